@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Tabrino needs to build, run and test, leaving out
+# those already installed. Run as root or with sudo rights.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    libwxgtk3.2-dev wx-common wx3.2-headers
+    libzint-dev libqrencode-dev libpng-dev libjpeg-dev libusb-1.0-0-dev
+    mdbtools-dev libfreexl-dev libcups2-dev libfontconfig-dev
+    fonts-nanum fonts-nanum-coding fonts-liberation2
+)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev
+        xvfb xauth x11-apps imagemagick zbar-tools libzbar-dev poppler-utils
+        cups cups-client cups-bsd printer-driver-cups-pdf
+    )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
