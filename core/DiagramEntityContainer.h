@@ -1,0 +1,132 @@
+// One side of a label: its objects (list order is the z-order, index 0 backmost), the
+// paper size, the undo snapshots, the modified flag and the internal clipboard.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/DiagramEntity.h"
+#include "platform/MfcString.h"
+#include "platform/Types.h"
+
+class CWnd;
+class CDiagramEntityContainer;
+
+using EntityList = std::vector<std::unique_ptr<CDiagramEntity>>;
+
+// A snapshot of a side for undo: clones of all objects (with their groups) and the paper.
+class CUndoItem {
+public:
+    EntityList objects;
+    CSize paperSize;
+};
+
+// The internal clipboard: clones of what was copied, kept until the next copy.
+class CDiagramClipboardHandler {
+public:
+    CDiagramClipboardHandler() = default;
+    virtual ~CDiagramClipboardHandler();
+    CDiagramClipboardHandler(const CDiagramClipboardHandler &) = delete;
+    CDiagramClipboardHandler &operator=(const CDiagramClipboardHandler &) = delete;
+
+    virtual void Copy(CDiagramEntity *obj);
+    virtual void Paste(CDiagramEntityContainer *side);
+    virtual void CopySelected(CDiagramEntityContainer *side);
+    virtual int GetCount() const;
+    virtual void Clear();
+    virtual const EntityList &GetData() const;
+
+private:
+    EntityList m_objects;
+};
+
+class CDiagramEntityContainer {
+public:
+    explicit CDiagramEntityContainer(CDiagramClipboardHandler *clipboard = nullptr);
+    virtual ~CDiagramEntityContainer();
+    CDiagramEntityContainer(const CDiagramEntityContainer &) = delete;
+    CDiagramEntityContainer &operator=(const CDiagramEntityContainer &) = delete;
+
+    // "paper:%i,%i;"
+    virtual CString ToLine() const;
+    // Reads a paper line; FALSE (and nothing changed) for anything else.
+    virtual BOOL FromLine(const CString &line);
+    virtual void ExportText(std::vector<CString> &out, UINT format);
+    virtual void SetClipboard(CDiagramClipboardHandler *clipboard);
+    virtual CDiagramClipboardHandler *GetClipboard() const;
+
+    virtual CDiagramEntity *GetAt(int index) const;
+    // Takes ownership; the object becomes frontmost.
+    virtual void Add(CDiagramEntity *obj);
+    virtual void RemoveAt(int index);
+    virtual void RemoveAll();
+    virtual void DeleteSelected();
+    virtual void RemoveObject(CDiagramEntity *obj);
+    virtual void SelectAll();
+    virtual void UnselectAll();
+
+    virtual void Undo();
+    virtual void PushUndo();
+    virtual void ClearUndoStack();
+
+    virtual void Group();
+    virtual void Ungroup();
+
+    virtual void DuplicateSelected(CDiagramEntity *obj);
+    virtual void Cut(CDiagramEntity *obj);
+    virtual void Copy(CDiagramEntity *obj);
+    virtual void MoveForward(CDiagramEntity *obj);
+    virtual void MoveBackward(CDiagramEntity *obj);
+    virtual void BringToFront(CDiagramEntity *obj);
+    virtual void SendToBack(CDiagramEntity *obj);
+    virtual void Paste();
+    virtual void CopySelected();
+    virtual int GetPasteCount();
+    virtual void ClearClipboard();
+
+    // Offers the command to each object (only selected ones when selectedOnly) until one
+    // answers TRUE.
+    virtual void BroadcastCommand(int command, BOOL selectedOnly, CDiagramEntity *sender, CWnd *from);
+
+    // Objects and undo snapshots go; the paper size stays.
+    void Clear();
+    void SetPaperSize(CSize size) { m_paperSize = size; }
+    CSize GetPaperSize() const { return m_paperSize; }
+    BOOL IsModified() const { return m_modified; }
+    void SetModified(BOOL modified) { m_modified = modified; }
+    void SetUndoDepth(int depth) { m_undoDepth = depth; }
+    int GetUndoDepth() const { return m_undoDepth; }
+    int GetSize() const { return static_cast<int>(m_objects.size()); }
+    int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
+    int GetSelectCount() const;
+    // Smallest x and y over all edges (from 2000), and the extent from there.
+    CSize GetStartPoint() const;
+    CSize GetTotalSize() const;
+    // Drops the newest snapshot without applying it.
+    void PopUndo();
+
+    // Exchanges objects, undo snapshots, paper size and modified flag with another side;
+    // the clipboards stay where they are. The document loads into a fresh side and swaps
+    // it in only when the whole file has been read.
+    void SwapContents(CDiagramEntityContainer &other);
+
+protected:
+    int Find(const CDiagramEntity *obj) const;
+    void Swap(int index1, int index2);
+    void SetAt(int index, std::unique_ptr<CDiagramEntity> obj);
+    CDiagramClipboardHandler *Clipboard();
+
+private:
+    EntityList m_objects;
+    std::vector<std::unique_ptr<CUndoItem>> m_undo;
+    int m_undoDepth = 0;
+    CSize m_paperSize;
+    CDiagramClipboardHandler *m_clipboard = nullptr;
+    CDiagramClipboardHandler m_ownClipboard;
+    BOOL m_modified = FALSE;
+};
+
+namespace core {
+// Paper sizes read from a file are held below this many pixels.
+constexpr int kMaxPaperPixels = 100000;
+} // namespace core

@@ -1,0 +1,94 @@
+// CTabrinoDoc: the label document. It owns the two label sides (front and back) and reads
+// and writes them as a .LID file: UTF-16LE text without byte-order mark, CR LF after
+// every line, the header, the paper line of side 0, then one line per object of side 0.
+// The application shell drives it (new, open, save) and answers its questions through
+// a CDocumentPrompt.
+#pragma once
+
+#include <string>
+
+#include "core/DiagramEntityContainer.h"
+#include "platform/MfcString.h"
+#include "platform/Types.h"
+
+// Answers of a save question, as the Win32 message box gives them.
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Where the document talks to the user.
+class CDocumentPrompt {
+public:
+    virtual ~CDocumentPrompt() = default;
+    // A message box with an OK button and no caption.
+    virtual void ShowMessage(const CString &text) = 0;
+    // A Yes/No/Cancel question; answers IDYES, IDNO or IDCANCEL.
+    virtual int AskYesNoCancel(const CString &text) = 0;
+    // Asks where to save a document that has no path yet (proposed holds the document's
+    // title); FALSE when the user cancels.
+    virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
+};
+
+// Reads "paper:<width>,<height>;" (line 2 of a file). Answers FALSE and writes nothing
+// when the line is not one.
+BOOL ParsePaperString(const CString &line, int *width, int *height);
+
+class CTabrinoDoc {
+public:
+    explicit CTabrinoDoc(CDocumentPrompt *prompt = nullptr);
+    virtual ~CTabrinoDoc();
+    CTabrinoDoc(const CTabrinoDoc &) = delete;
+    CTabrinoDoc &operator=(const CTabrinoDoc &) = delete;
+
+    void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
+    CDocumentPrompt *GetPrompt() const { return m_prompt; }
+
+    // New: after the save prompt, an untitled empty label (paper sizes stay).
+    virtual BOOL OnNewDocument();
+    // Open: refuses any ending but "LID", asks to save changes, then loads the file.
+    // A failed load changes nothing: sides, path, title and flags stay as they were.
+    virtual BOOL OnOpenDocument(const CString &path);
+    // Writes the file through a temporary file in the same folder renamed over the
+    // target; the flags clear and the document takes the path only when that succeeded.
+    virtual BOOL OnSaveDocument(const CString &path);
+    // Save to the current path, or ask for one first.
+    virtual BOOL DoFileSave();
+    // Save As: always asks for a path.
+    virtual BOOL DoSave(const CString &path, BOOL replace = TRUE);
+    // The "Save changes?" question when the document's own flag is set.
+    virtual BOOL SaveModified();
+    // Raises the save question for the first modified side.
+    virtual BOOL SaveModifiedSides();
+    virtual BOOL CanCloseFrame();
+    virtual void OnCloseDocument();
+    virtual void PreCloseFrame();
+
+    // Side 0; side 1 follows it directly.
+    CDiagramEntityContainer *GetLabelSides() { return m_sides; }
+    CDiagramEntityContainer &GetSide(int index) { return m_sides[index]; }
+
+    BOOL IsModified() const { return m_modified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
+    const CString &GetPathName() const { return m_pathName; }
+    // Takes the path and names the document after the file.
+    void SetPathName(const CString &path);
+    // Forgets the path: the document is untitled again.
+    void ClearPathName();
+    const CString &GetTitle() const { return m_title; }
+    void SetTitle(const CString &title) { m_title = title; }
+
+    // The file's bytes for the current sides, and the reading of such bytes into the
+    // given pair of sides (the document's own pair is not touched).
+    std::string StoreToBytes();
+    void LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
+
+private:
+    void ShowMessage(const CString &text);
+
+    CDiagramEntityContainer m_sides[2];
+    CDocumentPrompt *m_prompt = nullptr;
+    BOOL m_modified = FALSE;
+    CString m_pathName;
+    CString m_title;
+};
+
+// The framework's texts the document shows.
+extern const wchar_t *const kUntitledText;
