@@ -2,7 +2,7 @@
 // pixels at zoom 1.0; the file line holds the same edges in inches (the types convert).
 #pragma once
 
-#include "platform/Cursor.h"
+#include "platform/Wnd.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
