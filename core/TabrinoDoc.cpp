@@ -1,0 +1,394 @@
+#include "core/TabrinoDoc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/EntityFactory.h"
+#include "core/FieldTokenizer.h"
+#include "platform/Numbers.h"
+#include "platform/TextCodec.h"
+
+#if __has_include("datasource/DataLink.h")
+#include "datasource/DataLink.h"
+#else
+static void CloseDataSource()
+{
+}
+#endif
+
+const wchar_t *const kUntitledText = L"Untitled";
+
+namespace {
+
+const wchar_t *const kHeaderLine = L"Tabrino_Format_Version:1.00";
+const wchar_t *const kUnknownFileType = L"Unknown File Type.";
+const wchar_t *const kUnknownPaper = L"용지 크기를 알 수 없습니다.";
+const wchar_t *const kFailedToOpen = L"Failed to open document.";
+const wchar_t *const kFailedToSave = L"Failed to save document.";
+
+// The archive's line reader: a line ends at LF, or at CR together with the character
+// after it. FALSE at the end of the text when nothing was read.
+bool ReadLine(const std::wstring &text, size_t &pos, CString &line)
+{
+    line.Empty();
+    if (pos >= text.size()) return false;
+    const size_t start = pos;
+    while (pos < text.size()) {
+        const wchar_t c = text[pos];
+        if (c == L'\n') {
+            line = CString(std::wstring_view(text).substr(start, pos - start));
+            ++pos;
+            return true;
+        }
+        if (c == L'\r') {
+            line = CString(std::wstring_view(text).substr(start, pos - start));
+            pos = std::min(pos + 2, text.size());
+            return true;
+        }
+        ++pos;
+    }
+    line = CString(std::wstring_view(text).substr(start));
+    return true;
+}
+
+// Whatever a type wrote, a line break never reaches the file inside a line.
+void KeepOnOneLine(CString &line)
+{
+    if (line.Find(L'\r') < 0 && line.Find(L'\n') < 0) return;
+    line.Replace(L"\r\n", L"\\newline");
+    line.Replace(L"\r", L"\\newline");
+    line.Replace(L"\n", L"\\newline");
+}
+
+std::string ErrnoText(int err)
+{
+    return std::strerror(err);
+}
+
+bool ReadWholeFile(const std::string &path, std::string &bytes, int &err)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Writes through a temporary file beside the target and renames it over the target, so
+// the old file stays whole until the new one is complete.
+bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &err)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    auto fail = [&](int e) {
+        err = e;
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    // The new file keeps the permissions of the one it replaces; a new one gets the usual
+    // permissions under the process umask.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            return fail(e);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    if (::close(fd) != 0) return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    return true;
+}
+
+CString FileTitle(const CString &path)
+{
+    const int slash = path.ReverseFind(L'/');
+    CString name = path.Mid(slash + 1);
+    return name;
+}
+
+} // namespace
+
+BOOL ParsePaperString(const CString &line, int *width, int *height)
+{
+    CFieldTokenizer tok(line, L":");
+    if (tok.GetCount() != 2) return FALSE;
+    CString key = tok[0];
+    key.Trim();
+    if (key != L"paper") return FALSE;
+    CString value = tok[1];
+    value.Trim();
+    value = value.Left(value.GetLength() - 1);
+    CFieldTokenizer size(value, L",");
+    if (size.GetCount() != 2) return FALSE;
+    int w = 0, h = 0;
+    size.GetField(0, w);
+    size.GetField(1, h);
+    *width = std::clamp(w, 0, core::kMaxPaperPixels);
+    *height = std::clamp(h, 0, core::kMaxPaperPixels);
+    return TRUE;
+}
+
+CTabrinoDoc::CTabrinoDoc(CDocumentPrompt *prompt) : m_prompt(prompt), m_title(kUntitledText)
+{
+}
+
+CTabrinoDoc::~CTabrinoDoc() = default;
+
+void CTabrinoDoc::ShowMessage(const CString &text)
+{
+    if (m_prompt) m_prompt->ShowMessage(text);
+}
+
+void CTabrinoDoc::SetPathName(const CString &path)
+{
+    m_pathName = path;
+    m_title = FileTitle(path);
+}
+
+void CTabrinoDoc::ClearPathName()
+{
+    m_pathName.Empty();
+    m_title = kUntitledText;
+}
+
+BOOL CTabrinoDoc::OnNewDocument()
+{
+    if (!SaveModifiedSides()) return FALSE;
+    m_title = kUntitledText;
+    m_modified = FALSE;
+    m_pathName.Empty();
+    m_sides[0].Clear();
+    m_sides[1].Clear();
+    return TRUE;
+}
+
+BOOL CTabrinoDoc::OnOpenDocument(const CString &path)
+{
+    CString ending = path;
+    ending.MakeUpper();
+    if (ending.Right(3) != L"LID") {
+        ShowMessage(kUnknownFileType);
+        return FALSE;
+    }
+    const CString pathBefore = m_pathName;
+    const CString titleBefore = m_title;
+    if (!SaveModifiedSides()) return FALSE;
+
+    std::string bytes;
+    int err = 0;
+    if (!ReadWholeFile(path.ToUtf8(), bytes, err)) {
+        if (m_pathName == pathBefore) m_title = titleBefore;
+        ShowMessage(CString(kFailedToOpen) + L"\n" + path + L": " + CString(ErrnoText(err)));
+        return FALSE;
+    }
+
+    // Read into a fresh pair and swap it in: nothing the user had is touched until the
+    // whole file has been read.
+    CDiagramEntityContainer fresh[2];
+    LoadFromBytes(bytes, fresh);
+    for (int i = 0; i < 2; ++i) m_sides[i].SwapContents(fresh[i]);
+
+    SetPathName(path);
+    m_modified = FALSE;
+    return TRUE;
+}
+
+void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides)
+{
+    // Paper sizes carry over unless the file sets them.
+    for (int i = 0; i < 2; ++i) {
+        sides[i].Clear();
+        sides[i].SetPaperSize(m_sides[i].GetPaperSize());
+    }
+    if (bytes.empty()) return;  // an empty file is an empty label
+
+    const std::wstring text = platform::Utf16LeToWide(bytes);
+    size_t pos = 0;
+    CString line;
+
+    ReadLine(text, pos, line);  // the header is not examined
+
+    ReadLine(text, pos, line);
+    int width = 0, height = 0;
+    if (line.Left(6) == L"paper:" && ParsePaperString(line, &width, &height))
+        sides[0].SetPaperSize(CSize(width, height));
+    else
+        ShowMessage(kUnknownPaper);
+
+    int current = 0;
+    BOOL switchSide = TRUE;
+    int largestGroup = 0;
+    while (ReadLine(text, pos, line) && !line.IsEmpty()) {
+        if (!sides[current].FromLine(line)) {
+            if (CDiagramEntity *obj = CreateEntityFromString(line)) {
+                largestGroup = std::max(largestGroup, obj->GetGroup());
+                sides[current].Add(obj);
+            }
+            continue;
+        }
+        // Every second paper line starts the next side; there are only two.
+        switchSide = !switchSide;
+        if (switchSide && current < 1) {
+            ++current;
+            sides[current].FromLine(line);
+        }
+    }
+    core::ReserveGroupId(largestGroup);
+
+    sides[0].SetModified(FALSE);
+    sides[1].SetModified(FALSE);
+}
+
+std::string CTabrinoDoc::StoreToBytes()
+{
+    std::wstring text;
+    auto put = [&text](CString line) {
+        KeepOnOneLine(line);
+        text += line.str();
+        text += L"\r\n";
+    };
+    put(kHeaderLine);
+    put(m_sides[0].ToLine());
+    for (int i = 0; i < m_sides[0].GetSize(); ++i) put(m_sides[0].GetAt(i)->ToLine());
+    return platform::WideToUtf16Le(text);
+}
+
+BOOL CTabrinoDoc::OnSaveDocument(const CString &path)
+{
+    const std::string bytes = StoreToBytes();
+    int err = 0;
+    if (!WriteFileReplacing(path.ToUtf8(), bytes, err)) {
+        ShowMessage(CString(kFailedToSave) + L"\n" + path + L": " + CString(ErrnoText(err)));
+        return FALSE;
+    }
+    m_sides[0].SetModified(FALSE);
+    m_modified = FALSE;
+    SetPathName(path);
+    return TRUE;
+}
+
+BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace)
+{
+    CString target = path;
+    if (target.IsEmpty()) {
+        if (!m_prompt) return FALSE;
+        CString proposed = m_title;
+        if (!m_prompt->AskSavePath(proposed, target) || target.IsEmpty()) return FALSE;
+    }
+    const CString oldPath = m_pathName;
+    const CString oldTitle = m_title;
+    if (!OnSaveDocument(target)) return FALSE;
+    if (!replace) {
+        // A copy: the document keeps its own name.
+        m_pathName = oldPath;
+        m_title = oldTitle;
+    }
+    return TRUE;
+}
+
+BOOL CTabrinoDoc::DoFileSave()
+{
+    return DoSave(m_pathName);
+}
+
+BOOL CTabrinoDoc::SaveModified()
+{
+    if (!m_modified) return TRUE;
+    CString name;
+    if (!m_pathName.IsEmpty())
+        name = FileTitle(m_pathName);
+    else if (!m_title.IsEmpty())
+        name = m_title;
+    else
+        name = kUntitledText;
+    const CString question = FormatString(L"Save changes to %s_Untitled.LID", name.c_str());
+    // Without anyone to ask, nothing is thrown away.
+    const int answer = m_prompt ? m_prompt->AskYesNoCancel(question) : IDCANCEL;
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDYES && !DoFileSave()) return FALSE;
+    return TRUE;
+}
+
+BOOL CTabrinoDoc::SaveModifiedSides()
+{
+    for (auto &side : m_sides) {
+        if (!side.IsModified()) continue;
+        m_modified = TRUE;
+        if (!SaveModified()) {
+            m_modified = FALSE;
+            return FALSE;
+        }
+        m_title = kUntitledText;
+        m_modified = FALSE;
+        return TRUE;
+    }
+    return TRUE;
+}
+
+BOOL CTabrinoDoc::CanCloseFrame()
+{
+    if (!SaveModifiedSides()) return FALSE;
+    return SaveModified();
+}
+
+void CTabrinoDoc::OnCloseDocument()
+{
+    CloseDataSource();
+}
+
+void CTabrinoDoc::PreCloseFrame()
+{
+    CloseDataSource();
+}
