@@ -1,0 +1,186 @@
+#include "platform/SerialPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Ini.h"
+#include "platform/ProgramFolder.h"
+
+namespace platform {
+namespace {
+
+ModemLines *g_modemLines = nullptr;
+
+speed_t SpeedOf(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+} // namespace
+
+bool TermiosModemLines::Get(int fd, int &bits) { return ioctl(fd, TIOCMGET, &bits) == 0; }
+
+SerialPort::~SerialPort() { Close(0); }
+
+std::string SerialPort::DevicePath(int portNumber)
+{
+    std::string key = "COM" + std::to_string(portNumber);
+    std::string fallback = "/dev/ttyS" + std::to_string(portNumber - 1);
+    return GetPrivateProfileString("ComPorts", key.c_str(), fallback.c_str(), ProgramFile("Inkroll.ini"));
+}
+
+void SerialPort::SetModemLines(ModemLines *lines) { g_modemLines = lines; }
+
+bool SerialPort::BaudSupported(int baud) { return SpeedOf(baud) != B0; }
+
+bool SerialPort::Open(const std::string &path)
+{
+    Close(0);
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool SerialPort::Configure(const LineSettings &s)
+{
+    if (m_fd < 0 || !BaudSupported(s.baud)) return false;
+    termios t{};
+    if (tcgetattr(m_fd, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    t.c_cflag |= s.dataBits == 7 ? CS7 : CS8;
+    if (s.parity == 'E') t.c_cflag |= PARENB;
+    if (s.parity == 'O') t.c_cflag |= PARENB | PARODD;
+    if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+    // The printer throttles us with XOFF/XON; we never throttle it.
+    t.c_iflag |= IXON;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXOFF | IXANY);
+    t.c_cc[VSTART] = 0x11;
+    t.c_cc[VSTOP] = 0x13;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, SpeedOf(s.baud));
+    cfsetospeed(&t, SpeedOf(s.baud));
+    return tcsetattr(m_fd, TCSANOW, &t) == 0;
+}
+
+void SerialPort::Purge()
+{
+    if (m_fd >= 0) tcflush(m_fd, TCIOFLUSH);
+}
+
+bool SerialPort::DsrReady() const
+{
+    if (m_fd < 0) return true;
+    TermiosModemLines real;
+    ModemLines *lines = g_modemLines ? g_modemLines : &real;
+    int bits = 0;
+    if (!lines->Get(m_fd, bits)) return true;
+    return (bits & TIOCM_DSR) != 0;
+}
+
+bool SerialPort::Write(const void *data, size_t size, int timeoutMs)
+{
+    if (m_fd < 0) return false;
+    const auto *p = static_cast<const unsigned char *>(data);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(m_fd, p + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return false;
+        // Output is full or stopped by XOFF: wait for room within the deadline.
+        pollfd pfd{m_fd, POLLOUT, 0};
+        int left = RemainingMs(deadline);
+        if (left == 0) return false;
+        int r = poll(&pfd, 1, left);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    }
+    return true;
+}
+
+int SerialPort::InputWaiting() const
+{
+    if (m_fd < 0) return -1;
+    int n = 0;
+    if (ioctl(m_fd, FIONREAD, &n) != 0) return -1;
+    return n;
+}
+
+bool SerialPort::WaitInput(int timeoutMs) const
+{
+    if (m_fd < 0) return false;
+    pollfd pfd{m_fd, POLLIN, 0};
+    int r = poll(&pfd, 1, timeoutMs);
+    return r > 0;
+}
+
+int SerialPort::Read(void *data, size_t size)
+{
+    if (m_fd < 0) return -1;
+    for (;;) {
+        ssize_t n = read(m_fd, data, size);
+        if (n >= 0) return static_cast<int>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) return 0;
+        return -1;
+    }
+}
+
+void SerialPort::Close(int drainTimeoutMs)
+{
+    if (m_fd < 0) return;
+    // Let the last commands reach the printer; a stalled line is dropped at the deadline
+    // so the close itself cannot hang.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(drainTimeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+        if (RemainingMs(deadline) == 0) {
+            tcflush(m_fd, TCOFLUSH);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    flock(m_fd, LOCK_UN);
+    ioctl(m_fd, TIOCNXCL);
+    close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+// A serial port over POSIX termios, shaped for the label printer's COM port: raw 8-bit
+// lines, exclusive use, XON/XOFF flow control on output only, and every wait bounded.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// Stands in for the modem-status query, so tests can script the printer's DSR line (a
+// pseudo-terminal has none).
+class ModemLines {
+public:
+    virtual ~ModemLines() = default;
+    // The TIOCM_* bits of the open port in bits; false when the port has no modem lines.
+    virtual bool Get(int fd, int &bits) = 0;
+};
+
+// The real query: TIOCMGET.
+class TermiosModemLines : public ModemLines {
+public:
+    bool Get(int fd, int &bits) override;
+};
+
+struct LineSettings {
+    int baud = 9600;    // 1200, 2400, 4800, 9600, 19200, 38400 or 115200
+    int dataBits = 8;   // 7 or 8
+    char parity = 'N';  // 'N', 'E' or 'O'
+    int stopBits = 1;   // 1 or 2
+};
+
+class SerialPort {
+public:
+    SerialPort() = default;
+    SerialPort(const SerialPort &) = delete;
+    SerialPort &operator=(const SerialPort &) = delete;
+    ~SerialPort();
+
+    // The device of COM port n: key "COMn" of section [ComPorts] in the program folder's
+    // Inkroll.ini, else /dev/ttyS<n-1>.
+    static std::string DevicePath(int portNumber);
+
+    // Replaces the modem-line query for every port; nullptr restores TIOCMGET.
+    static void SetModemLines(ModemLines *lines);
+
+    // Opens the device for exclusive use (TIOCEXCL and flock). False, with the port left
+    // closed, when it cannot be opened or another program holds it.
+    bool Open(const std::string &path);
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+
+    // Raw mode with the given line, XON/XOFF honoured on output.
+    bool Configure(const LineSettings &settings);
+    static bool BaudSupported(int baud);
+
+    // Drops whatever waits in both queues.
+    void Purge();
+
+    // DSR of the printer. A closed port, or one whose modem lines cannot be read, counts as
+    // ready; a closed port is answered without touching any descriptor.
+    bool DsrReady() const;
+
+    // Writes every byte within timeoutMs. False on an error, a hang-up or a time-out, and
+    // then part of the data may have gone out.
+    bool Write(const void *data, size_t size, int timeoutMs);
+
+    // Bytes waiting in the input queue, -1 on an error.
+    int InputWaiting() const;
+    // Waits up to timeoutMs for input (or a hang-up); true when something arrived.
+    bool WaitInput(int timeoutMs) const;
+    // Reads up to size bytes that are already there: the count, or -1 on an error.
+    int Read(void *data, size_t size);
+
+    // Lets the output drain for up to drainTimeoutMs (what is still stuck then is
+    // dropped), then closes. Safe on a closed port.
+    void Close(int drainTimeoutMs);
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform
