@@ -1,0 +1,89 @@
+// Raster: the program's own small image holder. Loads BMP, PNG and JPEG pictures, holds
+// them as 24-bit (B, G, R) or 32-bit (B, G, R, A) pixels, top row first, turns them by
+// quarter turns, stretches them, and writes the one kind of file the label printer takes:
+// a 1-bit BMP with a black-and-white colour table.
+//
+// Loading is defensive: every size in a file is checked before it is used, so a broken or
+// hostile file gives an invalid raster and an error text, never a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+class Raster {
+public:
+    // Pictures larger than this are refused on load and on creation.
+    static constexpr int kMaxSide = 32767;
+    static constexpr int64_t kMaxPixels = int64_t(1) << 26;
+
+    Raster() = default;
+    // A width x height image filled with one colour (alpha 255). Sizes that are not
+    // positive or too large give an invalid raster.
+    Raster(int width, int height, int bitsPerPixel = 24, COLORREF fill = RGB(255, 255, 255));
+
+    bool IsValid() const { return m_width > 0 && m_height > 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BitsPerPixel() const { return m_bpp; }
+    int BytesPerPixel() const { return m_bpp / 8; }
+
+    // Pixel access; outside the image GetPixel answers black and SetPixel does nothing.
+    COLORREF GetPixel(int x, int y) const;
+    BYTE GetAlpha(int x, int y) const;  // 255 for a 24-bit image
+    void SetPixel(int x, int y, COLORREF c, BYTE alpha = 255);
+    // Raw rows, B G R (A), no padding between rows.
+    BYTE *Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * RowBytes(); }
+    const BYTE *Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * RowBytes(); }
+    size_t RowBytes() const { return static_cast<size_t>(m_width) * BytesPerPixel(); }
+
+    void Fill(COLORREF c, BYTE alpha = 255);
+    // 24 <-> 32 bits per pixel: alpha 255 on the way up, dropped on the way down.
+    void ConvertTo(int bitsPerPixel);
+
+    // The image turned clockwise by a number of quarter turns (1 = 90, 2 = 180, 3 = 270
+    // degrees; others modulo 4).
+    Raster RotatedClockwise(int quarterTurns) const;
+    // Nearest-neighbour scaling to width x height (both positive).
+    Raster Stretched(int width, int height) const;
+
+    // --- loading. On failure the result is invalid and *error (when given) says why.
+    static Raster LoadFile(const std::string &path, std::string *error = nullptr);  // by content
+    static Raster FromMemory(std::span<const uint8_t> data, std::string *error = nullptr);
+    static Raster FromBmp(std::span<const uint8_t> data, std::string *error = nullptr);
+    static Raster FromPng(std::span<const uint8_t> data, std::string *error = nullptr);
+    static Raster FromJpeg(std::span<const uint8_t> data, std::string *error = nullptr);
+
+    // --- the 1-bit BMP for the printer: 14 + 40 header bytes, colour 0 black and colour 1
+    // white, rows bottom-up, each padded to 4 bytes. A pixel becomes white when its
+    // brightness is at least half (IsDarkPixel), black otherwise; alpha is not looked at.
+    std::vector<uint8_t> EncodeMonoBmp() const;
+    bool SaveMonoBmp(const std::string &path, std::string *error = nullptr) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_bpp = 24;
+    std::vector<BYTE> m_pixels;
+};
+
+// The rule that reduces a colour to the two-entry table: dark pixels print.
+bool IsDarkPixel(COLORREF c);
+
+// Width of a printer bitmap for w pixels of content: w rounded up to whole bytes, plus 1 to
+// 4 spare white bytes so that each row ends on a 4-byte boundary.
+int MonoBmpWidth(int w);
+// Height rounded up to a multiple of 8.
+int MonoBmpHeight(int h);
+
+// Whole-file read and write helpers for the loaders and writers.
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &out, std::string *error = nullptr,
+                   size_t limit = size_t(1) << 30);
+
+} // namespace platform
