@@ -1,0 +1,97 @@
+// The direct print road: one job to a label printer on a COM port or on USB. The job frames
+// what the label objects send (port, stored form, direction, paper, print count) and
+// reports through a small progress interface, so it runs the same from the view and from
+// tests without a display.
+#pragma once
+
+#include "app/SettingsFile.h"
+#include "platform/MfcString.h"
+
+class CDC;
+class CTabrinoEditor;
+
+namespace app {
+
+// The print routes, numbered as the drawing output modes they become.
+enum PrintRoute : int { kRouteNone = 0, kRouteDriver = 1, kRouteSerial = 2, kRouteUsb = 3 };
+
+struct RecordRange {
+    int first = 1;
+    int last = 1;
+    bool operator==(const RecordRange &) const = default;
+};
+
+// range: 0 current only, 1 all, 2 current to end, 3 count records from current.
+RecordRange ComputeRecordRange(int range, int maximum, int current, int count);
+
+// Paper edge in whole millimetres: pixels x 25.399 / dpi, truncated.
+int PaperMillimetres(int pixels, int dpi);
+
+// The form name a form download stores under (form 1-5).
+CString DownloadFormName(int form);
+
+// What a job tells the user and asks of them: the print progress window.
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    // Show and refresh the window and clear its report for the next record.
+    virtual void BeginRecord() = 0;
+    virtual void Report(const CString &text) = 0;
+    // The abort procedure: false once the user asked to stop.
+    virtual bool KeepGoing() = 0;
+    // "Do you want to cancel the current job?" with Retry and Cancel: true for Cancel.
+    virtual bool ConfirmCancel() = 0;
+};
+
+// One print pass of the label in an output mode: the editor's PrintLabel.
+class LabelPass {
+public:
+    virtual ~LabelPass() = default;
+    virtual void PrintPass(int mode) = 0;
+};
+
+// The editor's pass as the view runs it: drawn into a context marked as printing, the
+// label 29 pixels right and down of the origin, at the editor's current zoom, with the
+// editor's redrawing off.
+class EditorLabelPass : public LabelPass {
+public:
+    EditorLabelPass(CTabrinoEditor &editor, CDC &dc) : m_editor(editor), m_dc(dc) {}
+    void PrintPass(int mode) override;
+
+private:
+    CTabrinoEditor &m_editor;
+    CDC &m_dc;
+};
+
+struct DirectJob {
+    int route = kRouteSerial;
+    SerialLine line;             // serial route only
+    bool formDownload = false;
+    int formNo = 0;              // 0-4 for forms 1-5
+    int rotation = 0;            // 0 normal, 1 turned by 180 degrees
+    int paperWidthMm = 78;
+    int paperHeightMm = 100;
+    int copies = 1;
+    RecordRange records;
+    CString title;
+    bool stopOnError = true;     // STOPERROR
+};
+
+enum class JobOutcome {
+    Printed,     // every record went out and every command was taken
+    OpenFailed,  // the port did not open; nothing was sent
+    Cancelled,   // the user stopped it between records
+    Failed,      // a command was refused or the transport failed; reported
+};
+
+class DirectPrintJob {
+public:
+    DirectPrintJob(PrintProgress &progress, LabelPass &pass) : m_progress(progress), m_pass(pass) {}
+    JobOutcome Run(const DirectJob &job);
+
+private:
+    PrintProgress &m_progress;
+    LabelPass &m_pass;
+};
+
+} // namespace app

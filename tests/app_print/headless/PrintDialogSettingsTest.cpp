@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "TempHome.h"
+#include "app/CardPrintDialog.h"
+#include "app/SettingsFile.h"
+
+namespace {
+
+using Keys = std::map<std::string, std::string>;
+
+class PrintDialogSettingsTest : public TempHomeTest {
+protected:
+    // A dialog as the print command opens it: the hook restores the choices.
+    std::unique_ptr<CCardPrintDialog> Open()
+    {
+        auto dlg = std::make_unique<CCardPrintDialog>();
+        dlg->SetPrinters({L"TabrinoPDF", L"Office"}, 0);
+        dlg->OnHookInitDialog();
+        return dlg;
+    }
+};
+
+TEST_F(PrintDialogSettingsTest, NoSettingsFileOpensWithTheDefaults)
+{
+    ASSERT_FALSE(std::filesystem::exists(SettingsPath()));
+    auto dlg = Open();
+    const auto &c = dlg->controls();
+    EXPECT_EQ(c.range, 0);       // "현재 데이터만"
+    EXPECT_EQ(c.count, CString(L"1"));
+    EXPECT_EQ(c.route, 0);       // the system printer
+    EXPECT_EQ(c.direction, 0);   // normal
+    EXPECT_EQ(c.comPort, 0);
+    EXPECT_EQ(c.comPorts.at(0), CString(L"COM1"));
+    EXPECT_EQ(c.usbPort, 0);
+    EXPECT_EQ(c.usbPorts.at(0), CString(L"USB001"));
+    EXPECT_EQ(c.form, 0);
+    EXPECT_EQ(c.forms.at(0), CString(L"Download Form1"));
+    EXPECT_EQ(c.formMode, 0);    // "인쇄동작"
+    EXPECT_TRUE(c.printerEnabled);
+    EXPECT_FALSE(c.comEnabled);
+    EXPECT_FALSE(c.usbEnabled);
+    // Opening reads; it writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+    // The record of choices keeps its constructor values until OK.
+    EXPECT_EQ(dlg->m_nRange, 1);
+    EXPECT_EQ(dlg->m_nPrintMethod, 0);
+    EXPECT_EQ(dlg->m_bFormDownload, 0);
+}
+
+TEST_F(PrintDialogSettingsTest, OkWritesExactlyTheDialogsKeys)
+{
+    auto dlg = Open();
+    dlg->OnOK();
+    EXPECT_EQ(SettingsKeys(), (Keys{{"PROGRAM/PRINTING", "0"},
+                                    {"PROGRAM/RANGE", "0"},
+                                    {"PROGRAM/RANGE_CNT", "1"},
+                                    {"PROGRAM/PRINTING_MODE", "0"},
+                                    {"PROGRAM/PRINTING_ROTATION_MODE", "0"},
+                                    {"DEVICE_PORT/COM_PORT", "0"},
+                                    {"DEVICE_PORT/USB_PORT", "0"},
+                                    {"DEVICE_FORM/FORM_NO", "0"}}));
+}
+
+TEST_F(PrintDialogSettingsTest, OkLeavesOtherKeysOfTheFileAlone)
+{
+    WriteSettings("[PROGRAM]\r\nSTOPERROR=0\r\nBEEPERROR=1\r\n[DEVICE_PORT]\r\nBAUDRATE=19200\r\nPARITY=1\r\n"
+                  "[PRINTING_DIALOG_WINDOWS]\r\nX=40\r\nY=50\r\n");
+    auto dlg = Open();
+    dlg->OnOK();
+    const Keys keys = SettingsKeys();
+    EXPECT_EQ(keys.at("PROGRAM/STOPERROR"), "0");
+    EXPECT_EQ(keys.at("PROGRAM/BEEPERROR"), "1");
+    EXPECT_EQ(keys.at("DEVICE_PORT/BAUDRATE"), "19200");
+    EXPECT_EQ(keys.at("DEVICE_PORT/PARITY"), "1");
+    EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/X"), "40");
+    EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/Y"), "50");
+    EXPECT_EQ(keys.count("PROGRAM/DRIVER NAME"), 0u);
+}
+
+TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoesNot)
+{
+    {
+        auto dlg = Open();
+        dlg->OnRangeButton(2);
+        dlg->OnRouteButton(1);
+        dlg->controls().comPort = 4;
+        dlg->controls().usbPort = 2;
+        dlg->controls().form = 3;
+        dlg->OnFormModeButton(1);
+        dlg->OnDirectionButton(1);
+        dlg->controls().count = L"7";
+        dlg->OnCountChange();
+        dlg->OnOK();
+        EXPECT_EQ(dlg->m_nPrintMethod, 2);
+        EXPECT_EQ(dlg->m_nComPort, 4);
+        EXPECT_EQ(dlg->m_nUsbPort, 2);
+        EXPECT_EQ(dlg->m_nFormNo, 3);
+        EXPECT_EQ(dlg->m_nRotation, 1);
+        EXPECT_EQ(dlg->m_bFormDownload, 1); // for this job
+        EXPECT_EQ(dlg->GetPrintCount(), 7);
+        EXPECT_EQ(dlg->m_nRange, 1);        // the range only reaches the file
+    }
+    auto next = Open();
+    const auto &c = next->controls();
+    EXPECT_EQ(c.range, 2);
+    EXPECT_EQ(c.route, 1);
+    EXPECT_FALSE(c.printerEnabled);
+    EXPECT_TRUE(c.comEnabled);
+    EXPECT_FALSE(c.usbEnabled);
+    EXPECT_EQ(c.comPort, 4);
+    EXPECT_EQ(c.usbPort, 2);
+    EXPECT_EQ(c.form, 3);
+    EXPECT_EQ(c.direction, 1);
+    EXPECT_EQ(c.count, CString(L"7"));
+    EXPECT_EQ(c.formMode, 0);
+    EXPECT_EQ(next->m_bFormDownload, 0);
+}
+
+TEST_F(PrintDialogSettingsTest, UnknownValuesInTheFileSelectNothing)
+{
+    WriteSettings("[PROGRAM]\r\nRANGE=4\r\nPRINTING_MODE=3\r\nPRINTING_ROTATION_MODE=2\r\n"
+                  "[DEVICE_PORT]\r\nCOM_PORT=20\r\nUSB_PORT=-1\r\n[DEVICE_FORM]\r\nFORM_NO=5\r\n");
+    auto dlg = Open();
+    const auto &c = dlg->controls();
+    EXPECT_EQ(c.range, -1);
+    EXPECT_EQ(c.route, -1);
+    EXPECT_EQ(c.direction, -1);
+    EXPECT_EQ(c.comPort, -1);
+    EXPECT_EQ(c.usbPort, -1);
+    EXPECT_EQ(c.form, -1);
+
+    // OK without a route: the route stays unset and PRINTING_MODE is not rewritten;
+    // RANGE is not written either, the lists' positions are written as -1.
+    dlg->OnOK();
+    EXPECT_EQ(dlg->m_nPrintMethod, 0);
+    const Keys keys = SettingsKeys();
+    EXPECT_EQ(keys.at("PROGRAM/PRINTING_MODE"), "3");
+    EXPECT_EQ(keys.at("PROGRAM/RANGE"), "4");
+    EXPECT_EQ(keys.at("DEVICE_PORT/COM_PORT"), "-1");
+    EXPECT_EQ(keys.at("DEVICE_FORM/FORM_NO"), "-1");
+    EXPECT_EQ(keys.at("PROGRAM/PRINTING_ROTATION_MODE"), "1");
+}
+
+struct RouteCase {
+    int route;
+    int method;
+    bool printer, com, usb;
+};
+
+class PrintDialogRouteTest : public PrintDialogSettingsTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(PrintDialogRouteTest, RouteButtonEnablesItsOwnList)
+{
+    const RouteCase r = GetParam();
+    auto dlg = Open();
+    dlg->OnRouteButton(r.route);
+    EXPECT_EQ(dlg->m_nPrintMethod, r.method);
+    EXPECT_EQ(dlg->controls().printerEnabled, r.printer);
+    EXPECT_EQ(dlg->controls().comEnabled, r.com);
+    EXPECT_EQ(dlg->controls().usbEnabled, r.usb);
+    dlg->OnOK();
+    EXPECT_EQ(SettingsKeys().at("PROGRAM/PRINTING_MODE"), std::to_string(r.route));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PrintDialogRouteTest,
+                         ::testing::Values(RouteCase{0, 1, true, false, false}, RouteCase{1, 2, false, true, false},
+                                           RouteCase{2, 3, false, false, true}));
+
+struct CountCase {
+    const wchar_t *typed;
+    int printCount;
+    const char *written;
+};
+
+class PrintDialogCountTest : public PrintDialogSettingsTest, public ::testing::WithParamInterface<CountCase> {};
+
+// Typed counts obey the arrows' limits on OK.
+TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk)
+{
+    const CountCase c = GetParam();
+    auto dlg = Open();
+    dlg->controls().count = c.typed;
+    dlg->OnCountChange();
+    dlg->OnOK();
+    EXPECT_EQ(dlg->GetPrintCount(), c.printCount);
+    EXPECT_EQ(SettingsKeys().at("PROGRAM/RANGE_CNT"), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PrintDialogCountTest,
+                         ::testing::Values(CountCase{L"", 1, "1"}, CountCase{L"0", 1, "1"}, CountCase{L"-5", 1, "1"},
+                                           CountCase{L"12", 12, "12"}, CountCase{L"5000", 999, "999"},
+                                           CountCase{L"99999999999", 999, "999"}));
+
+TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk)
+{
+    for (const auto &[typed, copies] : std::initializer_list<std::pair<const wchar_t *, int>>{
+             {L"3", 3}, {L"0", 1}, {L"", 1}, {L"-2", 1}, {L"123456", CCardPrintDialog::kMaxCopies}}) {
+        auto dlg = Open();
+        dlg->controls().copies = typed;
+        dlg->OnOK();
+        EXPECT_EQ(dlg->GetCopies(), copies) << CString(typed).ToUtf8();
+    }
+}
+
+TEST_F(PrintDialogSettingsTest, CountArrowsStopAtOneAndNineHundredNinetyNine)
+{
+    auto dlg = Open();
+    dlg->OnCountArrow(false);
+    EXPECT_EQ(dlg->controls().count, CString(L"1"));
+    dlg->OnCountArrow(true);
+    EXPECT_EQ(dlg->controls().count, CString(L"2"));
+    dlg->controls().count = L"999";
+    dlg->OnCountArrow(true);
+    EXPECT_EQ(dlg->controls().count, CString(L"999"));
+    dlg->OnCountArrow(false);
+    EXPECT_EQ(dlg->controls().count, CString(L"998"));
+}
+
+TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges)
+{
+    auto dlg = Open();
+    for (int i = 0; i < 5; ++i)
+        dlg->OnCountArrow(true);
+    EXPECT_EQ(dlg->controls().comPorts.size(), 20u);
+    EXPECT_EQ(dlg->controls().comPorts.back(), CString(L"COM20"));
+    EXPECT_EQ(dlg->controls().usbPorts.size(), 10u);
+    EXPECT_EQ(dlg->controls().usbPorts.back(), CString(L"USB010"));
+    EXPECT_EQ(dlg->controls().forms.size(), 5u);
+    EXPECT_EQ(dlg->controls().forms.back(), CString(L"Download Form5"));
+}
+
+TEST_F(PrintDialogSettingsTest, PrinterChoice)
+{
+    CCardPrintDialog dlg;
+    EXPECT_EQ(dlg.GetPrinterName(), CString());
+    dlg.SetPrinters({L"A", L"B", L"C"}, 2);
+    EXPECT_EQ(dlg.GetPrinterName(), CString(L"C"));
+    dlg.SetPrinters({L"A", L"B"}, 7); // a default that is not offered: the first one
+    EXPECT_EQ(dlg.GetPrinterName(), CString(L"A"));
+}
+
+struct LineCase {
+    const char *settings;
+    app::SerialLine line;
+};
+
+class SerialLineTest : public TempHomeTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(SerialLineTest, DevicePortBecomesTheOpenArguments)
+{
+    const LineCase c = GetParam();
+    if (*c.settings)
+        WriteSettings(c.settings);
+    EXPECT_EQ(app::ReadSerialLine(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevicePort, SerialLineTest,
+    ::testing::Values(
+        LineCase{"", {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", {1, 9600, 'E', 7, 2}},
+        LineCase{"[DEVICE_PORT]\nPARITY=2\nDATA=1\nSTOP=0\nBAUDRATE=115200\n", {1, 115200, 'O', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\n", {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=1200\nCOM_PORT=2\n", {3, 1200, 'N', 8, 1}},
+        LineCase{"[device_port]\ncom_port=19\nbaudrate=38400\n", {20, 38400, 'N', 8, 1}},
+        // Values outside the lists pass on as they are; the open refuses them.
+        LineCase{"[DEVICE_PORT]\nPARITY=69\nDATA=6\nSTOP=3\n", {1, 9600, 'E', 6, 3}}));
+
+} // namespace
