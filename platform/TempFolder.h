@@ -1,0 +1,26 @@
+// The private temporary folder: one per process, made on first use with mkdtemp under
+// $XDG_RUNTIME_DIR (else $TMPDIR, else /tmp), mode 0700, and removed with its files when
+// the process exits. The label objects write their printer bitmaps here under fixed names.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+inline constexpr const char *kTempBarcodeBmp = "tempbar.bmp";
+inline constexpr const char *kTempQrPng = "qrtempbar.png";
+inline constexpr const char *kTempImageBmp = "imagetemp.bmp";
+inline constexpr const char *kTempTextBmp = "texttemp.bmp";
+
+// The folder's path without a trailing slash, created on the first call. Empty when no
+// folder could be made anywhere (*error then says why).
+std::string TempFolder(std::string *error = nullptr);
+
+// A path inside the folder; empty when the folder could not be made.
+std::string TempFile(const std::string &name, std::string *error = nullptr);
+
+// Removes the folder and its files now; the next TempFolder call makes a fresh one.
+// Runs by itself at exit.
+void RemoveTempFolder();
+
+} // namespace platform

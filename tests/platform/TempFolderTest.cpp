@@ -1,0 +1,180 @@
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsDir(const std::string &p)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string &p)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+// A scratch folder for the environment variables to point at.
+class Scratch {
+public:
+    Scratch()
+    {
+        char t[] = "/tmp/tabrino-test-XXXXXX";
+        if (mkdtemp(t)) m_path = t;
+    }
+    ~Scratch() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct ChildResult {
+    std::string folder;
+    unsigned mode = 0;
+    bool fileWritten = false;
+    int exitCode = -1;
+};
+
+// Makes the folder in a fresh child process with the given environment, writes one of the
+// program's files into it, and exits normally, so the exit-time removal runs.
+ChildResult RunChild(const char *xdg, const char *tmpdir)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        xdg ? setenv("XDG_RUNTIME_DIR", xdg, 1) : unsetenv("XDG_RUNTIME_DIR");
+        tmpdir ? setenv("TMPDIR", tmpdir, 1) : unsetenv("TMPDIR");
+        std::string folder = platform::TempFolder();
+        struct stat st {};
+        lstat(folder.c_str(), &st);
+        FILE *f = std::fopen(platform::TempFile(platform::kTempTextBmp).c_str(), "wb");
+        bool written = f && std::fputs("BM", f) >= 0;
+        if (f) std::fclose(f);
+        std::string line = folder + "\n" + std::to_string(st.st_mode & 07777) + "\n" + (written ? "1" : "0") + "\n";
+        (void)!write(fds[1], line.data(), line.size());
+        close(fds[1]);
+        std::exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ChildResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t a = out.find('\n'), b = out.find('\n', a + 1);
+    if (a == std::string::npos || b == std::string::npos) return r;
+    r.folder = out.substr(0, a);
+    r.mode = static_cast<unsigned>(std::stoul(out.substr(a + 1, b - a - 1)));
+    r.fileWritten = out.substr(b + 1, 1) == "1";
+    return r;
+}
+
+std::string Parent(const std::string &p)
+{
+    return p.substr(0, p.rfind('/'));
+}
+
+} // namespace
+
+TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit)
+{
+    Scratch xdg, tmp;
+    ASSERT_FALSE(xdg.path().empty());
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string missing = xdg.path() + "/missing";
+    struct Case {
+        const char *name;
+        const char *xdg;
+        const char *tmpdir;
+        std::string expectedParent;
+    } cases[] = {
+        {"runtime dir first", xdg.path().c_str(), tmp.path().c_str(), xdg.path()},
+        {"TMPDIR without runtime dir", nullptr, tmp.path().c_str(), tmp.path()},
+        {"missing runtime dir falls back", missing.c_str(), tmp.path().c_str(), tmp.path()},
+        {"relative runtime dir is ignored", "relative", tmp.path().c_str(), tmp.path()},
+        {"empty runtime dir is ignored", "", tmp.path().c_str(), tmp.path()},
+        {"neither set", nullptr, nullptr, "/tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = RunChild(c.xdg, c.tmpdir);
+        EXPECT_EQ(r.exitCode, 0);
+        ASSERT_FALSE(r.folder.empty());
+        EXPECT_EQ(Parent(r.folder), c.expectedParent);
+        EXPECT_EQ(r.mode, 0700u);
+        EXPECT_TRUE(r.fileWritten);
+        EXPECT_FALSE(Exists(r.folder)) << r.folder << " outlived its process";
+    }
+}
+
+TEST(TempFolder, ARuntimeDirThatIsAFileIsSkipped)
+{
+    Scratch tmp;
+    const std::string file = tmp.path() + "/plain";
+    FILE *f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    ChildResult r = RunChild(file.c_str(), nullptr);
+    EXPECT_EQ(Parent(r.folder), "/tmp");
+}
+
+TEST(TempFolder, OneFolderPerProcessAndFreshAfterRemoval)
+{
+    const std::string a = platform::TempFolder();
+    ASSERT_TRUE(IsDir(a));
+    EXPECT_EQ(platform::TempFolder(), a);
+    EXPECT_EQ(platform::TempFile(platform::kTempBarcodeBmp), a + "/tempbar.bmp");
+    EXPECT_EQ(platform::TempFile(platform::kTempQrPng), a + "/qrtempbar.png");
+    EXPECT_EQ(platform::TempFile(platform::kTempImageBmp), a + "/imagetemp.bmp");
+
+    FILE *f = std::fopen(platform::TempFile(platform::kTempImageBmp).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    platform::RemoveTempFolder();
+    EXPECT_FALSE(Exists(a));
+
+    const std::string b = platform::TempFolder();
+    EXPECT_TRUE(IsDir(b));
+    EXPECT_NE(a, b);
+}
+
+TEST(TempFolder, AFolderRemovedBehindOurBackIsMadeAgain)
+{
+    const std::string a = platform::TempFolder();
+    ASSERT_EQ(rmdir(a.c_str()), 0);
+    const std::string b = platform::TempFolder();
+    EXPECT_TRUE(IsDir(b));
+}
+
+TEST(TempFolder, AForkedChildDoesNotRemoveItsParentsFolder)
+{
+    const std::string mine = platform::TempFolder();
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool same = platform::TempFolder() == mine;
+        std::exit(same ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(IsDir(mine));
+}
