@@ -1,0 +1,169 @@
+#include "objects/DiagramRect.h"
+
+#include "core/FieldTokenizer.h"
+#include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
+#include "platform/DC.h"
+
+namespace {
+constexpr UINT kPropertyTemplate = 145;
+// The box's top is taken half a top offset up before and after scaling.
+constexpr int kBoxTopStep = PRINT_TOP_OFFSET / 2;
+
+bool IsDirectMode(int mode) { return mode == OUTPUT_SERIAL || mode == OUTPUT_USB; }
+} // namespace
+
+CDiagramRect::CDiagramRect()
+{
+    SetParent(nullptr);
+    AttachPropertyDialog(nullptr, kPropertyTemplate);
+    Reset();
+    SetType(L"rect");
+    SetGroup(0);
+}
+
+CDiagramRect::~CDiagramRect() = default;
+
+CDiagramEntity *CDiagramRect::Clone() const
+{
+    auto *obj = new CDiagramRect;
+    obj->Copy(this);
+    return obj;
+}
+
+void CDiagramRect::Copy(const CDiagramEntity *source)
+{
+    CDiagramEntity::Copy(source);
+    SetLineWidth(source->GetLineWidth());
+    SetLineColor(source->GetLineColor());
+    SetFillColor(source->GetFillColor());
+    SetNoOutline(source->GetNoOutline());
+    SetNoFill(source->GetNoFill());
+    SetLocked(source->IsLocked());
+}
+
+CString CDiagramRect::ToLine()
+{
+    const CRect r = GetRect();
+    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
+    SetLeft(PixelsToInches(r.left));
+    SetTop(PixelsToInches(r.top));
+    SetRight(PixelsToInches(r.right));
+    SetBottom(PixelsToInches(r.bottom));
+    CString tail;
+    tail.Format(L",%f,%i,%i,%i,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
+                static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), IsLocked());
+    CString line = FormatHeader() + tail;
+    SetLeft(left);
+    SetTop(top);
+    SetRight(right);
+    SetBottom(bottom);
+    return line;
+}
+
+BOOL CDiagramRect::FromLine(const CString &text)
+{
+    CString line = text;
+    if (!ParseHeaderIfOwnType(line))
+        return FALSE;
+    CFieldTokenizer tok(line, L",");
+    double width = 0.0;
+    COLORREF lineColor = 0, fillColor = 0;
+    int noOutline = 0, noFill = 0, locked = 0;
+    tok.GetField(0, width);
+    tok.GetField(1, lineColor);
+    tok.GetField(2, fillColor);
+    tok.GetField(3, noOutline);
+    tok.GetField(4, noFill);
+    tok.GetField(5, locked);
+    SetLineWidth(InchesToPixels(width));
+    SetLineColor(lineColor);
+    SetFillColor(fillColor);
+    SetNoOutline(noOutline);
+    SetNoFill(noFill);
+    SetLocked(locked);
+    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
+                  InchesToPixels(GetBottom())));
+    return TRUE;
+}
+
+CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line)
+{
+    auto *obj = new CDiagramRect;
+    if (!obj->FromLine(line)) {
+        delete obj;
+        return nullptr;
+    }
+    return obj;
+}
+
+// A box with outline and fill is drawn twice, the outline on top; a fill-only box keeps
+// the device context's own pen around it.
+void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const
+{
+    LOGPEN pen;
+    pen.style = PS_SOLID;
+    pen.width = GetLineWidth();
+    pen.color = GetLineColor();
+    LOGBRUSH brush;
+    brush.color = GetFillColor();
+
+    LOGBRUSH nullBrush;
+    nullBrush.null = true;
+    LOGPEN nullPen;
+    nullPen.style = PS_NULL;
+
+    LOGBRUSH oldBrush;
+    if (GetNoFill()) {
+        oldBrush = dc->SelectBrush(nullBrush);
+    } else {
+        oldBrush = dc->SelectBrush(brush);
+        dc->Rectangle(rect);
+    }
+    LOGPEN oldPen;
+    if (GetNoOutline()) {
+        oldPen = dc->SelectPen(nullPen);
+    } else {
+        oldPen = dc->SelectPen(pen);
+        dc->Rectangle(rect);
+    }
+    dc->SelectPen(oldPen);
+    dc->SelectBrush(oldBrush);
+}
+
+void CDiagramRect::Draw(CDC *dc, int mode, CRect rect)
+{
+    if (!(dc->IsPrinting() || IsDirectMode(mode))) {
+        DrawBox(dc, rect);
+        return;
+    }
+    const int p = objects::ZoomPercent(GetZoom());
+    CRect shifted = rect;
+    shifted.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
+    DrawBox(dc, shifted);
+
+    int x1 = shifted.left, y1 = shifted.top, x2 = shifted.right, y2 = shifted.bottom;
+    // Fold the left edge off the margin; the right edge follows it.
+    if (x1 > PRINT_LEFT_MARGIN) {
+        x1 -= PRINT_LEFT_MARGIN;
+        x2 -= PRINT_LEFT_MARGIN;
+    } else if (x1 > 0) {
+        x1 = PRINT_LEFT_MARGIN - x1;
+        x2 -= PRINT_LEFT_MARGIN;
+    } else {
+        x1 = 0;
+    }
+    y1 -= kBoxTopStep;
+    if (y1 <= 0)
+        y1 = 0;
+    x1 = objects::ScaleToPrinter(x1, p);
+    y1 = objects::ScaleToPrinter(y1, p);
+    x2 = objects::ScaleToPrinter(x2, p);
+    y2 = objects::ScaleToPrinter(y2, p);
+    y1 -= kBoxTopStep;
+    if (y1 < 0)
+        y1 = 1;
+    y2 -= kBoxTopStep;
+    if (IsDirectMode(mode))
+        objects::SendBox(mode, x1, y1, x2, y2, GetLineWidth());
+}

@@ -1,0 +1,473 @@
+#include "objects/DiagramText.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/FieldTokenizer.h"
+#include "objects/PrinterOutput.h"
+#include "objects/TextBitmap.h"
+#include "objects/Utility.h"
+#include "platform/DC.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr UINT kPropertyTemplate = 152;
+const wchar_t *const kDefaultData = L"Label Text Data";
+const wchar_t *const kPrinterFontFace = L"굴림체";
+const wchar_t *const kLineBreak = L"\r\n";
+
+// Base heights of the printer's four built-in fonts in the preview.
+const int kPrinterFontBase[4] = {7, 11, 15, 18};
+
+// Preview cell of the printer font: what each vertical and horizontal magnification adds to
+// the width and the height of the font, by font size 0-3.
+const int kPreviewWidth[3][3][4] = {
+    {{10, 10, 13, 15}, {18, 18, 24, 29}, {26, 26, 34, 45}},
+    {{10, 10, 14, 15}, {17, 18, 25, 32}, {24, 27, 32, 45}},
+    {{9, 10, 12, 15}, {16, 18, 23, 29}, {24, 27, 32, 45}},
+};
+const int kPreviewHeight[3][3][4] = {
+    {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {{20, 32, 32, 35}, {20, 32, 32, 35}, {20, 32, 32, 35}},
+    {{48, 59, 59, 68}, {48, 58, 58, 70}, {48, 58, 58, 70}},
+};
+
+bool InRange(int v, int count) { return v >= 0 && v < count; }
+
+int Trunc(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    if (!(v < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int>(v);
+}
+
+bool IsDirectMode(int mode) { return mode == OUTPUT_SERIAL || mode == OUTPUT_USB; }
+
+LOGPEN NullPen()
+{
+    LOGPEN pen;
+    pen.style = PS_NULL;
+    return pen;
+}
+
+LOGBRUSH NullBrush()
+{
+    LOGBRUSH brush;
+    brush.null = true;
+    return brush;
+}
+
+void SetFaceName(LOGFONT &font, const CString &face)
+{
+    const int n = std::min(face.GetLength(), LF_FACESIZE - 1);
+    for (int i = 0; i < n; ++i)
+        font.lfFaceName[i] = face.GetAt(i);
+    font.lfFaceName[n] = L'\0';
+}
+
+// Where a line of a turned text stands in the object's rectangle, and whether it is the last
+// line the rectangle has room for.
+struct LineLayout {
+    CRect line;
+    bool last = false;
+};
+
+LineLayout FirstLine(const CRect &rect, int rotation, int cy)
+{
+    LineLayout l{rect, false};
+    switch (rotation) {
+    case 0:
+        if (rect.Height() > cy)
+            l.line.bottom = rect.top + cy;
+        else
+            l.last = true;
+        break;
+    case 1:
+        if (rect.Width() > cy)
+            l.line = CRect(rect.left, rect.top, rect.left + cy, rect.bottom);
+        else
+            l.last = true;
+        break;
+    case 2:
+        if (rect.Height() > cy)
+            l.line.top = rect.bottom - cy;
+        else
+            l.last = true;
+        break;
+    case 3:
+        if (rect.Width() > cy)
+            l.line.right = rect.left + cy;
+        else
+            l.last = true;
+        break;
+    default:
+        l.last = true;
+        break;
+    }
+    return l;
+}
+
+// A text turned a quarter either way steps its further lines rightwards, so that every line
+// stays inside the object's rectangle.
+void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy)
+{
+    switch (rotation) {
+    case 0:
+        if (l.line.bottom + cy < rect.bottom) {
+            l.line.OffsetRect(0, cy);
+        } else {
+            l.line.OffsetRect(0, cy);
+            l.line.bottom = rect.bottom;
+            l.last = true;
+        }
+        break;
+    case 2:
+        if (rect.top < l.line.top - cy) {
+            l.line.OffsetRect(0, -cy);
+        } else {
+            l.line.OffsetRect(0, -cy);
+            l.line.top = rect.top;
+            l.last = true;
+        }
+        break;
+    case 1:
+    case 3:
+        if (l.line.right + cy < rect.right) {
+            l.line.OffsetRect(cy, 0);
+        } else {
+            l.line.OffsetRect(cy, 0);
+            l.line.right = rect.right;
+            l.last = true;
+        }
+        break;
+    default:
+        l.last = true;
+        break;
+    }
+}
+
+CRect Shifted(CRect r)
+{
+    r.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
+    return r;
+}
+
+} // namespace
+
+CDiagramText::CDiagramText()
+{
+    AttachPropertyDialog(nullptr, kPropertyTemplate);
+    SetType(L"text");
+    SetNoOutline(TRUE);
+    SetNoFill(TRUE);
+    SetMinSize(CSize(0, 0));
+    SetData(kDefaultData);
+    SetGroup(0);
+    SetParent(nullptr);
+}
+
+CDiagramText::~CDiagramText() = default;
+
+CDiagramEntity *CDiagramText::Clone() const
+{
+    auto *obj = new CDiagramText;
+    obj->Copy(this);
+    return obj;
+}
+
+void CDiagramText::Copy(const CDiagramEntity *source)
+{
+    CDiagramEntity::Copy(source);
+    SetData(source->GetData());
+    SetLineWidth(source->GetLineWidth());
+    SetLineColor(source->GetLineColor());
+    SetFillColor(source->GetFillColor());
+    SetNoOutline(source->GetNoOutline());
+    SetNoFill(source->GetNoFill());
+    const auto *text = dynamic_cast<const CDiagramText *>(source);
+    if (!text)
+        return;
+    m_fontHeight = text->m_fontHeight;
+    m_fontName = text->m_fontName;
+    m_italic = text->m_italic;
+    m_underline = text->m_underline;
+    m_strikeOut = text->m_strikeOut;
+    m_charSet = text->m_charSet;
+    m_bold = text->m_bold;
+    m_textColor = text->m_textColor;
+    m_rotation = text->m_rotation;
+    m_alignment = text->m_alignment;
+    m_wrapByChar = text->m_wrapByChar;
+    m_wrapByWord = text->m_wrapByWord;
+    m_printerFont = text->m_printerFont;
+    m_printerFontSize = text->m_printerFontSize;
+    m_horzScale = text->m_horzScale;
+    m_vertScale = text->m_vertScale;
+    m_reverse = text->m_reverse;
+}
+
+CString CDiagramText::ToLine()
+{
+    const CRect r = GetRect();
+    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
+    SetLeft(PixelsToInches(r.left));
+    SetTop(PixelsToInches(r.top));
+    SetRight(PixelsToInches(r.right));
+    SetBottom(PixelsToInches(r.bottom));
+
+    CString data = GetData();
+    EscapeText(data);
+    CString face = m_fontName;
+    EscapeText(face);
+    CString tail;
+    tail.Format(L",%s,%f,%i,%i,%i,%i,%i,%s,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i;", data.c_str(),
+                PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
+                static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), m_fontHeight, face.c_str(),
+                m_italic, m_underline, m_strikeOut, m_charSet, m_bold, static_cast<int>(m_textColor),
+                m_rotation, m_alignment, m_wrapByChar, m_wrapByWord, m_printerFont, m_printerFontSize,
+                m_horzScale, m_vertScale, m_reverse);
+    CString line = FormatHeader() + tail;
+
+    SetLeft(left);
+    SetTop(top);
+    SetRight(right);
+    SetBottom(bottom);
+    return line;
+}
+
+BOOL CDiagramText::FromLine(const CString &text)
+{
+    CString line = text;
+    if (!ParseHeaderIfOwnType(line))
+        return FALSE;
+    CFieldTokenizer tok(line, L",");
+    CString data, face;
+    double lineWidth = 0.0;
+    COLORREF lineColor = 0, fillColor = 0, textColor = 0;
+    int noOutline = 0, noFill = 0;
+    tok.GetField(0, data);
+    tok.GetField(1, lineWidth);
+    tok.GetField(2, lineColor);
+    tok.GetField(3, fillColor);
+    tok.GetField(4, noOutline);
+    tok.GetField(5, noFill);
+    tok.GetField(6, m_fontHeight);
+    tok.GetField(7, face);
+    tok.GetField(8, m_italic);
+    tok.GetField(9, m_underline);
+    tok.GetField(10, m_strikeOut);
+    tok.GetField(11, m_charSet);
+    tok.GetField(12, m_bold);
+    tok.GetField(13, textColor);
+    tok.GetField(14, m_rotation);
+    tok.GetField(15, m_alignment);
+    tok.GetField(16, m_wrapByChar);
+    tok.GetField(17, m_wrapByWord);
+    tok.GetField(18, m_printerFont);
+    tok.GetField(19, m_printerFontSize);
+    tok.GetField(20, m_horzScale);
+    tok.GetField(21, m_vertScale);
+    tok.GetField(22, m_reverse);
+
+    UnescapeText(data);
+    SetData(data);
+    SetLineWidth(InchesToPixels(lineWidth));
+    SetLineColor(lineColor);
+    SetFillColor(fillColor);
+    SetNoOutline(noOutline);
+    SetNoFill(noFill);
+    UnescapeText(face);
+    m_fontName = face;
+    m_textColor = textColor;
+
+    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
+                  InchesToPixels(GetBottom())));
+    return TRUE;
+}
+
+CDiagramEntity *CDiagramText::CreateFromLine(const CString &line)
+{
+    auto *obj = new CDiagramText;
+    if (!obj->FromLine(line)) {
+        delete obj;
+        return nullptr;
+    }
+    return obj;
+}
+
+LOGFONT CDiagramText::BuildFont(double zoom) const
+{
+    const int p = objects::ZoomPercent(zoom);
+    LOGFONT font;
+    if (m_printerFont == 1) {
+        SetFaceName(font, kPrinterFontFace);
+        const int base = InRange(m_printerFontSize, 4) ? kPrinterFontBase[m_printerFontSize] : m_fontHeight;
+        int widthStep = 0, heightStep = 0;
+        if (InRange(m_vertScale, 3) && InRange(m_horzScale, 3) && InRange(m_printerFontSize, 4)) {
+            widthStep = kPreviewWidth[m_vertScale][m_horzScale][m_printerFontSize];
+            heightStep = kPreviewHeight[m_vertScale][m_horzScale][m_printerFontSize];
+        }
+        const double f = p == 150 ? 0.68 : p == 250 ? 1.21 : 0.95;
+        font.lfHeight = Trunc(base * zoom + 0.5) + heightStep;
+        font.lfWidth = Trunc(widthStep * f);
+    } else {
+        SetFaceName(font, m_fontName);
+        font.lfHeight = Trunc(m_fontHeight * zoom + 0.5);
+        if (p == 150 || p == 250)
+            font.lfHeight = Trunc(font.lfHeight * 0.98);
+        font.lfWidth = 0;
+    }
+    font.lfItalic = static_cast<BYTE>(m_italic);
+    font.lfUnderline = static_cast<BYTE>(m_underline);
+    font.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
+    font.lfCharSet = static_cast<BYTE>(m_charSet);
+    font.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
+    font.lfEscapement = ((360 - 90 * m_rotation) % 360) * 10;
+    font.lfOrientation = font.lfEscapement;
+    return font;
+}
+
+void CDiagramText::Draw(CDC *dc, int mode, CRect rect)
+{
+    const int p = objects::ZoomPercent(GetZoom());
+
+    // The frame (with the defaults, no outline and no fill, nothing shows).
+    LOGPEN pen;
+    pen.style = PS_SOLID;
+    pen.width = GetLineWidth();
+    pen.color = GetLineColor();
+    LOGBRUSH brush;
+    brush.color = GetFillColor();
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
+    const LOGBRUSH oldBrush = dc->SelectBrush(GetNoFill() ? NullBrush() : brush);
+    dc->Rectangle(rect);
+    dc->SelectPen(oldPen);
+    dc->SelectBrush(oldBrush);
+
+    const LOGFONT font = BuildFont(GetZoom());
+    const LOGFONT oldFont = dc->SelectFont(font);
+    const int oldBkMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldTextColor = dc->SetTextColor(m_reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
+
+    const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
+    const CSize extent = dc->GetTextExtent(shown);
+    const int cx = extent.cx, cy = extent.cy;
+    std::vector<CString> lines;
+    SplitString(shown, lines, kLineBreak);
+
+    const bool printing = dc->IsPrinting() || IsDirectMode(mode);
+    LineLayout layout{rect, false};
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k == 0)
+            layout = FirstLine(rect, m_rotation, cy);
+        else
+            NextLine(layout, rect, m_rotation, cy);
+        const CRect &line = layout.line;
+
+        if (line.top == line.bottom && line.left == line.right) {
+            if (p == 150)
+                SetRect(CRect(0, 0, 92, 15));
+            else if (p == 250)
+                SetRect(CRect(0, 0, 93, 15));
+            else
+                SetRect(CRect(0, 0, 98, 16));
+        }
+
+        CRect cell;
+        CSize half;
+        if (m_rotation == 0 || m_rotation == 2) {
+            cell = CRect(line.left, line.top, line.left + cx, line.top + cy);
+            half = CSize(cx / 2, cy / 2);
+        } else if (m_rotation == 1 || m_rotation == 3) {
+            cell = CRect(line.left, line.top, line.left + cy, line.top + cx);
+            half = CSize(cy / 2, cx / 2);
+        }
+        if (m_reverse)
+            dc->FillSolidRect(cell, RGB(0, 0, 0));
+
+        const double m = p == 150 ? 1.44 : p == 250 ? 0.82 : 1.05;
+        const CSize limit(Trunc(half.cx * m), Trunc(half.cy * m));
+        SetMinSize(limit);
+        SetMaxSize(limit);
+
+        if (printing)
+            PrintLine(dc, mode, static_cast<int>(k), lines[k], line, cy);
+        else
+            DrawRotatedText(dc, lines[k], line.left, line.top, line.right, line.bottom, 90.0 * m_rotation,
+                            m_alignment);
+        if (layout.last)
+            break;
+    }
+
+    dc->SetBkMode(oldBkMode);
+    dc->SetTextColor(m_reverse ? oldTextColor : RGB(0, 0, 0));
+    dc->SelectFont(oldFont);
+}
+
+// The printer branch for one layout line: drawn at the shifted place, and in the direct
+// modes sent as the printer's text command or as a rendered graphic, at that line's own
+// position.
+void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect, int cy)
+{
+    const int p = objects::ZoomPercent(GetZoom());
+    const CRect line = Shifted(lineRect);
+    DrawRotatedText(dc, shown, line.left, line.top, line.right, line.bottom, 90.0 * m_rotation, m_alignment);
+
+    if (m_printerFont == 1) {
+        std::vector<CString> titleLines;
+        SplitString(GetTitle(), titleLines, kLineBreak);
+        const CString content =
+            static_cast<size_t>(index) < titleLines.size() ? titleLines[static_cast<size_t>(index)] : CString();
+        const std::string bytes = platform::WideToCp949(content.str());
+
+        int x = 0, y = 0;
+        switch (m_rotation) {
+        case 0: x = line.left; y = line.top; break;
+        case 1: x = line.left + cy; y = line.top; break;
+        case 2: x = line.right; y = line.bottom; break;
+        case 3: x = line.right - cy; y = line.bottom; break;
+        default: break;
+        }
+        x = objects::ScaleToPrinter(objects::ApplyMargin(x, objects::MarginRule::Fold), p);
+        y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
+
+        CString head;
+        head.Format(L"A%d,%d,%d,%d,%d,%d,%c,", x, y, m_rotation, m_printerFontSize + 1, m_horzScale + 1,
+                    m_vertScale + 1, m_reverse ? L'R' : L'N');
+        const objects::CommandLines lines =
+            objects::TranslateFieldCodes(head.ToUtf8(), bytes, objects::CounterStep::UpToBang);
+        if (IsDirectMode(mode))
+            objects::SendCommandLines(mode, lines);
+        return;
+    }
+
+    // Windows font: the line as the screen shows it, rendered at the printer's size.
+    const CSize extent = dc->GetTextExtent(shown);
+    int x = objects::ApplyMargin(line.left, objects::MarginRule::Clamp);
+    int y = line.top;
+    x = objects::ScaleToPrinter(x, p);
+    y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
+    LOGFONT font = BuildFont(GetZoom());
+    font.lfHeight = 2 * m_fontHeight;
+    const int cx = objects::ScaleToPrinter(extent.cx, p);
+    const int cyPrinted = objects::ScaleToPrinter(extent.cy, p);
+
+    const std::string path = objects::TextBitmapPath();
+    const CString widePath(path);
+    if (!RenderToBitmapFile(widePath.c_str(), &font, shown.c_str(), cx, cyPrinted)) {
+        if (IsDirectMode(mode))
+            objects::ReportRefusal(L"텍스트를 그림 파일로 만들 수 없어 인쇄하지 못했습니다.\r\n");
+        return;
+    }
+    if (IsDirectMode(mode))
+        objects::SendGraphicFile(mode, x, y, path);
+}
+
+BOOL CDiagramText::RenderToBitmapFile(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx,
+                                      int cy)
+{
+    return objects::RenderTextBitmap(path, font, text, cx, cy) ? TRUE : FALSE;
+}

@@ -1,0 +1,8 @@
+// The label object types the document's factory knows.
+#pragma once
+
+namespace objects {
+// Registers each type's line reader with the object factory; the program calls it once at
+// start, before the first document is read.
+void RegisterLabelObjectTypes();
+} // namespace objects

@@ -1,0 +1,504 @@
+#include "objects/PrinterOutput.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/TextCodec.h"
+
+namespace objects {
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+int ZoomPercent(double zoom)
+{
+    const double p = std::trunc(zoom * 100.0);
+    if (!(p > std::numeric_limits<int>::min()) || !(p < std::numeric_limits<int>::max()))
+        return p > 0 ? std::numeric_limits<int>::max() : 0;
+    return static_cast<int>(p);
+}
+
+static int SaturateToInt(double v)
+{
+    if (!(v > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (!(v < std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v); // truncates toward zero
+}
+
+int ScaleToPrinter(int value, int percent)
+{
+    switch (percent) {
+    case 150:
+        return SaturateToInt(value * 1.33);
+    case 200:
+        return value;
+    case 250:
+        return SaturateToInt(value * 0.8);
+    default:
+        break;
+    }
+    if (percent <= 0)
+        return value;
+    // 200 / p in whole numbers, so that 199 percent gives exactly what 200 / 199 says.
+    const int64_t scaled = static_cast<int64_t>(value) * 200 / percent;
+    return SaturateToInt(static_cast<double>(scaled));
+}
+
+int ApplyMargin(int x, MarginRule rule)
+{
+    if (x > PRINT_LEFT_MARGIN)
+        return x - PRINT_LEFT_MARGIN;
+    switch (rule) {
+    case MarginRule::Fold:
+        return x > 0 ? PRINT_LEFT_MARGIN - x : 0;
+    case MarginRule::Clamp:
+        return PRINT_LEFT_MARGIN;
+    case MarginRule::Keep:
+        return x;
+    }
+    return x;
+}
+
+int ApplyTopRule(int y)
+{
+    const int r = y - PRINT_TOP_OFFSET;
+    return r < 0 ? 1 : r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Field codes
+
+namespace {
+
+// How each date and time format is shown and how the printer is told to fill it in.
+// Shown patterns: y year, m month, d day, N month name, H hour, M minute, S second,
+// P AM or PM; every other character stands for itself.
+struct FieldFormat {
+    FieldKind kind;
+    char digit;
+    const char *shown;
+    const char *definition;
+};
+
+const FieldFormat kFieldFormats[] = {
+    {FieldKind::Date, '0', "20y-m-d", "TDy4-mn-dd"}, {FieldKind::Date, '1', "y-m-d", "TDy2-mn-dd"},
+    {FieldKind::Date, '2', "d/N/20y", "TDdd/me/y4"}, {FieldKind::Date, '3', "20y/m/d", "TDy4/mn/dd"},
+    {FieldKind::Date, '4', "d/m/20y", "TDdd/mn/y4"}, {FieldKind::Time, '0', "H:M:S", "TTh:m:s"},
+    {FieldKind::Time, '1', "H:M", "TTh:m"},          {FieldKind::Time, '2', "H:M P", "TTh:m+"},
+    {FieldKind::Time, '3', "H:M:S P", "TTh:m:s+"},
+};
+
+const char *const kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The code letter after "^" and the reference the printer command carries for it.
+struct FieldLetter {
+    char letter;
+    FieldKind kind;
+    const char *reference;
+};
+const FieldLetter kFieldLetters[] = {
+    {'D', FieldKind::Date, "TD"},
+    {'T', FieldKind::Time, "TT"},
+    {'C', FieldKind::Counter, "C"},
+    {'V', FieldKind::Variable, "V"},
+};
+
+const FieldLetter *FindLetter(uint32_t c)
+{
+    for (const FieldLetter &l : kFieldLetters)
+        if (static_cast<uint32_t>(static_cast<unsigned char>(l.letter)) == c)
+            return &l;
+    return nullptr;
+}
+
+const FieldFormat *FindFormat(FieldKind kind, uint32_t digit)
+{
+    for (const FieldFormat &f : kFieldFormats)
+        if (f.kind == kind && static_cast<uint32_t>(static_cast<unsigned char>(f.digit)) == digit)
+            return &f;
+    return nullptr;
+}
+
+template <typename Ch> uint32_t Code(Ch c)
+{
+    if constexpr (sizeof(Ch) == 1)
+        return static_cast<unsigned char>(c);
+    else
+        return static_cast<uint32_t>(c);
+}
+
+constexpr uint32_t kDel = 127;
+
+// Leading decimal digits; none gives 0.
+template <typename Ch> int LeadingNumber(const std::basic_string<Ch> &s)
+{
+    int n = 0;
+    for (Ch c : s) {
+        const uint32_t u = Code(c);
+        if (u < '0' || u > '9')
+            break;
+        if (n > 100000000)
+            break;
+        n = n * 10 + static_cast<int>(u - '0');
+    }
+    return n;
+}
+
+template <typename Ch>
+bool ReadCode(std::basic_string_view<Ch> s, size_t i, CounterStep style, FieldCode<Ch> &code, bool &dropCaret)
+{
+    dropCaret = false;
+    const size_t len = s.size();
+    if (i >= len || Code(s[i]) != '^' || i + 1 >= len)
+        return false;
+    const FieldLetter *letter = FindLetter(Code(s[i + 1]));
+    if (!letter)
+        return false;
+    code = FieldCode<Ch>{};
+    code.kind = letter->kind;
+    switch (letter->kind) {
+    case FieldKind::Date:
+    case FieldKind::Time:
+        if (i + 2 >= len)
+            return false;
+        code.format = s[i + 2];
+        code.length = 3;
+        return true;
+    case FieldKind::Counter: {
+        size_t plus = std::basic_string_view<Ch>::npos;
+        for (size_t k = i; k < len; ++k)
+            if (Code(s[k]) == '+') {
+                plus = k;
+                break;
+            }
+        if (plus == std::basic_string_view<Ch>::npos) {
+            dropCaret = true;
+            return false;
+        }
+        // No room for the two-character counter number.
+        if (plus < i + 4)
+            return false;
+        code.number.assign(s.substr(i + 2, 2));
+        code.start.assign(s.substr(i + 4, plus - (i + 4)));
+        if (style == CounterStep::UpToBang) {
+            for (size_t k = plus + 1; k < len && k < plus + 6; ++k)
+                if (Code(s[k]) == '!') {
+                    code.step.assign(s.substr(plus + 1, k - (plus + 1)));
+                    code.length = k + 1 - i;
+                    return true;
+                }
+        }
+        if (plus + 2 >= len)
+            return false;
+        code.step.assign(s.substr(plus + 1, 2));
+        code.length = plus + 3 - i;
+        return true;
+    }
+    case FieldKind::Variable: {
+        if (i + 6 >= len)
+            return false;
+        code.number.assign(s.substr(i + 2, 2));
+        code.digits.assign(s.substr(i + 5, 2));
+        code.length = 7;
+        const size_t op = i + 7;
+        if (op < len) {
+            const uint32_t o = Code(s[op]);
+            if (o == '+' || o == '-' || o == '*' || o == '/') {
+                for (size_t k = op + 1; k < len && k < op + 7; ++k)
+                    if (Code(s[k]) == kDel) {
+                        code.operation.assign(s.substr(op, k - op));
+                        code.length = k + 1 - i;
+                        break;
+                    }
+            }
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+void AppendTwoDigits(std::wstring &out, int v)
+{
+    out += static_cast<wchar_t>(L'0' + (v / 10) % 10);
+    out += static_cast<wchar_t>(L'0' + v % 10);
+}
+
+void AppendShown(std::wstring &out, const FieldFormat &f, const std::tm &now)
+{
+    const int month = now.tm_mon + 1;
+    const int year = ((now.tm_year + 1900) % 100 + 100) % 100;
+    for (const char *p = f.shown; *p; ++p) {
+        switch (*p) {
+        case 'y': AppendTwoDigits(out, year); break;
+        case 'm': AppendTwoDigits(out, month); break;
+        case 'd': AppendTwoDigits(out, now.tm_mday); break;
+        case 'N':
+            if (month >= 1 && month <= 12)
+                for (const char *m = kMonthNames[month - 1]; *m; ++m)
+                    out += static_cast<wchar_t>(*m);
+            break;
+        case 'H': AppendTwoDigits(out, now.tm_hour); break;
+        case 'M': AppendTwoDigits(out, now.tm_min); break;
+        case 'S': AppendTwoDigits(out, now.tm_sec); break;
+        case 'P': out += now.tm_hour > 12 ? L"PM" : L"AM"; break;
+        default: out += static_cast<wchar_t>(*p); break;
+        }
+    }
+}
+
+} // namespace
+
+bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, FieldCode<char> &code,
+                   bool &dropCaret)
+{
+    return ReadCode<char>(content, pos, style, code, dropCaret);
+}
+
+bool ReadFieldCode(std::wstring_view content, size_t pos, CounterStep style, FieldCode<wchar_t> &code,
+                   bool &dropCaret)
+{
+    return ReadCode<wchar_t>(content, pos, style, code, dropCaret);
+}
+
+std::tm CurrentLocalTime()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&t, &now);
+    return now;
+}
+
+CString ExpandFieldCodes(const CString &text, const std::tm &now)
+{
+    const std::wstring_view s = text.str();
+    std::wstring out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const wchar_t c = s[i];
+        if (c == L'^') {
+            FieldCode<wchar_t> code;
+            bool dropCaret = false;
+            if (ReadCode<wchar_t>(s, i, CounterStep::UpToBang, code, dropCaret)) {
+                switch (code.kind) {
+                case FieldKind::Date:
+                case FieldKind::Time:
+                    if (const FieldFormat *f = FindFormat(code.kind, Code(code.format)))
+                        AppendShown(out, *f, now);
+                    i += code.length;
+                    break;
+                case FieldKind::Counter:
+                    out += code.start;
+                    i += code.length;
+                    break;
+                case FieldKind::Variable: {
+                    const int count = LeadingNumber(code.digits);
+                    out.append(static_cast<size_t>(count), code.number[1]);
+                    // The operation and its value show as they are written.
+                    i += 7;
+                    break;
+                }
+                }
+                continue;
+            }
+            if (dropCaret) {
+                ++i;
+                continue;
+            }
+        }
+        if (static_cast<uint32_t>(c) != kDel)
+            out += c;
+        ++i;
+    }
+    return CString(std::move(out));
+}
+
+CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style)
+{
+    CommandLines lines;
+    std::string &cmd = lines.command;
+    cmd.assign(head);
+    std::string pending; // the open literal, its opening quote included
+    size_t n = 0;        // literal bytes pending
+
+    auto appendReference = [&](const std::string &reference) {
+        if (n > 0)
+            cmd += pending + "\"";
+        else
+            cmd += "\"\"";
+        cmd += reference;
+        pending.clear();
+        n = 0;
+    };
+
+    size_t i = 0;
+    while (i < content.size()) {
+        const char c = content[i];
+        if (c == '^') {
+            FieldCode<char> code;
+            bool dropCaret = false;
+            if (ReadCode<char>(content, i, style, code, dropCaret)) {
+                const FieldLetter *letter = FindLetter(Code(content[i + 1]));
+                switch (code.kind) {
+                case FieldKind::Date:
+                case FieldKind::Time:
+                    // An unknown format has no definition to send; the reference still stands.
+                    if (const FieldFormat *f = FindFormat(code.kind, Code(code.format)))
+                        lines.definitions.emplace_back(f->definition);
+                    appendReference(letter->reference);
+                    break;
+                case FieldKind::Counter:
+                    lines.definitions.push_back("C" + code.number + ",\"" + code.start + "\"");
+                    appendReference("C" + code.number + "+" + std::to_string(LeadingNumber(code.step)));
+                    break;
+                case FieldKind::Variable:
+                    lines.definitions.push_back(std::string(content.substr(i + 1, 6)));
+                    appendReference("V" + code.number + code.operation);
+                    break;
+                }
+                i += code.length;
+                continue;
+            }
+            if (dropCaret) {
+                ++i;
+                continue;
+            }
+        }
+        if (n == 0)
+            pending += '"';
+        pending += c;
+        ++n;
+        ++i;
+    }
+    if (n > 0)
+        cmd += pending + "\"";
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sending
+
+namespace {
+PrinterCommands *g_commands = nullptr;
+PrintJobReport *g_job = nullptr;
+
+void Report(const CString &line)
+{
+    if (g_job && g_job->report)
+        g_job->report(line);
+}
+
+CString Narrow(const char *s) { return CString(s ? s : ""); }
+
+// Answers false (and reports) when a line must not go to the printer as it stands.
+bool FitToSend(const std::string &line)
+{
+    for (char c : line) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ReportRefusal(L"줄바꿈이나 제어 문자가 든 내용은 프린터로 보낼 수 없습니다.\r\n");
+            return false;
+        }
+    }
+    if (line.size() > kMaxCommandBytes) {
+        ReportRefusal(FormatString(L"내용이 너무 길어 프린터로 보낼 수 없습니다 (%d 바이트, 최대 %d 바이트).\r\n",
+                                   static_cast<int>(line.size()), static_cast<int>(kMaxCommandBytes)));
+        return false;
+    }
+    return true;
+}
+
+bool Stopped() { return g_job && g_job->stopped; }
+} // namespace
+
+PrinterCommands &DefaultPrinterCommands(); // RibbonetCommands.cpp
+
+PrinterCommands &GetPrinterCommands() { return g_commands ? *g_commands : DefaultPrinterCommands(); }
+void SetPrinterCommands(PrinterCommands *commands) { g_commands = commands; }
+
+void SetPrintJobReport(PrintJobReport *job) { g_job = job; }
+PrintJobReport *GetPrintJobReport() { return g_job; }
+
+void ReportRefusal(const CString &line)
+{
+    Report(line);
+    if (g_job) {
+        ++g_job->errors;
+        if (g_job->stopOnError)
+            g_job->stopped = true;
+    }
+}
+
+bool CheckResult(int result, const char *command)
+{
+    if (result == 0)
+        return true;
+    if (result < 0) {
+        Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n", Narrow(command).c_str(),
+                            result));
+        if (g_job) {
+            ++g_job->errors;
+            g_job->stopped = true;
+        }
+    } else {
+        ReportRefusal(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n",
+                                   Narrow(command).c_str(), result));
+    }
+    return false;
+}
+
+bool SendCommandLines(int mode, const CommandLines &lines)
+{
+    if (Stopped())
+        return false;
+    for (const std::string &d : lines.definitions)
+        if (!FitToSend(d))
+            return false;
+    if (!FitToSend(lines.command))
+        return false;
+    PrinterCommands &printer = GetPrinterCommands();
+    auto send = [&](const std::string &line) {
+        // Reports name the command by its letters ("A", "TD", "C").
+        std::string name;
+        for (char ch : line) {
+            if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) || name.size() >= 2)
+                break;
+            name += ch;
+        }
+        return CheckResult(printer.DirectCommand(mode, line.data(), static_cast<int>(line.size())),
+                           name.empty() ? "DirectCommand" : name.c_str());
+    };
+    for (const std::string &d : lines.definitions)
+        if (!send(d))
+            return false;
+    return send(lines.command);
+}
+
+bool SendGraphicFile(int mode, int x, int y, const std::string &path)
+{
+    if (Stopped())
+        return false;
+    return CheckResult(
+        GetPrinterCommands().DirectGraphicPrintFile(mode, x, y, path.c_str(), static_cast<int>(path.size())),
+        "GP");
+}
+
+bool SendLineDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness)
+{
+    if (Stopped())
+        return false;
+    return CheckResult(GetPrinterCommands().LineDrawDiagonal(mode, x1, y1, x2, y2, thickness), "LT");
+}
+
+bool SendBox(int mode, int x1, int y1, int x2, int y2, int thickness)
+{
+    if (Stopped())
+        return false;
+    return CheckResult(GetPrinterCommands().BoxDraw(mode, x1, y1, x2, y2, thickness), "LB");
+}
+
+} // namespace objects

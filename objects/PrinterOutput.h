@@ -1,0 +1,132 @@
+// Printer output shared by the label objects: the shift, margin and top rules that turn a
+// zoomed rectangle into printer dots, the date, time, counter and variable field codes of
+// object content (shown on screen, or sent to the printer as definitions and references),
+// and the checked sending of printer commands with report lines for the print job.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/MfcString.h"
+
+constexpr int PRINT_SHIFT = 26;
+constexpr int PRINT_LEFT_MARGIN = 33;
+constexpr int PRINT_TOP_OFFSET = 30;
+
+namespace objects {
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+// Zoom percentage p: trunc(zoom x 100).
+int ZoomPercent(double zoom);
+
+// Scales a dot value for the printer: x 1.33, 1.0 and 0.8 at 150, 200 and 250 percent, and
+// x 200 / p at any other zoom, so that the printed size never follows the screen zoom.
+int ScaleToPrinter(int value, int percent);
+
+enum class MarginRule {
+    Fold,  // x - 33 beyond the margin, 33 - x inside it, 0 at or left of the paper edge
+    Clamp, // x - 33 beyond the margin, 33 otherwise
+    Keep,  // x - 33 beyond the margin, x otherwise
+};
+int ApplyMargin(int x, MarginRule rule);
+
+// y - 30 after scaling; a negative result becomes 1 (0 stays 0).
+int ApplyTopRule(int y);
+
+// ---------------------------------------------------------------------------------------
+// Field codes
+
+// How a counter code finds the end of its step.
+enum class CounterStep {
+    // Text objects: the step runs to a closing "!" among the five characters after the
+    // "+"; a code without its "!" takes two step characters.
+    UpToBang,
+    // Barcode and QR code objects: always the two characters after the "+".
+    TwoChars,
+};
+
+enum class FieldKind { Date, Time, Counter, Variable };
+
+// One field code read from content. Parts are in the content's own characters.
+template <typename Ch> struct FieldCode {
+    FieldKind kind = FieldKind::Date;
+    size_t length = 0;               // characters the code takes in the content
+    Ch format = 0;                   // date or time format digit
+    std::basic_string<Ch> number;    // counter or variable number (two characters)
+    std::basic_string<Ch> start;     // counter start value
+    std::basic_string<Ch> step;      // counter step
+    std::basic_string<Ch> digits;    // variable digit count (two characters)
+    std::basic_string<Ch> operation; // variable operation and value ("+5"), may be empty
+};
+
+// Reads the field code that begins with the "^" at content[pos]. Answers false when no
+// code starts there; then the "^" is ordinary text, except that a counter code without any
+// later "+" loses its "^" (dropCaret). A code cut short by the end of the content is no code.
+bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, FieldCode<char> &code,
+                   bool &dropCaret);
+bool ReadFieldCode(std::wstring_view content, size_t pos, CounterStep style, FieldCode<wchar_t> &code,
+                   bool &dropCaret);
+
+// The text as the screen shows it: field codes replaced by the values of `now`, DEL dropped.
+CString ExpandFieldCodes(const CString &text, const std::tm &now);
+std::tm CurrentLocalTime();
+
+// A printer command built from content: the field definitions, each its own line and sent
+// first, then the command with its data field.
+struct CommandLines {
+    std::vector<std::string> definitions;
+    std::string command;
+};
+// `head` is the command up to its data field ("A93,46,0,3,1,1,N,").
+CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style);
+
+// ---------------------------------------------------------------------------------------
+// Sending
+
+// The printer command library as the objects use it; `mode` is OUTPUT_SERIAL or OUTPUT_USB.
+// The real one calls the serial or USB exports; tests put a recording one in its place.
+class PrinterCommands {
+public:
+    virtual ~PrinterCommands() = default;
+    virtual int DirectCommand(int mode, const char *bytes, int length) = 0;
+    virtual int DirectGraphicPrintFile(int mode, int x, int y, const char *path, int length) = 0;
+    virtual int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) = 0;
+    virtual int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) = 0;
+};
+PrinterCommands &GetPrinterCommands();
+// Null puts the printer command library back.
+void SetPrinterCommands(PrinterCommands *commands);
+
+// The longest command line the printer takes, without its CR LF.
+constexpr size_t kMaxCommandBytes = 509;
+
+// The print job's side of the objects' output: where report lines go and whether the job
+// must end. The print road installs one for the length of a job.
+struct PrintJobReport {
+    std::function<void(const CString &)> report; // one line, ending in CR LF
+    bool stopOnError = true;                    // STOPERROR: a refused command ends the job
+    int errors = 0;                             // commands refused or not delivered
+    bool stopped = false;                       // the job must end: nothing more is sent
+};
+void SetPrintJobReport(PrintJobReport *job);
+PrintJobReport *GetPrintJobReport();
+
+// Checks a command result: 0 passes; a refusal (a positive code) or a transport failure (a
+// negative one) is reported and counted, and ends the job as the job's rules say.
+bool CheckResult(int result, const char *command);
+void ReportRefusal(const CString &line);
+
+// Sends definitions and command in order when every line is fit to send (no CR, LF or
+// NUL, no longer than the printer takes); otherwise sends nothing and reports why.
+// Answers true when every line went out and was taken.
+bool SendCommandLines(int mode, const CommandLines &lines);
+bool SendGraphicFile(int mode, int x, int y, const std::string &path);
+bool SendLineDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness);
+bool SendBox(int mode, int x1, int y1, int x2, int y2, int thickness);
+
+} // namespace objects

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "objects/PrinterOutput.h"
+#include "objects/RecordingPrinter.h"
+
+using namespace objects;
+
+namespace {
+
+// Content in a heap block of exactly its own size, so that a read one byte past the end
+// is caught by AddressSanitizer (a std::string would hide it behind its terminator).
+struct ExactBytes {
+    std::unique_ptr<char[]> block;
+    size_t size;
+    explicit ExactBytes(const std::string &s) : block(new char[s.size() ? s.size() : 1]), size(s.size())
+    {
+        if (!s.empty())
+            std::memcpy(block.get(), s.data(), s.size());
+    }
+    std::string_view view() const { return {block.get(), size}; }
+};
+
+struct ExactWide {
+    std::unique_ptr<wchar_t[]> block;
+    size_t size;
+    explicit ExactWide(const std::wstring &s) : block(new wchar_t[s.size() ? s.size() : 1]), size(s.size())
+    {
+        if (!s.empty())
+            std::wmemcpy(block.get(), s.data(), s.size());
+    }
+};
+
+std::tm At(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
+const char *const kHead = "A93,46,0,3,1,1,N,";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+TEST(PrinterGeometry, MarginRules)
+{
+    struct Row {
+        int x, fold, clamp, keep;
+    };
+    const Row rows[] = {
+        {40, 7, 7, 7},     {34, 1, 1, 1},       {33, 0, 33, 33},   {20, 13, 33, 20},
+        {1, 32, 33, 1},    {0, 0, 33, 0},       {-5, 0, 33, -5},   {126, 93, 93, 93},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.x);
+        EXPECT_EQ(ApplyMargin(r.x, MarginRule::Fold), r.fold);
+        EXPECT_EQ(ApplyMargin(r.x, MarginRule::Clamp), r.clamp);
+        EXPECT_EQ(ApplyMargin(r.x, MarginRule::Keep), r.keep);
+    }
+}
+
+TEST(PrinterGeometry, TopRule)
+{
+    const int rows[][2] = {{29, 1}, {30, 0}, {31, 1}, {0, 1}, {-40, 1}, {76, 46}};
+    for (const auto &r : rows)
+        EXPECT_EQ(ApplyTopRule(r[0]), r[1]) << r[0];
+}
+
+TEST(PrinterGeometry, ZoomPercentTruncates)
+{
+    EXPECT_EQ(ZoomPercent(1.5), 150);
+    EXPECT_EQ(ZoomPercent(2.0), 200);
+    EXPECT_EQ(ZoomPercent(2.5), 250);
+    EXPECT_EQ(ZoomPercent(1.0), 100);
+    // Five keypad steps up from 1.0 land just below 2.0.
+    double zoom = 1.0;
+    for (int i = 0; i < 5; ++i)
+        zoom += 0.2;
+    EXPECT_EQ(ZoomPercent(zoom), 199);
+}
+
+// Printed size does not follow the zoom: the same object printed at any zoom lands on
+// (about) the dots it has at 200 percent.
+TEST(PrinterGeometry, ScaleFactorByZoom)
+{
+    struct Row {
+        int value, percent, expected;
+    };
+    const Row rows[] = {
+        {93, 150, 123},  {61, 150, 81},   {293, 150, 389}, {93, 200, 93},   {93, 250, 74},
+        {11, 250, 8},    {93, 100, 186},  {93, 300, 62},   {100, 199, 100}, {199, 199, 200},
+        {-7, 100, -14},  {450, 500, 180},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(ScaleToPrinter(r.value, r.percent), r.expected) << r.value << " at " << r.percent;
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct TranslationRow {
+    const char *content;
+    CounterStep style;
+    std::vector<std::string> definitions;
+    const char *data; // what follows the command head
+};
+
+class FieldTranslation : public ::testing::TestWithParam<TranslationRow> {};
+
+TEST_P(FieldTranslation, DefinitionsThenCommand)
+{
+    const TranslationRow &row = GetParam();
+    const ExactBytes content(row.content);
+    const CommandLines lines = TranslateFieldCodes(kHead, content.view(), row.style);
+    EXPECT_EQ(lines.definitions, row.definitions);
+    EXPECT_EQ(lines.command, std::string(kHead) + row.data);
+}
+
+const TranslationRow kTranslationRows[] = {
+    {"^D0", CounterStep::UpToBang, {"TDy4-mn-dd"}, "\"\"TD"},
+    {"AB^D0CD", CounterStep::UpToBang, {"TDy4-mn-dd"}, "\"AB\"TD\"CD\""},
+    {"Batch ^C0100+1!", CounterStep::UpToBang, {"C01,\"00\""}, "\"Batch \"C01+1"},
+    {"AB", CounterStep::UpToBang, {}, "\"AB\""},
+    {"Label Text Data", CounterStep::UpToBang, {}, "\"Label Text Data\""},
+    {"", CounterStep::UpToBang, {}, ""},
+    {"A\"B", CounterStep::UpToBang, {}, "\"A\"B\""},
+    {"^D1^T2", CounterStep::UpToBang, {"TDy2-mn-dd", "TTh:m+"}, "\"\"TD\"\"TT"},
+    {"^D2x^D3^D4^T0^T1^T3",
+     CounterStep::UpToBang,
+     {"TDdd/me/y4", "TDy4/mn/dd", "TDdd/mn/y4", "TTh:m:s", "TTh:m", "TTh:m:s+"},
+     "\"\"TD\"x\"TD\"\"TD\"\"TT\"\"TT\"\"TT"},
+    // An unknown format has no definition; its reference stays.
+    {"^D7", CounterStep::UpToBang, {}, "\"\"TD"},
+    // A counter without any "+" is no code: the "^" goes, the rest is text.
+    {"x^Cabc", CounterStep::UpToBang, {}, "\"xCabc\""},
+    {"^V01,03", CounterStep::UpToBang, {"V01,03"}, "\"\"V01"},
+    {"^V01,03+5\x7f", CounterStep::UpToBang, {"V01,03"}, "\"\"V01+5"},
+    {"^V01,03+5\x7f" "end", CounterStep::UpToBang, {"V01,03"}, "\"\"V01+5\"end\""},
+    // No DEL among the six bytes after the operation: no value, the rest is text.
+    {"^V01,03+5abcdef\x7f", CounterStep::UpToBang, {"V01,03"}, "\"\"V01\"+5abcdef\x7f\""},
+    // Each counter keeps its own step length.
+    {"^C01+10!^C02+5!", CounterStep::UpToBang, {"C01,\"\"", "C02,\"\""}, "\"\"C01+10\"\"C02+5"},
+    {"^C01A+1234!x", CounterStep::UpToBang, {"C01,\"A\""}, "\"\"C01+1234\"x\""},
+    // A text counter without its "!" takes two step characters.
+    {"^C0100+12abc", CounterStep::UpToBang, {"C01,\"00\""}, "\"\"C01+12\"abc\""},
+    {"^C01100+01", CounterStep::TwoChars, {"C01,\"100\""}, "\"\"C01+1"},
+    {"Batch ^C0100+01!", CounterStep::TwoChars, {"C01,\"00\""}, "\"Batch \"C01+1\"!\""},
+    {"^C01+05^C02+10", CounterStep::TwoChars, {"C01,\"\"", "C02,\"\""}, "\"\"C01+5\"\"C02+10"},
+    // Codes cut short by the end of the content are plain text.
+    {"AB^D", CounterStep::UpToBang, {}, "\"AB^D\""},
+    {"AB^T", CounterStep::UpToBang, {}, "\"AB^T\""},
+    {"^V0", CounterStep::UpToBang, {}, "\"^V0\""},
+    {"^V01,0", CounterStep::UpToBang, {}, "\"^V01,0\""},
+    {"^C01+", CounterStep::UpToBang, {}, "\"^C01+\""},
+    {"^C01+5", CounterStep::UpToBang, {}, "\"^C01+5\""},
+    {"^C01+", CounterStep::TwoChars, {}, "\"^C01+\""},
+    {"^C01+0", CounterStep::TwoChars, {}, "\"^C01+0\""},
+    {"^", CounterStep::UpToBang, {}, "\"^\""},
+    {"^V01,03+5", CounterStep::UpToBang, {"V01,03"}, "\"\"V01\"+5\""},
+    // No room for the two-character counter number.
+    {"^C0+1!", CounterStep::UpToBang, {}, "\"^C0+1!\""},
+    {"^C+12", CounterStep::TwoChars, {}, "\"^C+12\""},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, FieldTranslation, ::testing::ValuesIn(kTranslationRows));
+
+// ---------------------------------------------------------------------------------------
+
+TEST(FieldDisplay, DateAndTimeFormats)
+{
+    const std::tm afternoon = At(2026, 3, 5, 14, 7, 9);
+    const std::tm noon = At(2026, 12, 31, 12, 30, 0);
+    struct Row {
+        const wchar_t *content;
+        const std::tm *now;
+        const wchar_t *shown;
+    };
+    const Row rows[] = {
+        {L"^D0", &afternoon, L"2026-03-05"}, {L"^D1", &afternoon, L"26-03-05"},
+        {L"^D2", &afternoon, L"05/MAR/2026"}, {L"^D3", &afternoon, L"2026/03/05"},
+        {L"^D4", &afternoon, L"05/03/2026"}, {L"^D7", &afternoon, L""},
+        {L"^T0", &afternoon, L"14:07:09"},   {L"^T1", &afternoon, L"14:07"},
+        {L"^T2", &afternoon, L"14:07 PM"},   {L"^T3", &afternoon, L"14:07:09 PM"},
+        {L"^T2", &noon, L"12:30 AM"},        {L"^D2", &noon, L"31/DEC/2026"},
+        {L"Made ^D0 at ^T1.", &afternoon, L"Made 2026-03-05 at 14:07."},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(ExpandFieldCodes(r.content, *r.now).str(), r.shown) << r.content;
+}
+
+TEST(FieldDisplay, CountersVariablesAndDel)
+{
+    const std::tm now = At(2026, 3, 5, 14, 7, 9);
+    struct Row {
+        const wchar_t *content;
+        const wchar_t *shown;
+    };
+    const Row rows[] = {
+        {L"Batch ^C0100+1!", L"Batch 00"},
+        {L"^C01+10!^C02007+5!x", L"007x"},
+        {L"^V01,03", L"111"},
+        {L"^V12,05", L"22222"},
+        {L"^V01,03+5\x7f", L"111+5"},
+        {L"a\x7f" L"b", L"ab"},
+        {L"x^Cabc", L"xCabc"},
+        {L"\uD55C\uAE00 ^D9", L"\uD55C\uAE00 "},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(ExpandFieldCodes(r.content, now).str(), r.shown) << r.content;
+}
+
+// A code cut short shows as it is written, as it prints; nothing is read past the end.
+TEST(FieldDisplay, TruncatedCodesStayLiteralOnScreenAndPrinter)
+{
+    const std::tm now = At(2026, 3, 5, 14, 7, 9);
+    const char *const cut[] = {"AB^D", "^T", "^V0", "^V01,0", "^C01+", "^C01+5", "^", "x^", "^C0+1!"};
+    for (const char *text : cut) {
+        SCOPED_TRACE(text);
+        const std::string narrow(text);
+        const ExactWide wide(std::wstring(narrow.begin(), narrow.end()));
+        const CString shown =
+            ExpandFieldCodes(CString(std::wstring(wide.block.get(), wide.size)), now);
+        EXPECT_EQ(shown.ToUtf8(), narrow);
+
+        // The reader itself, on a block of exactly the code's size.
+        for (size_t pos = 0; pos < wide.size; ++pos) {
+            FieldCode<wchar_t> code;
+            bool dropCaret = false;
+            EXPECT_FALSE(ReadFieldCode(std::wstring_view(wide.block.get(), wide.size), pos,
+                                       CounterStep::UpToBang, code, dropCaret));
+        }
+        const ExactBytes bytes(narrow);
+        const CommandLines lines = TranslateFieldCodes("", bytes.view(), CounterStep::TwoChars);
+        EXPECT_TRUE(lines.definitions.empty());
+        EXPECT_EQ(lines.command, "\"" + narrow + "\"");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+class SendingTest : public ::testing::Test {
+protected:
+    RecordingPrinter printer;
+};
+
+TEST_F(SendingTest, DefinitionsGoBeforeTheirCommand)
+{
+    JobReportCapture job;
+    const CommandLines lines = TranslateFieldCodes(kHead, "Lot ^C0100+1! ^D0", CounterStep::UpToBang);
+    EXPECT_TRUE(SendCommandLines(3, lines));
+    const std::vector<std::string> expected = {"C01,\"00\"", "TDy4-mn-dd",
+                                               std::string(kHead) + "\"Lot \"C01+1\" \"TD"};
+    EXPECT_EQ(printer.Commands(), expected);
+    for (const PrinterCall &c : printer.calls)
+        EXPECT_EQ(c.mode, 3);
+    EXPECT_TRUE(job.lines.empty());
+}
+
+TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine)
+{
+    const char *const bad[] = {"A\r\nB", "A\nB", "A\rB"};
+    for (const char *content : bad) {
+        JobReportCapture job(false);
+        EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(kHead, content, CounterStep::UpToBang)));
+        EXPECT_EQ(job.lines.size(), 1u);
+        EXPECT_EQ(job.job.errors, 1);
+    }
+    JobReportCapture job(false);
+    const std::string withNul("A\0B", 3);
+    EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(kHead, withNul, CounterStep::UpToBang)));
+    // A refused definition holds back its command as well.
+    EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(kHead, "^C01\n+1!x", CounterStep::UpToBang)));
+    EXPECT_TRUE(printer.calls.empty());
+}
+
+TEST_F(SendingTest, OverlongLinesAreRefusedWhole)
+{
+    JobReportCapture job(false);
+    const std::string head = "A1,1,0,3,1,1,N,";
+    const size_t room = kMaxCommandBytes - head.size() - 2; // the two quotes
+    EXPECT_TRUE(SendCommandLines(2, TranslateFieldCodes(head, std::string(room, 'x'), CounterStep::UpToBang)));
+    EXPECT_EQ(printer.Commands().back().size(), kMaxCommandBytes);
+    printer.calls.clear();
+    EXPECT_FALSE(
+        SendCommandLines(2, TranslateFieldCodes(head, std::string(room + 1, 'x'), CounterStep::UpToBang)));
+    EXPECT_TRUE(printer.calls.empty());
+    ASSERT_EQ(job.lines.size(), 1u);
+    EXPECT_NE(job.lines[0].find(L"510"), std::wstring::npos);
+}
+
+TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError)
+{
+    {
+        JobReportCapture job(false);
+        printer.results = {105};
+        EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));
+        EXPECT_TRUE(SendLineDiagonal(2, 1, 2, 3, 4, 1));
+        EXPECT_FALSE(job.job.stopped);
+        EXPECT_EQ(job.job.errors, 1);
+        ASSERT_EQ(job.lines.size(), 1u);
+        EXPECT_NE(job.lines[0].find(L"LB"), std::wstring::npos);
+        EXPECT_NE(job.lines[0].find(L"105"), std::wstring::npos);
+    }
+    printer.calls.clear();
+    {
+        JobReportCapture job(true);
+        printer.results = {162};
+        EXPECT_FALSE(SendGraphicFile(3, 5, 6, "/tmp/texttemp.bmp"));
+        EXPECT_TRUE(job.job.stopped);
+        // Nothing more goes out once the job has to end.
+        EXPECT_FALSE(SendBox(3, 1, 2, 3, 4, 1));
+        EXPECT_FALSE(SendCommandLines(3, TranslateFieldCodes(kHead, "AB", CounterStep::UpToBang)));
+        EXPECT_EQ(printer.calls.size(), 1u);
+    }
+}
+
+TEST_F(SendingTest, TransportFailureAlwaysEndsTheJob)
+{
+    JobReportCapture job(false);
+    printer.results = {0, -1};
+    EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(kHead, "^D0AB^T1", CounterStep::UpToBang)));
+    EXPECT_TRUE(job.job.stopped);
+    EXPECT_EQ(job.job.errors, 1);
+    // The second definition failed: its command never went.
+    EXPECT_EQ(printer.Commands().size(), 2u);
+    ASSERT_EQ(job.lines.size(), 1u);
+    EXPECT_NE(job.lines[0].find(L"-1"), std::wstring::npos);
+}
