@@ -1,0 +1,40 @@
+// CTabrinoEditor: the editing window the program uses. It reports its scroll positions,
+// its zoom and the mouse to its parent window (the view keeps the rulers in step with
+// them) and draws a label side for printing in any of the four output modes.
+#pragma once
+
+#include "core/DiagramEditor.h"
+
+// Registered window messages sent to the editor's parent, lParam 0:
+//  REPORT_EDITOR_HSCROLL / _VSCROLL: wParam = the scroll position after the change;
+//  REPORT_EDITOR_ZOOM: wParam = zoom x 100, truncated;
+//  REPORT_EDITOR_MOUSE: wParam = const CPoint* (client coordinates), valid during the call;
+//  REPORT_EDITOR_SELECTED_OBJECT_MOVING: wParam = const CRect* (the frontmost selected
+//  object's rectangle in object coordinates), valid during the call.
+extern const UINT REPORT_EDITOR_HSCROLL;
+extern const UINT REPORT_EDITOR_VSCROLL;
+extern const UINT REPORT_EDITOR_ZOOM;
+extern const UINT REPORT_EDITOR_MOUSE;
+extern const UINT REPORT_EDITOR_SELECTED_OBJECT_MOVING;
+
+class CTabrinoEditor : public CDiagramEditor {
+public:
+    CTabrinoEditor() = default;
+    ~CTabrinoEditor() override = default;
+
+    void SetZoom(double zoom) override;
+    void SetHScrollPos(int pos) override;
+    void SetVScrollPos(int pos) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+
+    // Draws the side as the screen does, but the objects in the given output mode.
+    virtual void DrawLabel(CDC *dc, int mode, CRect rect);
+    // Print pass: unselects everything (no handles), then paper and objects in the mode.
+    // In the serial and USB modes the objects send printer commands instead of drawing.
+    virtual void PrintLabel(CDC *dc, int mode, CRect rect, double zoom);
+    // 1 when the paper is taller than wide, else 2.
+    int GetPaperOrientation() const;
+
+private:
+    void Report(UINT message, WPARAM wParam);
+};
