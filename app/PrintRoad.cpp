@@ -6,6 +6,8 @@
 #include "objects/PrinterOutput.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
+int g_bUserAbort = 0;
+
 namespace app {
 
 RecordRange ComputeRecordRange(int range, int maximum, int current, int count)
@@ -109,27 +111,25 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
     report.report = [this](const CString &line) { m_progress.Report(line); };
     report.stopOnError = job.stopOnError;
     JobReportScope scope(report);
-    auto send = [&](const std::string &command, int result) {
-        objects::CheckResult(result, command.c_str());
-    };
+    // Reports name a command by its letters, as the objects' reports do.
+    auto send = [](const char *command, int result) { objects::CheckResult(result, command); };
     auto go = [&] { return !report.stopped; };
 
     const bool storingForm = job.formDownload && job.formNo >= 0 && job.formNo <= 4;
     if (storingForm) {
         const int form = job.formNo + 1;
-        send("FK" + std::to_string(form), calls.deleteForm(form));
+        send("FK", calls.deleteForm(form));
         if (go()) {
             const std::string name = DownloadFormName(form).ToUtf8();
-            send("FS" + std::to_string(form), calls.storeForm(form, name.data(), static_cast<int>(name.size())));
+            send("FS", calls.storeForm(form, name.data(), static_cast<int>(name.size())));
         }
     }
     if (go()) {
         const char direction = job.rotation == 0 ? 'B' : 'T';
-        send(std::string("Z") + direction, calls.direction(direction));
+        send("Z", calls.direction(direction));
     }
     if (go())
-        send("Q" + std::to_string(job.paperWidthMm) + "," + std::to_string(job.paperHeightMm),
-             calls.paper(job.paperWidthMm, job.paperHeightMm));
+        send("Q", calls.paper(job.paperWidthMm, job.paperHeightMm));
 
     bool cancelled = false;
     const int last = job.records.last;
@@ -144,7 +144,7 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
         m_pass.PrintPass(job.route);
         if (!go())
             break;
-        send("P" + std::to_string(job.copies), calls.print(job.copies));
+        send("P", calls.print(job.copies));
         if (!go())
             break;
 

@@ -10,6 +10,19 @@
 class CDC;
 class CTabrinoEditor;
 
+// The job's status record, one per job.
+struct _stPrintStatus {
+    int copies = 0;
+    int stopOnError = 0;   // STOPERROR
+    int beepOnError = 0;   // BEEPERROR, kept and not acted on
+    int ended = 0;
+    int unused[5] = {};
+};
+
+// Set once the user pressed OK or Cancel in the print progress window; the job's abort
+// procedure watches it.
+extern int g_bUserAbort;
+
 namespace app {
 
 // The print routes, numbered as the drawing output modes they become.

@@ -1,5 +1,7 @@
 #include "app/SettingsFile.h"
 
+#include <algorithm>
+
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
 
@@ -48,6 +50,21 @@ SerialLine ReadSerialLine()
                          ReadSetting(kSectionDevicePort, L"PARITY", 78),
                          ReadSetting(kSectionDevicePort, L"DATA", 8),
                          ReadSetting(kSectionDevicePort, L"STOP", 0));
+}
+
+CPoint ProgressWindowOrigin(const CRect &mainWindow, const CSize &windowSize)
+{
+    const int x = std::max(0, ReadSetting(kSectionProgressWindow, L"X", 0));
+    const int y = std::max(0, ReadSetting(kSectionProgressWindow, L"Y", 0));
+    if (x == 0 || y == 0)
+        return {(mainWindow.right - windowSize.cx) / 2, (mainWindow.bottom - windowSize.cy) / 2};
+    return {x, y};
+}
+
+void StoreProgressWindowOrigin(const CPoint &topLeft)
+{
+    WriteSetting(kSectionProgressWindow, L"X", std::max<LONG>(0, topLeft.x));
+    WriteSetting(kSectionProgressWindow, L"Y", std::max<LONG>(0, topLeft.y));
 }
 
 } // namespace app

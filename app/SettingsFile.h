@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/MfcString.h"
+#include "platform/Types.h"
 
 namespace app {
 
@@ -34,5 +35,12 @@ struct SerialLine {
 // other values passed on as they are; a baud rate outside the seven known ones is 9600.
 SerialLine MapSerialLine(int comPort, int baudRate, int parity, int dataBits, int stopBits);
 SerialLine ReadSerialLine();
+
+// Where the print progress window opens: X and Y of PRINTING_DIALOG_WINDOWS (a negative
+// value counts as 0); when either is 0 it is centred on the main window's right and
+// bottom edges. All in screen pixels.
+CPoint ProgressWindowOrigin(const CRect &mainWindow, const CSize &windowSize);
+// Kept when the user closes the window with OK; a negative edge is written as 0.
+void StoreProgressWindowOrigin(const CPoint &topLeft);
 
 } // namespace app
