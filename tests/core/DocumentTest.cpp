@@ -1,0 +1,540 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/EntityFactory.h"
+#include "core/TabrinoDoc.h"
+#include "objects/Utility.h"
+#include "platform/TextCodec.h"
+#include "tests/core/TestEntity.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakePrompt : public CDocumentPrompt {
+public:
+    void ShowMessage(const CString &text) override { messages.push_back(text); }
+    int AskYesNoCancel(const CString &text) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+    BOOL AskSavePath(const CString &, CString &path) override
+    {
+        ++pathQuestions;
+        path = savePath;
+        return !savePath.IsEmpty();
+    }
+
+    std::vector<CString> messages;
+    std::vector<CString> questions;
+    int answer = IDCANCEL;
+    CString savePath;
+    int pathQuestions = 0;
+};
+
+std::string Bytes(const std::wstring &text)
+{
+    return platform::WideToUtf16Le(text);
+}
+
+std::string ReadFile(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path &p, const std::string &bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// A line of the test type at whole pixels: inches with six decimals, as a file holds them.
+std::wstring ObjectLine(const wchar_t *payload, int group = 0)
+{
+    TestEntity obj;
+    obj.SetRect(96, 48, 192, 144);
+    obj.SetGroup(group);
+    obj.payload = payload;
+    return obj.ToLine().str();
+}
+
+class Document : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterEntityType(L"test", &TestEntity::CreateFromLine);
+        g_screenDpi = 96;
+        char tmpl[] = "/tmp/tabrino-doc-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        doc.SetPrompt(&prompt);
+    }
+    void TearDown() override
+    {
+        RegisterEntityType(L"test", nullptr);
+        fs::remove_all(dir);
+    }
+
+    CString PathOf(const char *name) const { return CString((dir / name).string()); }
+
+    TestEntity *AddObject(int side, const wchar_t *payload, int group = 0)
+    {
+        auto *obj = new TestEntity;
+        obj->SetRect(96, 48, 192, 144);
+        obj->payload = payload;
+        obj->SetGroup(group);
+        doc.GetSide(side).Add(obj);
+        return obj;
+    }
+
+    CString Payloads(int side)
+    {
+        CString s;
+        CDiagramEntityContainer &c = doc.GetSide(side);
+        for (int i = 0; i < c.GetSize(); ++i) {
+            if (i) s += L"|";
+            s += static_cast<TestEntity *>(c.GetAt(i))->payload;
+        }
+        return s;
+    }
+
+    fs::path dir;
+    FakePrompt prompt;
+    CTabrinoDoc doc;
+};
+
+// The file is byte for byte: UTF-16LE without byte-order mark, CR LF after every line,
+// a point as decimal separator whatever the process locale says.
+TEST_F(Document, WriterIsByteExactUnderACommaLocale)
+{
+    // A comma locale for this process only: the system one if present, else one built here.
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!comma) {
+        const fs::path locales = dir / "locales";
+        fs::create_directories(locales);
+        const std::string cmd =
+            "localedef -c -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+        [[maybe_unused]] const int rc = std::system(cmd.c_str());  // warnings give a non-zero status
+        ::setenv("LOCPATH", locales.c_str(), 1);
+        comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    if (comma) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+        EXPECT_EQ(std::string(buf), "1,5");  // the locale really writes commas
+    }
+
+    doc.GetSide(0).SetPaperSize(CSize(295, 378));
+    TestEntity *obj = AddObject(0, L"a,b");
+    obj->SetRect(48, 24, 144, 120);
+    obj->SetTitle(L"t:1");
+    obj->SetGroup(2);
+    AddObject(1, L"back side is not written");
+
+    const CString path = PathOf("label.LID");
+    const BOOL saved_ok = doc.OnSaveDocument(path);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ::unsetenv("LOCPATH");
+    ASSERT_TRUE(saved_ok);
+
+    const std::string expected = Bytes(L"Tabrino_Format_Version:1.00\r\n"
+                                       L"paper:295,378;\r\n"
+                                       L"test:0.500000,0.250000,1.500000,1.250000,t\\colon1,,2,a\\commab;\r\n");
+    EXPECT_EQ(ReadFile(fs::path(path.ToUtf8())), expected);
+    if (!comma) GTEST_SKIP() << "no comma locale could be made; the point was checked under C only";
+}
+
+TEST_F(Document, SavedFileReadsBackWithTheSameObjectsAndOrder)
+{
+    doc.GetSide(0).SetPaperSize(CSize(400, 300));
+    AddObject(0, L"first", 4);
+    AddObject(0, std::wstring(100000, L'x').c_str());  // one long line, written whole
+    AddObject(0, L"𝄞 한글 | # : ; , \\ end", 4);
+    const CString path = PathOf("a.LID");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    CTabrinoDoc other(&prompt);
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    CDiagramEntityContainer &s = other.GetSide(0);
+    ASSERT_EQ(s.GetSize(), 3);
+    EXPECT_EQ(static_cast<TestEntity *>(s.GetAt(0))->payload, CString(L"first"));
+    EXPECT_EQ(static_cast<TestEntity *>(s.GetAt(1))->payload.GetLength(), 100000);
+    EXPECT_EQ(static_cast<TestEntity *>(s.GetAt(2))->payload, CString(L"𝄞 한글 | # : ; , \\ end"));
+    EXPECT_EQ(s.GetAt(2)->GetGroup(), 4);
+    EXPECT_EQ(s.GetAt(0)->GetRect(), CRect(96, 48, 192, 144));
+    EXPECT_EQ(s.GetPaperSize(), CSize(400, 300));
+    EXPECT_EQ(other.GetSide(1).GetSize(), 0);
+    EXPECT_EQ(other.GetPathName(), path);
+    EXPECT_EQ(other.GetTitle(), CString(L"a.LID"));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+struct ReadCase {
+    const char *what;
+    std::wstring text;
+    CSize paper0, paper1;  // the sides start at 500 x 600 and 700 x 800
+    const wchar_t *side0, *side1;
+    bool paperMessage;
+};
+
+class Reader : public Document, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(Reader, Table)
+{
+    const ReadCase &c = GetParam();
+    doc.GetSide(0).SetPaperSize(CSize(500, 600));
+    doc.GetSide(1).SetPaperSize(CSize(700, 800));
+    AddObject(0, L"old");
+    doc.GetSide(0).SetModified(FALSE);
+
+    const CString path = PathOf("read.LID");
+    WriteFile(fs::path(path.ToUtf8()), Bytes(c.text));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetSide(0).GetPaperSize(), c.paper0);
+    EXPECT_EQ(doc.GetSide(1).GetPaperSize(), c.paper1);
+    EXPECT_EQ(Payloads(0), CString(c.side0));
+    EXPECT_EQ(Payloads(1), CString(c.side1));
+    EXPECT_EQ(!prompt.messages.empty(), c.paperMessage);
+    if (c.paperMessage) {
+        EXPECT_EQ(prompt.messages[0], CString(L"용지 크기를 알 수 없습니다."));
+    }
+    EXPECT_FALSE(doc.GetSide(0).IsModified());
+    EXPECT_FALSE(doc.GetSide(1).IsModified());
+}
+
+const std::wstring A = ObjectLine(L"a"), B = ObjectLine(L"b"), C = ObjectLine(L"c"), D = ObjectLine(L"d"),
+                   E = ObjectLine(L"e");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Reader,
+    ::testing::Values(
+        ReadCase{"plain", L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n",
+                 {300, 400}, {700, 800}, L"a|b", L"", false},
+        ReadCase{"header ignored", L"anything at all\r\npaper:300,400;\r\n" + A + L"\r\n", {300, 400}, {700, 800},
+                 L"a", L"", false},
+        ReadCase{"no paper line", L"H\r\nsomething else\r\n" + A + L"\r\n", {500, 600}, {700, 800}, L"a", L"",
+                 true},
+        ReadCase{"malformed paper line", L"H\r\npaper:1;\r\n" + A + L"\r\n", {500, 600}, {700, 800}, L"a", L"",
+                 true},
+        ReadCase{"paper of zero", L"H\r\npaper:0,0;\r\n" + A + L"\r\n", {0, 0}, {700, 800}, L"a", L"", false},
+        ReadCase{"huge paper", L"H\r\npaper:99999999999,-4;\r\n", {core::kMaxPaperPixels, 0}, {700, 800}, L"",
+                 L"", false},
+        ReadCase{"header only", L"H\r\n", {500, 600}, {700, 800}, L"", L"", true},
+        ReadCase{"empty line ends the load", L"H\r\npaper:1,2;\r\n" + A + L"\r\n\r\n" + B + L"\r\n", {1, 2},
+                 {700, 800}, L"a", L"", false},
+        ReadCase{"extra paper lines",
+                 L"H\r\npaper:1,2;\r\n" + A + L"\r\npaper:3,4;\r\n" + B + L"\r\npaper:5,6;\r\n" + C +
+                     L"\r\npaper:7,8;\r\n" + D + L"\r\npaper:9,10;\r\n" + E + L"\r\n",
+                 {5, 6}, {9, 10}, L"a|b", L"c|d|e", false},
+        ReadCase{"LF line ends and no final line end", L"H\npaper:1,2;\n" + A + L"\n" + B, {1, 2}, {700, 800},
+                 L"a|b", L"", false},
+        ReadCase{"unknown and malformed lines dropped",
+                 L"H\r\npaper:1,2;\r\nwidget:1,2,3,4,,,0;\r\ntest:1,2;\r\ntest:inf,0,1,1,,,0,x;\r\n" + A + L"\r\n",
+                 {1, 2}, {700, 800}, L"a", L"", false},
+        ReadCase{"surrogate pairs", L"H\r\npaper:1,2;\r\n" + ObjectLine(L"𝄞😀") + L"\r\n", {1, 2}, {700, 800},
+                 L"𝄞😀", L"", false}),
+    [](const ::testing::TestParamInfo<ReadCase> &info) {
+        std::string n = info.param.what;
+        for (char &ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(Document, DamagedUtf16NeverCrashesAndKeepsWhatIsReadable)
+{
+    std::string bytes = Bytes(L"H\r\npaper:1,2;\r\n" + A + L"\r\n");
+    std::string lone = Bytes(L"test:1,1,2,2,,,0,x");
+    lone += std::string("\x00\xD8", 2);  // a high surrogate with nothing after it
+    lone += Bytes(L"y;\r\n");
+    bytes += lone;
+    bytes += Bytes(L"\xDC00") + Bytes(L"\r\n");  // a lone low surrogate line
+    bytes += std::string(1, 'Z');             // odd byte count
+    const CString path = PathOf("damaged.LID");
+    WriteFile(fs::path(path.ToUtf8()), bytes);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(doc.GetSide(0).GetSize(), 2);
+    EXPECT_EQ(Payloads(0), CString(L"a|x\xFFFDy"));
+}
+
+TEST_F(Document, GroupIdsAfterLoadingMovePastTheFile)
+{
+    const CString path = PathOf("groups.LID");
+    WriteFile(fs::path(path.ToUtf8()),
+              Bytes(L"H\r\npaper:1,2;\r\n" + ObjectLine(L"a", 5000) + L"\r\n" + ObjectLine(L"b", 5000) + L"\r\n"));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_GT(GetNewGroupId(), 5000);
+}
+
+TEST_F(Document, EmptyFileOpensAsAnEmptyLabel)
+{
+    doc.GetSide(0).SetPaperSize(CSize(10, 20));
+    AddObject(0, L"old");
+    AddObject(1, L"old back");
+    doc.GetSide(0).SetModified(FALSE);
+    doc.GetSide(1).SetModified(FALSE);
+    const CString path = PathOf("empty.LID");
+    WriteFile(fs::path(path.ToUtf8()), "");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetSide(0).GetSize(), 0);
+    EXPECT_EQ(doc.GetSide(1).GetSize(), 0);
+    EXPECT_EQ(doc.GetSide(0).GetPaperSize(), CSize(10, 20));
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+struct ExtensionCase {
+    const char *name;
+    bool opens;
+};
+
+class Extension : public Document, public ::testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(Extension, OnlyTheLastThreeLettersCount)
+{
+    const CString path = PathOf(GetParam().name);
+    WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n"));
+    EXPECT_EQ(doc.OnOpenDocument(path), GetParam().opens) << GetParam().name;
+    if (!GetParam().opens) {
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0], CString(L"Unknown File Type."));
+        EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Extension,
+                         ::testing::Values(ExtensionCase{"a.LID", true}, ExtensionCase{"a.lid", true},
+                                           ExtensionCase{"a.LiD", true}, ExtensionCase{"aLID", true},
+                                           ExtensionCase{"a.txt", false}, ExtensionCase{"a.LIDX", false},
+                                           ExtensionCase{"ID", false}, ExtensionCase{"a.LI", false}));
+
+// Failed loads: nothing the user had changes.
+TEST_F(Document, FailedLoadLeavesEverythingAsItWas)
+{
+    doc.GetSide(0).SetPaperSize(CSize(10, 20));
+    AddObject(0, L"mine");
+    const CString mine = PathOf("mine.LID");
+    ASSERT_TRUE(doc.OnSaveDocument(mine));
+    AddObject(0, L"unsaved");  // side 0 modified again
+    prompt.answer = IDNO;
+
+    const CString missing = PathOf("missing.LID");
+    const CString folder = PathOf("folder.LID");
+    fs::create_directories(fs::path(folder.ToUtf8()));
+    for (const CString &bad : {missing, folder}) {
+        prompt.messages.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(bad)) << bad.ToUtf8();
+        EXPECT_EQ(Payloads(0), CString(L"mine|unsaved"));
+        EXPECT_EQ(doc.GetPathName(), mine);
+        EXPECT_EQ(doc.GetTitle(), CString(L"mine.LID"));
+        EXPECT_TRUE(doc.GetSide(0).IsModified());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetSide(0).GetPaperSize(), CSize(10, 20));
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_NE(prompt.messages[0].Find(L"Failed to open document."), -1);
+    }
+}
+
+TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser)
+{
+    AddObject(0, L"a");
+    const CString nowhere = PathOf("no/such/folder/x.LID");
+    EXPECT_FALSE(doc.OnSaveDocument(nowhere));
+    EXPECT_TRUE(doc.GetSide(0).IsModified());
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].Find(L"Failed to save document."), -1);
+
+    // A folder in the way of the target: the rename fails and the folder is untouched.
+    const CString folder = PathOf("folder.LID");
+    fs::create_directories(fs::path(folder.ToUtf8()) / "inside");
+    EXPECT_FALSE(doc.OnSaveDocument(folder));
+    EXPECT_TRUE(fs::is_directory(fs::path(folder.ToUtf8()) / "inside"));
+    EXPECT_TRUE(doc.GetSide(0).IsModified());
+}
+
+// A write that fails half-way (the file size limit stands in for a full disk) leaves the
+// old file whole and no temporary file behind.
+TEST_F(Document, WriteFailureKeepsTheOldFileWhole)
+{
+    AddObject(0, L"small");
+    const CString path = PathOf("keep.LID");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::string before = ReadFile(fs::path(path.ToUtf8()));
+
+    AddObject(0, std::wstring(20000, L'y').c_str());
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const BOOL result = doc.OnSaveDocument(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(ReadFile(fs::path(path.ToUtf8())), before);
+    EXPECT_TRUE(doc.GetSide(0).IsModified());
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces)
+{
+    const CString path = PathOf("perm.LID");
+    WriteFile(fs::path(path.ToUtf8()), "old");
+    fs::permissions(fs::path(path.ToUtf8()), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    AddObject(0, L"a");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(fs::status(fs::path(path.ToUtf8())).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The save question, for each side that may be modified and each answer.
+struct PromptCase {
+    int modifiedSide;  // -1: none
+    int answer;
+    bool hasPath;
+    bool pathWritable;
+    BOOL result;
+    bool asked;
+    bool written;
+};
+
+class SavePrompt : public Document, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(SavePrompt, NewDocumentMatrix)
+{
+    const PromptCase &c = GetParam();
+    AddObject(0, L"front");
+    AddObject(1, L"back");
+    doc.GetSide(0).SetModified(FALSE);
+    doc.GetSide(1).SetModified(FALSE);
+    if (c.modifiedSide >= 0) doc.GetSide(c.modifiedSide).SetModified(TRUE);
+    const CString target = c.pathWritable ? PathOf("target.LID") : PathOf("missing/target.LID");
+    if (c.hasPath)
+        doc.SetPathName(target);
+    else
+        prompt.savePath = target;
+    prompt.answer = c.answer;
+
+    EXPECT_EQ(doc.OnNewDocument(), c.result);
+    EXPECT_EQ(!prompt.questions.empty(), c.asked);
+    if (c.asked) {
+        const CString name = c.hasPath ? CString(L"target.LID") : CString(L"Untitled");
+        EXPECT_EQ(prompt.questions[0], CString(L"Save changes to ") + name + L"_Untitled.LID");
+    }
+    EXPECT_EQ(prompt.pathQuestions, (c.answer == IDYES && !c.hasPath) ? 1 : 0);
+    EXPECT_EQ(fs::exists(fs::path(target.ToUtf8())), c.written);
+    EXPECT_FALSE(doc.IsModified());
+    if (c.result) {
+        EXPECT_EQ(doc.GetSide(0).GetSize(), 0);
+        EXPECT_EQ(doc.GetSide(1).GetSize(), 0);
+        EXPECT_TRUE(doc.GetPathName().IsEmpty());
+        EXPECT_EQ(doc.GetTitle(), CString(L"Untitled"));
+    } else {
+        EXPECT_EQ(Payloads(0), CString(L"front"));
+        EXPECT_EQ(Payloads(1), CString(L"back"));
+        if (c.modifiedSide >= 0) {
+            EXPECT_TRUE(doc.GetSide(c.modifiedSide).IsModified());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, SavePrompt,
+    ::testing::Values(PromptCase{-1, IDCANCEL, true, true, TRUE, false, false},
+                      PromptCase{0, IDCANCEL, true, true, FALSE, true, false},
+                      PromptCase{0, IDNO, true, true, TRUE, true, false},
+                      PromptCase{0, IDYES, true, true, TRUE, true, true},
+                      PromptCase{0, IDYES, true, false, FALSE, true, false},
+                      PromptCase{0, IDYES, false, true, TRUE, true, true},
+                      PromptCase{0, IDYES, false, false, FALSE, true, false},
+                      PromptCase{1, IDCANCEL, true, true, FALSE, true, false},
+                      PromptCase{1, IDNO, false, true, TRUE, true, false},
+                      PromptCase{1, IDYES, true, true, TRUE, true, true}));
+
+TEST_F(Document, SaveAsCancelledSavesNothing)
+{
+    AddObject(0, L"a");
+    prompt.answer = IDYES;
+    prompt.savePath = CString();  // the user cancels the file dialog
+    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_EQ(prompt.pathQuestions, 1);
+    EXPECT_EQ(Payloads(0), CString(L"a"));
+}
+
+TEST_F(Document, CloseAsksForTheSidesThenForTheDocument)
+{
+    EXPECT_TRUE(doc.CanCloseFrame());
+    EXPECT_TRUE(prompt.questions.empty());
+    AddObject(1, L"back");
+    prompt.answer = IDCANCEL;
+    EXPECT_FALSE(doc.CanCloseFrame());
+    prompt.answer = IDNO;
+    EXPECT_TRUE(doc.CanCloseFrame());
+    EXPECT_EQ(prompt.questions.size(), 2u);
+}
+
+TEST_F(Document, SavingClearsOnlyTheFrontSideFlag)
+{
+    AddObject(0, L"a");
+    AddObject(1, L"b");
+    ASSERT_TRUE(doc.OnSaveDocument(PathOf("f.LID")));
+    EXPECT_FALSE(doc.GetSide(0).IsModified());
+    EXPECT_TRUE(doc.GetSide(1).IsModified());
+}
+
+TEST(PaperString, WritesOnlyWhatItRead)
+{
+    int w = -1, h = -1;
+    EXPECT_FALSE(ParsePaperString(L"paper:12;", &w, &h));
+    EXPECT_FALSE(ParsePaperString(L"papers:1,2;", &w, &h));
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, -1);
+    EXPECT_TRUE(ParsePaperString(L"paper: 12 , 34 ;", &w, &h));
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(h, 34);
+}
+
+TEST(Factory, TypesAreAskedInTheirFixedOrder)
+{
+    static std::vector<CString> asked;
+    asked.clear();
+    struct Reader {
+        static CDiagramEntity *Text(const CString &) { asked.push_back(L"text"); return nullptr; }
+        static CDiagramEntity *Rect(const CString &) { asked.push_back(L"rect"); return nullptr; }
+        static CDiagramEntity *Qr(const CString &) { asked.push_back(L"qrcode"); return new CDiagramEntity; }
+        static CDiagramEntity *Extra(const CString &) { asked.push_back(L"extra"); return nullptr; }
+    };
+    RegisterEntityType(L"extra", &Reader::Extra);
+    RegisterEntityType(L"qrcode", &Reader::Qr);
+    RegisterEntityType(L"rect", &Reader::Rect);
+    RegisterEntityType(L"text", &Reader::Text);
+    std::unique_ptr<CDiagramEntity> obj(CreateEntityFromString(L"anything"));
+    EXPECT_NE(obj, nullptr);
+    EXPECT_EQ(asked, (std::vector<CString>{L"text", L"rect", L"qrcode"}));
+
+    RegisterEntityType(L"qrcode", nullptr);
+    asked.clear();
+    EXPECT_EQ(CreateEntityFromString(L"anything"), nullptr);
+    EXPECT_EQ(asked, (std::vector<CString>{L"text", L"rect", L"extra"}));
+    for (const wchar_t *k : {L"text", L"rect", L"extra"}) RegisterEntityType(k, nullptr);
+}
+
+} // namespace

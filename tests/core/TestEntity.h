@@ -1,0 +1,78 @@
+// A small label object type for tests and benchmarks: it writes and reads a tail like the
+// real types (edges in inches, one escaped text field) and records where it was drawn.
+#pragma once
+
+#include <vector>
+
+#include "core/DiagramEntity.h"
+#include "core/FieldTokenizer.h"
+#include "objects/Utility.h"
+
+class TestEntity : public CDiagramEntity {
+public:
+    TestEntity() { SetType(L"test"); }
+
+    CDiagramEntity *Clone() const override
+    {
+        auto *obj = new TestEntity;
+        obj->Copy(this);
+        return obj;
+    }
+
+    void Copy(const CDiagramEntity *source) override
+    {
+        CDiagramEntity::Copy(source);
+        if (const auto *t = dynamic_cast<const TestEntity *>(source)) payload = t->payload;
+    }
+
+    BOOL FromLine(const CString &line) override
+    {
+        CString rest = line;
+        if (!ParseHeaderIfOwnType(rest)) return FALSE;
+        CFieldTokenizer tok(rest, L",");
+        CString text;
+        tok.GetField(0, text);
+        UnescapeText(text);
+        payload = text;
+        // The header holds inches; objects keep pixels.
+        SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
+                      InchesToPixels(GetBottom())));
+        return TRUE;
+    }
+
+    CString ToLine() override
+    {
+        const double l = GetLeft(), t = GetTop(), r = GetRight(), b = GetBottom();
+        SetLeft(PixelsToInches(static_cast<int>(l)));
+        SetTop(PixelsToInches(static_cast<int>(t)));
+        SetRight(PixelsToInches(static_cast<int>(r)));
+        SetBottom(PixelsToInches(static_cast<int>(b)));
+        CString text = payload;
+        EscapeText(text);
+        CString line = FormatHeader() + L"," + text + L";";
+        SetLeft(l);
+        SetTop(t);
+        SetRight(r);
+        SetBottom(b);
+        return line;
+    }
+
+    void Draw(CDC *, int mode, CRect rect) override { drawn.push_back({mode, rect}); }
+
+    static CDiagramEntity *CreateFromLine(const CString &line)
+    {
+        auto *obj = new TestEntity;
+        if (!obj->FromLine(line)) {
+            delete obj;
+            return nullptr;
+        }
+        return obj;
+    }
+
+    struct Drawn {
+        int mode;
+        CRect rect;
+    };
+    CString payload;
+    std::vector<Drawn> drawn;
+};
