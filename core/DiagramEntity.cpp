@@ -7,18 +7,10 @@
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
 #include "core/FieldTokenizer.h"
+#include "datasource/DataLink.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Numbers.h"
-
-#if __has_include("datasource/DataLink.h")
-#include "datasource/DataLink.h"
-#else
-static CString ProcessFieldPlaceholders(CString text)
-{
-    return text;
-}
-#endif
 
 int g_lastGroupId = 0;
 

@@ -9,16 +9,9 @@
 
 #include "core/EntityFactory.h"
 #include "core/FieldTokenizer.h"
+#include "datasource/DataLink.h"
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
-
-#if __has_include("datasource/DataLink.h")
-#include "datasource/DataLink.h"
-#else
-static void CloseDataSource()
-{
-}
-#endif
 
 const wchar_t *const kUntitledText = L"Untitled";
 
