@@ -444,7 +444,10 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
         return;
     }
 
-    // Windows font: the line as the screen shows it, rendered at the printer's size.
+    // Windows font: the line as the screen shows it, rendered at the printer's size. An empty
+    // line has nothing to print.
+    if (shown.IsEmpty())
+        return;
     const CSize extent = dc->GetTextExtent(shown);
     int x = objects::ApplyMargin(line.left, objects::MarginRule::Clamp);
     int y = line.top;

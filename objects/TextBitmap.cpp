@@ -2,6 +2,8 @@
 
 #include "platform/MemoryDC.h"
 #include "platform/MfcString.h"
+#include "platform/Raster.h"
+#include "platform/TempFolder.h"
 
 namespace objects {
 
@@ -27,12 +29,8 @@ TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy)
         l.draws = false;
         break;
     }
-    // Rows gain one to four bytes past the byte-rounded width, which keeps them on a
-    // 32-bit boundary as the BMP format wants.
-    const int w8 = (l.w + 7) / 8 * 8;
-    const int bytes = w8 / 8;
-    l.W = w8 + 8 * (4 - bytes % 4);
-    l.H = (l.h + 7) / 8 * 8;
+    l.W = platform::MonoBmpWidth(l.w);
+    l.H = platform::MonoBmpHeight(l.h);
     switch (escapement) {
     case 900: l.origin = CPoint(0, l.h); break;
     case 1800: l.origin = CPoint(l.w, l.h); break;
@@ -42,8 +40,41 @@ TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy)
     return l;
 }
 
-std::string TextBitmapPath() { return "texttemp.bmp"; }
+std::string TextBitmapPath() { return platform::TempFile(platform::kTempTextBmp); }
 
-bool RenderTextBitmap(const wchar_t *, const LOGFONT *, const wchar_t *, int, int) { return false; }
+bool RenderTextBitmap(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx, int cy)
+{
+    if (!path || !font || !text)
+        return false;
+    const TextBitmapLayout l = LayoutTextBitmap(font->lfEscapement, cx, cy);
+    platform::Raster raster(l.W, l.H);
+    if (!raster.IsValid())
+        return false;
+    if (l.draws) {
+        std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(l.W, l.H);
+        if (!memory)
+            return false;
+        CDC &dc = memory->Dc();
+        dc.FillSolidRect(CRect(0, 0, l.W, l.H), RGB(255, 255, 255));
+        dc.SelectFont(*font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        dc.TextOut(l.origin.x, l.origin.y, CString(text));
+        const std::vector<uint8_t> pixels = memory->ReadPixels();
+        if (pixels.size() < static_cast<size_t>(l.W) * static_cast<size_t>(l.H) * 3)
+            return false;
+        const uint8_t *src = pixels.data();
+        for (int y = 0; y < l.H; ++y) {
+            BYTE *row = raster.Row(y);
+            for (int x = 0; x < l.W; ++x, src += 3, row += 3) {
+                row[0] = src[2]; // the raster keeps blue, green, red
+                row[1] = src[1];
+                row[2] = src[0];
+            }
+        }
+    }
+    return raster.SaveMonoBmp(CString(path).ToUtf8());
+}
 
 } // namespace objects

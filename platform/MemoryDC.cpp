@@ -7,6 +7,7 @@ MemoryDCFactory g_factory = nullptr;
 }
 
 void SetMemoryDCFactory(MemoryDCFactory factory) { g_factory = factory; }
+MemoryDCFactory GetMemoryDCFactory() { return g_factory; }
 
 std::unique_ptr<MemoryDC> CreateMemoryDC(int width, int height)
 {

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/DiagramEntity.h"
+#include "core/EntityFactory.h"
+#include "core/TabrinoDoc.h"
+#include "objects/DiagramText.h"
+#include "objects/ObjectTestSupport.h"
+#include "objects/PrinterOutput.h"
+
+using platform::DrawKind;
+using platform::RecordingDC;
+
+namespace {
+
+// A text object whose rectangle, at zoom 1, is (left, top, right, bottom).
+std::unique_ptr<CDiagramText> TextAt(double left, double top, double right, double bottom)
+{
+    auto text = std::make_unique<CDiagramText>();
+    text->SetRect(left, top, right, bottom);
+    return text;
+}
+
+std::vector<platform::DrawCall> TextOuts(const RecordingDC &dc) { return dc.CallsOf(DrawKind::TextOut); }
+
+} // namespace
+
+class TextObject : public ObjectTest {};
+
+TEST_F(TextObject, NewObjectWritesItsExactTail)
+{
+    CDiagramText text;
+    EXPECT_EQ(text.ToLine().str(),
+              L"text:0.000000,0.000000,0.000000,0.000000,Label Text Data,,0,"
+              L"Label Text Data,0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;");
+}
+
+TEST_F(TextObject, EveryFieldSurvivesALidFile)
+{
+    auto text = TextAt(20, 30, 220, 90);
+    text->SetData(L"Lot: 7, ^D0|#x\r\nnext; line");
+    text->SetFontName(L"Nanum, Gothic");
+    text->SetFontHeight(21);
+    text->SetBold(1);
+    text->SetItalic(1);
+    text->SetUnderline(1);
+    text->SetStrikeOut(1);
+    text->SetTextColor(RGB(10, 20, 30));
+    text->SetCharSet(129);
+    text->SetRotation(3);
+    text->SetAlignment(2);
+    text->SetWrapByChar(1);
+    text->SetWrapByWord(1);
+    text->SetPrinterFont(0);
+    text->SetPrinterFontSize(3);
+    text->SetHorzScale(2);
+    text->SetVertScale(1);
+    text->SetReverse(1);
+    text->SetLineWidth(3);
+    text->SetLineColor(RGB(1, 2, 3));
+    text->SetFillColor(RGB(4, 5, 6));
+    text->SetNoOutline(0);
+    text->SetNoFill(0);
+    const CString written = text->ToLine();
+
+    const std::string path = (dir / "text.lid").string();
+    {
+        CTabrinoDoc doc;
+        doc.GetSide(0).Add(text.release());
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path)));
+    }
+    CTabrinoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CString(path)));
+    ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
+    auto *back = dynamic_cast<CDiagramText *>(doc.GetSide(0).GetAt(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ToLine(), written);
+    EXPECT_EQ(back->GetData().str(), L"Lot: 7, ^D0|#x\r\nnext; line");
+    EXPECT_EQ(back->GetFontName().str(), L"Nanum, Gothic");
+    EXPECT_EQ(back->GetRect(), CRect(20, 30, 220, 90));
+    EXPECT_EQ(back->GetRotation(), 3);
+    EXPECT_EQ(back->GetReverse(), 1);
+    EXPECT_EQ(back->GetTextColor(), RGB(10, 20, 30));
+    EXPECT_EQ(back->GetLineWidth(), 3);
+}
+
+TEST_F(TextObject, ShortTailReadsMissingFieldsAsZero)
+{
+    std::unique_ptr<CDiagramEntity> obj(
+        CreateEntityFromString(L"text:0.5,0.25,1.5,0.75,t,n,0,Hello,0.010417,0,16777215,1"));
+    auto *text = dynamic_cast<CDiagramText *>(obj.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetData().str(), L"Hello");
+    EXPECT_EQ(text->GetRect(), CRect(48, 24, 144, 72));
+    EXPECT_EQ(text->GetNoOutline(), 1);
+    EXPECT_EQ(text->GetNoFill(), 0);
+    EXPECT_EQ(text->GetFontHeight(), 0);
+    EXPECT_EQ(text->GetFontName().str(), L"");
+    EXPECT_EQ(text->GetPrinterFont(), 0);
+    // Another type's line is not a text.
+    EXPECT_EQ(CDiagramText::CreateFromLine(L"rect:0,0,1,1,,,0,0.01,0,0,0,0,0;"), nullptr);
+}
+
+TEST_F(TextObject, CloneCopiesContentAndStyle)
+{
+    auto text = TextAt(5, 6, 105, 46);
+    text->SetData(L"copy ^T1");
+    text->SetRotation(2);
+    text->SetPrinterFontSize(1);
+    text->SetReverse(1);
+    std::unique_ptr<CDiagramEntity> clone(text->Clone());
+    EXPECT_EQ(clone->ToLine(), text->ToLine());
+}
+
+TEST_F(TextObject, FontByZoomAndSource)
+{
+    struct Row {
+        int printerFont, size, horz, vert, height;
+        double zoom;
+        LONG lfHeight, lfWidth;
+    };
+    const Row rows[] = {
+        {0, 2, 0, 0, 16, 2.0, 32, 0},  // Windows font
+        {0, 2, 0, 0, 16, 1.5, 23, 0},  // trunc(trunc(24.5) x 0.98)
+        {0, 2, 0, 0, 16, 2.5, 39, 0},  // trunc(40 x 0.98)
+        {0, 2, 0, 0, 16, 1.0, 16, 0},
+        {1, 2, 0, 0, 16, 2.0, 30, 12}, // printer font preview: 15 x 2, trunc(13 x 0.95)
+        {1, 0, 0, 0, 16, 1.5, 11, 6},  // trunc(7 x 1.5 + 0.5), trunc(10 x 0.68)
+        {1, 3, 2, 2, 16, 2.5, 115, 54}, // 45 + 70, trunc(45 x 1.21)
+        {1, 1, 1, 1, 16, 2.0, 54, 17},  // 22 + 32, trunc(18 x 0.95)
+        {1, 7, 0, 0, 20, 2.0, 40, 0},  // size outside the table: fontHeight, no cell
+    };
+    for (const Row &r : rows) {
+        CDiagramText text;
+        text.SetPrinterFont(r.printerFont);
+        text.SetPrinterFontSize(r.size);
+        text.SetHorzScale(r.horz);
+        text.SetVertScale(r.vert);
+        text.SetFontHeight(r.height);
+        const LOGFONT f = text.BuildFont(r.zoom);
+        SCOPED_TRACE(testing::Message() << r.printerFont << "/" << r.size << " at " << r.zoom);
+        EXPECT_EQ(f.lfHeight, r.lfHeight);
+        EXPECT_EQ(f.lfWidth, r.lfWidth);
+        EXPECT_EQ(std::wstring(f.lfFaceName), r.printerFont == 1 ? L"굴림체" : L"Arial");
+    }
+}
+
+TEST_F(TextObject, RotationTurnsTheFontClockwise)
+{
+    const LONG escapement[] = {0, 2700, 1800, 900};
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        CDiagramText text;
+        text.SetRotation(rotation);
+        const LOGFONT f = text.BuildFont(2.0);
+        EXPECT_EQ(f.lfEscapement, escapement[rotation]);
+        EXPECT_EQ(f.lfOrientation, escapement[rotation]);
+    }
+}
+
+TEST_F(TextObject, LinesStackInsideTheBox)
+{
+    // Windows font 16 at zoom 2.0: lines 32 high, 8 pixels a character.
+    auto text = TextAt(10, 10, 110, 50);
+    text->SetPrinterFont(0);
+    text->SetData(L"one\r\ntwo\r\nthree");
+    RecordingDC dc;
+    text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    auto outs = TextOuts(dc);
+    ASSERT_EQ(outs.size(), 3u);
+    EXPECT_EQ(outs[0].points[0], CPoint(20, 20));
+    EXPECT_EQ(outs[1].points[0], CPoint(20, 52));
+    EXPECT_EQ(outs[2].points[0], CPoint(20, 84));
+    EXPECT_EQ(outs[1].text.str(), L"two");
+    // The last line ends at the box's bottom.
+    EXPECT_EQ(outs[2].clip, CRect(20, 84, 220, 100));
+
+    // A box lower than one line holds that one line, in the whole box.
+    auto low = TextAt(10, 10, 110, 20);
+    low->SetPrinterFont(0);
+    low->SetData(L"one\r\ntwo");
+    dc.Clear();
+    low->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    outs = TextOuts(dc);
+    ASSERT_EQ(outs.size(), 1u);
+    EXPECT_EQ(outs[0].clip, CRect(20, 20, 220, 40));
+}
+
+TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
+{
+    for (int rotation : {1, 3}) {
+        auto text = TextAt(10, 10, 110, 110);
+        text->SetPrinterFont(0);
+        text->SetRotation(rotation);
+        text->SetData(L"ab\r\ncd\r\nef");
+        RecordingDC dc;
+        text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+        const auto outs = TextOuts(dc);
+        ASSERT_EQ(outs.size(), 3u) << rotation;
+        for (size_t k = 0; k < outs.size(); ++k) {
+            EXPECT_EQ(outs[k].clip.left, 20 + 32 * static_cast<int>(k)) << rotation;
+            EXPECT_LE(outs[k].clip.right, 220);
+        }
+    }
+}
+
+TEST_F(TextObject, ReversedTextIsWhiteOnABlackCellAndTheColourFieldIsNotUsed)
+{
+    auto text = TextAt(10, 10, 210, 60);
+    text->SetPrinterFont(0);
+    text->SetData(L"REV");
+    text->SetAlignment(1);
+    text->SetReverse(1);
+    text->SetTextColor(RGB(255, 0, 0));
+    RecordingDC dc;
+    text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    const auto fills = dc.CallsOf(DrawKind::FillSolidRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect, CRect(20, 20, 44, 52)); // the whole text's extent, left aligned
+    EXPECT_EQ(fills[0].color, RGB(0, 0, 0));
+    const auto outs = TextOuts(dc);
+    ASSERT_EQ(outs.size(), 1u);
+    EXPECT_EQ(outs[0].textColor, RGB(255, 255, 255));
+
+    text->SetReverse(0);
+    dc.Clear();
+    text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    EXPECT_TRUE(dc.CallsOf(DrawKind::FillSolidRect).empty());
+    EXPECT_EQ(TextOuts(dc)[0].textColor, RGB(0, 0, 0));
+}
+
+TEST_F(TextObject, DrawingSnapsTheSizeToTheText)
+{
+    auto text = TextAt(0, 0, 0, 0);
+    RecordingDC dc;
+    text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    // An object without extent takes the default box; its limits follow the text:
+    // 15 characters of 8 pixels, 30 high, halved and x 1.05.
+    EXPECT_EQ(text->GetRect(), CRect(0, 0, 98, 16));
+    EXPECT_EQ(text->GetMinSize(), CSize(63, 15));
+    EXPECT_EQ(text->GetMaxSize(), CSize(63, 15));
+    text->SetRect(0, 0, 500, 500);
+    EXPECT_EQ(text->GetRect(), CRect(0, 0, 63, 15));
+}
+
+// ---------------------------------------------------------------------------------------
+// Printer output
+
+TEST_F(TextObject, PrinterCommandAtZoom2And15)
+{
+    struct Row {
+        double zoom;
+        const char *command;
+    };
+    const Row rows[] = {
+        {2.0, "A93,46,0,3,1,1,N,\"Label Text Data\""},  // top-left (100, 50)
+        {1.5, "A90,55,0,3,1,1,N,\"Label Text Data\""},  // top-left (75, 38)
+        {2.5, "A94,41,0,3,1,1,N,\"Label Text Data\""},  // trunc(118 x 0.8), trunc(89 x 0.8) - 30
+        // Any other zoom prints at the size of 200 percent: x 200 / p.
+        {1.0, "A86,72,0,3,1,1,N,\"Label Text Data\""},
+    };
+    for (const Row &r : rows) {
+        auto text = TextAt(50, 25, 250, 85);
+        RecordingDC dc = PrintingDC();
+        printer.calls.clear();
+        text->DrawZoomed(&dc, OUTPUT_SERIAL, r.zoom);
+        const std::vector<std::string> expected = {r.command};
+        EXPECT_EQ(printer.Commands(), expected) << r.zoom;
+        ASSERT_FALSE(printer.calls.empty());
+        EXPECT_EQ(printer.calls[0].mode, OUTPUT_SERIAL);
+        // The line is drawn at the shifted place as well.
+        ASSERT_EQ(TextOuts(dc).size(), 1u);
+    }
+}
+
+TEST_F(TextObject, PrinterAnchorFollowsTheRotation)
+{
+    // Zoomed box (100, 50, 300, 120); the preview font is 30 high at zoom 2.0.
+    struct Row {
+        int rotation, reverse, size, horz, vert;
+        const char *command;
+    };
+    const Row rows[] = {
+        {0, 1, 2, 0, 0, "A93,46,0,3,1,1,R,\"AB\""},
+        {1, 0, 2, 0, 0, "A123,46,1,3,1,1,N,\"AB\""},   // (left + cy, top)
+        {2, 0, 2, 0, 0, "A293,116,2,3,1,1,N,\"AB\""},  // bottom-right of the line
+        {3, 0, 2, 0, 0, "A93,116,3,3,1,1,N,\"AB\""},   // (right - cy, bottom)
+        {0, 0, 0, 2, 1, "A93,46,0,1,3,2,N,\"AB\""},
+    };
+    for (const Row &r : rows) {
+        auto text = TextAt(50, 25, 150, 60);
+        text->SetData(L"AB");
+        text->SetRotation(r.rotation);
+        text->SetReverse(r.reverse);
+        text->SetPrinterFontSize(r.size);
+        text->SetHorzScale(r.horz);
+        text->SetVertScale(r.vert);
+        RecordingDC dc = PrintingDC();
+        printer.calls.clear();
+        text->DrawZoomed(&dc, OUTPUT_USB, 2.0);
+        const std::vector<std::string> expected = {r.command};
+        EXPECT_EQ(printer.Commands(), expected) << r.rotation;
+        EXPECT_EQ(printer.calls.at(0).mode, OUTPUT_USB);
+    }
+}
+
+TEST_F(TextObject, EachLayoutLinePrintsAtItsOwnPlace)
+{
+    auto text = TextAt(50, 25, 250, 125);
+    text->SetData(L"Lot ^C0100+1!\r\nMade ^D0\r\n\"q\"");
+    RecordingDC dc = PrintingDC();
+    text->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    const std::vector<std::string> expected = {
+        "C01,\"00\"",
+        "A93,46,0,3,1,1,N,\"Lot \"C01+1",
+        "TDy4-mn-dd",
+        "A93,76,0,3,1,1,N,\"Made \"TD",
+        "A93,106,0,3,1,1,N,\"\"q\"\"",
+    };
+    EXPECT_EQ(printer.Commands(), expected);
+    for (const std::string &line : printer.Commands())
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST_F(TextObject, KoreanContentGoesOutAsCp949)
+{
+    auto text = TextAt(50, 25, 250, 85);
+    text->SetData(L"한글");
+    RecordingDC dc = PrintingDC();
+    text->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    ASSERT_EQ(printer.Commands().size(), 1u);
+    EXPECT_EQ(printer.Commands()[0], "A93,46,0,3,1,1,N,\"\xC7\xD1\xB1\xDB\"");
+}
+
+TEST_F(TextObject, NoCommandOnTheScreenOrAWindowsPrinter)
+{
+    auto text = TextAt(50, 25, 250, 85);
+    RecordingDC screen;
+    text->DrawZoomed(&screen, OUTPUT_SCREEN, 2.0);
+    RecordingDC driver = PrintingDC();
+    text->DrawZoomed(&driver, OUTPUT_DRIVER, 2.0);
+    EXPECT_TRUE(printer.calls.empty());
+    // The driver page gets the line at the shifted place.
+    ASSERT_EQ(TextOuts(driver).size(), 1u);
+    EXPECT_EQ(TextOuts(driver)[0].points[0], CPoint(126, 76));
+    EXPECT_EQ(TextOuts(screen)[0].points[0], CPoint(100, 50));
+}
+
+TEST_F(TextObject, ContentTooLongIsRefusedWithAReportLine)
+{
+    JobReportCapture job(true);
+    auto text = TextAt(50, 25, 5000, 85);
+    text->SetData(CString(std::wstring(600, L'x')));
+    RecordingDC dc = PrintingDC();
+    text->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    EXPECT_TRUE(printer.calls.empty());
+    EXPECT_EQ(job.lines.size(), 1u);
+    EXPECT_TRUE(job.job.stopped);
+}
