@@ -31,6 +31,7 @@ public:
             auto f = m_dev->writeFaults.front();
             m_dev->writeFaults.pop_front();
             t = {f.status, std::min(f.transferred, size)};
+            NoteGone(f.status);
         }
         m_dev->writes.emplace_back(data, data + t.transferred);
         return t;
@@ -45,6 +46,7 @@ public:
         if (!m_dev->readFaults.empty()) {
             auto f = m_dev->readFaults.front();
             m_dev->readFaults.pop_front();
+            NoteGone(f.status);
             return {f.status, 0};
         }
         if (m_dev->replies.empty())
@@ -61,6 +63,15 @@ public:
 
 private:
     bool Lost() const { return m_dev->unplugged || m_plug != m_dev->plugs; }
+
+    // A device that drops off the bus mid-transfer stays gone until plugged back in.
+    void NoteGone(UsbStatus status)
+    {
+        if (status == UsbStatus::Disconnected) {
+            m_dev->unplugged = true;
+            m_dev->present = false;
+        }
+    }
 
     std::shared_ptr<FakeUsbBackend::Device> m_dev;
     std::shared_ptr<int> m_calls;

@@ -49,6 +49,7 @@ public:
     std::string WrittenText(const std::string &serial);
 
     void QueueReply(const std::string &serial, const std::string &bytes);
+    // A Disconnected fault unplugs the device as Unplug does.
     void FailNextWrite(const std::string &serial, platform::UsbStatus status, size_t transferred = 0);
     void FailNextRead(const std::string &serial, platform::UsbStatus status);
     // The printer is pulled out: gone from the list, and its connections report it lost.
