@@ -44,7 +44,11 @@ int RemainingMs(Clock::time_point deadline)
 
 bool TermiosModemLines::Get(int fd, int &bits) { return ioctl(fd, TIOCMGET, &bits) == 0; }
 
-SerialPort::~SerialPort() { Close(0); }
+// At exit the port closes as it stands; nothing queued is thrown away.
+SerialPort::~SerialPort()
+{
+    if (m_fd >= 0) close(m_fd);
+}
 
 std::string SerialPort::DevicePath(int portNumber)
 {
@@ -113,12 +117,13 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs)
 {
     if (m_fd < 0) return false;
     const auto *p = static_cast<const unsigned char *>(data);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(m_fd, p + done, size - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

@@ -60,8 +60,8 @@ public:
     // ready; a closed port is answered without touching any descriptor.
     bool DsrReady() const;
 
-    // Writes every byte within timeoutMs. False on an error, a hang-up or a time-out, and
-    // then part of the data may have gone out.
+    // Writes every byte. False on an error, a hang-up, or when no byte could go out for
+    // timeoutMs (the printer held XOFF too long); part of the data may have gone out then.
     bool Write(const void *data, size_t size, int timeoutMs);
 
     // Bytes waiting in the input queue, -1 on an error.

@@ -1,0 +1,475 @@
+#include "printerlink/ribbonet/TavrekDevice.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "printerlink/ribbonet/Log.h"
+
+using namespace ribbonet;
+
+namespace ribbonet {
+namespace {
+
+const std::string kStars(83, '*');
+const std::string kEquals(83, '=');
+const std::string kStatusQuery = "^S\r\n";
+constexpr int kWriteTimeoutMs = 5000;
+constexpr int kReplyTimeoutMs = 1000;
+constexpr int kDrainTimeoutMs = 5000;
+constexpr int kUsbReplySize = 1024;
+
+Log &L() { return Log::Instance(); }
+
+void Start(const std::string &start, std::initializer_list<FmtArg> args = {})
+{
+    L().Line(kLevel1, kStars);
+    L().Line(kLevel1, start, args);
+}
+
+// Bytes by length from the caller: refused when the length is negative or the pointer is
+// missing for a positive length.
+bool BadBytes(const void *p, int length) { return length < 0 || (!p && length > 0); }
+
+int CallerDataCode(Cmd cmd, const Args &a)
+{
+    if (BadBytes(a.data, a.dataLen) || BadBytes(a.extra, a.extraLen)) return -12;
+    const CommandSpec &spec = Spec(cmd);
+    if (spec.needsReply && !a.reply && !a.usbReply) return -12;
+    if (cmd == Cmd::TDOption && a.n[0] == 1 && (!a.field[0] || !a.field[1] || !a.field[2])) return -12;
+    return 0;
+}
+
+} // namespace
+
+} // namespace ribbonet
+
+CTavrekDevice g_printDevice;
+
+CTavrekDevice::CTavrekDevice()
+{
+    try {
+        L().Start();
+    } catch (...) {
+        // A log that cannot be set up never stops the library from loading.
+    }
+}
+
+// Ports stay as the callers left them: each caller closes its own.
+CTavrekDevice::~CTavrekDevice() = default;
+
+int CTavrekDevice::Fail(int code, bool store)
+{
+    if (store) m_lastError = code;
+    return code;
+}
+
+// ---- serial port ----------------------------------------------------------------------
+
+int CTavrekDevice::OpenPort(const char *, int port, const platform::LineSettings &settings)
+{
+    if (port < 1 || port > 255) return -11;
+    std::memset(m_portName, 0, sizeof m_portName);
+    std::snprintf(m_portName, sizeof m_portName, port < 10 ? "COM%d" : "\\\\.\\com%d", port);
+    if (!m_hComPort.Open(platform::SerialPort::DevicePath(port))) return -11;
+    if (!m_hComPort.Configure(settings)) {
+        // A port we could not set up is not left half open.
+        m_hComPort.Close(0);
+        return -21;
+    }
+    m_hComPort.Purge();
+    m_dcb = settings;
+    m_OpenStatus = 1;
+    return 0;
+}
+
+void CTavrekDevice::ClosePort()
+{
+    m_hComPort.Close(kDrainTimeoutMs);
+    m_OpenStatus = 0;
+}
+
+int CTavrekDevice::SerialOpen(int port, int baudRate)
+{
+    Start("1.RB_SerialOpen port=[%d],baudrate=[%d]", {I(port), I(baudRate)});
+    if (!platform::SerialPort::BaudSupported(baudRate)) {
+        L().Line(kLevel2, "2.RB_SerialOpen OpenArgCheck , Argument값이 잘못되었음 ErrorCode=[%d]!!!", {I(100)});
+        return Fail(100);
+    }
+    // A second open starts from a closed port; the exclusive lock would refuse it otherwise.
+    if (m_OpenStatus) ClosePort();
+    int code = OpenPort("RB_SerialOpen", port, {baudRate, 8, 'E', 1});
+    if (code == -11) {
+        L().Line(kLevel2, "2.RB_SerialOpen CreateFile  Error Code=[%d], !!!", {I(code)});
+        return Fail(code);
+    }
+    if (code == -21) {
+        L().Line(kLevel2, "2.RB_SerialOpen SetCommState  Error,Error Code=[%d]!!!", {I(code)});
+        return Fail(code);
+    }
+    if (DeviceActiveStatus() != 0) {
+        ClosePort();
+        L().Line(kLevel1, "2.RB_SerialOpen 성공으나 프린터 라인장애...");
+        return Fail(-15);
+    }
+    L().Line(kLevel1, "1.RB_SerialOpen 성공");
+    return 0;
+}
+
+int CTavrekDevice::SerialOpenOption(int port, int baudRate, char parity, int dataBits, int stopBits)
+{
+    Start("1.RB_SerialOpenOption. port=[%d],baudrate=[%d],Parity=[%c],Databit=[%d],Stopbit=[%d]",
+          {I(port), I(baudRate), Ch(parity), I(dataBits), I(stopBits)});
+    if (m_OpenStatus) {
+        L().Line(kLevel2, "2.RB_SerialOpenOption,m_OpenStatus==TRUE 아미 Port Open 되어 있음 ErrorCode=[%d]!!!", {I(-16)});
+        return Fail(-16);
+    }
+    int check = !platform::SerialPort::BaudSupported(baudRate)            ? 100
+                : (parity != 'E' && parity != 'N' && parity != 'O')       ? 101
+                : (dataBits != 7 && dataBits != 8)                         ? 102
+                : (stopBits != 1 && stopBits != 2)                         ? 103
+                                                                            : 0;
+    if (check) {
+        L().Line(kLevel2, "2.RB_SerialOpenOption OpenArgCheck , Argument값이 잘못되었음, ErrorCode=[%d]!!!", {I(check)});
+        return Fail(check);
+    }
+    int code = OpenPort("RB_SerialOpenOption", port, {baudRate, dataBits, parity, stopBits});
+    if (code == -11) {
+        L().Line(kLevel2, "2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[%d] !!!", {I(code)});
+        return Fail(code);
+    }
+    if (code == -21) {
+        L().Line(kLevel2, "2.RB_SerialOpenOption SetCommState  Error, ErrorCode=[%d] !!!", {I(code)});
+        return Fail(code);
+    }
+    if (DeviceActiveStatus() != 0) {
+        ClosePort();
+        L().Line(kLevel1, "2.RB_SerialOpenOption 성공으나 프린터 라인장애...");
+        L().Line(kLevel1, kEquals);
+        return Fail(-15);
+    }
+    L().Line(kLevel1, "1.RB_SerialOpenOption 성공");
+    L().Line(kLevel1, kEquals);
+    return 0;
+}
+
+int CTavrekDevice::SerialClose()
+{
+    Start("1.RB_SerialClose Start");
+    if (m_OpenStatus) ClosePort();
+    m_OpenStatus = 0;
+    L().Line(kLevel1, "1.RB_SerialClose End");
+    return 0;
+}
+
+int CTavrekDevice::DeviceActiveStatus()
+{
+    // A closed port has no line to ask; the writer refuses it instead.
+    if (!m_OpenStatus || !m_hComPort.IsOpen()) return 0;
+    if (m_hComPort.DsrReady()) return 0;
+    m_lastError = -15;
+    unsigned char status = 0;
+    m_statusByte = PrinterStatusRec(status) == 0 ? status : 0xFF;
+    return -15;
+}
+
+int CTavrekDevice::PrinterStatusRec(unsigned char &status)
+{
+    L().Line(kLevel1, "*****************************DSR Low 일때 호출되는 내부함수****************************");
+    L().Line(kLevel1, "1.PrinterStatusRec Start");
+    L().Dump(kStatusQuery);
+    std::memset(m_reply, 0, sizeof m_reply);
+    int code = SerialWriteRaw(kStatusQuery.data(), static_cast<int>(kStatusQuery.size()));
+    if (code == 0) code = SerialReadReply();
+    if (code != 0) {
+        L().Line(kLevel2, "2.PrinterStatusRec, SerialWriteAndRead1 Error ErrorCode=[%d]!!!", {I(code)});
+        return Fail(code);
+    }
+    status = static_cast<unsigned char>(m_reply[m_replyLength - 1]);
+    L().Line(kLevel1, "1.PrinterStatusRec END  Response=[%x]", {I(status)});
+    return 0;
+}
+
+int CTavrekDevice::PrinterStatus(unsigned char *status)
+{
+    Start("1.PrinterStatus Start");
+    if (!status) {
+        L().Line(kLevel2, "2.PrinterStatus CallerData  Error, ErrorCode=[%d]!!!", {I(-12)});
+        return Fail(-12);
+    }
+    if (DeviceActiveStatus() != 0) {
+        L().Line(kLevel2, "2.PrinterStatus DeviceActiveStatus  Error, ErrorCode=[%d]!!!", {I(-15)});
+        return Fail(-15);
+    }
+    L().Dump(kStatusQuery);
+    int code = SerialWrite1(kStatusQuery.data(), static_cast<int>(kStatusQuery.size()));
+    if (code == 0) {
+        std::memset(m_reply, 0, sizeof m_reply);
+        code = SerialReadReply();
+    }
+    if (code != 0) {
+        L().Line(kLevel2, "2.PrinterStatus, SerialWriteAndRead1 Error ErrorCode=[%d]!!!", {I(code)});
+        return Fail(code);
+    }
+    *status = static_cast<unsigned char>(m_reply[m_replyLength - 1]);
+    L().Line(kLevel1, "1.PrinterStatus END  Response=[%x]", {I(*status)});
+    return 0;
+}
+
+int CTavrekDevice::SerialWrite1(const char *data, int length)
+{
+    if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
+    try {
+        // The printer may drop DSR between any two bytes; stop at once when it does.
+        for (int i = 0; i < length; ++i) {
+            if (int code = DeviceActiveStatus()) return code;
+            if (!m_hComPort.Write(data + i, 1, kWriteTimeoutMs)) return -1;
+        }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
+
+int CTavrekDevice::SerialWriteRaw(const char *data, int length)
+{
+    if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
+    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : -1;
+}
+
+int CTavrekDevice::SerialReadReply()
+{
+    std::memset(m_reply, 0, sizeof m_reply);
+    m_replyLength = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+    int waiting = 0;
+    for (;;) {
+        waiting = m_hComPort.InputWaiting();
+        if (waiting < 0) return Fail(-20);
+        if (waiting > 0) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return Fail(-19);
+        if (m_hComPort.WaitInput(static_cast<int>(std::min<long long>(left, 10))) && m_hComPort.InputWaiting() == 0) {
+            // Woken without data: the line hung up. Poll gently until the deadline.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // Bytes that arrive after the count was taken belong to no one: they are not read here.
+    std::string bytes(static_cast<size_t>(waiting), '\0');
+    int got = 0;
+    while (got < waiting) {
+        int n = m_hComPort.Read(bytes.data() + got, static_cast<size_t>(waiting - got));
+        if (n <= 0) return Fail(-20);
+        got += n;
+    }
+    for (char b : bytes) {
+        if (b == '\0' || m_replyLength >= static_cast<int>(sizeof m_reply) - 1) break;
+        m_reply[m_replyLength++] = b;
+    }
+    // A reply that is only a terminator answers nothing.
+    if (m_replyLength == 0) return Fail(-19);
+    return 0;
+}
+
+// ---- commands --------------------------------------------------------------------------
+
+int CTavrekDevice::Run(Cmd cmd, const Args &args, Route route)
+{
+    const CommandSpec &spec = Spec(cmd);
+    try {
+        return route == Route::Serial ? RunSerial(spec, args) : RunUsb(spec, args);
+    } catch (...) {
+        return -1;
+    }
+}
+
+namespace {
+
+std::vector<FmtArg> CheckArgs(const CommandSpec &spec, const Args &a, int code)
+{
+    if (spec.checkLineShowsChar) return {Ch(a.c[0]), I(code)};
+    return {I(code)};
+}
+
+int FirstFailingCheck(const CommandSpec &spec, const Args &a)
+{
+    for (const CheckRule &rule : spec.checks)
+        if (!rule.pass(a)) return rule.code;
+    return 0;
+}
+
+Cmd CmdOf(const CommandSpec &spec)
+{
+    for (int c = 0; c < static_cast<int>(Cmd::Count); ++c)
+        if (&Spec(static_cast<Cmd>(c)) == &spec) return static_cast<Cmd>(c);
+    return Cmd::Count;
+}
+
+} // namespace
+
+int CTavrekDevice::RunSerial(const CommandSpec &spec, const Args &a)
+{
+    L().Line(kLevel1, kStars);
+    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.start, spec.startArgs(a)));
+    const bool store = !spec.rawWriter;
+    auto failed = [&](const std::string &line, int code) {
+        L().Line(kLevel2, line, {I(code)});
+        return Fail(code, store);
+    };
+
+    if (spec.dsrFirst && DeviceActiveStatus() != 0) return failed(spec.dsrLine, -15);
+    if (int code = FirstFailingCheck(spec, a)) {
+        if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.checkLine, CheckArgs(spec, a, code)));
+        return Fail(code);
+    }
+    if (int code = CallerDataCode(CmdOf(spec), a)) return failed(spec.dataLine, code);
+    Wire wire;
+    if (int code = spec.build(a, wire, *this)) return failed(spec.fileLine, code);
+    if (!spec.dsrFirst && DeviceActiveStatus() != 0) return failed(spec.dsrLine, -15);
+
+    auto write = [&](const std::string &bytes) {
+        const int n = static_cast<int>(bytes.size());
+        return spec.rawWriter ? SerialWriteRaw(bytes.data(), n) : SerialWrite1(bytes.data(), n);
+    };
+    if (!spec.rawWriter) L().Dump(wire.first);
+    if (int code = write(wire.first)) return failed(spec.writeLine, code);
+    if (wire.twoWrites) {
+        if (int code = write(wire.second)) return failed(spec.secondLine, code);
+    }
+    if (spec.needsReply) {
+        std::memset(m_reply, 0, sizeof m_reply);
+        if (int code = SerialReadReply()) return failed(spec.secondLine, code);
+        *a.reply = static_cast<unsigned char>(m_reply[m_replyLength - 1]);
+        L().Line(kLevel1, spec.endLine, {I(*a.reply)});
+        return 0;
+    }
+    if (spec.endLine != "-") L().Line(kLevel1, spec.endLine);
+    return 0;
+}
+
+// ---- USB -------------------------------------------------------------------------------
+
+int CTavrekDevice::UsbWrite(const std::string &bytes)
+{
+    if (bytes.empty()) return 0;
+    DWORD written = 0;
+    // ZORVEK rests after each complete write so the printer can take the line in.
+    return ZV_WriteFile(m_hUsbDevice, bytes.data(), static_cast<DWORD>(bytes.size()), &written, 0);
+}
+
+// The reply text up to its first zero, terminated; an empty reply answers nothing (-19).
+int CTavrekDevice::UsbReadReply(char *reply)
+{
+    char buffer[kUsbReplySize] = {};
+    DWORD read = 0;
+    if (ZV_ReadFile(m_hUsbDevice, buffer, sizeof buffer, &read, 0) != 1) return -1;
+    size_t length = strnlen(buffer, std::min<size_t>(read, sizeof buffer - 1));
+    if (length == 0) return -19;
+    std::memcpy(reply, buffer, length);
+    reply[length] = '\0';
+    return 0;
+}
+
+int CTavrekDevice::RunUsb(const CommandSpec &spec, const Args &a)
+{
+    L().Line(kLevel1, kStars);
+    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.usbStart, spec.startArgs(a)));
+    if (!spec.usbSkipsOpenTest && !m_usbOpen) {
+        L().Line(kLevel2, spec.usbNotOpen);
+        return -23;
+    }
+    if (int code = FirstFailingCheck(spec, a)) {
+        if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.usbCheckLine, CheckArgs(spec, a, code)));
+        return code;
+    }
+    if (int code = CallerDataCode(CmdOf(spec), a)) {
+        L().Line(kLevel2, spec.usbDataLine, {I(code)});
+        return code;
+    }
+    Wire wire;
+    if (int code = spec.build(a, wire, *this)) {
+        L().Line(kLevel2, spec.usbFileLine, {I(code)});
+        return code;
+    }
+    // One write per line; a graphic's data follows its header as a second write.
+    std::string first = wire.first;
+    if (spec.send == Send::DataThenCrlf) first += wire.second;
+    L().Dump(first);
+    if (int result = UsbWrite(first); result != 1) {
+        L().Line(kLevel2, spec.usbWriteLine, {I(result)});
+        return -1;
+    }
+    if (spec.send == Send::HeaderAndData) {
+        if (int result = UsbWrite(wire.second); result != 1) {
+            L().Line(kLevel2, spec.usbWriteLine, {I(result)});
+            return -1;
+        }
+    }
+    if (spec.needsReply) {
+        if (int code = UsbReadReply(a.usbReply)) {
+            L().Line(kLevel2, "2.USB_" + spec.usbName + ", ZV_ReadFile  Error ErrorCode=[%d]!!!", {I(code)});
+            return code;
+        }
+    }
+    L().Line(kLevel1, spec.usbEndLine);
+    return 0;
+}
+
+int CTavrekDevice::UsbOpen()
+{
+    Start("1.USB_Open Start ");
+    // Opening again gives up the handle held so far rather than leaking it.
+    if (m_hUsbDevice) ZV_Close(m_hUsbDevice);
+    m_hUsbDevice = nullptr;
+    HANDLE handle = nullptr;
+    if (ZV_Open(0, &handle) == 1 && handle) {
+        m_hUsbDevice = handle;
+        m_usbOpen = 1;
+        L().Line(kLevel1, "1.USB_Open 성공");
+        return 0;
+    }
+    m_usbOpen = 0;
+    L().Line(kLevel2, "2.USB_Open 실패");
+    return -1;
+}
+
+int CTavrekDevice::UsbClose()
+{
+    Start("1.USB_Close Start ");
+    int result = 0;
+    if (m_hUsbDevice) result = ZV_Close(m_hUsbDevice);
+    m_hUsbDevice = nullptr;
+    m_usbOpen = 0;
+    L().Line(kLevel1, result == 1 ? "1.USB_Close 성공" : "1.USB_Close 실패");
+    return 0;
+}
+
+int CTavrekDevice::UsbPrinterStatus(char *reply)
+{
+    Start("1.USB_PrinterStatus Start");
+    if (!m_usbOpen) {
+        L().Line(kLevel2, "2.USB_PrinterStatus Not Open, Open 필요!!!");
+        return -23;
+    }
+    if (!reply) {
+        L().Line(kLevel2, "2.USB_PrinterStatus CallerData  Error, ErrorCode=[%d]!!!", {I(-12)});
+        return -12;
+    }
+    L().Dump(kStatusQuery);
+    if (int result = UsbWrite(kStatusQuery); result != 1) {
+        L().Line(kLevel2, "2.USB_PrinterStatus ZV_WriteFile  Error ErrorCode=[%d]!!!", {I(result)});
+        return -1;
+    }
+    if (int code = UsbReadReply(reply)) {
+        L().Line(kLevel2, "2.USB_PrinterStatus, ZV_ReadFile  Error ErrorCode=[%d]!!!", {I(code)});
+        return code;
+    }
+    L().Line(kLevel1, "1.USB_PrinterStatus END  ");
+    return 0;
+}
+
+int CTavrekDevice::GraphicPrintFileNew(const char *, int)
+{
+    // Loads nothing the printer sees; kept for callers that still call it.
+    return 1;
+}

@@ -1,0 +1,71 @@
+// The printer connection of the process: one serial port and one USB device, the reply
+// buffer and the last graphic's shape. Every export works on the one g_printDevice.
+#pragma once
+
+#include <string>
+
+#include "platform/SerialPort.h"
+#include "printerlink/ribbonet/Commands.h"
+#include "printerlink/zorvek/ZORVEK.h"
+
+namespace ribbonet {
+
+enum class Route { Serial, Usb };
+
+} // namespace ribbonet
+
+class CTavrekDevice {
+public:
+    CTavrekDevice();
+    ~CTavrekDevice();
+    CTavrekDevice(const CTavrekDevice &) = delete;
+    CTavrekDevice &operator=(const CTavrekDevice &) = delete;
+
+    // Serial port.
+    int SerialOpen(int port, int baudRate);
+    int SerialOpenOption(int port, int baudRate, char parity, int dataBits, int stopBits);
+    int SerialClose();
+    int PrinterStatus(unsigned char *status);
+    char PrinterLastError() const { return static_cast<char>(m_statusByte); }
+
+    // USB device.
+    int UsbOpen();
+    int UsbClose();
+    int UsbPrinterStatus(char *reply);
+
+    // One printer command on either route.
+    int Run(ribbonet::Cmd cmd, const ribbonet::Args &args, ribbonet::Route route);
+
+    int GraphicPrintFileNew(const char *file, int length);
+
+    // The DSR check: 0 when the printer is ready, else -15 with m_statusByte queried.
+    int DeviceActiveStatus();
+    int PrinterStatusRec(unsigned char &status);
+    int SerialWrite1(const char *data, int length);
+    int SerialWriteRaw(const char *data, int length);
+    int SerialReadReply();
+
+    char m_portName[15] = {};
+    int m_lastError = 0;
+    unsigned char m_statusByte = 0;
+    platform::SerialPort m_hComPort;
+    HANDLE m_hUsbDevice = nullptr;
+    int m_OpenStatus = 0;
+    int m_usbOpen = 0;
+    platform::LineSettings m_dcb;
+    char m_reply[512] = {};
+    int m_replyLength = 0;
+    int m_graphicBytesPerRow = 0;
+    int m_graphicRows = 0;
+
+private:
+    int OpenPort(const char *who, int port, const platform::LineSettings &settings);
+    void ClosePort();
+    int RunSerial(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
+    int RunUsb(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
+    int UsbWrite(const std::string &bytes);
+    int UsbReadReply(char *reply);
+    int Fail(int code, bool store = true);
+};
+
+extern CTavrekDevice g_printDevice;
