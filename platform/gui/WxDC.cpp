@@ -1,0 +1,412 @@
+#include "platform/gui/WxDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "platform/MemoryDC.h"
+#include "platform/Raster.h"
+
+namespace platform {
+
+wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF FromWx(const wxColour &c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+
+wxFont FontFromLogFont(const LOGFONT &lf)
+{
+    // GDI: a negative height is the character (em) height, a positive one the cell height,
+    // of which the em takes about seven eighths; 0 asks for the default size.
+    int em = 12;
+    if (lf.lfHeight < 0) em = -lf.lfHeight;
+    else if (lf.lfHeight > 0) em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 0.875)));
+    std::wstring face(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE));
+    wxFontInfo info(wxSize(0, em));
+    if (!face.empty()) info.FaceName(wxString(face));
+    else info.Family(wxFONTFAMILY_SWISS);
+    if (lf.lfWeight >= 600) info.Bold();
+    if (lf.lfItalic) info.Italic();
+    if (lf.lfUnderline) info.Underlined();
+    if (lf.lfStrikeOut) info.Strikethrough();
+    return wxFont(info);
+}
+
+wxImage ImageFromRaster(const platform::Raster &image)
+{
+    if (!image.IsValid()) return wxImage();
+    const int w = image.Width(), h = image.Height();
+    wxImage out(w, h, false);
+    const bool alpha = image.BitsPerPixel() == 32;
+    if (alpha) out.InitAlpha();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = image.GetPixel(x, y);
+            out.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
+            if (alpha) out.SetAlpha(x, y, image.GetAlpha(x, y));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+wxPenStyle PenStyle(int style)
+{
+    switch (style) {
+    case PS_DASH: return wxPENSTYLE_LONG_DASH;
+    case PS_DOT: return wxPENSTYLE_DOT;
+    case PS_DASHDOT:
+    case PS_DASHDOTDOT: return wxPENSTYLE_DOT_DASH;
+    case PS_NULL: return wxPENSTYLE_TRANSPARENT;
+    default: return wxPENSTYLE_SOLID;
+    }
+}
+
+// Splits at CR LF, lone CR and lone LF.
+std::vector<wxString> HardLines(const wxString &s)
+{
+    std::vector<wxString> lines(1);
+    for (size_t i = 0; i < s.length(); ++i) {
+        wxUniChar c = s[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < s.length() && s[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+class WxMemoryDC : public MemoryDC {
+public:
+    WxMemoryDC(int w, int h) : m_bitmap(w, h, 24), m_mem(m_bitmap), m_dc(m_mem)
+    {
+        m_mem.SetBackground(*wxWHITE_BRUSH);
+        m_mem.Clear();
+    }
+    CDC &Dc() override { return m_dc; }
+    std::vector<uint8_t> ReadPixels() override
+    {
+        m_mem.SelectObject(wxNullBitmap);
+        wxImage img = m_bitmap.ConvertToImage();
+        m_mem.SelectObject(m_bitmap);
+        const uint8_t *data = img.GetData();
+        return std::vector<uint8_t>(data, data + static_cast<size_t>(img.GetWidth()) * img.GetHeight() * 3);
+    }
+    CSize GetSize() const override { return CSize(m_bitmap.GetWidth(), m_bitmap.GetHeight()); }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_mem;
+    WxDC m_dc;
+};
+
+std::unique_ptr<MemoryDC> MakeWxMemoryDC(int w, int h)
+{
+    return std::make_unique<WxMemoryDC>(w, h);
+}
+
+} // namespace
+
+void InstallWxMemoryDC() { SetMemoryDCFactory(&MakeWxMemoryDC); }
+
+WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_printing(printing)
+{
+    ApplyPen();
+    ApplyBrush();
+    ApplyFont();
+    m_dc.SetTextForeground(ToWx(m_textColor));
+    m_dc.SetTextBackground(ToWx(m_bkColor));
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+}
+
+WxDC::~WxDC()
+{
+    if (!m_clips.empty()) m_dc.DestroyClippingRegion();
+}
+
+void WxDC::ApplyPen()
+{
+    if (m_pen.style == PS_NULL) {
+        m_dc.SetPen(*wxTRANSPARENT_PEN);
+        return;
+    }
+    m_dc.SetPen(wxPen(ToWx(m_pen.color), std::max(1, m_pen.width), PenStyle(m_pen.style)));
+}
+
+void WxDC::ApplyBrush()
+{
+    if (m_brush.null) m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    else m_dc.SetBrush(wxBrush(ToWx(m_brush.color)));
+}
+
+void WxDC::ApplyFont() { m_dc.SetFont(FontFromLogFont(m_font)); }
+
+LOGPEN WxDC::SelectPen(const LOGPEN &pen)
+{
+    LOGPEN old = m_pen;
+    m_pen = pen;
+    ApplyPen();
+    return old;
+}
+
+LOGBRUSH WxDC::SelectBrush(const LOGBRUSH &brush)
+{
+    LOGBRUSH old = m_brush;
+    m_brush = brush;
+    ApplyBrush();
+    return old;
+}
+
+LOGFONT WxDC::SelectFont(const LOGFONT &font)
+{
+    LOGFONT old = m_font;
+    m_font = font;
+    ApplyFont();
+    return old;
+}
+
+COLORREF WxDC::SetTextColor(COLORREF c)
+{
+    COLORREF old = m_textColor;
+    m_textColor = c;
+    m_dc.SetTextForeground(ToWx(c));
+    return old;
+}
+
+COLORREF WxDC::SetBkColor(COLORREF c)
+{
+    COLORREF old = m_bkColor;
+    m_bkColor = c;
+    m_dc.SetTextBackground(ToWx(c));
+    return old;
+}
+
+int WxDC::SetBkMode(int mode)
+{
+    int old = m_bkMode;
+    m_bkMode = mode;
+    m_dc.SetBackgroundMode(mode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+    return old;
+}
+
+UINT WxDC::SetTextAlign(UINT align)
+{
+    UINT old = m_align;
+    m_align = align;
+    return old;
+}
+
+void WxDC::MoveTo(int x, int y) { m_pos = CPoint(x, y); }
+
+void WxDC::LineTo(int x, int y)
+{
+    m_dc.DrawLine(m_pos.x, m_pos.y, x, y);
+    m_pos = CPoint(x, y);
+}
+
+void WxDC::Rectangle(const CRect &r)
+{
+    CRect n = r;
+    n.NormalizeRect();
+    m_dc.DrawRectangle(n.left, n.top, n.Width(), n.Height());
+}
+
+void WxDC::Ellipse(const CRect &r)
+{
+    CRect n = r;
+    n.NormalizeRect();
+    m_dc.DrawEllipse(n.left, n.top, n.Width(), n.Height());
+}
+
+void WxDC::FillSolidRect(const CRect &r, COLORREF c)
+{
+    CRect n = r;
+    n.NormalizeRect();
+    wxDCPenChanger pen(m_dc, *wxTRANSPARENT_PEN);
+    wxDCBrushChanger brush(m_dc, wxBrush(ToWx(c)));
+    m_dc.DrawRectangle(n.left, n.top, n.Width(), n.Height());
+    // FillSolidRect leaves the background colour set, as in MFC.
+    SetBkColor(c);
+}
+
+void WxDC::DrawLine(const wxString &line, int x, int y)
+{
+    if (m_font.lfEscapement == 0) m_dc.DrawText(line, x, y);
+    else m_dc.DrawRotatedText(line, x, y, Angle());
+}
+
+void WxDC::TextOut(int x, int y, const CString &text)
+{
+    const wxString s(text.str());
+    wxCoord w = 0, h = 0, descent = 0;
+    m_dc.GetTextExtent(s, &w, &h, &descent);
+    // Offset of the reference point inside the text box, then turned with the text.
+    double dx = 0, dy = 0;
+    if ((m_align & TA_CENTER) == TA_CENTER) dx = w / 2.0;
+    else if (m_align & TA_RIGHT) dx = w;
+    if ((m_align & TA_BASELINE) == TA_BASELINE) dy = h - descent;
+    else if (m_align & TA_BOTTOM) dy = h;
+    const double a = Angle() * M_PI / 180.0;
+    const double ox = dx * std::cos(a) + dy * std::sin(a);
+    const double oy = -dx * std::sin(a) + dy * std::cos(a);
+    DrawLine(s, static_cast<int>(std::lround(x - ox)), static_cast<int>(std::lround(y - oy)));
+}
+
+int WxDC::DrawText(const CString &text, CRect &r, UINT format)
+{
+    const wxString all(text.str());
+    std::vector<wxString> lines;
+    if (format & DT_SINGLELINE) {
+        wxString one;
+        for (wxUniChar c : all) {
+            if (c != '\r' && c != '\n') one += c;
+        }
+        lines.push_back(one);
+    } else {
+        for (const wxString &hard : HardLines(all)) {
+            if (!(format & DT_WORDBREAK)) {
+                lines.push_back(hard);
+                continue;
+            }
+            // Break between words where the line would pass the right edge.
+            wxString current;
+            size_t i = 0;
+            while (i < hard.length()) {
+                size_t j = i;
+                while (j < hard.length() && hard[j] != ' ') ++j;
+                while (j < hard.length() && hard[j] == ' ') ++j;
+                wxString word = hard.Mid(i, j - i);
+                wxString trial = current + word;
+                if (!current.empty() && m_dc.GetTextExtent(trial.Strip(wxString::trailing)).x > r.Width()) {
+                    lines.push_back(current.Strip(wxString::trailing));
+                    current = word;
+                } else {
+                    current = trial;
+                }
+                i = j;
+            }
+            lines.push_back(current);
+        }
+    }
+
+    const int lineHeight = m_dc.GetCharHeight();
+    int widest = 0;
+    for (const wxString &l : lines) widest = std::max(widest, m_dc.GetTextExtent(l).x);
+    const int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        r.right = r.left + widest;
+        r.bottom = r.top + height;
+        return height;
+    }
+
+    int y = r.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = r.top + (r.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = r.bottom - lineHeight;
+    }
+    const bool clip = !(format & DT_NOCLIP);
+    if (clip) PushClip(r);
+    for (const wxString &l : lines) {
+        const int w = m_dc.GetTextExtent(l).x;
+        int x = r.left;
+        if (format & DT_CENTER) x = r.left + (r.Width() - w) / 2;
+        else if (format & DT_RIGHT) x = r.right - w;
+        m_dc.DrawText(l, x, y);
+        y += lineHeight;
+    }
+    if (clip) PopClip();
+    return height;
+}
+
+CSize WxDC::GetTextExtent(const CString &text)
+{
+    wxCoord w = 0, h = 0;
+    m_dc.GetTextExtent(wxString(text.str()), &w, &h);
+    return CSize(w, h);
+}
+
+TEXTMETRIC WxDC::GetTextMetrics()
+{
+    wxCoord w = 0, h = 0, descent = 0, leading = 0;
+    m_dc.GetTextExtent(wxString(L"Ag\u4E00"), &w, &h, &descent, &leading);
+    TEXTMETRIC tm;
+    tm.tmHeight = h;
+    tm.tmDescent = descent;
+    tm.tmAscent = h - descent;
+    tm.tmExternalLeading = leading;
+    tm.tmAveCharWidth = m_dc.GetCharWidth();
+    tm.tmMaxCharWidth = m_dc.GetTextExtent(wxString(L"W")).x;
+    return tm;
+}
+
+void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
+{
+    CRect d = dest;
+    d.NormalizeRect();
+    if (!image.IsValid() || d.IsRectEmpty()) return;
+    wxImage img = ImageFromRaster(image);
+    if (img.GetWidth() != d.Width() || img.GetHeight() != d.Height())
+        img.Rescale(d.Width(), d.Height(), wxIMAGE_QUALITY_NEAREST);
+    m_dc.DrawBitmap(wxBitmap(img), d.left, d.top, img.HasAlpha());
+}
+
+void WxDC::SetPixel(int x, int y, COLORREF c)
+{
+    wxDCPenChanger pen(m_dc, wxPen(ToWx(c)));
+    m_dc.DrawPoint(x, y);
+}
+
+void WxDC::ApplyClip()
+{
+    m_dc.DestroyClippingRegion();
+    if (m_clips.empty()) return;
+    CRect r = m_clips.front();
+    for (const CRect &c : m_clips) {
+        CRect both;
+        both.IntersectRect(r, c);
+        r = both;
+    }
+    m_dc.SetClippingRegion(r.left, r.top, std::max(0, static_cast<int>(r.Width())),
+                           std::max(0, static_cast<int>(r.Height())));
+}
+
+void WxDC::PushClip(const CRect &r)
+{
+    CRect n = r;
+    n.NormalizeRect();
+    m_clips.push_back(n);
+    ApplyClip();
+}
+
+void WxDC::PopClip()
+{
+    if (m_clips.empty()) return;
+    m_clips.pop_back();
+    ApplyClip();
+}
+
+int WxDC::GetDeviceCaps(int index) const
+{
+    const wxSize ppi = m_dc.GetPPI();
+    const wxSize size = m_dc.GetSize();
+    const wxSize mm = m_dc.GetSizeMM();
+    switch (index) {
+    case LOGPIXELSX: return ppi.x > 0 ? ppi.x : 96;
+    case LOGPIXELSY: return ppi.y > 0 ? ppi.y : 96;
+    case HORZRES:
+    case PHYSICALWIDTH: return size.x;
+    case VERTRES:
+    case PHYSICALHEIGHT: return size.y;
+    case HORZSIZE: return mm.x;
+    case VERTSIZE: return mm.y;
+    case BITSPIXEL: return m_dc.GetDepth() > 0 ? m_dc.GetDepth() : 24;
+    default: return 0;
+    }
+}
+
+} // namespace platform

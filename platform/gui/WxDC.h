@@ -1,0 +1,76 @@
+// WxDC: the CDC drawing surface over a wxDC (window, memory bitmap or printer).
+// GDI objects are kept as values and turned into wx pens, brushes and fonts when selected;
+// rotated text follows the font's escapement as GDI does.
+#pragma once
+
+#include <vector>
+
+#include <wx/dc.h>
+
+#include "platform/DC.h"
+
+namespace platform {
+
+class WxDC : public CDC {
+public:
+    // printing: the surface is a printer page (IsPrinting answers TRUE).
+    explicit WxDC(wxDC &dc, bool printing = false);
+    ~WxDC() override;
+
+    wxDC &Native() { return m_dc; }
+
+    LOGPEN SelectPen(const LOGPEN &pen) override;
+    LOGBRUSH SelectBrush(const LOGBRUSH &brush) override;
+    LOGFONT SelectFont(const LOGFONT &font) override;
+    COLORREF SetTextColor(COLORREF c) override;
+    COLORREF SetBkColor(COLORREF c) override;
+    int SetBkMode(int mode) override;
+    UINT SetTextAlign(UINT align) override;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Rectangle(const CRect &r) override;
+    void Ellipse(const CRect &r) override;
+    void FillSolidRect(const CRect &r, COLORREF c) override;
+    void TextOut(int x, int y, const CString &text) override;
+    int DrawText(const CString &text, CRect &r, UINT format) override;
+    CSize GetTextExtent(const CString &text) override;
+    TEXTMETRIC GetTextMetrics() override;
+    void StretchImage(const platform::Raster &image, const CRect &dest) override;
+    void SetPixel(int x, int y, COLORREF c) override;
+    void PushClip(const CRect &r) override;
+    void PopClip() override;
+    BOOL IsPrinting() const override { return m_printing; }
+    int GetDeviceCaps(int index) const override;
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyFont();
+    void ApplyClip();
+    double Angle() const { return m_font.lfEscapement / 10.0; }
+    void DrawLine(const wxString &line, int x, int y);
+
+    wxDC &m_dc;
+    bool m_printing;
+    LOGPEN m_pen;
+    LOGBRUSH m_brush;
+    LOGFONT m_font;
+    COLORREF m_textColor = RGB(0, 0, 0);
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    int m_bkMode = OPAQUE;
+    UINT m_align = TA_LEFT | TA_TOP;
+    CPoint m_pos;
+    std::vector<CRect> m_clips;
+};
+
+wxColour ToWx(COLORREF c);
+COLORREF FromWx(const wxColour &c);
+// The wx font for a GDI font description (negative heights are character heights in pixels).
+wxFont FontFromLogFont(const LOGFONT &lf);
+wxImage ImageFromRaster(const platform::Raster &image);
+
+// Installs the memory bitmaps (wxBitmap + wxMemoryDC) behind platform::CreateMemoryDC.
+void InstallWxMemoryDC();
+
+} // namespace platform
