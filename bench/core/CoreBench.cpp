@@ -1,0 +1,99 @@
+// Saving and loading a large label, and the undo snapshot the editor takes before every
+// change.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/EntityFactory.h"
+#include "core/TabrinoDoc.h"
+#include "tests/core/TestEntity.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SilentPrompt : public CDocumentPrompt {
+public:
+    void ShowMessage(const CString &) override {}
+    int AskYesNoCancel(const CString &) override { return IDNO; }
+    BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
+};
+
+void Fill(CDiagramEntityContainer &side, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto *obj = new TestEntity;
+        const double x = (i % 100) * 7.0, y = (i / 100) * 5.0;
+        obj->SetRect(x, y, x + 40, y + 20);
+        obj->SetTitle(L"제목, title: 1");
+        obj->SetGroup(i % 7);
+        obj->payload = L"payload|#;,한글";
+        side.Add(obj);
+    }
+}
+
+struct Folder {
+    Folder()
+    {
+        char tmpl[] = "/tmp/tabrino-bench-XXXXXX";
+        path = ::mkdtemp(tmpl);
+    }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+void BM_SaveLabel(benchmark::State &state)
+{
+    Folder folder;
+    SilentPrompt prompt;
+    CTabrinoDoc doc(&prompt);
+    Fill(doc.GetSide(0), static_cast<int>(state.range(0)));
+    const CString path((folder.path / "bench.LID").string());
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(path)) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(folder.path / "bench.LID"));
+}
+BENCHMARK(BM_SaveLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLabel(benchmark::State &state)
+{
+    RegisterEntityType(L"test", &TestEntity::CreateFromLine);
+    Folder folder;
+    SilentPrompt prompt;
+    const CString path((folder.path / "bench.LID").string());
+    {
+        CTabrinoDoc source(&prompt);
+        Fill(source.GetSide(0), static_cast<int>(state.range(0)));
+        source.OnSaveDocument(path);
+    }
+    CTabrinoDoc doc(&prompt);
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != state.range(0))
+            state.SkipWithError("load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    RegisterEntityType(L"test", nullptr);
+}
+BENCHMARK(BM_LoadLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_UndoSnapshot(benchmark::State &state)
+{
+    CDiagramEntityContainer side;
+    Fill(side, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        side.PushUndo();
+        state.PauseTiming();
+        side.ClearUndoStack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UndoSnapshot)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
