@@ -41,7 +41,7 @@ std::string StripTrailingSlash(std::string p)
 
 } // namespace
 
-std::string ProgramFolder()
+std::string ProgramFolder(bool create)
 {
     std::string folder = Env("TABRINO_HOME");
     if (folder.empty()) {
@@ -50,7 +50,7 @@ std::string ProgramFolder()
         folder = StripTrailingSlash(config) + "/tabrino";
     }
     folder = StripTrailingSlash(folder);
-    MakeFolders(folder);
+    if (create) MakeFolders(folder);
     return folder;
 }
 

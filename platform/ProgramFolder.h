@@ -7,8 +7,9 @@
 namespace platform {
 
 // $TABRINO_HOME when set and not empty, else ${XDG_CONFIG_HOME:-~/.config}/tabrino.
-// The folder (and its parents) is created when missing. No trailing slash.
-std::string ProgramFolder();
+// The folder (and its parents) is created when missing, unless create is false (to read
+// a setting without leaving a trace). No trailing slash.
+std::string ProgramFolder(bool create = true);
 
 // A file or folder name inside the program folder.
 std::string ProgramFile(const std::string &name);

@@ -147,9 +147,10 @@ std::chrono::system_clock::time_point Log::Now() const
 void Log::Start()
 {
     m_path.clear();
-    const std::string folder = platform::ProgramFolder();
+    const std::string folder = platform::ProgramFolder(false);
     m_level = GetPrivateProfileInt("LogLevel", "LogLevel", 0, folder + "/Inkroll.ini");
     if (m_level == 0) return;
+    platform::ProgramFolder(true);
 
     // One file name for the life of the process, also past midnight.
     std::tm tm = LocalTime(Now());

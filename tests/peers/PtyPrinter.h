@@ -1,0 +1,84 @@
+// A label printer on the master side of a pseudo-terminal: the program under test opens
+// the slave path as its COM port. The printer splits what arrives into CR LF lines, takes
+// a "GP" graphic's payload by the size its header announces, answers the status query
+// "^S" as scripted, and can throttle the line with XOFF/XON or hang up.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <vector>
+
+namespace peers {
+
+class PtyPrinter {
+public:
+    // One thing the printer took in: a command line (without CR LF) or a graphic header
+    // with its payload.
+    struct Item {
+        std::string line;
+        std::string payload;     // GP only: bytes per row x rows bytes
+        bool terminated = false; // GP only: a 0x00 followed the payload
+    };
+
+    PtyPrinter();
+    ~PtyPrinter();
+    PtyPrinter(const PtyPrinter &) = delete;
+    PtyPrinter &operator=(const PtyPrinter &) = delete;
+
+    const std::string &SlavePath() const { return m_slavePath; }
+
+    // The slave's line settings as the program set them.
+    termios SlaveSettings() const;
+
+    // How the printer answers "^S": these bytes (after a delay), or not at all.
+    void AnswerStatus(std::string bytes, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    void StaySilent();
+
+    // Bytes to the program, as the printer would send them unasked.
+    void Send(const std::string &bytes);
+    void SendXoff() { Send("\x13"); }
+    void SendXon() { Send("\x11"); }
+    // The printer goes away: the master side closes.
+    void HangUp();
+
+    // Snapshots.
+    std::vector<Item> Items() const;
+    std::vector<std::string> Lines() const; // the items' lines
+    std::string Raw() const;                // every byte received, in order
+    size_t StatusQueries() const;
+
+    // Waits (bounded) until at least n bytes or n items have arrived.
+    bool WaitForBytes(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+    bool WaitForItems(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+
+    void Clear();
+
+private:
+    void Run();
+    void Take(const char *data, size_t n);
+    void Reply();
+
+    int m_master = -1;
+    std::string m_slavePath;
+    std::thread m_reader;
+    bool m_stop = false;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::string m_raw;
+    std::string m_current;
+    std::vector<Item> m_items;
+    size_t m_payloadLeft = 0;
+    bool m_wantTerminator = false;
+    size_t m_statusQueries = 0;
+    std::optional<std::string> m_answer;
+    std::chrono::milliseconds m_answerDelay{0};
+};
+
+} // namespace peers

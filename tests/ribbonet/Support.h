@@ -1,0 +1,150 @@
+// What the library's tests share: a private program folder, the pseudo-terminal printer on
+// COM1, a scripted DSR line and the fake USB printer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/ioctl.h>
+
+#include "peers/FakeUsbBackend.h"
+#include "peers/PtyPrinter.h"
+#include "platform/Ini.h"
+#include "platform/SerialPort.h"
+#include "printerlink/ribbonet/Log.h"
+#include "printerlink/ribbonet/Ribbonet.h"
+#include "printerlink/ribbonet/TavrekDevice.h"
+#include "printerlink/zorvek/Transport.h"
+
+namespace rbtest {
+
+namespace fs = std::filesystem;
+
+// TABRINO_HOME pointed at a fresh folder for the life of the object.
+class TempHome {
+public:
+    TempHome()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "rbtest.XXXXXX").string();
+        m_path = mkdtemp(tmpl.data());
+        const char *old = std::getenv("TABRINO_HOME");
+        if (old) m_old = old;
+        setenv("TABRINO_HOME", m_path.c_str(), 1);
+    }
+    ~TempHome()
+    {
+        if (m_old.empty()) unsetenv("TABRINO_HOME");
+        else setenv("TABRINO_HOME", m_old.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const std::string &Path() const { return m_path; }
+    std::string Ini() const { return m_path + "/Inkroll.ini"; }
+    void MapPort(int n, const std::string &device)
+    {
+        WritePrivateProfileString("ComPorts", ("COM" + std::to_string(n)).c_str(), device.c_str(), Ini());
+    }
+    // Sets the level and runs the library's load-time start again.
+    void StartLog(int level)
+    {
+        WritePrivateProfileString("LogLevel", "LogLevel", std::to_string(level).c_str(), Ini());
+        ribbonet::Log::Instance().Start();
+    }
+    std::string LogText() const
+    {
+        const std::string &p = ribbonet::Log::Instance().Path();
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string m_path;
+    std::string m_old;
+};
+
+// DSR as the test says: high or low, or low from the nth query on.
+class ScriptedDsr : public platform::ModemLines {
+public:
+    std::function<bool(int)> high = [](int) { return true; };
+    int queries = 0;
+    bool Get(int, int &bits) override
+    {
+        bits = high(++queries) ? TIOCM_DSR : 0;
+        return true;
+    }
+};
+
+// Every test leaves the library with both ports closed and the log off.
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ribbonet::Log::Instance().Start(); }
+    void TearDown() override
+    {
+        RB_SerialClose();
+        RB_USB_Close();
+        platform::SerialPort::SetModemLines(nullptr);
+        zorvek::InstallBackend(nullptr);
+        ribbonet::Log::Instance().SetClock({});
+        unsetenv("TABRINO_HOME");
+        ribbonet::Log::Instance().Start();
+    }
+    TempHome home;
+};
+
+// The pseudo-terminal printer on COM1, opened.
+class SerialTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        home.MapPort(1, printer.SlavePath());
+    }
+    void Open() { ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0); }
+    // Everything the printer took in before a marker line sent after it.
+    std::string Sent()
+    {
+        const std::string marker = "#MARK#";
+        EXPECT_EQ(RB_DirectCommand(marker.data(), static_cast<int>(marker.size())), 0);
+        EXPECT_TRUE(WaitForText(marker + "\r\n"));
+        std::string raw = printer.Raw();
+        raw.resize(raw.size() - marker.size() - 2);
+        printer.Clear();
+        return raw;
+    }
+    bool WaitForText(const std::string &tail)
+    {
+        for (int i = 0; i < 300; ++i) {
+            std::string raw = printer.Raw();
+            if (raw.size() >= tail.size() && raw.compare(raw.size() - tail.size(), tail.size(), tail) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    peers::PtyPrinter printer;
+};
+
+// The fake USB printer "P1", and the pause after writes taken out.
+class UsbTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        device = &fake->AddDevice("P1");
+        zorvek::InstallBackend(fake);
+        zorvek::SetWritePause(std::chrono::milliseconds(0));
+    }
+    void TearDown() override
+    {
+        zorvek::SetWritePause(std::chrono::milliseconds(100));
+        LibraryTest::TearDown();
+    }
+    std::shared_ptr<peers::FakeUsbBackend> fake = std::make_shared<peers::FakeUsbBackend>();
+    peers::FakeUsbBackend::Device *device = nullptr;
+};
+
+} // namespace rbtest
