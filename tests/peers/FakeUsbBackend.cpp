@@ -137,7 +137,6 @@ void FakeUsbBackend::Replug(const std::string &serial)
     d.present = true;
     d.unplugged = false;
     ++d.plugs;
-    d.location = "1-" + std::to_string(m_nextLocation++);
 }
 
 int FakeUsbBackend::Calls() const

@@ -54,7 +54,8 @@ public:
     void FailNextRead(const std::string &serial, platform::UsbStatus status);
     // The printer is pulled out: gone from the list, and its connections report it lost.
     void Unplug(const std::string &serial);
-    // Plugged in again: listed under a new location; connections from before stay lost.
+    // Plugged in again at the same port, so under the same location; connections from
+    // before stay lost.
     void Replug(const std::string &serial);
 
     // Calls into the backend of any kind (enumerate, open, transfer): a route that must not
