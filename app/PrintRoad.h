@@ -76,6 +76,10 @@ private:
     CDC &m_dc;
 };
 
+// The system-printer page (the view's drawing while printing): the label at the page's
+// origin, scaled by the printer's dots per inch over the screen's.
+void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi);
+
 struct DirectJob {
     int route = kRouteSerial;
     SerialLine line;             // serial route only
@@ -95,6 +99,7 @@ enum class JobOutcome {
     OpenFailed,  // the port did not open; nothing was sent
     Cancelled,   // the user stopped it between records
     Failed,      // a command was refused or the transport failed; reported
+    StartFailed, // the system printer would not start a print document
 };
 
 class DirectPrintJob {

@@ -1,0 +1,177 @@
+#include "app/PrintingReportMessageBox.h"
+
+#include <cstdarg>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/SettingsFile.h"
+
+namespace {
+
+wxString ToWx(const CString &s) { return wxString(s.c_str()); }
+
+} // namespace
+
+CPrintingReportMessageBox::CPrintingReportMessageBox(wxWindow *parent)
+{
+    wxXmlResource::Get()->LoadDialog(this, parent, "166");
+    m_report = dynamic_cast<wxTextCtrl *>(FindWindow(XRCID("1162")));
+    m_ok = dynamic_cast<wxButton *>(FindWindow(wxID_OK));
+    m_cancel = dynamic_cast<wxButton *>(FindWindow(wxID_CANCEL));
+    if (m_ok)
+        m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnOK(); });
+    if (m_cancel)
+        m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCancel(); });
+    // The title bar's close and Escape count as Cancel.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { OnCancel(); });
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            OnCancel();
+        else
+            e.Skip();
+    });
+    g_bUserAbort = 0;
+    OnInitDialog();
+}
+
+void CPrintingReportMessageBox::OnInitDialog()
+{
+    wxRect main(0, 0, 0, 0);
+    if (wxWindow *top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; top && top != this)
+        main = top->GetScreenRect();
+    const wxSize size = GetSize();
+    const CPoint at = app::ProgressWindowOrigin(CRect(main.x, main.y, main.GetRight() + 1, main.GetBottom() + 1),
+                                                CSize(size.x, size.y));
+    Move(at.x, at.y);
+    Show();
+}
+
+void CPrintingReportMessageBox::OnOK()
+{
+    g_bUserAbort = 1;
+    const wxPoint at = GetScreenPosition();
+    app::StoreProgressWindowOrigin(CPoint(at.x, at.y));
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
+}
+
+void CPrintingReportMessageBox::OnCancel()
+{
+    g_bUserAbort = 1;
+    // Hidden, not destroyed: the job shows the window again.
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}
+
+int CPrintingReportMessageBox::PrepareReport(_stPrintStatus &status)
+{
+    if (m_ok)
+        m_ok->Hide();
+    if (m_cancel)
+        m_cancel->Show();
+    Layout();
+    status.stopOnError = app::ReadSetting(app::kSectionProgram, L"STOPERROR", 1) != 0 ? 1 : 0;
+    status.beepOnError = app::ReadSetting(app::kSectionProgram, L"BEEPERROR", 0) != 0 ? 1 : 0;
+    status.ended = 0;
+    return 1;
+}
+
+void CPrintingReportMessageBox::ClearReport()
+{
+    if (m_report)
+        m_report->ChangeValue(wxString());
+}
+
+void CPrintingReportMessageBox::AppendReportText(const CString &text)
+{
+    if (!m_report)
+        return;
+    // The report is written with CR LF line ends; the edit control wants LF.
+    CString lines = text;
+    lines.Replace(L"\r\n", L"\n");
+    m_report->AppendText(ToWx(lines));
+    m_report->ShowPosition(m_report->GetLastPosition());
+}
+
+void CPrintingReportMessageBox::AppendReport(const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    CString text;
+    text.FormatV(format, args);
+    va_end(args);
+    AppendReportText(text);
+}
+
+CString CPrintingReportMessageBox::ReportText() const
+{
+    return m_report ? CString(m_report->GetValue().ToStdWstring()) : CString();
+}
+
+void CPrintingReportMessageBox::HoldUntilOk()
+{
+    if (m_ok)
+        m_ok->Show();
+    if (m_cancel)
+        m_cancel->Hide();
+    Layout();
+    if (IsShown())
+        Hide();
+    ShowModal();
+}
+
+namespace app {
+
+int PrintAbortProc()
+{
+    if (g_bUserAbort)
+        return 0;
+    wxEventLoopBase *loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        // Outside a running loop (start-up, tests) the pending events are handled in one go.
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+        return g_bUserAbort ? 0 : 1;
+    }
+    while (loop->Pending()) {
+        if (!loop->Dispatch())
+            return 0;
+        if (g_bUserAbort)
+            return 0;
+    }
+    if (wxTheApp)
+        wxTheApp->ProcessPendingEvents();
+    return g_bUserAbort ? 0 : 1;
+}
+
+void ReportWindowProgress::BeginRecord()
+{
+    m_box.Show();
+    m_box.Refresh();
+    m_box.Update();
+    m_box.ClearReport();
+}
+
+bool ReportWindowProgress::ConfirmCancel()
+{
+    g_bUserAbort = 0;
+    m_box.Show();
+    if (askCancel)
+        return askCancel();
+    wxMessageDialog question(&m_box, "Do you want to cancel the current job?", m_box.GetTitle(),
+                             wxOK | wxCANCEL | wxICON_QUESTION);
+    question.SetOKCancelLabels("&Retry", "Cancel");
+    return question.ShowModal() == wxID_CANCEL;
+}
+
+} // namespace app
