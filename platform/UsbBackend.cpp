@@ -9,8 +9,7 @@
 
 namespace platform {
 
-void SortUsbDevices(std::vector<UsbDeviceInfo> &devices)
-{
+void SortUsbDevices(std::vector<UsbDeviceInfo> &devices) {
     std::stable_sort(devices.begin(), devices.end(), [](const UsbDeviceInfo &a, const UsbDeviceInfo &b) {
         if (a.serial != b.serial)
             return a.serial < b.serial;
@@ -20,8 +19,7 @@ void SortUsbDevices(std::vector<UsbDeviceInfo> &devices)
 
 namespace {
 
-UsbStatus StatusOf(int rc)
-{
+UsbStatus StatusOf(int rc) {
     switch (rc) {
     case LIBUSB_SUCCESS:
         return UsbStatus::Ok;
@@ -35,8 +33,7 @@ UsbStatus StatusOf(int rc)
 }
 
 // "bus-port.port…", the name the kernel gives the device under /sys/bus/usb/devices.
-std::string LocationOf(libusb_device *dev)
-{
+std::string LocationOf(libusb_device *dev) {
     uint8_t ports[8];
     int n = libusb_get_port_numbers(dev, ports, sizeof ports);
     std::string loc = std::to_string(libusb_get_bus_number(dev));
@@ -49,16 +46,14 @@ std::string LocationOf(libusb_device *dev)
     return loc;
 }
 
-bool IsPrinter(libusb_device *dev, libusb_device_descriptor &desc)
-{
+bool IsPrinter(libusb_device *dev, libusb_device_descriptor &desc) {
     return libusb_get_device_descriptor(dev, &desc) == LIBUSB_SUCCESS && desc.idVendor == kPrinterVendorId &&
            desc.idProduct == kPrinterProductId;
 }
 
 // The kernel publishes the serial without opening the device, so a printer the user may not
 // open still shows its serial; the string descriptor is the fallback.
-std::string SerialOf(libusb_device *dev, const libusb_device_descriptor &desc, const std::string &location)
-{
+std::string SerialOf(libusb_device *dev, const libusb_device_descriptor &desc, const std::string &location) {
     std::ifstream sys("/sys/bus/usb/devices/" + location + "/serial");
     std::string serial;
     if (sys && std::getline(sys, serial))
@@ -83,8 +78,7 @@ struct Pipes {
 
 // The first interface setting that has a bulk OUT pipe; its bulk IN pipe (if any) carries
 // the replies.
-bool FindPipes(libusb_device *dev, Pipes &pipes)
-{
+bool FindPipes(libusb_device *dev, Pipes &pipes) {
     libusb_config_descriptor *config = nullptr;
     if (libusb_get_active_config_descriptor(dev, &config) != LIBUSB_SUCCESS &&
         libusb_get_config_descriptor(dev, 0, &config) != LIBUSB_SUCCESS)
@@ -121,31 +115,25 @@ bool FindPipes(libusb_device *dev, Pipes &pipes)
 class LibusbConnection : public UsbConnection {
 public:
     LibusbConnection(std::shared_ptr<libusb_context> ctx, libusb_device_handle *h, Pipes pipes)
-        : m_ctx(std::move(ctx)), m_handle(h), m_pipes(pipes)
-    {
-    }
+        : m_ctx(std::move(ctx)), m_handle(h), m_pipes(pipes) {}
 
-    ~LibusbConnection() override
-    {
+    ~LibusbConnection() override {
         libusb_release_interface(m_handle, m_pipes.interface);
         libusb_close(m_handle); // gives the interface back to the kernel driver it was taken from
     }
 
-    UsbTransfer BulkWrite(const uint8_t *data, size_t size, unsigned timeoutMs) override
-    {
+    UsbTransfer BulkWrite(const uint8_t *data, size_t size, unsigned timeoutMs) override {
         return Transfer(m_pipes.out, const_cast<uint8_t *>(data), size, timeoutMs);
     }
 
-    UsbTransfer BulkRead(uint8_t *buffer, size_t size, unsigned timeoutMs) override
-    {
+    UsbTransfer BulkRead(uint8_t *buffer, size_t size, unsigned timeoutMs) override {
         if (m_pipes.in == 0)
             return {UsbStatus::Error, 0};
         return Transfer(m_pipes.in, buffer, size, timeoutMs);
     }
 
 private:
-    UsbTransfer Transfer(unsigned char endpoint, uint8_t *data, size_t size, unsigned timeoutMs)
-    {
+    UsbTransfer Transfer(unsigned char endpoint, uint8_t *data, size_t size, unsigned timeoutMs) {
         if (size > static_cast<size_t>(INT_MAX))
             return {UsbStatus::Error, 0};
         int done = 0;
@@ -160,8 +148,7 @@ private:
 
 class LibusbBackend : public UsbBackend {
 public:
-    std::vector<UsbDeviceInfo> Enumerate() override
-    {
+    std::vector<UsbDeviceInfo> Enumerate() override {
         std::vector<UsbDeviceInfo> result;
         libusb_context *ctx = Context();
         if (!ctx)
@@ -181,8 +168,7 @@ public:
         return result;
     }
 
-    std::unique_ptr<UsbConnection> Open(const UsbDeviceInfo &device) override
-    {
+    std::unique_ptr<UsbConnection> Open(const UsbDeviceInfo &device) override {
         libusb_context *ctx = Context();
         if (!ctx)
             return nullptr;
@@ -200,8 +186,7 @@ public:
     }
 
 private:
-    libusb_context *Context()
-    {
+    libusb_context *Context() {
         std::call_once(m_once, [this] {
             libusb_context *ctx = nullptr;
             if (libusb_init(&ctx) == LIBUSB_SUCCESS)
@@ -210,8 +195,7 @@ private:
         return m_ctx.get();
     }
 
-    std::unique_ptr<UsbConnection> OpenDevice(libusb_device *dev)
-    {
+    std::unique_ptr<UsbConnection> OpenDevice(libusb_device *dev) {
         Pipes pipes;
         if (!FindPipes(dev, pipes))
             return nullptr;
@@ -239,8 +223,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<UsbBackend> MakeLibusbBackend()
-{
+std::unique_ptr<UsbBackend> MakeLibusbBackend() {
     return std::make_unique<LibusbBackend>();
 }
 

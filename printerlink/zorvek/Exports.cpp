@@ -23,14 +23,12 @@ struct State {
     std::chrono::milliseconds writePause{100};
 };
 
-State &TheState()
-{
+State &TheState() {
     static State state;
     return state;
 }
 
-platform::UsbBackend &Backend(State &s)
-{
+platform::UsbBackend &Backend(State &s) {
     if (!s.backend)
         s.backend = platform::MakeLibusbBackend();
     return *s.backend;
@@ -38,23 +36,20 @@ platform::UsbBackend &Backend(State &s)
 
 // The link to `device`: the one a handle already holds, else a fresh open (null when it
 // does not open).
-std::shared_ptr<Link> Connect(State &s, const platform::UsbDeviceInfo &device)
-{
+std::shared_ptr<Link> Connect(State &s, const platform::UsbDeviceInfo &device) {
     if (auto link = s.table.Shared(device))
         return link;
     auto conn = Backend(s).Open(device);
     return conn ? std::make_shared<Link>(std::move(conn)) : nullptr;
 }
 
-bool Opens(State &s, const platform::UsbDeviceInfo &device)
-{
+bool Opens(State &s, const platform::UsbDeviceInfo &device) {
     return s.table.Shared(device) || Backend(s).Open(device);
 }
 
 // The printer at `index` among those that open, in the backend's (serial) order.
 const platform::UsbDeviceInfo *NthOpenable(State &s, const std::vector<platform::UsbDeviceInfo> &devices,
-                                           int index)
-{
+                                           int index) {
     if (index < 0)
         return nullptr;
     int seen = 0;
@@ -64,8 +59,7 @@ const platform::UsbDeviceInfo *NthOpenable(State &s, const std::vector<platform:
     return nullptr;
 }
 
-int OpenDevice(State &s, const platform::UsbDeviceInfo &device, HANDLE *out)
-{
+int OpenDevice(State &s, const platform::UsbDeviceInfo &device, HANDLE *out) {
     auto link = Connect(s, device);
     if (!link)
         return 0;
@@ -73,38 +67,33 @@ int OpenDevice(State &s, const platform::UsbDeviceInfo &device, HANDLE *out)
     return 1;
 }
 
-std::shared_ptr<Link> LiveLink(HANDLE device)
-{
+std::shared_ptr<Link> LiveLink(HANDLE device) {
     State &s = TheState();
     std::lock_guard lock(s.mutex);
     return s.table.Find(device);
 }
 
-void NoteLoss(Link &link, const platform::UsbTransfer &t)
-{
+void NoteLoss(Link &link, const platform::UsbTransfer &t) {
     if (t.status == platform::UsbStatus::Disconnected)
         link.lost = true;
 }
 
 } // namespace
 
-void InstallBackend(std::shared_ptr<platform::UsbBackend> backend)
-{
+void InstallBackend(std::shared_ptr<platform::UsbBackend> backend) {
     State &s = TheState();
     std::lock_guard lock(s.mutex);
     s.table.Clear();
     s.backend = std::move(backend);
 }
 
-void SetWritePause(std::chrono::milliseconds pause)
-{
+void SetWritePause(std::chrono::milliseconds pause) {
     State &s = TheState();
     std::lock_guard lock(s.mutex);
     s.writePause = pause;
 }
 
-size_t LiveHandleCount()
-{
+size_t LiveHandleCount() {
     State &s = TheState();
     std::lock_guard lock(s.mutex);
     return s.table.Size();
@@ -116,8 +105,7 @@ using zorvek::TheState;
 
 extern "C" {
 
-int ZV_Close(HANDLE device)
-{
+int ZV_Close(HANDLE device) {
     try {
         std::shared_ptr<zorvek::Link> link;
         {
@@ -132,8 +120,7 @@ int ZV_Close(HANDLE device)
     }
 }
 
-int ZV_GetDeviceCount(int *count)
-{
+int ZV_GetDeviceCount(int *count) {
     if (!count)
         return 0;
     try {
@@ -148,8 +135,7 @@ int ZV_GetDeviceCount(int *count)
     }
 }
 
-int ZV_GetDeviceSerialList(int index, char *out)
-{
+int ZV_GetDeviceSerialList(int index, char *out) {
     if (!out)
         return 0;
     try {
@@ -168,8 +154,7 @@ int ZV_GetDeviceSerialList(int index, char *out)
     }
 }
 
-int ZV_Open(int, HANDLE *device)
-{
+int ZV_Open(int, HANDLE *device) {
     if (!device)
         return 0;
     try {
@@ -185,8 +170,7 @@ int ZV_Open(int, HANDLE *device)
     }
 }
 
-int ZV_OpenEx(const wchar_t *serial, HANDLE *device)
-{
+int ZV_OpenEx(const wchar_t *serial, HANDLE *device) {
     if (!serial || !device)
         return 0;
     try {
@@ -196,15 +180,15 @@ int ZV_OpenEx(const wchar_t *serial, HANDLE *device)
         auto &s = TheState();
         std::lock_guard lock(s.mutex);
         auto devices = zorvek::Backend(s).Enumerate();
-        auto it = std::find_if(devices.begin(), devices.end(), [&](const auto &d) { return d.serial == wanted; });
+        auto it =
+            std::find_if(devices.begin(), devices.end(), [&](const auto &d) { return d.serial == wanted; });
         return it == devices.end() ? 0 : zorvek::OpenDevice(s, *it, device);
     } catch (...) {
         return 0;
     }
 }
 
-int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int)
-{
+int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int) {
     try {
         auto link = zorvek::LiveLink(device);
         if (!link || (!buffer && size > 0))
@@ -219,13 +203,13 @@ int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int)
     }
 }
 
-int ZV_WriteFile(HANDLE device, const void *data, DWORD size, DWORD *written, int)
-{
+int ZV_WriteFile(HANDLE device, const void *data, DWORD size, DWORD *written, int) {
     try {
         auto link = zorvek::LiveLink(device);
         if (!link || (!data && size > 0))
             return 0;
-        auto t = link->conn->BulkWrite(static_cast<const uint8_t *>(data), size, platform::kUsbWriteTimeoutMs);
+        auto t =
+            link->conn->BulkWrite(static_cast<const uint8_t *>(data), size, platform::kUsbWriteTimeoutMs);
         zorvek::NoteLoss(*link, t);
         if (written)
             *written = static_cast<DWORD>(t.transferred);

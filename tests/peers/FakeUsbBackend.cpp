@@ -14,14 +14,12 @@ namespace {
 class FakeUsbConnection : public platform::UsbConnection {
 public:
     FakeUsbConnection(std::shared_ptr<FakeUsbBackend::Device> dev, std::shared_ptr<int> calls)
-        : m_dev(std::move(dev)), m_calls(std::move(calls)), m_plug(m_dev->plugs)
-    {
+        : m_dev(std::move(dev)), m_calls(std::move(calls)), m_plug(m_dev->plugs) {
         ++m_dev->liveConnections;
     }
     ~FakeUsbConnection() override { --m_dev->liveConnections; }
 
-    UsbTransfer BulkWrite(const uint8_t *data, size_t size, unsigned timeoutMs) override
-    {
+    UsbTransfer BulkWrite(const uint8_t *data, size_t size, unsigned timeoutMs) override {
         ++*m_calls;
         m_dev->writeTimeouts.push_back(timeoutMs);
         if (Lost())
@@ -37,8 +35,7 @@ public:
         return t;
     }
 
-    UsbTransfer BulkRead(uint8_t *buffer, size_t size, unsigned timeoutMs) override
-    {
+    UsbTransfer BulkRead(uint8_t *buffer, size_t size, unsigned timeoutMs) override {
         ++*m_calls;
         m_dev->readTimeouts.push_back(timeoutMs);
         if (Lost())
@@ -65,8 +62,7 @@ private:
     bool Lost() const { return m_dev->unplugged || m_plug != m_dev->plugs; }
 
     // A device that drops off the bus mid-transfer stays gone until plugged back in.
-    void NoteGone(UsbStatus status)
-    {
+    void NoteGone(UsbStatus status) {
         if (status == UsbStatus::Disconnected) {
             m_dev->unplugged = true;
             m_dev->present = false;
@@ -80,8 +76,7 @@ private:
 
 } // namespace
 
-FakeUsbBackend::Device &FakeUsbBackend::AddDevice(const std::string &serial, bool openable)
-{
+FakeUsbBackend::Device &FakeUsbBackend::AddDevice(const std::string &serial, bool openable) {
     auto dev = std::make_shared<Device>();
     dev->serial = serial;
     dev->location = "1-" + std::to_string(m_nextLocation++);
@@ -93,59 +88,50 @@ FakeUsbBackend::Device &FakeUsbBackend::AddDevice(const std::string &serial, boo
     return *slot;
 }
 
-FakeUsbBackend::Device &FakeUsbBackend::Dev(const std::string &serial)
-{
+FakeUsbBackend::Device &FakeUsbBackend::Dev(const std::string &serial) {
     auto it = m_devices.find(serial);
     if (it == m_devices.end())
         throw std::logic_error("FakeUsbBackend: no device with serial " + serial);
     return *it->second;
 }
 
-std::string FakeUsbBackend::WrittenText(const std::string &serial)
-{
+std::string FakeUsbBackend::WrittenText(const std::string &serial) {
     std::string text;
     for (const auto &w : Dev(serial).writes)
         text.append(w.begin(), w.end());
     return text;
 }
 
-void FakeUsbBackend::QueueReply(const std::string &serial, const std::string &bytes)
-{
+void FakeUsbBackend::QueueReply(const std::string &serial, const std::string &bytes) {
     Dev(serial).replies.emplace_back(bytes.begin(), bytes.end());
 }
 
-void FakeUsbBackend::FailNextWrite(const std::string &serial, UsbStatus status, size_t transferred)
-{
+void FakeUsbBackend::FailNextWrite(const std::string &serial, UsbStatus status, size_t transferred) {
     Dev(serial).writeFaults.push_back({status, transferred});
 }
 
-void FakeUsbBackend::FailNextRead(const std::string &serial, UsbStatus status)
-{
+void FakeUsbBackend::FailNextRead(const std::string &serial, UsbStatus status) {
     Dev(serial).readFaults.push_back({status, 0});
 }
 
-void FakeUsbBackend::Unplug(const std::string &serial)
-{
+void FakeUsbBackend::Unplug(const std::string &serial) {
     auto &d = Dev(serial);
     d.present = false;
     d.unplugged = true;
 }
 
-void FakeUsbBackend::Replug(const std::string &serial)
-{
+void FakeUsbBackend::Replug(const std::string &serial) {
     auto &d = Dev(serial);
     d.present = true;
     d.unplugged = false;
     ++d.plugs;
 }
 
-int FakeUsbBackend::Calls() const
-{
+int FakeUsbBackend::Calls() const {
     return *m_calls;
 }
 
-std::vector<platform::UsbDeviceInfo> FakeUsbBackend::Enumerate()
-{
+std::vector<platform::UsbDeviceInfo> FakeUsbBackend::Enumerate() {
     ++*m_calls;
     std::vector<platform::UsbDeviceInfo> list;
     for (const auto &[serial, dev] : m_devices)
@@ -155,8 +141,7 @@ std::vector<platform::UsbDeviceInfo> FakeUsbBackend::Enumerate()
     return list;
 }
 
-std::unique_ptr<platform::UsbConnection> FakeUsbBackend::Open(const platform::UsbDeviceInfo &device)
-{
+std::unique_ptr<platform::UsbConnection> FakeUsbBackend::Open(const platform::UsbDeviceInfo &device) {
     ++*m_calls;
     for (const auto &[serial, dev] : m_devices) {
         if (dev->location != device.location)

@@ -27,15 +27,15 @@ public:
     struct Device {
         std::string serial;
         std::string location;
-        bool present = true;  // listed by Enumerate
-        bool openable = true; // Open gives a connection
+        bool present = true;       // listed by Enumerate
+        bool openable = true;      // Open gives a connection
         std::vector<Bytes> writes; // every OUT transfer in order, as far as it went through
         std::deque<Bytes> replies; // IN transfers to come; a read with none times out
         std::deque<Fault> writeFaults;
         std::deque<Fault> readFaults;
         std::vector<unsigned> writeTimeouts; // the bound each transfer was given
         std::vector<unsigned> readTimeouts;
-        int opens = 0;       // connections made
+        int opens = 0; // connections made
         int liveConnections = 0;
         bool unplugged = false; // every transfer on it reports the device gone
         int plugs = 0;          // times plugged back in; older connections stay lost

@@ -13,12 +13,11 @@
 
 namespace {
 
-const std::set<std::string> kExports = {"ZV_Close",  "ZV_GetDeviceCount", "ZV_GetDeviceSerialList",
-                                        "ZV_Open",   "ZV_OpenEx",         "ZV_ReadFile",
+const std::set<std::string> kExports = {"ZV_Close",    "ZV_GetDeviceCount", "ZV_GetDeviceSerialList",
+                                        "ZV_Open",     "ZV_OpenEx",         "ZV_ReadFile",
                                         "ZV_WriteFile"};
 
-TEST(ZorvekExportSurface, DynamicSymbolsAreExactlyTheSevenExports)
-{
+TEST(ZorvekExportSurface, DynamicSymbolsAreExactlyTheSevenExports) {
     std::string cmd = std::string("nm -D --defined-only '") + ZORVEK_LIBRARY + "'";
     FILE *p = popen(cmd.c_str(), "r");
     ASSERT_NE(nullptr, p);
@@ -34,8 +33,7 @@ TEST(ZorvekExportSurface, DynamicSymbolsAreExactlyTheSevenExports)
     EXPECT_EQ(kExports, names);
 }
 
-TEST(ZorvekExportSurface, LoadsAndAnswersThroughEveryExport)
-{
+TEST(ZorvekExportSurface, LoadsAndAnswersThroughEveryExport) {
     void *lib = dlopen(ZORVEK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(nullptr, lib) << dlerror();
     for (const auto &name : kExports)

@@ -19,34 +19,29 @@ namespace {
 
 class ZorvekTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zorvek::InstallBackend(fake);
         zorvek::SetWritePause(std::chrono::milliseconds(0));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zorvek::InstallBackend(nullptr);
         zorvek::SetWritePause(std::chrono::milliseconds(100));
     }
 
-    HANDLE OpenFirst()
-    {
+    HANDLE OpenFirst() {
         HANDLE h = nullptr;
         EXPECT_EQ(1, ZV_Open(0, &h));
         return h;
     }
 
-    static int Write(HANDLE h, const std::string &text, DWORD *written = nullptr)
-    {
+    static int Write(HANDLE h, const std::string &text, DWORD *written = nullptr) {
         return ZV_WriteFile(h, text.data(), static_cast<DWORD>(text.size()), written, 0);
     }
 
     std::shared_ptr<FakeUsbBackend> fake = std::make_shared<FakeUsbBackend>();
 };
 
-std::string SerialAt(int index)
-{
+std::string SerialAt(int index) {
     char out[256];
     std::memset(out, 'x', sizeof out);
     EXPECT_EQ(1, ZV_GetDeviceSerialList(index, out));
@@ -67,12 +62,13 @@ struct DiscoveryCase {
     std::vector<std::string> serials; // ZV_GetDeviceSerialList 0, 1, …
     std::string opened;               // the printer ZV_Open takes; empty: none
 };
-void PrintTo(const DiscoveryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DiscoveryCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Discovery : public ZorvekTest, public ::testing::WithParamInterface<DiscoveryCase> {};
 
-TEST_P(Discovery, CountSerialListAndFirstOpenAgree)
-{
+TEST_P(Discovery, CountSerialListAndFirstOpenAgree) {
     const auto &c = GetParam();
     for (const auto &a : c.attached)
         fake->AddDevice(a.serial, a.openable);
@@ -106,23 +102,20 @@ TEST_P(Discovery, CountSerialListAndFirstOpenAgree)
 
 INSTANTIATE_TEST_SUITE_P(
     Printers, Discovery,
-    ::testing::Values(DiscoveryCase{"none", {}, 0, {}, ""},
-                      DiscoveryCase{"one", {{"TB0001", true}}, 1, {"TB0001"}, "TB0001"},
-                      DiscoveryCase{"two_sorted_by_serial",
-                                    {{"TB0200", true}, {"TB0100", true}},
-                                    2,
-                                    {"TB0100", "TB0200"},
-                                    "TB0100"},
-                      DiscoveryCase{"first_does_not_open",
-                                    {{"TB0100", false}, {"TB0200", true}, {"TB0300", true}},
-                                    2,
-                                    {"TB0200", "TB0300"},
-                                    "TB0200"},
-                      DiscoveryCase{"none_opens", {{"TB0100", false}}, 0, {}, ""}),
+    ::testing::Values(
+        DiscoveryCase{"none", {}, 0, {}, ""},
+        DiscoveryCase{"one", {{"TB0001", true}}, 1, {"TB0001"}, "TB0001"},
+        DiscoveryCase{
+            "two_sorted_by_serial", {{"TB0200", true}, {"TB0100", true}}, 2, {"TB0100", "TB0200"}, "TB0100"},
+        DiscoveryCase{"first_does_not_open",
+                      {{"TB0100", false}, {"TB0200", true}, {"TB0300", true}},
+                      2,
+                      {"TB0200", "TB0300"},
+                      "TB0200"},
+        DiscoveryCase{"none_opens", {{"TB0100", false}}, 0, {}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ZorvekTest, SerialListStopsAt255CharactersAndTerminates)
-{
+TEST_F(ZorvekTest, SerialListStopsAt255CharactersAndTerminates) {
     fake->AddDevice(std::string(300, 'S'));
     char out[300];
     std::memset(out, 'x', sizeof out);
@@ -134,12 +127,13 @@ struct OpenExCase {
     const wchar_t *serial;
     const char *opened; // empty: the open fails
 };
-void PrintTo(const OpenExCase &c, std::ostream *os) { *os << platform::WideToUtf8(c.serial); }
+void PrintTo(const OpenExCase &c, std::ostream *os) {
+    *os << platform::WideToUtf8(c.serial);
+}
 
 class OpenBySerial : public ZorvekTest, public ::testing::WithParamInterface<OpenExCase> {};
 
-TEST_P(OpenBySerial, TakesOnlyTheExactSerial)
-{
+TEST_P(OpenBySerial, TakesOnlyTheExactSerial) {
     fake->AddDevice("TB0100");
     fake->AddDevice("TB0200");
     fake->AddDevice("TB0300", false);
@@ -160,16 +154,15 @@ TEST_P(OpenBySerial, TakesOnlyTheExactSerial)
 
 INSTANTIATE_TEST_SUITE_P(Serials, OpenBySerial,
                          ::testing::Values(OpenExCase{L"TB0200", "TB0200"}, OpenExCase{L"TB0100", "TB0100"},
-                                           OpenExCase{L"tb0200", ""},  // letter case counts
-                                           OpenExCase{L"TB020", ""},   // no prefix match
-                                           OpenExCase{L"TB0300", ""},  // there but does not open
-                                           OpenExCase{L"TB9999", ""},  // not attached
+                                           OpenExCase{L"tb0200", ""},   // letter case counts
+                                           OpenExCase{L"TB020", ""},    // no prefix match
+                                           OpenExCase{L"TB0300", ""},   // there but does not open
+                                           OpenExCase{L"TB9999", ""},   // not attached
                                            OpenExCase{L"", "TB0100"})); // no serial: the first
 
 // --- Moving bytes -----------------------------------------------------------------------
 
-TEST_F(ZorvekTest, WriteSendsEveryByteInOneBoundedTransfer)
-{
+TEST_F(ZorvekTest, WriteSendsEveryByteInOneBoundedTransfer) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     // Bytes of any value pass, 0x00 included.
@@ -182,8 +175,7 @@ TEST_F(ZorvekTest, WriteSendsEveryByteInOneBoundedTransfer)
     EXPECT_EQ(std::vector<unsigned>{5000u}, fake->Dev("TB0100").writeTimeouts);
 }
 
-TEST_F(ZorvekTest, ReadDeliversOneReplyInABoundedTransfer)
-{
+TEST_F(ZorvekTest, ReadDeliversOneReplyInABoundedTransfer) {
     fake->AddDevice("TB0100");
     fake->QueueReply("TB0100", std::string("\x10\x00OK", 4));
     HANDLE h = OpenFirst();
@@ -200,12 +192,13 @@ struct WriteFault {
     UsbStatus status;
     size_t through; // bytes the device took before the fault
 };
-void PrintTo(const WriteFault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WriteFault &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class WriteFaults : public ZorvekTest, public ::testing::WithParamInterface<WriteFault> {};
 
-TEST_P(WriteFaults, AnythingButAWholeTransferFails)
-{
+TEST_P(WriteFaults, AnythingButAWholeTransferFails) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     const auto &f = GetParam();
@@ -231,12 +224,13 @@ struct ReadFault {
     UsbStatus status; // Ok: no fault injected, the reply script decides
     std::string reply;
 };
-void PrintTo(const ReadFault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadFault &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ReadFaults : public ZorvekTest, public ::testing::WithParamInterface<ReadFault> {};
 
-TEST_P(ReadFaults, FailedOrUnansweredReadReportsFailure)
-{
+TEST_P(ReadFaults, FailedOrUnansweredReadReportsFailure) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     const auto &f = GetParam();
@@ -250,13 +244,13 @@ TEST_P(ReadFaults, FailedOrUnansweredReadReportsFailure)
     EXPECT_EQ(0u, got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ReadFaults,
-                         ::testing::Values(ReadFault{"no_answer_times_out", UsbStatus::Ok, ""},
-                                           ReadFault{"reply_beyond_buffer", UsbStatus::Ok, std::string(17, 'R')},
-                                           ReadFault{"error", UsbStatus::Error, ""},
-                                           ReadFault{"timeout", UsbStatus::Timeout, ""},
-                                           ReadFault{"disconnect", UsbStatus::Disconnected, ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadFaults,
+    ::testing::Values(ReadFault{"no_answer_times_out", UsbStatus::Ok, ""},
+                      ReadFault{"reply_beyond_buffer", UsbStatus::Ok, std::string(17, 'R')},
+                      ReadFault{"error", UsbStatus::Error, ""}, ReadFault{"timeout", UsbStatus::Timeout, ""},
+                      ReadFault{"disconnect", UsbStatus::Disconnected, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // --- Handles ------------------------------------------------------------------------------
 
@@ -266,14 +260,15 @@ struct DeadHandle {
     const char *name;
     HANDLE (*make)(); // made after one printer has been opened and closed
 };
-void PrintTo(const DeadHandle &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DeadHandle &c, std::ostream *os) {
+    *os << c.name;
+}
 
 HANDLE g_closed = nullptr;
 
 class DeadHandles : public ZorvekTest, public ::testing::WithParamInterface<DeadHandle> {};
 
-TEST_P(DeadHandles, AreRefusedWithoutAnyTransfer)
-{
+TEST_P(DeadHandles, AreRefusedWithoutAnyTransfer) {
     fake->AddDevice("TB0100");
     g_closed = OpenFirst();
     ASSERT_EQ(1, ZV_Close(g_closed));
@@ -299,8 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadHandle{"pointer_to_data", [] { return reinterpret_cast<HANDLE>(&g_closed); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ZorvekTest, CloseTwiceAndCommandAfterClose)
-{
+TEST_F(ZorvekTest, CloseTwiceAndCommandAfterClose) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     EXPECT_EQ(1, ZV_Close(h));
@@ -311,8 +305,7 @@ TEST_F(ZorvekTest, CloseTwiceAndCommandAfterClose)
     EXPECT_EQ(0u, zorvek::LiveHandleCount());
 }
 
-TEST_F(ZorvekTest, ReopenGivesAFreshHandleAndTheOldOneStaysDead)
-{
+TEST_F(ZorvekTest, ReopenGivesAFreshHandleAndTheOldOneStaysDead) {
     fake->AddDevice("TB0100");
     HANDLE first = OpenFirst();
     ASSERT_EQ(1, ZV_Close(first));
@@ -325,8 +318,7 @@ TEST_F(ZorvekTest, ReopenGivesAFreshHandleAndTheOldOneStaysDead)
     EXPECT_EQ(1, ZV_Close(second));
 }
 
-TEST_F(ZorvekTest, OpenTwiceSharesTheDeviceUntilTheLastClose)
-{
+TEST_F(ZorvekTest, OpenTwiceSharesTheDeviceUntilTheLastClose) {
     fake->AddDevice("TB0100");
     HANDLE a = OpenFirst();
     HANDLE b = nullptr;
@@ -347,8 +339,7 @@ TEST_F(ZorvekTest, OpenTwiceSharesTheDeviceUntilTheLastClose)
     EXPECT_EQ("AB", fake->WrittenText("TB0100"));
 }
 
-TEST_F(ZorvekTest, AfterUnplugTheReplugGetsAFreshLink)
-{
+TEST_F(ZorvekTest, AfterUnplugTheReplugGetsAFreshLink) {
     fake->AddDevice("TB0100");
     HANDLE old = OpenFirst();
     fake->Unplug("TB0100");
@@ -370,8 +361,7 @@ TEST_F(ZorvekTest, AfterUnplugTheReplugGetsAFreshLink)
     EXPECT_EQ(0, fake->Dev("TB0100").liveConnections);
 }
 
-TEST_F(ZorvekTest, InstallingABackendClosesEveryHandle)
-{
+TEST_F(ZorvekTest, InstallingABackendClosesEveryHandle) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     zorvek::InstallBackend(std::make_shared<FakeUsbBackend>());
@@ -382,8 +372,7 @@ TEST_F(ZorvekTest, InstallingABackendClosesEveryHandle)
 
 // --- Caller mistakes and failing systems ----------------------------------------------------
 
-TEST_F(ZorvekTest, NullArgumentsAreRefused)
-{
+TEST_F(ZorvekTest, NullArgumentsAreRefused) {
     fake->AddDevice("TB0100");
     HANDLE h = OpenFirst();
     EXPECT_EQ(0, ZV_GetDeviceCount(nullptr));
@@ -409,14 +398,12 @@ TEST_F(ZorvekTest, NullArgumentsAreRefused)
 class ThrowingBackend : public platform::UsbBackend {
 public:
     std::vector<platform::UsbDeviceInfo> Enumerate() override { throw std::bad_alloc(); }
-    std::unique_ptr<platform::UsbConnection> Open(const platform::UsbDeviceInfo &) override
-    {
+    std::unique_ptr<platform::UsbConnection> Open(const platform::UsbDeviceInfo &) override {
         throw std::runtime_error("usb");
     }
 };
 
-TEST_F(ZorvekTest, NoExceptionLeavesAnExport)
-{
+TEST_F(ZorvekTest, NoExceptionLeavesAnExport) {
     zorvek::InstallBackend(std::make_shared<ThrowingBackend>());
     int count = 5;
     char out[256] = "keep";

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(LibusbBackend, ListsOnlyInSerialOrderAndRefusesAnUnknownLocation)
-{
+TEST(LibusbBackend, ListsOnlyInSerialOrderAndRefusesAnUnknownLocation) {
     auto usb = platform::MakeLibusbBackend();
     auto devices = usb->Enumerate();
     auto sorted = devices;
@@ -20,9 +19,9 @@ TEST(LibusbBackend, ListsOnlyInSerialOrderAndRefusesAnUnknownLocation)
     EXPECT_EQ(nullptr, usb->Open({"TB0100", "250-9.9.9"}));
 }
 
-TEST(LibusbBackend, SortPutsSerialFirstThenLocation)
-{
-    std::vector<platform::UsbDeviceInfo> devices = {{"TB0200", "1-1"}, {"TB0100", "3-2"}, {"TB0100", "1-4"}, {"", "2-1"}};
+TEST(LibusbBackend, SortPutsSerialFirstThenLocation) {
+    std::vector<platform::UsbDeviceInfo> devices = {
+        {"TB0200", "1-1"}, {"TB0100", "3-2"}, {"TB0100", "1-4"}, {"", "2-1"}};
     platform::SortUsbDevices(devices);
     std::vector<std::string> order;
     for (const auto &d : devices)
