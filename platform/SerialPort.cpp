@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +40,16 @@ int RemainingMs(Clock::time_point deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Unix98 pseudo-terminal slaves (majors 136-143) carry bytes without a character frame:
+// the driver keeps them at 8 bits, no parity, and refuses a request to change that.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    unsigned m = major(st.st_rdev);
+    return m >= 136 && m <= 143;
 }
 
 } // namespace
@@ -79,13 +91,19 @@ bool SerialPort::Configure(const LineSettings &s)
     if (m_fd < 0 || !BaudSupported(s.baud)) return false;
     termios t{};
     if (tcgetattr(m_fd, &t) != 0) return false;
+    const tcflag_t frame = CSIZE | PARENB | PARODD | CSTOPB;
+    const tcflag_t deviceFrame = t.c_cflag & frame;
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    t.c_cflag |= s.dataBits == 7 ? CS7 : CS8;
-    if (s.parity == 'E') t.c_cflag |= PARENB;
-    if (s.parity == 'O') t.c_cflag |= PARENB | PARODD;
-    if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+    t.c_cflag &= ~(frame | CRTSCTS);
+    if (IsPseudoTerminal(m_fd)) {
+        t.c_cflag |= deviceFrame;
+    } else {
+        t.c_cflag |= s.dataBits == 7 ? CS7 : CS8;
+        if (s.parity == 'E') t.c_cflag |= PARENB;
+        if (s.parity == 'O') t.c_cflag |= PARENB | PARODD;
+        if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+    }
     // The printer throttles us with XOFF/XON; we never throttle it.
     t.c_iflag |= IXON;
     t.c_iflag &= ~static_cast<tcflag_t>(IXOFF | IXANY);

@@ -1,0 +1,241 @@
+// The serial route against the pseudo-terminal printer: line settings, exclusive opens,
+// the bytes that reach the printer, replies and their time-outs, the DSR line and XON/XOFF.
+#include "Support.h"
+
+#include <fcntl.h>
+#include <future>
+#include <termios.h>
+
+namespace rbtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct LineCase {
+    const char *name;
+    std::function<int()> open;
+    speed_t speed;
+    int dataBits;
+    char parity;
+    int stopBits;
+};
+
+TEST_F(SerialTest, OpenSetsTheLineAsAsked)
+{
+    const std::vector<LineCase> cases = {
+        {"plain open: 8 bits, even parity, one stop", [] { return RB_SerialOpen(1, 9600); }, B9600, 8, 'E', 1},
+        {"115200 8N1", [] { return RB_SerialOpenOption(1, 115200, 'N', 8, 1); }, B115200, 8, 'N', 1},
+        {"1200 7O2", [] { return RB_SerialOpenOption(1, 1200, 'O', 7, 2); }, B1200, 7, 'O', 2},
+        {"38400 8E1", [] { return RB_SerialOpenOption(1, 38400, 'E', 8, 1); }, B38400, 8, 'E', 1},
+        {"plain open again", [] { return RB_SerialOpen(1, 2400); }, B2400, 8, 'E', 1},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.open(), 0);
+        termios t = printer.SlaveSettings();
+        EXPECT_EQ(cfgetospeed(&t), c.speed);
+        // XON/XOFF from the printer is honoured; we never send it ourselves.
+        EXPECT_TRUE(t.c_iflag & IXON);
+        EXPECT_FALSE(t.c_iflag & IXOFF);
+        EXPECT_EQ(t.c_cc[VSTART], 0x11);
+        EXPECT_EQ(t.c_cc[VSTOP], 0x13);
+        // Raw: no echo, no line editing, no output translation.
+        EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+        EXPECT_FALSE(t.c_oflag & OPOST);
+        EXPECT_FALSE(t.c_iflag & (ICRNL | ISTRIP | INLCR));
+        // A pseudo-terminal keeps no character frame; the line the library asked for is
+        // the one it keeps.
+        EXPECT_EQ(g_printDevice.m_dcb.dataBits, c.dataBits);
+        EXPECT_EQ(g_printDevice.m_dcb.parity, c.parity);
+        EXPECT_EQ(g_printDevice.m_dcb.stopBits, c.stopBits);
+        EXPECT_EQ(RB_SerialClose(), 0);
+    }
+}
+
+TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed)
+{
+    home.MapPort(2, home.Path() + "/no-such-tty");
+    struct Case {
+        const char *name;
+        std::function<int()> open;
+        int code;
+    } cases[] = {
+        {"57600 baud", [] { return RB_SerialOpenOption(1, 57600, 'N', 8, 1); }, 100},
+        {"57600 baud, plain open", [] { return RB_SerialOpen(1, 57600); }, 100},
+        {"parity n", [] { return RB_SerialOpenOption(1, 9600, 'n', 8, 1); }, 101},
+        {"6 data bits", [] { return RB_SerialOpenOption(1, 9600, 'N', 6, 1); }, 102},
+        {"9 data bits", [] { return RB_SerialOpenOption(1, 9600, 'N', 9, 1); }, 102},
+        {"0 stop bits", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 0); }, 103},
+        {"3 stop bits", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 3); }, 103},
+        {"baud checked first", [] { return RB_SerialOpenOption(1, 57600, 'x', 6, 0); }, 100},
+        {"port 0", [] { return RB_SerialOpenOption(0, 9600, 'N', 8, 1); }, -11},
+        {"port -3", [] { return RB_SerialOpen(-3, 9600); }, -11},
+        {"port 256", [] { return RB_SerialOpen(256, 9600); }, -11},
+        {"missing device", [] { return RB_SerialOpenOption(2, 9600, 'N', 8, 1); }, -11},
+        {"not a tty", [] { return RB_SerialOpen(3, 9600); }, -11},
+    };
+    home.MapPort(3, "/dev/null");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.open(), c.code);
+        EXPECT_EQ(RB_P_Print(1), -12) << "the port must stay closed";
+    }
+    // Nothing was left half open: the printer's port opens at once.
+    EXPECT_EQ(RB_SerialOpenOption(1, 9600, 'N', 8, 1), 0);
+    EXPECT_EQ(RB_P_Print(1), 0);
+}
+
+TEST_F(SerialTest, PortIsOursAlone)
+{
+    Open();
+    platform::SerialPort other;
+    EXPECT_FALSE(other.Open(printer.SlavePath()));
+    EXPECT_EQ(RB_SerialOpenOption(1, 9600, 'N', 8, 1), -16);
+    EXPECT_EQ(RB_P_Print(3), 0) << "the open port stays open";
+    EXPECT_EQ(Sent(), "P3\r\n");
+    // A plain open of an open port starts over instead of failing on our own lock.
+    EXPECT_EQ(RB_SerialOpen(1, 115200), 0);
+    EXPECT_EQ(RB_SerialClose(), 0);
+    EXPECT_TRUE(other.Open(printer.SlavePath()));
+}
+
+TEST_F(SerialTest, PortNamesFollowTheNumber)
+{
+    home.MapPort(9, printer.SlavePath());
+    ASSERT_EQ(RB_SerialOpen(9, 9600), 0);
+    EXPECT_STREQ(g_printDevice.m_portName, "COM9");
+    RB_SerialClose();
+    home.MapPort(10, printer.SlavePath());
+    ASSERT_EQ(RB_SerialOpen(10, 9600), 0);
+    EXPECT_STREQ(g_printDevice.m_portName, "\\\\.\\com10");
+}
+
+TEST_F(SerialTest, ClosedPortRefusesCommands)
+{
+    EXPECT_EQ(RB_SerialClose(), 0);
+    EXPECT_EQ(RB_P_Print(1), -12);
+    unsigned char status = 0;
+    EXPECT_EQ(RB_PrinterStatus(&status), -12);
+    EXPECT_EQ(g_printDevice.m_hComPort.Fd(), -1);
+    EXPECT_EQ(printer.Raw(), "");
+}
+
+TEST_F(SerialTest, EveryByteValueArrivesAfterAnImmediateClose)
+{
+    Open();
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    ASSERT_EQ(RB_DirectCommand(all.data(), static_cast<int>(all.size())), 0);
+    ASSERT_EQ(RB_P_Print(1), 0);
+    ASSERT_EQ(RB_SerialClose(), 0);
+    ASSERT_TRUE(printer.WaitForBytes(all.size() + 6));
+    EXPECT_EQ(printer.Raw(), all + "\r\nP1\r\n");
+}
+
+struct ReplyCase {
+    const char *name;
+    std::optional<std::string> answer; // none: the printer stays silent
+    std::chrono::milliseconds delay;
+    int code;
+    unsigned char status;
+};
+
+TEST_F(SerialTest, RepliesAndTimeOuts)
+{
+    std::string longReply(600, 'x');
+    longReply[510] = 'K';
+    const ReplyCase cases[] = {
+        {"last byte before the zero", std::string("AB\0", 3), 0ms, 0, 'B'},
+        {"no zero at all", std::string("Z"), 0ms, 0, 'Z'},
+        {"a zero ends the reply", std::string("A\0B", 3), 0ms, 0, 'A'},
+        {"kept to 511 bytes", longReply, 0ms, 0, 'K'},
+        {"late but in time", std::string("Q"), 300ms, 0, 'Q'},
+        {"only a zero is no reply", std::string("\0", 1), 0ms, -19, 0},
+        {"silence", std::nullopt, 0ms, -19, 0},
+        {"too late", std::string("L"), 1500ms, -19, 0},
+    };
+    for (const ReplyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer) printer.AnswerStatus(*c.answer, c.delay);
+        else printer.StaySilent();
+        // Each query on a fresh open, after the last answer had its time, so no late
+        // answer spills into the next query.
+        Open();
+        unsigned char status = 0xEE;
+        EXPECT_EQ(RB_PrinterStatus(&status), c.code);
+        if (c.code == 0) EXPECT_EQ(status, c.status);
+        else EXPECT_EQ(status, 0xEE) << "no status on a failure";
+        std::this_thread::sleep_for(c.delay);
+        RB_SerialClose();
+        Open();
+        unsigned char reply = 0xEE;
+        EXPECT_EQ(RB_DirectCommandAndResp("^S", 2, &reply), c.code);
+        if (c.code == 0) EXPECT_EQ(reply, c.status);
+        std::this_thread::sleep_for(c.delay);
+        RB_SerialClose();
+    }
+    Open();
+    EXPECT_EQ(RB_PrinterStatus(nullptr), -12);
+}
+
+TEST_F(SerialTest, DsrLowAtOpenQueriesTheStatusAndCloses)
+{
+    ScriptedDsr dsr;
+    dsr.high = [](int) { return false; };
+    platform::SerialPort::SetModemLines(&dsr);
+    printer.AnswerStatus(std::string("S\x41", 2));
+    EXPECT_EQ(RB_SerialOpenOption(1, 9600, 'N', 8, 1), -15);
+    EXPECT_EQ(printer.StatusQueries(), 1u);
+    EXPECT_EQ(RB_PrinterLastError(), 'A');
+    EXPECT_EQ(RB_P_Print(1), -12) << "the port was closed again";
+
+    printer.StaySilent();
+    EXPECT_EQ(RB_SerialOpen(1, 9600), -15);
+    EXPECT_EQ(static_cast<unsigned char>(RB_PrinterLastError()), 0xFF) << "a failed query";
+}
+
+TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
+{
+    Open();
+    ScriptedDsr dsr;
+    // The command's own check, then one query before each byte: the fourth byte finds DSR low.
+    dsr.high = [](int q) { return q <= 4; };
+    platform::SerialPort::SetModemLines(&dsr);
+    printer.AnswerStatus("R");
+    EXPECT_EQ(RB_DirectCommand("ABCDEFGH", 8), -15);
+    ASSERT_TRUE(printer.WaitForBytes(7));
+    // The partial line stays as it went out; the status query follows it.
+    EXPECT_EQ(printer.Raw(), "ABC^S\r\n");
+    dsr.high = [](int) { return false; };
+    printer.Clear();
+    EXPECT_EQ(RB_Z_PrintDirection('T'), -15);
+    EXPECT_EQ(RB_PrinterLastError(), 'R') << "the printer's answer to the query";
+    EXPECT_EQ(printer.Lines(), std::vector<std::string>{"^S"});
+    unsigned char status = 0;
+    EXPECT_EQ(RB_PrinterStatus(&status), -15);
+}
+
+TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt)
+{
+    Open();
+    printer.SendXoff();
+    std::this_thread::sleep_for(50ms);
+    auto pending = std::async(std::launch::async, [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "HELD", 4); });
+    EXPECT_EQ(pending.wait_for(300ms), std::future_status::timeout);
+    EXPECT_EQ(printer.Raw(), "");
+    printer.SendXon();
+    EXPECT_EQ(pending.get(), 0);
+    EXPECT_EQ(Sent(), "A1,2,0,1,1,1,N,\"HELD\"\r\n");
+}
+
+TEST_F(SerialTest, HangUpFailsTheWrite)
+{
+    Open();
+    printer.HangUp();
+    EXPECT_EQ(RB_P_Print(1), -1);
+    EXPECT_EQ(g_printDevice.m_lastError, -1);
+    EXPECT_EQ(RB_SerialClose(), 0);
+}
+
+} // namespace
+} // namespace rbtest
