@@ -1,0 +1,132 @@
+// Text, line and rectangle objects printing over the serial route of the real printer
+// command library into the pseudo-terminal printer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "objects/DiagramLine.h"
+#include "objects/DiagramRect.h"
+#include "objects/DiagramText.h"
+#include "objects/FakeMemoryDC.h"
+#include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
+#include "peers/PtyPrinter.h"
+#include "platform/Ini.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordingDC.h"
+#include "printerlink/ribbonet/Ribbonet.h"
+
+namespace {
+
+class SerialPrinter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_screenDpi = 96;
+        WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
+                                  platform::ProgramFile("Inkroll.ini"));
+        ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
+        job.report = [this](const CString &line) { lines.push_back(line.str()); };
+        job.stopOnError = true;
+        objects::SetPrintJobReport(&job);
+        dc.SetPrinting(true);
+    }
+    void TearDown() override
+    {
+        objects::SetPrintJobReport(nullptr);
+        RB_SerialClose();
+    }
+
+    peers::PtyPrinter printer;
+    platform::RecordingDC dc;
+    objects::PrintJobReport job;
+    std::vector<std::wstring> lines;
+};
+
+} // namespace
+
+TEST_F(SerialPrinter, LabelOfTextLineAndBoxAtZoom2)
+{
+    CDiagramText text;
+    text.SetRect(50, 25, 250, 85);
+    text.SetData(L"Lot ^C0100+1!");
+    CDiagramLine line;
+    line.SetRect(CRect(50, 25, 150, 25));
+    CDiagramRect box;
+    box.SetRect(CRect(50, 25, 150, 75));
+    box.SetLineWidth(3);
+    for (CDiagramEntity *obj : std::initializer_list<CDiagramEntity *>{&text, &line, &box})
+        obj->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+
+    const std::vector<std::string> expected = {
+        "C01,\"00\"",
+        "A93,46,0,3,1,1,N,\"Lot \"C01+1",
+        "LT93,46,293,46,1",
+        "LB93,46,293,161,3",
+    };
+    ASSERT_TRUE(printer.WaitForItems(expected.size()));
+    EXPECT_EQ(printer.Lines(), expected);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(job.errors, 0);
+}
+
+TEST_F(SerialPrinter, WindowsFontTextArrivesAsAGraphic)
+{
+    FakeMemoryDC::Install();
+    CDiagramText text;
+    text.SetRect(50, 25, 250, 85);
+    text.SetPrinterFont(0);
+    text.SetData(L"AB");
+    text.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    FakeMemoryDC::Uninstall();
+
+    // The header, 4 x 32 bytes of rows and the closing 0x00.
+    ASSERT_TRUE(printer.WaitForBytes(std::string("GP93,46,4,32,").size() + 4 * 32 + 1));
+    const auto items = printer.Items();
+    ASSERT_EQ(items.size(), 1u);
+    // 16 pixels of text in a 32-pixel row (4 bytes), 32 rows, top row first.
+    EXPECT_EQ(items[0].line, "GP93,46,4,32,");
+    ASSERT_EQ(items[0].payload.size(), 4u * 32);
+    EXPECT_TRUE(items[0].terminated);
+    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[0]), 0x00);  // black text
+    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[2]), 0xFF);  // white padding
+    EXPECT_TRUE(lines.empty());
+}
+
+// A graphic larger than the library takes is refused; the job hears of it and ends.
+TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob)
+{
+    FakeMemoryDC::Install();
+    CDiagramText text;
+    text.SetRect(0, 0, 5000, 200);
+    text.SetPrinterFont(0);
+    text.SetFontHeight(80); // 2432 x 160 pixels: 48640 bytes
+    text.SetData(CString(std::wstring(300, L'W')));
+    text.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    FakeMemoryDC::Uninstall();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(L"162"), std::wstring::npos);
+    EXPECT_TRUE(job.stopped);
+
+    // Nothing further goes out in this job.
+    CDiagramRect box;
+    box.SetRect(CRect(50, 25, 150, 75));
+    box.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(printer.Raw().empty());
+}
+
+TEST_F(SerialPrinter, ClosedPortIsATransportFailure)
+{
+    RB_SerialClose();
+    job.stopOnError = false;
+    CDiagramLine line;
+    line.SetRect(CRect(50, 25, 150, 25));
+    line.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(L"LT"), std::wstring::npos);
+    EXPECT_TRUE(job.stopped);
+}
