@@ -67,6 +67,17 @@ private:
     std::string m_old;
 };
 
+// A stamped log line with exactly this text (each entry starts on its own line).
+inline bool HasLogLine(const std::string &log, const std::string &text)
+{
+    const std::string needle = "] " + text;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
+        size_t end = at + needle.size();
+        if (end == log.size() || log.compare(end, 2, "\r\n") == 0) return true;
+    }
+    return false;
+}
+
 // DSR as the test says: high or low, or low from the nth query on.
 class ScriptedDsr : public platform::ModemLines {
 public:
