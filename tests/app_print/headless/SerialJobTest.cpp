@@ -1,0 +1,164 @@
+#include <fstream>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include "JobFixture.h"
+#include "app/SettingsFile.h"
+#include "peers/PtyPrinter.h"
+
+namespace {
+
+class SerialJobTest : public JobTest {
+protected:
+    // COMn of the program is the simulator's pseudo-terminal.
+    void MapPort(int com, const std::string &path)
+    {
+        std::ofstream(m_home / "Inkroll.ini", std::ios::app) << "[ComPorts]\nCOM" << com << "=" << path << "\n";
+    }
+    void SetUp() override
+    {
+        JobTest::SetUp();
+        MapPort(1, printer.SlavePath());
+    }
+
+    app::DirectJob SerialJob()
+    {
+        app::DirectJob job = Job(app::kRouteSerial);
+        job.line = app::ReadSerialLine();
+        return job;
+    }
+
+    std::string Received(size_t expected)
+    {
+        printer.WaitForBytes(expected);
+        return printer.Raw();
+    }
+
+    peers::PtyPrinter printer;
+};
+
+const std::string kGoldenSerialJob = "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n" + kLabelLines + "P3\r\nFE\r\n";
+
+TEST_F(SerialJobTest, GoldenJobByteForByte)
+{
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(SerialJob()), app::JobOutcome::Printed);
+    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
+    EXPECT_EQ(pass.modes, std::vector<int>{app::kRouteSerial});
+    EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 1) - 100%\r\n"
+                               "복사매수 :  (3 / 3) - 100%\r\n"
+                               "문서이름 :  라벨1.LID\r\n"
+                               "인쇄장치 :  Serial\r\n");
+}
+
+struct OpenFailureCase {
+    const char *what;
+    const char *settings; // DEVICE_PORT
+    bool portExists;
+};
+
+class SerialOpenFailureTest : public SerialJobTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(SerialOpenFailureTest, GivesTheTwoReportLinesAndSendsNothing)
+{
+    const OpenFailureCase c = GetParam();
+    WriteSettings(c.settings);
+    if (!c.portExists)
+        MapPort(2, (m_home / "no-such-port").string());
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(SerialJob()), app::JobOutcome::OpenFailed);
+    EXPECT_EQ(progress.everything, "시리얼 포트를 오픈할 수 없습니다.\r\n"
+                                   "프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
+    EXPECT_TRUE(pass.modes.empty());
+    EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(200)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, SerialOpenFailureTest,
+    ::testing::Values(OpenFailureCase{"NoSuchPort", "[DEVICE_PORT]\nCOM_PORT=1\n", false},
+                      // The printer is there, but the settings ask for a line the port refuses.
+                      OpenFailureCase{"SixDataBits", "[DEVICE_PORT]\nDATA=6\n", true},
+                      OpenFailureCase{"ParityLetter", "[DEVICE_PORT]\nPARITY=110\n", true},
+                      OpenFailureCase{"ThreeStopBits", "[DEVICE_PORT]\nSTOP=3\n", true}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+// A pseudo-terminal keeps the speed and the stop bits a program sets, but always reports
+// eight data bits without parity; those two are seen in the line the job asks for and in
+// the opens the port refuses above.
+struct LineCase {
+    const char *settings;
+    int com;
+    speed_t speed;
+    bool twoStopBits;
+    app::SerialLine line;
+};
+
+class SerialLineSettingsTest : public SerialJobTest, public ::testing::WithParamInterface<LineCase> {};
+
+// BAUDRATE, PARITY, DATA, STOP and COM_PORT reach the port the job opens.
+TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine)
+{
+    const LineCase c = GetParam();
+    WriteSettings(c.settings);
+    if (c.com != 1)
+        MapPort(c.com, printer.SlavePath());
+    termios seen{};
+    pass.beforePass = [&] { seen = printer.SlaveSettings(); };
+    app::DirectJob j = SerialJob();
+    j.formDownload = false;
+    app::DirectPrintJob job(progress, pass);
+    ASSERT_EQ(job.Run(j), app::JobOutcome::Printed) << progress.everything;
+    EXPECT_EQ(j.line, c.line);
+    EXPECT_EQ(cfgetospeed(&seen), c.speed);
+    EXPECT_EQ((seen.c_cflag & CSTOPB) != 0, c.twoStopBits);
+    const std::string expected = "ZB\r\nQ624,800\r\n" + kLabelLines + "P3\r\n";
+    EXPECT_EQ(Received(expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SerialLineSettingsTest,
+    ::testing::Values(
+        LineCase{"", 1, B9600, false, {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, true, {1, 9600, 'E', 7, 2}},
+        LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, false, {1, 19200, 'O', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, false, {3, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200, false,
+                 {12, 115200, 'N', 8, 1}}));
+
+TEST_F(SerialJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)
+{
+    app::DirectJob j = SerialJob();
+    j.records = {1, 3};
+    progress.keepGoing = {false};
+    progress.cancelAnswers = {true};
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(j), app::JobOutcome::Cancelled);
+    EXPECT_EQ(pass.modes.size(), 1u);
+    EXPECT_EQ(progress.records, 1);
+    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
+
+    // The port was closed: the next job opens it again.
+    printer.Clear();
+    ScriptedProgress again;
+    app::DirectPrintJob next(again, pass);
+    EXPECT_EQ(next.Run(SerialJob()), app::JobOutcome::Printed) << again.everything;
+    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
+}
+
+TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport)
+{
+    pass.beforePass = [this] {
+        printer.WaitForBytes(std::string("FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n").size());
+        printer.HangUp();
+    };
+    app::DirectJob j = SerialJob();
+    j.records = {1, 2};
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(j), app::JobOutcome::Failed);
+    EXPECT_EQ(pass.modes.size(), 1u);
+    EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos) << progress.everything;
+    EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
+}
+
+} // namespace
