@@ -429,4 +429,54 @@ TEST(Commands, NeedASelectedObjectWithAParent)
     EXPECT_EQ(side.GetPasteCount(), 1);
 }
 
+// The object menu: its items in order, and the chosen command reaching the parent window
+// as WM_COMMAND only after the menu call has returned.
+class MenuPeer : public IWindowPeer {
+public:
+    UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override
+    {
+        for (const auto &item : menu.Items())
+            shown.push_back(item.flags & MF_SEPARATOR ? CString(L"-") : FormatString(L"%u %s", item.id, item.text.c_str()));
+        trackFlags = flags;
+        at = screen;
+        return choice;
+    }
+    std::vector<CString> shown;
+    UINT trackFlags = 0;
+    CPoint at;
+    UINT choice = OBJCMD_TO_BACK;
+};
+
+class CommandWindow : public CWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+TEST(ContextMenu, ItemsInOrderAndTheChoiceArrivesAfterTheCall)
+{
+    auto peer = std::make_unique<MenuPeer>();
+    MenuPeer *p = peer.get();
+    CommandWindow wnd;
+    wnd.Attach(std::move(peer));
+
+    CDiagramEntity obj;
+    obj.ShowContextMenu(120, 80, &wnd);
+    EXPECT_EQ(p->shown, (std::vector<CString>{L"100 잘라내기", L"101 복사", L"102 복사후 붙이기", L"-",
+                                                L"104 앞쪽으로 가져오기", L"105 뒤쪽으로 보내기",
+                                                L"106 맨 앞으로 가져오기", L"107 맨 뒤로 보내기", L"-",
+                                                L"103 Properties"}));
+    EXPECT_EQ(p->trackFlags, static_cast<UINT>(TPM_LEFTALIGN | TPM_RIGHTBUTTON));
+    EXPECT_EQ(p->at, CPoint(120, 80));
+    EXPECT_TRUE(wnd.commands.empty());
+    platform::DeliverPostedMessages();
+    EXPECT_EQ(wnd.commands, (std::vector<UINT>{OBJCMD_TO_BACK}));
+}
+
 } // namespace
