@@ -1,0 +1,236 @@
+// The daily log: its exact texts, the hex dump, the purge of old logs, what loading the
+// library writes at each log level (a fresh process per level), and the export table.
+#include "Support.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+namespace rbtest {
+namespace {
+
+using namespace std::chrono;
+
+// 21 March 2014, 09:08:07.006 local time.
+system_clock::time_point Stamp(int dayOffset = 0, int hour = 9)
+{
+    std::tm tm{};
+    tm.tm_year = 2014 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 21 + dayOffset;
+    tm.tm_hour = hour;
+    tm.tm_min = 8;
+    tm.tm_sec = 7;
+    tm.tm_isdst = -1;
+    return system_clock::from_time_t(std::mktime(&tm)) + milliseconds(6);
+}
+
+const std::string kStars(83, '*');
+const std::string kStamp = "\r\n[2014/03/21 09:08:07.006] ";
+
+class LogTest : public SerialTest {
+protected:
+    void SetUp() override
+    {
+        SerialTest::SetUp();
+        ribbonet::Log::Instance().SetClock([] { return Stamp(); });
+    }
+};
+
+TEST_F(LogTest, CallsWriteTheirLinesExactly)
+{
+    home.StartLog(3);
+    EXPECT_EQ(ribbonet::Log::Instance().Path(), home.Path() + "/Inkroll/RB_20140321.LOG");
+    EXPECT_EQ(RB_P_Print(0), 126);
+    EXPECT_EQ(RB_Z_PrintDirection('x'), 163);
+    Open();
+    EXPECT_EQ(RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "\xC7\xD1", 2), 0);
+    const std::string dump = "\r\n0000h :  41 31 2C 32 2C 30 2C 31 - 2C 31 2C 31 2C 4E 2C 22      "
+                             "[A1,2,0,1 ,1,1,N,\"]\r\n"
+                             "0010h :  C7 D1 22 0D 0A " + std::string(40, ' ') + "[\xC7\xD1\"\r\n   " + std::string(8, ' ') + "]\r\n";
+    const std::string expected =
+        "\r\n" + std::string(69, '-') + kStamp + "Start Label Printer Version [2014/03/21]....." +
+        kStamp + kStars + kStamp + "1.P_Print Start, P1_FormNo=[0]" +
+        kStamp + "2.P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!" +
+        kStamp + kStars + kStamp + "1.Z_PrintDirection Start, Direction=[x]" +
+        kStamp + "2.Z_PrintDirection CheckZ_PrintDirectionArgu Error, Direction=[x],rrorCode=[163]!!!" +
+        kStamp + kStars +
+        kStamp + "1.RB_SerialOpenOption. port=[1],baudrate=[115200],Parity=[N],Databit=[8],Stopbit=[1]" +
+        kStamp + "1.RB_SerialOpenOption 성공" + kStamp + std::string(83, '=') +
+        kStamp + kStars +
+        kStamp + "1.A_ASCIIText Start P1_XPos=[1],P2_YPos=[2],P3_Roatation=[0],P4_Font=[1],P5_Horizontal=[1],"
+                 "P6_Vertcal=[1],P7_Image=[N],ASCII_DATA=[한],DataLen=[2]" +
+        dump + kStamp + "1.A_ASCIIText END";
+    EXPECT_EQ(home.LogText(), expected);
+}
+
+TEST_F(LogTest, LevelBitsChooseTheLines)
+{
+    struct Case {
+        int level;
+        bool start, error;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove_all(home.Path() + "/Inkroll");
+        home.StartLog(c.level);
+        EXPECT_EQ(RB_D_Density(10), 117);
+        const std::string log = home.LogText();
+        EXPECT_EQ(log.rfind("\r\n" + std::string(69, '-'), 0), 0u) << "the separator comes first";
+        EXPECT_EQ(HasLogLine(log, "Start Label Printer Version [2014/03/21]....."), c.start);
+        EXPECT_EQ(HasLogLine(log, "1.D_Density Start DensityVal=[10]"), c.start);
+        EXPECT_EQ(HasLogLine(log, "2.D_Density CheckD_DensityArgu  Error, ErrorCode=[117]!!!"), c.error);
+    }
+}
+
+TEST(HexDump, LinesOfSixteenWithTheirCharacters)
+{
+    const std::string bytes = std::string("ABCDEFGHIJKLMNOPQR\0T", 20);
+    const std::string expected = "\r\n"
+                                 "0000h :  41 42 43 44 45 46 47 48 - 49 4A 4B 4C 4D 4E 4F 50      [ABCDEFGH IJKLMNOP]\r\n"
+                                 "0010h :  51 52 00 54 " + std::string(43, ' ') + "[QR      " + std::string(8, ' ') + "]\r\n";
+    EXPECT_EQ(ribbonet::Log::HexDump(bytes), expected);
+    // A full last line keeps the blank between its halves; a zero ends its half.
+    EXPECT_EQ(ribbonet::Log::HexDump(std::string("0123\0x67abcdefgh", 16)),
+              "\r\n0000h :  30 31 32 33 00 78 36 37 - 61 62 63 64 65 66 67 68      [0123     abcdefgh]\r\n");
+    // Long sends are dumped whole.
+    const std::string big(7000, 'Z');
+    const std::string dump = ribbonet::Log::HexDump(big);
+    EXPECT_NE(dump.find("1B50h :  5A 5A 5A 5A 5A 5A 5A 5A "), std::string::npos);
+}
+
+TEST_F(LogTest, OldLogsAreDeletedAfterTenDays)
+{
+    const std::string folder = home.Path() + "/Inkroll";
+    fs::create_directories(folder);
+    struct File {
+        const char *name;
+        int ageDays;
+        bool kept;
+        bool folder = false;
+    } files[] = {
+        {"RB_20140310.LOG", 11, false},
+        {"RB_20140311.LOG", 10, true},
+        {"rb_20140101.log", 79, false},
+        {"Rb_Anything.Log", 30, false},
+        {"RB_20140101.TXT", 79, true},
+        {"XRB_20140101.LOG", 79, true},
+        {"RB_folder.log", 79, true, true},
+    };
+    for (const File &f : files) {
+        const std::string path = folder + "/" + f.name;
+        if (f.folder) fs::create_directory(path);
+        else std::ofstream(path) << "old";
+        // Late in the day, so that only the calendar day counts, not the hours.
+        const auto when = system_clock::to_time_t(Stamp(-f.ageDays, 23));
+        timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    home.StartLog(1);
+    for (const File &f : files) EXPECT_EQ(fs::exists(folder + "/" + f.name), f.kept) << f.name;
+    EXPECT_TRUE(fs::exists(folder + "/RB_20140321.LOG"));
+}
+
+// ---- a fresh process per load ---------------------------------------------------------
+
+struct LoadCase {
+    const char *name;
+    std::optional<std::string> level; // the ini line's value; none: no ini file
+    bool folder;
+    bool startLine;
+    bool errorLine;
+};
+
+TEST(LoadTime, LogLevelDecidesWhatLoadingWrites)
+{
+    const LoadCase cases[] = {
+        {"no ini file", std::nullopt, false, false, false},
+        {"level 0", "0", false, false, false},
+        {"level 1", "1", true, true, false},
+        {"level 2", "2", true, false, true},
+        {"level 3", "3", true, true, true},
+        {"not a number", "abc", false, false, false},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        if (c.level) {
+            std::ofstream(home.Ini()) << "; printer library\r\n[LogLevel]\r\nLogLevel=" << *c.level << "\r\n";
+        }
+        const std::string command = std::string("TABRINO_HOME='") + home.Path() + "' " LOAD_PROBE;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's calls failed";
+        const std::string folder = home.Path() + "/Inkroll";
+        EXPECT_EQ(fs::exists(folder), c.folder);
+        if (!c.folder) continue;
+        std::string log;
+        for (const auto &e : fs::directory_iterator(folder)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            log = std::string(std::istreambuf_iterator<char>(in), {});
+            EXPECT_EQ(e.path().filename().string().size(), std::string("RB_20140321.LOG").size());
+        }
+        EXPECT_EQ(log.rfind("\r\n" + std::string(69, '-'), 0), 0u);
+        EXPECT_EQ(HasLogLine(log, "Start Label Printer Version [2014/03/21]....."), c.startLine);
+        EXPECT_EQ(HasLogLine(log, "1.P_Print Start, P1_FormNo=[0]"), c.startLine);
+        EXPECT_EQ(HasLogLine(log, "2.P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!"), c.errorLine);
+    }
+}
+
+std::set<std::string> DefinedDynamicSymbols(const std::string &library)
+{
+    std::set<std::string> names;
+    FILE *p = popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
+    if (!p) return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        names.insert(s.substr(s.rfind(' ') + 1));
+    }
+    pclose(p);
+    return names;
+}
+
+std::set<std::string> HeaderNames(const std::string &header, const std::string &prefix)
+{
+    std::ifstream in(header);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::set<std::string> names;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        size_t end = at;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+        if (end < text.size() && text[end] == '(' && (at == 0 || text[at - 1] == ' ')) names.insert(text.substr(at, end - at));
+    }
+    return names;
+}
+
+TEST(ExportSurface, OnlyTheLibrariesNamesAreExported)
+{
+    const auto ribbonet = DefinedDynamicSymbols(RIBBONET_SO);
+    const auto expected = HeaderNames(TABRINO_SOURCE_DIR "/printerlink/ribbonet/Ribbonet.h", "RB_");
+    EXPECT_EQ(expected.size(), 84u);
+    EXPECT_EQ(ribbonet, expected);
+    EXPECT_TRUE(ribbonet.count("RB_V_SettingVariable") && ribbonet.count("RB_DirectCommand"));
+    const auto zorvek = DefinedDynamicSymbols(ZORVEK_SO);
+    EXPECT_EQ(zorvek, (std::set<std::string>{"ZV_Close", "ZV_GetDeviceCount", "ZV_GetDeviceSerialList", "ZV_Open",
+                                             "ZV_OpenEx", "ZV_ReadFile", "ZV_WriteFile"}));
+}
+
+TEST(ExportSurface, SettingVariableIsThePassThroughItself)
+{
+    FILE *p = popen(("nm -D --defined-only '" RIBBONET_SO "' | grep -E ' (RB_DirectCommand|RB_V_SettingVariable)$'"), "r");
+    ASSERT_NE(p, nullptr);
+    std::set<std::string> addresses;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) addresses.insert(std::string(line).substr(0, std::string(line).find(' ')));
+    pclose(p);
+    EXPECT_EQ(addresses.size(), 1u) << "one function under both names";
+}
+
+} // namespace
+} // namespace rbtest
