@@ -1,0 +1,171 @@
+// Private-profile ini files with the Win32 rules, the program folder, and the COM port map.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/Ini.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SerialPort.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "initest.XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        path = dir + "/Test.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Put(const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string Text() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir, path;
+};
+
+TEST_F(IniFile, ReadsWithWin32Rules)
+{
+    Put("; comment\r\nstray=1\r\n[LogLevel]\r\n  LOGLEVEL = 3 \r\nName=\"quoted value\"\r\nSingle='x'\r\n"
+        "Open=\"half\r\nEmpty=\r\nEq=a=b\r\n[ Other ]\r\nLogLevel=7\r\n[loglevel]\r\nLater=9\r\n");
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"LogLevel", "LogLevel", "3"},    {"loglevel", "loglevel", "3"}, {"LogLevel", "Name", "quoted value"},
+        {"LogLevel", "Single", "x"},      {"LogLevel", "Open", "\"half"}, {"LogLevel", "Empty", ""},
+        {"LogLevel", "Eq", "a=b"},        {"Other", "LogLevel", "7"},    {"LogLevel", "stray", "dflt"},
+        {"LogLevel", "Missing", "dflt"},  {"Nowhere", "LogLevel", "dflt"}, {"LogLevel", "; comment", "dflt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", path), c.value);
+    }
+    EXPECT_EQ(GetPrivateProfileString("LogLevel", "Missing", "dflt", dir + "/none.ini"), "dflt");
+}
+
+TEST_F(IniFile, IntegersFromLeadingDigits)
+{
+    Put("[N]\na=12\nb=12abc\nc=abc\nd=-5\ne= +7\nf=\ng=99999999999\nh=-99999999999\n");
+    struct Case {
+        const char *key;
+        int value;
+    } cases[] = {{"a", 12}, {"b", 12}, {"c", 0}, {"d", -5}, {"e", 7}, {"f", 0}, {"g", 2147483647}, {"h", -2147483647 - 1},
+                 {"missing", 42}};
+    for (const Case &c : cases) EXPECT_EQ(GetPrivateProfileInt("N", c.key, 42, path), c.value) << c.key;
+    EXPECT_EQ(GetPrivateProfileInt("N", "a", 42, dir + "/none.ini"), 42);
+}
+
+TEST_F(IniFile, WritesKeepEverythingElse)
+{
+    Put("; keep me\r\n[A]\r\nx=1\r\n; note in A\r\nY = 2\r\n\r\n[B]\r\nz=3\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("a", "y", "20", path));     // replaced where it stands
+    EXPECT_TRUE(WritePrivateProfileString("A", "new", "n", path));    // appended to its section
+    EXPECT_TRUE(WritePrivateProfileString("C", "k", "v", path));      // a new section at the end
+    EXPECT_TRUE(WritePrivateProfileString("B", "z", nullptr, path));  // a key deleted
+    EXPECT_TRUE(WritePrivateProfileString("B", "gone", nullptr, path));
+    EXPECT_EQ(Text(), "; keep me\r\n[A]\r\nx=1\r\n; note in A\r\nY=20\r\nnew=n\r\n\r\n[B]\r\n\r\n[C]\r\nk=v\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, path)); // a section deleted
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "-", path), "-");
+    EXPECT_EQ(GetPrivateProfileString("C", "k", "-", path), "v");
+    // No temporary file is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly)
+{
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", path));
+    EXPECT_EQ(Text(), "[S]\nk=1\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", dir + "/no/such/folder/x.ini"));
+    // A folder we may not write into keeps the old file as it was.
+    if (geteuid() != 0) {
+        chmod(dir.c_str(), 0500);
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", path));
+        chmod(dir.c_str(), 0700);
+        EXPECT_EQ(Text(), "[S]\nk=1\n");
+    }
+}
+
+TEST_F(IniFile, WideFormsMatchTheNarrowOnes)
+{
+    EXPECT_TRUE(WritePrivateProfileString(L"설정", L"이름", L"값 1", CString(path.c_str())));
+    EXPECT_EQ(GetPrivateProfileString("설정", "이름", "", path), "값 1");
+    EXPECT_EQ(GetPrivateProfileString(L"설정", L"이름", L"", CString(path.c_str())).str(), L"값 1");
+    EXPECT_EQ(GetPrivateProfileInt(L"설정", L"없음", 5, CString(path.c_str())), 5);
+}
+
+class Env {
+public:
+    Env(const char *name, const char *value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name)) m_old = old;
+        m_had = std::getenv(name) != nullptr;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~Env()
+    {
+        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+        else unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+TEST_F(IniFile, ProgramFolderFromTheEnvironment)
+{
+    {
+        Env home("TABRINO_HOME", (dir + "/home/").c_str());
+        EXPECT_EQ(platform::ProgramFolder(false), dir + "/home");
+        EXPECT_FALSE(fs::exists(dir + "/home")) << "only looked up";
+        EXPECT_EQ(platform::ProgramFile("Inkroll.ini"), dir + "/home/Inkroll.ini");
+        EXPECT_TRUE(fs::is_directory(dir + "/home"));
+    }
+    {
+        Env home("TABRINO_HOME", nullptr);
+        Env config("XDG_CONFIG_HOME", (dir + "/cfg").c_str());
+        EXPECT_EQ(platform::ProgramFolder(), dir + "/cfg/tabrino");
+        EXPECT_TRUE(fs::is_directory(dir + "/cfg/tabrino"));
+    }
+    {
+        Env home("TABRINO_HOME", "");
+        Env config("XDG_CONFIG_HOME", nullptr);
+        Env user("HOME", (dir + "/user").c_str());
+        EXPECT_EQ(platform::ProgramFolder(), dir + "/user/.config/tabrino");
+    }
+}
+
+TEST_F(IniFile, ComPortsMapToDevices)
+{
+    Env home("TABRINO_HOME", dir.c_str());
+    std::ofstream(dir + "/Inkroll.ini") << "[ComPorts]\ncom3=/dev/ttyUSB0\n";
+    EXPECT_EQ(platform::SerialPort::DevicePath(3), "/dev/ttyUSB0");
+    EXPECT_EQ(platform::SerialPort::DevicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(platform::SerialPort::DevicePath(12), "/dev/ttyS11");
+}
+
+TEST(SerialPortTest, ClosedPortAnswersWithoutADescriptor)
+{
+    platform::SerialPort port;
+    EXPECT_TRUE(port.DsrReady());
+    EXPECT_FALSE(port.Write("x", 1, 10));
+    EXPECT_EQ(port.InputWaiting(), -1);
+    port.Close(10);
+    EXPECT_FALSE(port.Configure({}));
+    EXPECT_FALSE(platform::SerialPort::BaudSupported(57600));
+    EXPECT_TRUE(platform::SerialPort::BaudSupported(115200));
+}
+
+} // namespace
