@@ -1,0 +1,19 @@
+// The insert commands' objects. Each object type adds its command here when it exists.
+#include "app/Resource.h"
+#include "app/TabrinoView.h"
+#include "objects/DiagramLine.h"
+#include "objects/DiagramRect.h"
+#include "objects/DiagramText.h"
+
+CDiagramEntity *CreateObjectForCommand(UINT commandId)
+{
+    switch (commandId) {
+    case ID_INSERT_TEXT: return new CDiagramText;
+    case ID_INSERT_LINE: return new CDiagramLine;
+    case ID_INSERT_RECT: return new CDiagramRect;
+    case ID_INSERT_BARCODE:
+    case ID_INSERT_PICTURE:
+    case ID_INSERT_QRCODE:
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,68 @@
+// CMainFrame: the main window. Menu bar, three toolbars (the cool bar with the zoom buttons
+// and the zoom box, the file and edit bar, the object bar at the left), the status bar and
+// the view. Keys reach commands only through the frame's accelerator table.
+#pragma once
+
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "platform/Types.h"
+
+class wxComboBox;
+class wxToolBar;
+class wxStatusBar;
+class wxPanel;
+class CTabrinoDoc;
+class CTabrinoView;
+class CTabrinoApp;
+
+class CMainFrame : public wxFrame {
+public:
+    CMainFrame(CTabrinoApp *app, CTabrinoDoc *document);
+    ~CMainFrame() override;
+
+    // Builds the bars, the zoom box, the status bar and the view; false when a bar or its
+    // resources cannot be made (start-up then ends).
+    bool OnCreate();
+
+    CTabrinoView *GetActiveView() const { return m_view; }
+    wxComboBox *GetZoomBox() const { return m_zoomBox; }
+    wxToolBar *GetCoolBar() const { return m_coolBar; }
+    wxToolBar *GetFileBar() const { return m_fileBar; }
+    wxToolBar *GetObjectBar() const { return m_objectBar; }
+
+    // Runs a command as the menu would (view first, then document, frame and application).
+    bool ExecuteCommand(UINT id);
+    // The command an accelerator key names: the key's virtual-key code and its modifiers
+    // must match a row exactly. 0 for no row.
+    static UINT AcceleratorCommand(UINT virtualKey, bool ctrl, bool shift, bool alt);
+
+    void UpdateTitle();
+    void RebuildRecentFileMenu(const std::vector<wxString> &files);
+
+    // The object bar's toggle (command 32799).
+    void ToggleObjectBar();
+    void OnZoomSelChange();
+
+private:
+    void OnMenu(wxCommandEvent &e);
+    void OnUpdateUI(wxUpdateUIEvent &e);
+    void OnCharHook(wxKeyEvent &e);
+    void OnClose(wxCloseEvent &e);
+    void OnDropFiles(wxDropFilesEvent &e);
+    void OnIdle(wxIdleEvent &e);
+    bool BuildZoomBox();
+
+    CTabrinoApp *m_app;
+    CTabrinoDoc *m_document;
+    CTabrinoView *m_view = nullptr;
+    wxPanel *m_client = nullptr;
+    wxToolBar *m_coolBar = nullptr;
+    wxToolBar *m_fileBar = nullptr;
+    wxToolBar *m_objectBar = nullptr;
+    wxComboBox *m_zoomBox = nullptr;
+    wxWindow *m_viewHost = nullptr;
+    int m_recentPosition = -1;  // where the recent-file list starts in the File menu
+    int m_recentCount = 0;
+};
