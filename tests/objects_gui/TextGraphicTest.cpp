@@ -1,0 +1,172 @@
+// Text rendered into the printer's 1-bit graphic with the fonts of the system, as the
+// Windows-font text objects print.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "objects/DiagramText.h"
+#include "objects/RecordingPrinter.h"
+#include "objects/TextBitmap.h"
+#include "objects/Utility.h"
+#include "platform/MemoryDC.h"
+#include "platform/Raster.h"
+#include "platform/TempFolder.h"
+#include "platform/gui/WxDC.h"
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "objects_gui_tests";
+        static char *argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        platform::InstallWxMemoryDC();
+    }
+    void TearDown() override
+    {
+        platform::SetMemoryDCFactory(nullptr);
+        wxEntryCleanup();
+    }
+};
+const auto *const g_env = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+std::vector<uint8_t> ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t U32(const std::vector<uint8_t> &b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+struct Bitmap {
+    int width = 0, height = 0;
+    CRect black; // bounding box of the black pixels
+    int blackPixels = 0;
+};
+
+Bitmap ReadBitmap(const std::string &path)
+{
+    const std::vector<uint8_t> bmp = ReadFile(path);
+    Bitmap b;
+    if (bmp.size() < 62 || bmp[0] != 'B' || bmp[1] != 'M')
+        return b;
+    b.width = static_cast<int>(U32(bmp, 18));
+    b.height = static_cast<int>(U32(bmp, 22));
+    const size_t stride = (static_cast<size_t>(b.width) + 31) / 32 * 4;
+    if (bmp.size() < 62 + stride * static_cast<size_t>(b.height))
+        return b;
+    CRect box(b.width, b.height, 0, 0);
+    for (int y = 0; y < b.height; ++y) {
+        const uint8_t *row = &bmp[62 + stride * static_cast<size_t>(b.height - 1 - y)];
+        for (int x = 0; x < b.width; ++x)
+            if (!(row[x / 8] & (0x80 >> (x % 8)))) {
+                ++b.blackPixels;
+                box = CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                            std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1));
+            }
+    }
+    if (b.blackPixels)
+        b.black = box;
+    return b;
+}
+
+LOGFONT Font(const wchar_t *face, int height, int escapement)
+{
+    LOGFONT f;
+    wcsncpy(f.lfFaceName, face, LF_FACESIZE - 1);
+    f.lfHeight = height;
+    f.lfEscapement = f.lfOrientation = escapement;
+    return f;
+}
+
+CSize Extent(const LOGFONT &font, const wchar_t *text)
+{
+    std::unique_ptr<platform::MemoryDC> m = platform::CreateMemoryDC(8, 8);
+    m->Dc().SelectFont(font);
+    LOGFONT flat = font;
+    flat.lfEscapement = flat.lfOrientation = 0;
+    m->Dc().SelectFont(flat);
+    return m->Dc().GetTextExtent(text);
+}
+
+std::string TempPath(const char *name)
+{
+    return "/tmp/tabrino-objects-gui-" + std::to_string(::getpid()) + "-" + name;
+}
+
+} // namespace
+
+// The text stands inside the box its extent gives, in every quarter turn, and a text
+// turned a quarter is not cut at half its height.
+TEST(TextGraphic, BlackPixelsInsideTheExpectedBox)
+{
+    const wchar_t *text = L"Label Text Data, gjpq";
+    struct Row {
+        const wchar_t *face;
+        int escapement;
+    };
+    const Row rows[] = {{L"Arial", 0}, {L"Arial", 2700}, {L"Arial", 900}, {L"Arial", 1800},
+                        {L"굴림체", 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.escapement);
+        const LOGFONT font = Font(r.face, 64, r.escapement);
+        const CSize ext = Extent(font, text);
+        ASSERT_GT(ext.cx, 100);
+        ASSERT_GE(ext.cy, 40);
+        const std::string path = TempPath("turn.bmp");
+        ASSERT_TRUE(CDiagramText::RenderToBitmapFile(CString(path).c_str(), &font, text, ext.cx, ext.cy));
+        const Bitmap b = ReadBitmap(path);
+        std::remove(path.c_str());
+        const bool upright = r.escapement == 0 || r.escapement == 1800;
+        const int w = upright ? ext.cx : ext.cy, h = upright ? ext.cy : ext.cx;
+        EXPECT_EQ(b.width, platform::MonoBmpWidth(w));
+        EXPECT_EQ(b.height, platform::MonoBmpHeight(h));
+        ASSERT_GT(b.blackPixels, 200);
+        // Inside the text's own box (a pixel of anti-aliasing slack).
+        EXPECT_GE(b.black.left, 0);
+        EXPECT_GE(b.black.top, 0);
+        EXPECT_LE(b.black.right, w + 1);
+        EXPECT_LE(b.black.bottom, h + 1);
+        // The ink spans most of the text's length and more than half its height.
+        const int along = upright ? b.black.Width() : b.black.Height();
+        const int across = upright ? b.black.Height() : b.black.Width();
+        EXPECT_GT(along, ext.cx * 8 / 10);
+        EXPECT_GT(across, ext.cy * 6 / 10);
+    }
+}
+
+// A Windows-font text object at zoom 2.0 sends a graphic whose text sits in its box.
+TEST(TextGraphic, ObjectSendsItsRenderedLine)
+{
+    g_screenDpi = 96;
+    RecordingPrinter printer;
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(64, 64);
+    CDiagramText text;
+    text.SetRect(50, 25, 350, 85);
+    text.SetPrinterFont(0);
+    text.SetFontName(L"Liberation Sans");
+    text.SetData(L"한글 Label 123");
+    text.DrawZoomed(&surface->Dc(), OUTPUT_SERIAL, 2.0);
+    ASSERT_EQ(printer.calls.size(), 1u);
+    EXPECT_EQ(printer.calls[0].name, "GP");
+    EXPECT_EQ(printer.calls[0].args, (std::vector<int>{93, 46}));
+    const Bitmap b = ReadBitmap(printer.calls[0].text);
+    EXPECT_EQ(b.width % 32, 0);
+    EXPECT_EQ(b.height % 8, 0);
+    ASSERT_GT(b.blackPixels, 100);
+    EXPECT_LT(b.black.bottom, b.height + 1);
+    EXPECT_LT(b.black.right, b.width);
+}
