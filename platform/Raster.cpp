@@ -1,8 +1,12 @@
 #include "platform/Raster.h"
 
+#include <csetjmp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
 
 namespace platform {
 
@@ -194,6 +198,300 @@ bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
     if (std::fclose(f) != 0 || !written) {
         std::remove(path.c_str());
         return fail(path + ": " + std::strerror(written ? errno : werr));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+uint32_t Get16(std::span<const uint8_t> d, size_t at)
+{
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8;
+}
+
+uint32_t Get32(std::span<const uint8_t> d, size_t at)
+{
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+}
+
+Raster Fail(std::string *error, const std::string &why)
+{
+    if (error) *error = why;
+    return Raster();
+}
+
+// One channel of a BI_BITFIELDS pixel scaled to 8 bits.
+uint8_t Channel(uint32_t pixel, uint32_t mask)
+{
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const uint32_t m = mask >> shift;
+    const uint32_t v = (pixel >> shift) & m;
+    return static_cast<uint8_t>((uint64_t(v) * 255 + m / 2) / m);
+}
+
+} // namespace
+
+Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error)
+{
+    if (d.size() < 14 + 12 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a BMP file");
+    const uint32_t offBits = Get32(d, 10);
+    const uint32_t hdrSize = Get32(d, 14);
+    if (hdrSize != 12 && hdrSize != 40 && hdrSize != 52 && hdrSize != 56 && hdrSize != 108 && hdrSize != 124)
+        return Fail(error, "BMP: unknown header size " + std::to_string(hdrSize));
+    if (14 + size_t(hdrSize) > d.size()) return Fail(error, "BMP: file ends inside its header");
+
+    int64_t width, height;
+    uint32_t bpp, compression = 0, clrUsed = 0;
+    if (hdrSize == 12) {
+        width = Get16(d, 18);
+        height = static_cast<int16_t>(Get16(d, 20));
+        bpp = Get16(d, 24);
+    } else {
+        width = static_cast<int32_t>(Get32(d, 18));
+        height = static_cast<int32_t>(Get32(d, 22));
+        bpp = Get16(d, 28);
+        compression = Get32(d, 30);
+        clrUsed = Get32(d, 46);
+    }
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        return Fail(error, "BMP: unusable size " + std::to_string(width) + " x " + std::to_string(height));
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return Fail(error, "BMP: " + std::to_string(bpp) + " bits per pixel are not supported");
+
+    // Channel masks: BI_RGB for every depth, BI_BITFIELDS for 32 bits.
+    uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+    if (compression == 3 && bpp == 32) {
+        const size_t at = 14 + 40;  // after a 40-byte header, or inside the larger ones
+        if (at + 12 > d.size()) return Fail(error, "BMP: file ends inside its channel masks");
+        for (int i = 0; i < 3; ++i) masks[i] = Get32(d, at + 4 * size_t(i));
+        if (hdrSize >= 56 && at + 16 <= d.size()) masks[3] = Get32(d, at + 12);
+    } else if (compression != 0) {
+        return Fail(error, "BMP: compression " + std::to_string(compression) + " is not supported");
+    }
+
+    // Palette for 1, 4 and 8 bits: 4 bytes an entry (3 with the old 12-byte header).
+    std::vector<COLORREF> palette;
+    if (bpp <= 8) {
+        const uint32_t maxEntries = 1u << bpp;
+        const uint32_t entries = (clrUsed == 0 || clrUsed > maxEntries) ? maxEntries : clrUsed;
+        const size_t entrySize = hdrSize == 12 ? 3 : 4;
+        const size_t at = 14 + size_t(hdrSize);
+        // A short palette (some writers cut it) gives black for the missing entries.
+        for (uint32_t i = 0; i < entries; ++i) {
+            const size_t e = at + i * entrySize;
+            if (e + 3 > d.size() || (offBits >= at && e + 3 > offBits)) break;
+            palette.push_back(RGB(d[e + 2], d[e + 1], d[e]));
+        }
+    }
+
+    const uint64_t rowBits = uint64_t(width) * bpp;
+    const uint64_t stride = (rowBits + 31) / 32 * 4;
+    const uint64_t rowBytes = (rowBits + 7) / 8;
+    if (offBits < 14 + hdrSize || offBits > d.size() ||
+        uint64_t(d.size()) - offBits < stride * uint64_t(height - 1) + rowBytes)
+        return Fail(error, "BMP: pixel data missing or cut short");
+
+    Raster out(static_cast<int>(width), static_cast<int>(height), bpp == 32 ? 32 : 24);
+    if (!out.IsValid()) return Fail(error, "BMP: out of memory");
+    bool anyAlpha = false;
+    for (int64_t row = 0; row < height; ++row) {
+        const uint8_t *src = d.data() + offBits + stride * uint64_t(row);
+        const int y = static_cast<int>(topDown ? row : height - 1 - row);
+        BYTE *dst = out.Row(y);
+        for (int64_t x = 0; x < width; ++x) {
+            if (bpp == 24) {
+                std::memcpy(dst + x * 3, src + x * 3, 3);
+            } else if (bpp == 32) {
+                const uint32_t px = Get32(std::span<const uint8_t>(src + x * 4, 4), 0);
+                dst[x * 4 + 0] = Channel(px, masks[2]);
+                dst[x * 4 + 1] = Channel(px, masks[1]);
+                dst[x * 4 + 2] = Channel(px, masks[0]);
+                dst[x * 4 + 3] = compression == 3 ? (masks[3] ? Channel(px, masks[3]) : 255) : src[x * 4 + 3];
+                if (dst[x * 4 + 3]) anyAlpha = true;
+            } else {
+                const uint64_t bit = uint64_t(x) * bpp;
+                const unsigned idx = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                const COLORREF c = idx < palette.size() ? palette[idx] : RGB(0, 0, 0);
+                dst[x * 3 + 0] = static_cast<BYTE>(GetBValue(c));
+                dst[x * 3 + 1] = static_cast<BYTE>(GetGValue(c));
+                dst[x * 3 + 2] = static_cast<BYTE>(GetRValue(c));
+            }
+        }
+    }
+    // Most 32-bit BI_RGB files leave the fourth byte 0: that means opaque, not invisible.
+    if (bpp == 32 && compression == 0 && !anyAlpha)
+        for (int y = 0; y < out.Height(); ++y)
+            for (int x = 0; x < out.Width(); ++x) out.Row(y)[size_t(x) * 4 + 3] = 255;
+    return out;
+}
+
+Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+        return Fail(error, std::string("PNG: ") + image.message);
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSide) ||
+        image.height > uint32_t(kMaxSide) || int64_t(image.width) * image.height > kMaxPixels) {
+        png_image_free(&image);
+        return Fail(error, "PNG: unusable size " + std::to_string(image.width) + " x " + std::to_string(image.height));
+    }
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    Raster out(static_cast<int>(image.width), static_cast<int>(image.height), alpha ? 32 : 24);
+    if (!out.IsValid()) {
+        png_image_free(&image);
+        return Fail(error, "PNG: out of memory");
+    }
+    if (!png_image_finish_read(&image, nullptr, out.Row(0), static_cast<png_int_32>(out.RowBytes()), nullptr)) {
+        std::string why = std::string("PNG: ") + image.message;
+        png_image_free(&image);
+        return Fail(error, why);
+    }
+    return out;
+}
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr cinfo)
+{
+    JpegError *e = reinterpret_cast<JpegError *>(cinfo->err);
+    e->mgr.format_message(cinfo, e->message);
+    std::longjmp(e->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// Runs with plain locals only: the decoder leaves through longjmp on bad data, which must not
+// skip a destructor. The raster belongs to the caller.
+bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t whyLen)
+{
+    jpeg_decompress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFail;
+    err.mgr.output_message = JpegQuiet;
+    err.message[0] = '\0';
+    if (setjmp(err.jump)) {
+        std::snprintf(why, whyLen, "JPEG: %s", err.message);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(Raster::kMaxSide) ||
+        cinfo.image_height > unsigned(Raster::kMaxSide) ||
+        int64_t(cinfo.image_width) * cinfo.image_height > Raster::kMaxPixels) {
+        std::snprintf(why, whyLen, "JPEG: unusable size %u x %u", cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    out = Raster(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 24);
+    if (!out.IsValid()) {
+        std::snprintf(why, whyLen, "JPEG: out of memory");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                           cinfo.output_width * 4, 1)
+                              : nullptr;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        BYTE *dst = out.Row(static_cast<int>(cinfo.output_scanline));
+        if (!cmyk) {
+            JSAMPROW row = dst;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&cinfo, cmykRow, 1);
+        // Adobe writes CMYK inverted (0 = full ink), which is what nearly every file does.
+        const bool inverted = cinfo.saw_Adobe_marker;
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+            int c = cmykRow[0][x * 4], m = cmykRow[0][x * 4 + 1], yy = cmykRow[0][x * 4 + 2], k = cmykRow[0][x * 4 + 3];
+            if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+            dst[x * 3 + 0] = static_cast<BYTE>(yy * k / 255);
+            dst[x * 3 + 1] = static_cast<BYTE>(m * k / 255);
+            dst[x * 3 + 2] = static_cast<BYTE>(c * k / 255);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error)
+{
+    if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8) return Fail(error, "not a JPEG file");
+    Raster out;
+    char why[JMSG_LENGTH_MAX + 64] = {};
+    if (!DecodeJpeg(data.data(), data.size(), out, why, sizeof why)) return Fail(error, why);
+    return out;
+}
+
+Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error)
+{
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') return FromBmp(data, error);
+    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0) return FromPng(data, error);
+    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return FromJpeg(data, error);
+    return Fail(error, "not a BMP, PNG or JPEG picture");
+}
+
+Raster Raster::LoadFile(const std::string &path, std::string *error)
+{
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadWholeFile(path, bytes, &why)) return Fail(error, why);
+    Raster r = FromMemory(bytes, &why);
+    if (!r.IsValid()) return Fail(error, path + ": " + why);
+    return r;
+}
+
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &out, std::string *error, size_t limit)
+{
+    out.clear();
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > limit) {
+            std::fclose(f);
+            if (error) *error = path + ": file too large";
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) {
+        if (error) *error = path + ": read error";
+        out.clear();
+        return false;
     }
     return true;
 }
