@@ -20,7 +20,8 @@ std::string TempFolder(std::string *error = nullptr);
 std::string TempFile(const std::string &name, std::string *error = nullptr);
 
 // Removes the folder and its files now; the next TempFolder call makes a fresh one.
-// Runs by itself at exit.
+// Runs by itself at exit. In a forked child the parent's folder is only forgotten, never
+// removed.
 void RemoveTempFolder();
 
 } // namespace platform

@@ -58,6 +58,9 @@ ChildResult RunChild(const char *xdg, const char *tmpdir)
         close(fds[0]);
         xdg ? setenv("XDG_RUNTIME_DIR", xdg, 1) : unsetenv("XDG_RUNTIME_DIR");
         tmpdir ? setenv("TMPDIR", tmpdir, 1) : unsetenv("TMPDIR");
+        // Forget a folder inherited from this test process (not ours to remove) so that the
+        // child makes its own.
+        platform::RemoveTempFolder();
         std::string folder = platform::TempFolder();
         struct stat st {};
         lstat(folder.c_str(), &st);
