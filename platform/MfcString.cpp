@@ -1,6 +1,12 @@
 #include "platform/MfcString.h"
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <cwchar>
 #include <locale.h>
 #include <cwctype>
@@ -11,6 +17,11 @@
 CString::CString(const char *utf8) : m_s(platform::Utf8ToWide(utf8 ? utf8 : "")) {}
 
 std::string CString::ToUtf8() const { return platform::WideToUtf8(m_s); }
+
+std::ostream &operator<<(std::ostream &os, const CString &s)
+{
+    return os << s.ToUtf8();
+}
 
 CString CString::Mid(int first, int count) const
 {
@@ -198,39 +209,8 @@ CString CString::Tokenize(const wchar_t *delims, int &start) const
 }
 
 namespace {
-// glibc's wide printf reads %s as narrow text; MSVC's reads it as wide. Rewrite the
-// conversions so callers keep the Windows meaning.
-std::wstring ToGlibcFormat(const wchar_t *fmt)
-{
-    std::wstring out;
-    for (const wchar_t *p = fmt; *p;) {
-        if (*p != L'%') { out += *p++; continue; }
-        out += *p++;
-        if (*p == L'%') { out += *p++; continue; }
-        while (*p && std::wcschr(L"-+ #0123456789.*", *p)) out += *p++;
-        std::wstring size;
-        while (*p && std::wcschr(L"hlLwqjztI", *p)) {
-            if (*p == L'I' && p[1] == L'6' && p[2] == L'4') { size += L"ll"; p += 3; continue; }
-            if (*p == L'I') { size += L"z"; ++p; continue; }
-            size += *p++;
-        }
-        if (!*p) break;
-        const bool narrow = size == L"h";
-        const bool wide = size == L"l" || size == L"w";
-        switch (*p) {
-        case L's': out += narrow ? L"s" : L"ls"; break;
-        case L'S': out += wide ? L"ls" : L"s"; break;
-        case L'c': out += narrow ? L"c" : L"lc"; break;
-        case L'C': out += wide ? L"lc" : L"c"; break;
-        default: out += size; out += *p; break;
-        }
-        ++p;
-    }
-    return out;
-}
 
-// Numbers are always written as the "C" locale writes them, whatever GTK set;
-// narrow arguments are UTF-8.
+// Numbers are always written as the "C" locale writes them, whatever GTK set.
 locale_t FormatLocale()
 {
     static locale_t loc = [] {
@@ -239,27 +219,214 @@ locale_t FormatLocale()
     }();
     return loc;
 }
+
+// Widths and precisions past this are programming errors; they are capped rather than
+// allowed to ask for gigabytes.
+constexpr int kMaxField = 1 << 20;
+
+void AppendPadded(std::wstring &out, std::wstring_view body, int width, bool left)
+{
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t pad = body.size() < w ? w - body.size() : 0;
+    if (!left) out.append(pad, L' ');
+    out.append(body);
+    if (left) out.append(pad, L' ');
+}
+
+// A narrow character is one byte of UTF-8: only ASCII stands alone.
+wchar_t NarrowChar(int v)
+{
+    const auto b = static_cast<unsigned char>(v);
+    return b < 0x80 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(0xFFFD);
+}
+
+// snprintf of one numeric conversion in the "C" locale, widened (the output is ASCII).
+template <typename T>
+void AppendNumber(std::wstring &out, const std::string &spec, T value)
+{
+    char small[128];
+    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
+        out.append(small, small + n);
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    out.append(big.begin(), big.begin() + n);
+}
+
+// printf with the MSVC meaning of the conversions, done here rather than by glibc's wide
+// printf: there %s is narrow text, "l" is 64 bits, and any narrow text that is not valid
+// in the locale makes the whole call fail.
+//   %s %c        wide text / character (%hs %hc narrow, %ls %lc %ws %wc wide)
+//   %S %C        narrow text / character, UTF-8 (%lS %lC %wS %wC wide)
+//   %d %u %x ... int; %ld %lu 32 bits as on Windows; %lld %I64d 64 bits; %Id %zd size_t
+std::wstring FormatMsvc(const wchar_t *fmt, va_list ap)
+{
+    std::wstring out;
+    const wchar_t *p = fmt;
+    while (*p) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        const wchar_t *specStart = p++;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        std::string flags;
+        while (*p && std::wcschr(L"-+ #0", *p)) flags += static_cast<char>(*p++);
+        int width = -1;
+        if (*p == L'*') {
+            ++p;
+            int w = va_arg(ap, int);
+            if (w < 0) {
+                flags += '-';
+                w = w == INT_MIN ? INT_MAX : -w;
+            }
+            width = w;
+        } else {
+            while (*p >= L'0' && *p <= L'9') width = std::min(kMaxField, std::max(width, 0) * 10 + (*p++ - L'0'));
+        }
+        int precision = -1;
+        if (*p == L'.') {
+            ++p;
+            precision = 0;
+            if (*p == L'*') {
+                ++p;
+                precision = va_arg(ap, int);
+                if (precision < 0) precision = -1;
+            } else {
+                while (*p >= L'0' && *p <= L'9') precision = std::min(kMaxField, precision * 10 + (*p++ - L'0'));
+            }
+        }
+        width = std::min(width, kMaxField);
+        precision = std::min(precision, kMaxField);
+
+        enum class Size { None, Char, Short, Long, LongLong, SizeT, IntMax, PtrDiff, LongDouble, Wide } size = Size::None;
+        if (p[0] == L'h' && p[1] == L'h') { size = Size::Char; p += 2; }
+        else if (*p == L'h') { size = Size::Short; ++p; }
+        else if (p[0] == L'l' && p[1] == L'l') { size = Size::LongLong; p += 2; }
+        else if (*p == L'l') { size = Size::Long; ++p; }
+        else if (*p == L'w') { size = Size::Wide; ++p; }
+        else if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { size = Size::LongLong; p += 3; }
+        else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') { size = Size::Long; p += 3; }
+        else if (*p == L'I' || *p == L'z') { size = Size::SizeT; ++p; }
+        else if (*p == L'j') { size = Size::IntMax; ++p; }
+        else if (*p == L't') { size = Size::PtrDiff; ++p; }
+        else if (*p == L'q') { size = Size::LongLong; ++p; }
+        else if (*p == L'L') { size = Size::LongDouble; ++p; }
+
+        const wchar_t conv = *p;
+        if (!conv) {  // cut short at the end: keep it as text
+            out.append(specStart, p);
+            break;
+        }
+        ++p;
+        const bool left = flags.find('-') != std::string::npos;
+        std::string spec = "%" + flags;
+        if (width >= 0) spec += std::to_string(width);
+        if (precision >= 0) spec += "." + std::to_string(precision);
+
+        switch (conv) {
+        case L's':
+        case L'S': {
+            const bool narrow = conv == L's' ? size == Size::Short : !(size == Size::Long || size == Size::Wide);
+            std::wstring text;
+            if (narrow) {
+                const char *s = va_arg(ap, const char *);
+                text = s ? platform::Utf8ToWide(s) : L"(null)";
+            } else {
+                const wchar_t *s = va_arg(ap, const wchar_t *);
+                text = s ? s : L"(null)";
+            }
+            if (precision >= 0 && text.size() > static_cast<size_t>(precision)) text.resize(static_cast<size_t>(precision));
+            AppendPadded(out, text, width, left);
+            break;
+        }
+        case L'c':
+        case L'C': {
+            const bool narrow = conv == L'c' ? size == Size::Short : !(size == Size::Long || size == Size::Wide);
+            const int v = va_arg(ap, int);
+            const wchar_t ch = narrow ? NarrowChar(v) : static_cast<wchar_t>(v);
+            AppendPadded(out, std::wstring_view(&ch, 1), width, left);
+            break;
+        }
+        case L'd':
+        case L'i': {
+            long long v;
+            switch (size) {
+            case Size::LongLong: v = va_arg(ap, long long); break;
+            case Size::SizeT: v = static_cast<long long>(va_arg(ap, ptrdiff_t)); break;
+            case Size::IntMax: v = static_cast<long long>(va_arg(ap, intmax_t)); break;
+            case Size::PtrDiff: v = static_cast<long long>(va_arg(ap, ptrdiff_t)); break;
+            case Size::Short: v = static_cast<short>(va_arg(ap, int)); break;
+            case Size::Char: v = static_cast<signed char>(va_arg(ap, int)); break;
+            default: v = va_arg(ap, int); break;  // "l" is 32 bits, as on Windows
+            }
+            AppendNumber(out, spec + "lld", v);
+            break;
+        }
+        case L'u':
+        case L'x':
+        case L'X':
+        case L'o': {
+            unsigned long long v;
+            switch (size) {
+            case Size::LongLong: v = va_arg(ap, unsigned long long); break;
+            case Size::SizeT: v = va_arg(ap, size_t); break;
+            case Size::IntMax: v = static_cast<unsigned long long>(va_arg(ap, uintmax_t)); break;
+            case Size::PtrDiff: v = static_cast<unsigned long long>(va_arg(ap, ptrdiff_t)); break;
+            case Size::Short: v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
+            case Size::Char: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
+            default: v = va_arg(ap, unsigned); break;
+            }
+            AppendNumber(out, spec + "ll" + static_cast<char>(conv), v);
+            break;
+        }
+        case L'f':
+        case L'F':
+        case L'e':
+        case L'E':
+        case L'g':
+        case L'G':
+        case L'a':
+        case L'A':
+            if (size == Size::LongDouble)
+                AppendNumber(out, spec + "L" + static_cast<char>(conv), va_arg(ap, long double));
+            else
+                AppendNumber(out, spec + static_cast<char>(conv), va_arg(ap, double));
+            break;
+        case L'p':
+            AppendNumber(out, spec + "p", va_arg(ap, void *));
+            break;
+        case L'n':
+            (void)va_arg(ap, void *);  // never written: the count is of no use and a known hazard
+            break;
+        default:  // not a conversion: keep the text as written
+            out.append(specStart, p);
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void CString::FormatV(const wchar_t *fmt, va_list args)
 {
-    if (!fmt) { m_s.clear(); return; }
-    const std::wstring f = ToGlibcFormat(fmt);
-    std::vector<wchar_t> buf(256);
-    const locale_t previous = uselocale(FormatLocale());
-    for (;;) {
-        va_list copy;
-        va_copy(copy, args);
-        const int n = std::vswprintf(buf.data(), buf.size(), f.c_str(), copy);
-        va_end(copy);
-        if (n >= 0 && static_cast<size_t>(n) < buf.size()) {
-            m_s.assign(buf.data(), static_cast<size_t>(n));
-            break;
-        }
-        if (buf.size() > (1u << 24)) { m_s.clear(); break; }
-        buf.resize(buf.size() * 4);
+    if (!fmt) {
+        m_s.clear();
+        return;
     }
+    va_list copy;
+    va_copy(copy, args);
+    const locale_t previous = uselocale(FormatLocale());
+    m_s = FormatMsvc(fmt, copy);
     uselocale(previous);
+    va_end(copy);
 }
 
 void CString::Format(const wchar_t *fmt, ...)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,9 @@ public:
 private:
     std::wstring m_s;
 };
+
+// As UTF-8, for logs and test messages.
+std::ostream &operator<<(std::ostream &os, const CString &s);
 
 // Format into a fresh string; the same rules as CString::Format.
 CString FormatString(const wchar_t *fmt, ...);
