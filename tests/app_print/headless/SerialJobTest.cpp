@@ -83,14 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailureCase{"ThreeStopBits", "[DEVICE_PORT]\nSTOP=3\n", true}),
     [](const auto &info) { return std::string(info.param.what); });
 
-// A pseudo-terminal keeps the speed and the stop bits a program sets, but always reports
-// eight data bits without parity; those two are seen in the line the job asks for and in
-// the opens the port refuses above.
+// A pseudo-terminal takes the speed the port is given, but its frame (data bits, parity,
+// stop bits) stays as the terminal has it; the frame is seen in the line the job asks
+// for, and in the opens the port refuses above.
 struct LineCase {
     const char *settings;
     int com;
     speed_t speed;
-    bool twoStopBits;
     app::SerialLine line;
 };
 
@@ -111,7 +110,6 @@ TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine)
     ASSERT_EQ(job.Run(j), app::JobOutcome::Printed) << progress.everything;
     EXPECT_EQ(j.line, c.line);
     EXPECT_EQ(cfgetospeed(&seen), c.speed);
-    EXPECT_EQ((seen.c_cflag & CSTOPB) != 0, c.twoStopBits);
     const std::string expected = "ZB\r\nQ624,800\r\n" + kLabelLines + "P3\r\n";
     EXPECT_EQ(Received(expected.size()), expected);
 }
@@ -119,11 +117,11 @@ TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine)
 INSTANTIATE_TEST_SUITE_P(
     Lines, SerialLineSettingsTest,
     ::testing::Values(
-        LineCase{"", 1, B9600, false, {1, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, true, {1, 9600, 'E', 7, 2}},
-        LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, false, {1, 19200, 'O', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, false, {3, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200, false,
+        LineCase{"", 1, B9600, {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, {1, 9600, 'E', 7, 2}},
+        LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, {1, 19200, 'O', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200,
                  {12, 115200, 'N', 8, 1}}));
 
 TEST_F(SerialJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)

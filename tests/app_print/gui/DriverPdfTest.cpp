@@ -1,0 +1,164 @@
+// The system-printer route end to end: a label of a text and a box printed through the
+// CUPS PDF queue that tests/app_print/start-cups.sh sets up; the PDF is rasterised with
+// pdftoppm and the box and the text are looked for where the label puts them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "../headless/JobFixture.h"
+#include "WxTestEnvironment.h"
+#include "app/DriverPrint.h"
+#include "app/SystemPrinters.h"
+#include "platform/gui/WxDC.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EnvOr(const char *name, const char *fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// The newest PDF in the folder that was not there before, once its size has settled.
+fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != ".pdf" || before.count(entry.path()))
+                continue;
+            const auto size = fs::file_size(entry.path(), ec);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (!ec && size > 0 && fs::file_size(entry.path(), ec) == size)
+                return entry.path();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return {};
+}
+
+std::set<fs::path> PdfsIn(const fs::path &folder)
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        files.insert(entry.path());
+    return files;
+}
+
+class DriverPdfTest : public JobTest {
+protected:
+    void SetUp() override
+    {
+        JobTest::SetUp();
+        queue = EnvOr("TABRINO_PDF_QUEUE", "TabrinoPDF");
+        outdir = EnvOr("TABRINO_PDF_DIR", "/var/spool/tabrino-pdf");
+        const auto printers = app::ListSystemPrinters();
+        const bool present = std::any_of(printers.names.begin(), printers.names.end(),
+                                         [&](const CString &n) { return n == CString(queue); });
+        if (!present || !fs::is_directory(outdir))
+            GTEST_SKIP() << "no CUPS queue " << queue << " printing into " << outdir
+                         << " (tests/app_print/start-cups.sh sets one up)";
+        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino");
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        JobTest::TearDown();
+    }
+
+    std::string queue;
+    fs::path outdir;
+    wxFrame *frame = nullptr;
+};
+
+TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
+{
+    // Just the box and the text: the line is left out so the box stands alone.
+    sides[0].RemoveAt(1);
+
+    const auto before = PdfsIn(outdir);
+    int pageDpi = 0;
+    auto draw = [&](wxDC &page) {
+        pageDpi = page.GetPPI().x;
+        platform::WxDC dc(page, true);
+        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
+    };
+    app::DriverJob job;
+    job.printer = CString(queue);
+    job.copies = 1;
+    job.records = {1, 1};
+    job.title = L"tabrino-driver-test";
+    app::DriverPrintJob run(progress, draw, frame);
+    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
+    EXPECT_EQ(progress.report, "Start Job - (1 / 1) - 100.0%\r\n\r\n");
+    ASSERT_GT(pageDpi, 0);
+
+    const fs::path pdf = WaitForNewPdf(outdir, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+    const fs::path png = m_home / "page";
+    // Rasterised at the page's own resolution, so a line one printer dot wide stays black.
+    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
+                                pdf.string() + "' '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(png.string() + ".png"));
+
+    auto dark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && image.GetRed(x, y) < 128;
+    };
+    auto darkNear = [&](int x, int y) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (dark(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    // Page dots: the printer branch draws the object's rectangle scaled from the screen's
+    // 96 dots per inch to the printer's and moved by 26 dots.
+    const double scale = static_cast<double>(pageDpi) / 96.0;
+    auto toPage = [&](double objectPixels) { return objectPixels * scale + 26; };
+
+    // The box (30, 150, 260, 300): its four edges, and white inside it.
+    const int left = static_cast<int>(toPage(30)), right = static_cast<int>(toPage(260));
+    const int top = static_cast<int>(toPage(150)), bottom = static_cast<int>(toPage(300));
+    for (int x = left + 20; x < right - 20; x += 40) {
+        EXPECT_TRUE(darkNear(x, top)) << "top edge at x " << x;
+        EXPECT_TRUE(darkNear(x, bottom)) << "bottom edge at x " << x;
+    }
+    for (int y = top + 20; y < bottom - 20; y += 40) {
+        EXPECT_TRUE(darkNear(left, y)) << "left edge at y " << y;
+        EXPECT_TRUE(darkNear(right, y)) << "right edge at y " << y;
+    }
+    int insideBox = 0;
+    for (int y = top + 10; y < bottom - 10; ++y)
+        for (int x = left + 10; x < right - 10; ++x)
+            insideBox += dark(x, y);
+    EXPECT_EQ(insideBox, 0);
+
+    // The text (50, 25, 250, 85): ink inside its box, and none between it and the box.
+    int text = 0;
+    for (int y = static_cast<int>(toPage(25)); y < static_cast<int>(toPage(85)); ++y)
+        for (int x = static_cast<int>(toPage(50)); x < static_cast<int>(toPage(250)); ++x)
+            text += dark(x, y);
+    EXPECT_GT(text, 500);
+    int between = 0;
+    for (int y = static_cast<int>(toPage(90)); y < top - 10; ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            between += dark(x, y);
+    EXPECT_EQ(between, 0);
+}
+
+} // namespace

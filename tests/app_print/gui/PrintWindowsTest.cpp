@@ -1,0 +1,186 @@
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "../headless/TempHome.h"
+#include "WxTestEnvironment.h"
+#include "app/CardPrintDialog.h"
+#include "app/PrintingReportMessageBox.h"
+#include "core/TabrinoDoc.h"
+
+namespace {
+
+wxDialog *OpenDialog(const wxString &title)
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == title)
+            return d;
+    return nullptr;
+}
+
+template <typename T> T *Control(wxWindow *dlg, int id)
+{
+    return dynamic_cast<T *>(dlg->FindWindow(XRCID(std::to_string(id).c_str())));
+}
+
+void Click(wxRadioButton *radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent e(wxEVT_RADIOBUTTON, radio->GetId());
+    e.SetEventObject(radio);
+    e.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(e);
+}
+
+void Click(wxButton *button)
+{
+    wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+}
+
+class PrintWindowsTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(1000, 700));
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        TempHomeTest::TearDown();
+    }
+    wxFrame *frame = nullptr;
+};
+
+TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
+{
+    CCardPrintDialog dlg;
+    dlg.SetPrinters({L"TabrinoPDF", L"Office"}, 1);
+    bool checked = false;
+    WhenModal([&] {
+        wxDialog *w = OpenDialog(wxString::FromUTF8("인쇄"));
+        ASSERT_NE(w, nullptr);
+        // Defaults of a first run.
+        EXPECT_TRUE(Control<wxRadioButton>(w, IDC_RANGE_CURRENT)->GetValue());
+        EXPECT_TRUE(Control<wxRadioButton>(w, IDC_ROUTE_DRIVER)->GetValue());
+        EXPECT_TRUE(Control<wxRadioButton>(w, IDC_PRINT_ONLY)->GetValue());
+        EXPECT_TRUE(Control<wxRadioButton>(w, IDC_DIRECTION_NORMAL)->GetValue());
+        EXPECT_EQ(Control<wxTextCtrl>(w, IDC_PRINT_COUNT)->GetValue(), "1");
+        EXPECT_EQ(Control<wxChoice>(w, IDC_PRINTER_LIST)->GetStringSelection(), "Office");
+        EXPECT_EQ(Control<wxChoice>(w, IDC_COM_LIST)->GetStringSelection(), "COM1");
+        EXPECT_EQ(Control<wxChoice>(w, IDC_USB_LIST)->GetStringSelection(), "USB001");
+        EXPECT_EQ(Control<wxChoice>(w, IDC_FORM_LIST)->GetStringSelection(), "Download Form1");
+        EXPECT_EQ(Control<wxChoice>(w, IDC_COM_LIST)->GetCount(), 20u);
+        EXPECT_TRUE(Control<wxChoice>(w, IDC_PRINTER_LIST)->IsEnabled());
+        EXPECT_FALSE(Control<wxChoice>(w, IDC_COM_LIST)->IsEnabled());
+        EXPECT_FALSE(Control<wxChoice>(w, IDC_USB_LIST)->IsEnabled());
+
+        // The user picks the serial printer on COM4, form download of form 2, turned labels,
+        // and types copies past the field's limit.
+        Click(Control<wxRadioButton>(w, IDC_ROUTE_SERIAL));
+        EXPECT_TRUE(Control<wxChoice>(w, IDC_COM_LIST)->IsEnabled());
+        EXPECT_FALSE(Control<wxChoice>(w, IDC_PRINTER_LIST)->IsEnabled());
+        EXPECT_FALSE(Control<wxButton>(w, IDC_PRINTER_PROPERTIES)->IsEnabled());
+        Control<wxChoice>(w, IDC_COM_LIST)->SetSelection(3);
+        Click(Control<wxRadioButton>(w, IDC_FORM_DOWNLOAD));
+        Control<wxChoice>(w, IDC_FORM_LIST)->SetSelection(1);
+        Click(Control<wxRadioButton>(w, IDC_DIRECTION_ROTATED));
+        Control<wxSpinCtrl>(w, IDC_COPIES)->SetValue("3");
+
+        // The count arrows step the count edit.
+        wxSpinEvent up(wxEVT_SPIN_UP, Control<wxSpinButton>(w, IDC_PRINT_COUNT_SPIN)->GetId());
+        Control<wxSpinButton>(w, IDC_PRINT_COUNT_SPIN)->GetEventHandler()->ProcessEvent(up);
+        EXPECT_EQ(Control<wxTextCtrl>(w, IDC_PRINT_COUNT)->GetValue(), "2");
+
+        checked = true;
+        Click(dynamic_cast<wxButton *>(w->FindWindow(wxID_OK)));
+    });
+    EXPECT_EQ(dlg.DoModal(frame), IDOK);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(dlg.m_nPrintMethod, 2);
+    EXPECT_EQ(dlg.m_bFormDownload, 1);
+    EXPECT_EQ(dlg.m_nFormNo, 1);
+    EXPECT_EQ(dlg.m_nRotation, 1);
+    EXPECT_EQ(dlg.GetCopies(), 3);
+    EXPECT_EQ(dlg.GetPrinterName(), CString(L"Office"));
+    const auto keys = SettingsKeys();
+    EXPECT_EQ(keys.at("PROGRAM/PRINTING_MODE"), "1");
+    EXPECT_EQ(keys.at("DEVICE_PORT/COM_PORT"), "3");
+    EXPECT_EQ(keys.at("DEVICE_FORM/FORM_NO"), "1");
+    EXPECT_EQ(keys.at("PROGRAM/PRINTING_ROTATION_MODE"), "1");
+    EXPECT_EQ(keys.at("PROGRAM/RANGE_CNT"), "2");
+}
+
+TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
+{
+    CCardPrintDialog dlg;
+    WhenModal([] {
+        wxDialog *w = OpenDialog(wxString::FromUTF8("인쇄"));
+        ASSERT_NE(w, nullptr);
+        Click(Control<wxRadioButton>(w, IDC_ROUTE_USB));
+        w->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(frame), IDCANCEL);
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(PrintWindowsTest, ProgressWindowCentresOnFirstUseAndCancelStopsTheJob)
+{
+    auto *box = new CPrintingReportMessageBox(frame);
+    EXPECT_TRUE(box->IsShown());
+    const wxRect main = frame->GetScreenRect();
+    const wxSize size = box->GetSize();
+    EXPECT_EQ(box->GetScreenPosition().x, (main.GetRight() + 1 - size.x) / 2);
+    EXPECT_EQ(g_bUserAbort, 0);
+
+    _stPrintStatus status;
+    EXPECT_EQ(box->PrepareReport(status), 1);
+    EXPECT_FALSE(box->OkButton()->IsShown());
+    EXPECT_TRUE(box->CancelButton()->IsShown());
+    EXPECT_EQ(status.stopOnError, 1); // STOPERROR defaults to on
+    EXPECT_EQ(status.beepOnError, 0);
+
+    box->AppendReport(L"전체인쇄 :  (%d / %d) - %2.0f%%\r\n", 1, 1, 100.0);
+    box->AppendReportText(L"인쇄장치 :  USB\r\n");
+    EXPECT_EQ(box->ReportText(), CString(L"전체인쇄 :  (1 / 1) - 100%\n인쇄장치 :  USB\n"));
+
+    EXPECT_EQ(app::PrintAbortProc(), 1);
+    Click(box->CancelButton());
+    EXPECT_FALSE(box->IsShown()); // hidden, not destroyed
+    EXPECT_EQ(g_bUserAbort, 1);
+    EXPECT_EQ(app::PrintAbortProc(), 0);
+    box->Destroy();
+}
+
+TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace)
+{
+    WriteSettings("[PROGRAM]\nSTOPERROR=0\nBEEPERROR=1\n[PRINTING_DIALOG_WINDOWS]\nX=140\nY=90\n");
+    auto *box = new CPrintingReportMessageBox(frame);
+    EXPECT_EQ(box->GetScreenPosition(), wxPoint(140, 90));
+    _stPrintStatus status;
+    box->PrepareReport(status);
+    EXPECT_EQ(status.stopOnError, 0);
+    EXPECT_EQ(status.beepOnError, 1);
+
+    box->Move(-10, 260);
+    WhenModal([box] { Click(box->OkButton()); });
+    box->HoldUntilOk(); // the closing report: OK shown, Cancel hidden, until OK
+    EXPECT_EQ(g_bUserAbort, 1);
+    const auto keys = SettingsKeys();
+    EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/X"), "0");
+    EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/Y"), "260");
+    box->Destroy();
+}
+
+} // namespace

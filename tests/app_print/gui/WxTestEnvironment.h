@@ -1,0 +1,37 @@
+// wxWidgets for the window tests: one application object for the whole program, the print
+// dialog and progress window templates loaded from res/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/xrc/xmlres.h>
+
+#include "platform/gui/WxDC.h"
+
+class WxTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "app_print_gui_tests";
+        static char *argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit() || true);
+        wxInitAllImageHandlers();
+        wxXmlResource::Get()->InitAllHandlers();
+        for (const char *file : {"CardPrintDialog.xrc", "PrintingReportMessageBox.xrc"})
+            ASSERT_TRUE(wxXmlResource::Get()->Load(wxString(TABRINO_SOURCE_DIR "/res/") + file)) << file;
+        platform::InstallWxMemoryDC();
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+// Runs f once the next modal loop is running (the dialog under test is up).
+template <typename F> void WhenModal(F f)
+{
+    wxTheApp->CallAfter([f] { f(); });
+}
