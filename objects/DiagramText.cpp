@@ -353,7 +353,10 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect)
     const COLORREF oldTextColor = dc->SetTextColor(m_reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
 
     const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
-    const CSize extent = dc->GetTextExtent(shown);
+    // Measured as one run of text, as GDI measures it: some surfaces lay out line breaks.
+    CString oneRun = shown;
+    oneRun.Replace(kLineBreak, L"");
+    const CSize extent = dc->GetTextExtent(oneRun);
     const int cx = extent.cx, cy = extent.cy;
     std::vector<CString> lines;
     SplitString(shown, lines, kLineBreak);

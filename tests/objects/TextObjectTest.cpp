@@ -186,6 +186,32 @@ TEST_F(TextObject, LinesStackInsideTheBox)
     EXPECT_EQ(outs[0].clip, CRect(20, 20, 220, 40));
 }
 
+// Some drawing surfaces measure a text with line breaks as several lines; the layout still
+// steps by one line's height.
+TEST_F(TextObject, LineHeightDoesNotDependOnHowTheSurfaceMeasuresLineBreaks)
+{
+    struct MultiLineDC : RecordingDC {
+        CSize GetTextExtent(const CString &text) override
+        {
+            CSize one = RecordingDC::GetTextExtent(text);
+            int lines = 1;
+            for (int i = 0; i + 1 < text.GetLength(); ++i)
+                if (text[i] == L'\r' && text[i + 1] == L'\n')
+                    ++lines;
+            return CSize(one.cx, one.cy * lines);
+        }
+    };
+    auto text = TextAt(10, 10, 110, 110);
+    text->SetPrinterFont(0);
+    text->SetData(L"one\r\ntwo\r\nthree");
+    MultiLineDC dc;
+    text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    const auto outs = TextOuts(dc);
+    ASSERT_EQ(outs.size(), 3u);
+    EXPECT_EQ(outs[1].points[0], CPoint(20, 52));
+    EXPECT_EQ(outs[2].points[0], CPoint(20, 84));
+}
+
 TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
 {
     for (int rotation : {1, 3}) {

@@ -1,0 +1,65 @@
+// Text rendered to the printer's 1-bit graphic with real fonts: one 80 x 100 mm label
+// (640 x 800 printer dots) of Windows-font text, twenty lines of 40 dots. Needs a display.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "NullPrinter.h"
+#include "objects/DiagramText.h"
+#include "objects/Utility.h"
+#include "platform/MemoryDC.h"
+#include "platform/gui/WxDC.h"
+
+static void BM_RenderLabel80x100(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    g_screenDpi = 96;
+    NullPrinter printer;
+    objects::SetPrinterCommands(&printer);
+
+    CDiagramText text;
+    text.SetPrinterFont(0);
+    text.SetFontName(L"Liberation Sans");
+    text.SetFontHeight(20);
+    text.SetRect(0, 0, 320, 400); // 640 x 800 at zoom 2.0
+    CString content;
+    for (int i = 0; i < 20; ++i) {
+        if (i)
+            content += L"\r\n";
+        content += L"품목 12345 Label Text Data 0123456";
+    }
+    text.SetData(content);
+    std::unique_ptr<platform::MemoryDC> screen = platform::CreateMemoryDC(16, 16);
+    for (auto _ : state)
+        text.DrawZoomed(&screen->Dc(), 2 /* serial */, 2.0);
+    state.counters["labels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["graphics/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
+    objects::SetPrinterCommands(nullptr);
+}
+BENCHMARK(BM_RenderLabel80x100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    static int wxArgc = 1;
+    static char name[] = "objects_render_bench";
+    static char *wxArgv[] = {name, nullptr};
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    if (display) {
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(wxArgc, wxArgv))
+            return 1;
+        platform::InstallWxMemoryDC();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (display)
+        wxEntryCleanup();
+    return 0;
+}
