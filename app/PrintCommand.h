@@ -18,7 +18,10 @@ struct PrintCommandContext {
     int *printMode = nullptr;       // the view's m_printMode: the route of the running job
 };
 
-// Runs the whole command; the outcome of the job, or nothing when the dialog was cancelled.
+// Runs the whole command: dialog, job and closing report.
 void RunPrintCommand(const PrintCommandContext &context);
+
+// Makes the view's print command run the print road.
+void InstallPrintRoad();
 
 } // namespace app

@@ -12,6 +12,7 @@
 
 #include "app/DesktopIntegration.h"
 #include "app/MainFrame.h"
+#include "app/PrintCommand.h"
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
@@ -126,6 +127,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     platform::InstallWxWindowPeers();
     platform::InstallWxMemoryDC();
     objects::RegisterLabelObjectTypes();
+    app::InstallPrintRoad();
 
     if (m_frame) {
         m_frame->Destroy();
