@@ -1,0 +1,147 @@
+// The print command as the user meets it: the print dialog, the job on the chosen route,
+// the progress window's closing report.
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "../headless/JobFixture.h"
+#include "WxTestEnvironment.h"
+#include "app/CardPrintDialog.h"
+#include "app/PrintCommand.h"
+#include "peers/FakeUsbBackend.h"
+#include "printerlink/zorvek/Transport.h"
+
+namespace {
+
+wxDialog *ModalDialog(const char *utf8Title)
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
+            return d;
+    return nullptr;
+}
+
+// Acts on a dialog once it runs modally: the job in between pumps events too, so the
+// action waits for the dialog rather than for the next event.
+class WhenDialogIsUp : public wxTimer {
+public:
+    WhenDialogIsUp(const char *title, std::function<void(wxDialog &)> act) : m_title(title), m_act(std::move(act))
+    {
+        Start(20);
+    }
+    void Notify() override
+    {
+        if (wxDialog *d = ModalDialog(m_title)) {
+            Stop();
+            m_act(*d);
+        }
+    }
+
+private:
+    const char *m_title;
+    std::function<void(wxDialog &)> m_act;
+};
+
+void Press(wxDialog &dlg, int id)
+{
+    auto *button = dynamic_cast<wxButton *>(dlg.FindWindow(id));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+}
+
+class PrintCommandTest : public JobTest {
+protected:
+    void SetUp() override
+    {
+        JobTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
+        viewWindow = new wxPanel(frame);
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        backend = std::make_shared<peers::FakeUsbBackend>();
+        backend->AddDevice("TB0001");
+        zorvek::SetWritePause(std::chrono::milliseconds(0));
+        zorvek::InstallBackend(backend);
+    }
+    void TearDown() override
+    {
+        zorvek::InstallBackend(nullptr);
+        zorvek::SetWritePause(std::chrono::milliseconds(100));
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle(); // windows destroyed meanwhile go now
+        JobTest::TearDown();
+    }
+    app::PrintCommandContext Context()
+    {
+        app::PrintCommandContext ctx;
+        ctx.mainWindow = frame;
+        ctx.view = viewWindow;
+        ctx.editor = &editor;
+        ctx.title = L"라벨1.LID";
+        ctx.printMode = &printMode;
+        return ctx;
+    }
+
+    wxFrame *frame = nullptr;
+    wxPanel *viewWindow = nullptr;
+    std::shared_ptr<peers::FakeUsbBackend> backend;
+    int printMode = 0;
+};
+
+TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
+{
+    WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
+    CString closingReport;
+    bool buttonsAtClose = false;
+    WhenDialogIsUp dialog("인쇄", [](wxDialog &d) {
+        dynamic_cast<wxSpinCtrl *>(d.FindWindow(XRCID("1154")))->SetValue("2");
+        Press(d, wxID_OK);
+    });
+    WhenDialogIsUp report("인쇄중...", [&](wxDialog &d) {
+        closingReport = CString(dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdWstring());
+        buttonsAtClose = d.FindWindow(wxID_OK)->IsShown() && !d.FindWindow(wxID_CANCEL)->IsShown();
+        EXPECT_FALSE(frame->IsEnabled()); // the main window waits for the job
+        Press(d, wxID_OK);
+    });
+
+    app::RunPrintCommand(Context());
+
+    EXPECT_EQ(backend->WrittenText("TB0001"), "ZB\r\nQ624,800\r\n" + kLabelLines + "P2\r\n");
+    EXPECT_EQ(closingReport, CString(L"전체인쇄 :  (1 / 1) - 100%\n"
+                                     L"복사매수 :  (2 / 2) - 100%\n"
+                                     L"문서이름 :  라벨1.LID\n"
+                                     L"인쇄장치 :  USB\n"));
+    EXPECT_TRUE(buttonsAtClose);
+    EXPECT_EQ(printMode, app::kRouteUsb);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(g_bUserAbort, 0);
+    EXPECT_EQ(ModalDialog("인쇄중..."), nullptr);
+    EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+}
+
+TEST_F(PrintCommandTest, CancelledDialogPrintsNothing)
+{
+    WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
+    WhenDialogIsUp dialog("인쇄", [](wxDialog &d) { d.EndModal(wxID_CANCEL); });
+    app::RunPrintCommand(Context());
+    EXPECT_EQ(backend->Calls(), 0);
+    EXPECT_EQ(printMode, 0);
+    EXPECT_TRUE(frame->IsEnabled());
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && !wxPendingDelete.Member(d))
+            EXPECT_NE(d->GetTitle(), wxString::FromUTF8("인쇄중..."));
+}
+
+} // namespace
