@@ -15,14 +15,16 @@ namespace ribbonet {
 
 // One argument of a log or command format: %d %u %x %X %c take Int or Char, %s takes
 // Bytes (by its length, never up to a zero).
+// Bytes are held by the argument itself, so an argument built from a temporary text
+// outlives it.
 struct FmtArg {
     enum Kind { Int, Char, Bytes } kind;
     long long i = 0;
-    std::string_view s;
+    std::string s;
 };
 inline FmtArg I(long long v) { return {FmtArg::Int, v, {}}; }
 inline FmtArg Ch(char c) { return {FmtArg::Char, static_cast<signed char>(c), {}}; }
-inline FmtArg S(std::string_view v) { return {FmtArg::Bytes, 0, v}; }
+inline FmtArg S(std::string_view v) { return {FmtArg::Bytes, 0, std::string(v)}; }
 
 // printf-style formatting into a growable string, independent of the locale. Flags '-'
 // and '0' and a width are understood; a missing argument formats as nothing.
