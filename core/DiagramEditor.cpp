@@ -52,7 +52,8 @@ BOOL CDiagramEditor::Create(DWORD style, const CRect &rect, CWnd *parent, CDiagr
     m_sides[1] = sides + 1;
     m_currentSide = m_sides[m_sideIndex];
     BOOL created = CWnd::Create(nullptr, nullptr, style, rect, parent, 0);
-    if (created && m_currentSide->GetPaperSize() == CSize(0, 0)) {
+    // An unsized side reads as the client area, so this only sizes sides of an empty window.
+    if (created && GetPaperSize() == CSize(0, 0)) {
         CSize size(rect.Width(), rect.Height());
         m_sides[0]->SetPaperSize(size);
         m_sides[1]->SetPaperSize(size);

@@ -229,13 +229,17 @@ TEST_F(EditorTest, SettingTheShownPaperSizeChangesNothing)
     EXPECT_FALSE(side().IsModified());
 }
 
-TEST_F(EditorTest, CreateGivesUnsizedSidesTheWindowSize)
+TEST_F(EditorTest, UnsizedSidesShowAPaperAsLargeAsTheWindow)
 {
     CDiagramEntityContainer fresh[2];
     CDiagramEditor other;
     ASSERT_TRUE(other.Create(WS_CHILD, CRect(0, 0, 320, 240), &parent, fresh));
-    EXPECT_EQ(fresh[0].GetPaperSize(), CSize(320, 240));
-    EXPECT_EQ(fresh[1].GetPaperSize(), CSize(320, 240));
+    EXPECT_EQ(fresh[0].GetPaperSize(), CSize(0, 0));
+    EXPECT_EQ(other.GetPaperSize(), CSize(500, 300));  // the fake window's client area
+    other.MoveWindow(CRect(0, 0, 400, 100));
+    EXPECT_EQ(other.GetPaperSize(), CSize(400, 100));
+    // At zoom 2 a paper of the client's size never fits it.
+    EXPECT_EQ(other.GetStyle() & (WS_HSCROLL | WS_VSCROLL), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
     CDiagramEditor none;
     EXPECT_FALSE(none.Create(WS_CHILD, CRect(0, 0, 10, 10), &parent, nullptr));
     EXPECT_FALSE(none.IsWindow());
