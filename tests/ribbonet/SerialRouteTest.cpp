@@ -163,14 +163,19 @@ TEST_F(SerialTest, RepliesAndTimeOuts)
         Open();
         unsigned char status = 0xEE;
         EXPECT_EQ(RB_PrinterStatus(&status), c.code);
-        if (c.code == 0) EXPECT_EQ(status, c.status);
-        else EXPECT_EQ(status, 0xEE) << "no status on a failure";
+        if (c.code == 0) {
+            EXPECT_EQ(status, c.status);
+        } else {
+            EXPECT_EQ(status, 0xEE) << "no status on a failure";
+        }
         std::this_thread::sleep_for(c.delay);
         RB_SerialClose();
         Open();
         unsigned char reply = 0xEE;
         EXPECT_EQ(RB_DirectCommandAndResp("^S", 2, &reply), c.code);
-        if (c.code == 0) EXPECT_EQ(reply, c.status);
+        if (c.code == 0) {
+            EXPECT_EQ(reply, c.status);
+        }
         std::this_thread::sleep_for(c.delay);
         RB_SerialClose();
     }

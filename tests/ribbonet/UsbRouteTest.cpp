@@ -116,11 +116,15 @@ TEST_F(UsbTest, RepliesAreTextTerminatedAndBounded)
         std::memset(reply, '#', sizeof reply);
         fake->QueueReply("P1", c.answer);
         EXPECT_EQ(RB_USB_PrinterStatus(reply), c.code);
-        if (c.code == 0) EXPECT_EQ(std::string(reply), c.text);
+        if (c.code == 0) {
+            EXPECT_EQ(std::string(reply), c.text);
+        }
         EXPECT_EQ(reply[RB_USB_REPLY_SIZE], '#') << "nothing written past the reply size";
         fake->QueueReply("P1", c.answer);
         EXPECT_EQ(RB_USB_DirectCommandAndResp("^S", 2, reply), c.code);
-        if (c.code == 0) EXPECT_EQ(std::string(reply), c.text);
+        if (c.code == 0) {
+            EXPECT_EQ(std::string(reply), c.text);
+        }
     }
     std::string queries;
     for (int i = 0; i < 10; ++i) queries += "^S\r\n";
