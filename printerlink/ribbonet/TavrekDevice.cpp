@@ -66,7 +66,7 @@ int CTavrekDevice::Fail(int code, bool store)
 
 // ---- serial port ----------------------------------------------------------------------
 
-int CTavrekDevice::OpenPort(const char *, int port, const platform::LineSettings &settings)
+int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings)
 {
     if (port < 1 || port > 255) return -11;
     std::memset(m_portName, 0, sizeof m_portName);
@@ -98,7 +98,7 @@ int CTavrekDevice::SerialOpen(int port, int baudRate)
     }
     // A second open starts from a closed port; the exclusive lock would refuse it otherwise.
     if (m_OpenStatus) ClosePort();
-    int code = OpenPort("RB_SerialOpen", port, {baudRate, 8, 'E', 1});
+    int code = OpenPort(port, {baudRate, 8, 'E', 1});
     if (code == -11) {
         L().Line(kLevel2, "2.RB_SerialOpen CreateFile  Error Code=[%d], !!!", {I(code)});
         return Fail(code);
@@ -133,7 +133,7 @@ int CTavrekDevice::SerialOpenOption(int port, int baudRate, char parity, int dat
         L().Line(kLevel2, "2.RB_SerialOpenOption OpenArgCheck , Argument값이 잘못되었음, ErrorCode=[%d]!!!", {I(check)});
         return Fail(check);
     }
-    int code = OpenPort("RB_SerialOpenOption", port, {baudRate, dataBits, parity, stopBits});
+    int code = OpenPort(port, {baudRate, dataBits, parity, stopBits});
     if (code == -11) {
         L().Line(kLevel2, "2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[%d] !!!", {I(code)});
         return Fail(code);

@@ -59,7 +59,7 @@ public:
     int m_graphicRows = 0;
 
 private:
-    int OpenPort(const char *who, int port, const platform::LineSettings &settings);
+    int OpenPort(int port, const platform::LineSettings &settings);
     void ClosePort();
     int RunSerial(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
     int RunUsb(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
