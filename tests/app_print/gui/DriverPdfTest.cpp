@@ -113,6 +113,8 @@ TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
     const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
                                 pdf.string() + "' '" + png.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::error_code ec;
+    fs::remove(pdf, ec);
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png.string() + ".png"));
 
