@@ -8,6 +8,13 @@
 
 #include "platform/TempFolder.h"
 
+// glibc keeps the LOCPATH list that setlocale builds for the rest of the process; the leak
+// checker would blame it on the comma-locale test below.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 std::string Utf8(const CString &s)
