@@ -17,7 +17,7 @@ void WxDocumentPrompt::ShowMessage(const CString &text)
 int WxDocumentPrompt::AskYesNoCancel(const CString &text)
 {
     wxMessageDialog box(m_parent, wxString(text.str()), wxString("Tabrino"), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
-    box.SetYesNoCancelLabels("예(&Y)", "아니요(&N)", "취소");
+    box.SetYesNoCancelLabels(L"예(&Y)", L"아니요(&N)", L"취소");
     switch (box.ShowModal()) {
     case wxID_YES: return IDYES;
     case wxID_NO: return IDNO;
@@ -29,7 +29,7 @@ BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path)
 {
     wxString name(proposed.str());
     if (!name.Upper().EndsWith(".LID")) name += ".LID";
-    wxFileDialog dialog(m_parent, "다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
+    wxFileDialog dialog(m_parent, L"다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return FALSE;
     wxString chosen = dialog.GetPath();

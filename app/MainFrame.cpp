@@ -165,7 +165,7 @@ void CMainFrame::RebuildRecentFileMenu(const std::vector<wxString> &files)
     if (!file || m_recentPosition < 0) return;
     for (int i = 0; i < m_recentCount; ++i) file->Destroy(file->FindItemByPosition(static_cast<size_t>(m_recentPosition)));
     if (files.empty()) {
-        file->Insert(static_cast<size_t>(m_recentPosition), WxId(ID_FILE_MRU_FILE1), "최근 파일")->Enable(false);
+        file->Insert(static_cast<size_t>(m_recentPosition), WxId(ID_FILE_MRU_FILE1), L"최근 파일")->Enable(false);
         m_recentCount = 1;
         return;
     }

@@ -226,7 +226,7 @@ void CTabrinoApp::OnAppAbout()
 
 void CTabrinoApp::OnFileOpen()
 {
-    wxFileDialog dialog(m_frame, "열기", wxEmptyString, wxEmptyString, app::kLidFileFilter,
+    wxFileDialog dialog(m_frame, L"열기", wxEmptyString, wxEmptyString, app::kLidFileFilter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     OpenDocumentFile(dialog.GetPath());

@@ -1,0 +1,114 @@
+// A running editor for one test: the real application object, main frame, view and editor,
+// with the document's questions answered from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "app/MainFrame.h"
+#include "app/TabrinoApp.h"
+#include "app/TabrinoView.h"
+#include "core/DiagramEntityContainer.h"
+#include "core/TabrinoDoc.h"
+#include "objects/DiagramRect.h"
+#include "objects/Utility.h"
+#include "platform/gui/WxWindowPeer.h"
+
+struct ScriptedPrompt : CDocumentPrompt {
+    std::vector<CString> messages;
+    std::vector<CString> questions;
+    std::deque<int> answers;  // IDYES / IDNO / IDCANCEL; Cancel when empty
+    int savePathAsked = 0;
+    CString savePath;         // answer to "where to save"; empty cancels
+
+    void ShowMessage(const CString &text) override { messages.push_back(text); }
+    int AskYesNoCancel(const CString &text) override
+    {
+        questions.push_back(text);
+        if (answers.empty()) return IDCANCEL;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    BOOL AskSavePath(const CString &, CString &path) override
+    {
+        ++savePathAsked;
+        path = savePath;
+        return savePath.IsEmpty() ? FALSE : TRUE;
+    }
+};
+
+// Lets the toolkit deliver what is pending (paints, sizes, posted commands) for a while.
+inline void Pump(int milliseconds = 100)
+{
+    wxStopWatch clock;
+    do {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        platform::DeliverPostedMessages();
+        wxMilliSleep(5);
+    } while (clock.Time() < milliseconds);
+}
+
+class AppTest : public testing::Test {
+protected:
+    CTabrinoApp &App() { return *static_cast<CTabrinoApp *>(wxTheApp); }
+    CMainFrame *Frame() { return App().GetMainFrame(); }
+    CTabrinoView &View() { return *Frame()->GetActiveView(); }
+    CTabrinoEditor &Editor() { return View().GetEditor(); }
+    CDiagramEntityContainer &Side() { return *Editor().GetContainer(); }
+    wxWindow *EditorWindow() { return platform::WxWindowOf(&Editor()); }
+
+    bool Start(const std::vector<wxString> &args = {})
+    {
+        App().SetPrompt(&prompt);
+        App().SetShowMaximized(false);
+        if (!App().InitInstance(args)) return false;
+        Frame()->SetSize(40, 40, 1100, 800);
+        Pump(300);
+        return true;
+    }
+
+    void TearDown() override
+    {
+        for (wxWindow *w : wxTopLevelWindows) w->Destroy();
+        Pump(50);
+    }
+
+    // A rectangle object on the current side, in object coordinates.
+    CDiagramEntity *AddRect(double l, double t, double r, double b)
+    {
+        auto *rect = new CDiagramRect;
+        rect->SetRect(l, t, r, b);
+        Side().Add(rect);
+        Editor().RedrawWindow();
+        return rect;
+    }
+
+    static std::string TempPath(const std::string &name)
+    {
+        char pattern[] = "/tmp/tabrino-test-XXXXXX";
+        std::string dir = mkdtemp(pattern);
+        return dir + "/" + name;
+    }
+
+    // A .LID file with the given paper and one rectangle.
+    static void WriteLabel(const std::string &path, CSize paper, CRect object)
+    {
+        CTabrinoDoc doc;
+        doc.GetSide(0).SetPaperSize(paper);
+        auto *rect = new CDiagramRect;
+        rect->SetRect(object);
+        doc.GetSide(0).Add(rect);
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path)));
+    }
+
+    ScriptedPrompt prompt;
+};

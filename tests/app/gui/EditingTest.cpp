@@ -1,0 +1,183 @@
+// The editor in the real window: a mouse drag moves an object, the keys reach the commands
+// of the accelerator table, the zoom box zooms the editor and the rulers, closing asks to
+// save, and New forgets the file that was open.
+#include <fstream>
+
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/uiaction.h>
+
+#include "AppFixture.h"
+#include "app/Resource.h"
+#include "platform/gui/WxDC.h"
+
+namespace {
+
+// Major ticks of a ruler drawn at the given zoom: the columns that are dark in row 13,
+// where only major ticks reach (labels end above, minor ticks start below).
+std::vector<int> MajorTicks(app::Ruler &ruler, int width)
+{
+    wxBitmap bitmap(width, kRulerSize, 24);
+    {
+        wxMemoryDC mem(bitmap);
+        platform::WxDC dc(mem);
+        ruler.Paint(dc);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    std::vector<int> columns;
+    for (int x = 4; x < width - 4; ++x) {
+        if (image.GetRed(x, 13) < 100) columns.push_back(x);
+    }
+    return columns;
+}
+
+// Every multiple of the step inside the ruler, past its frame.
+std::vector<int> Multiples(int step, int width)
+{
+    std::vector<int> out;
+    for (int x = step; x < width - 4; x += step) out.push_back(x);
+    return out;
+}
+
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(AppTest, MouseDragMovesAnObject)
+{
+    ASSERT_TRUE(Start());
+    CDiagramEntity *rect = AddRect(20, 20, 80, 60);  // window (40,40)-(160,120) at zoom 2
+    Frame()->Raise();
+    Pump(200);
+
+    wxUIActionSimulator sim;
+    const wxPoint start = EditorWindow()->ClientToScreen(wxPoint(100, 80));
+    sim.MouseMove(start);
+    Pump(100);
+    sim.MouseDown();
+    Pump(100);
+    for (int i = 1; i <= 5; ++i) {
+        sim.MouseMove(start + wxPoint(8 * i, 6 * i));
+        Pump(40);
+    }
+    sim.MouseUp();
+    Pump(200);
+
+    // 40 by 30 window pixels at zoom 2 are 20 by 15 object pixels.
+    EXPECT_EQ(rect->GetRect(), CRect(40, 35, 100, 75));
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_EQ(Editor().GetMode(), EDIT_IDLE);
+    EXPECT_TRUE(Editor().IsModified());
+}
+
+TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly)
+{
+    ASSERT_TRUE(Start());
+    CDiagramEntity *a = AddRect(20, 20, 80, 60);
+    AddRect(100, 20, 140, 60);
+    Frame()->Raise();
+    Editor().SetFocus();
+    Pump(200);
+    wxUIActionSimulator sim;
+
+    // Ctrl+A is the editor's select-all, though the Save As item shows it.
+    sim.Char('a', wxMOD_CONTROL);
+    Pump(200);
+    EXPECT_EQ(Editor().GetSelectCount(), 2);
+    EXPECT_EQ(prompt.savePathAsked, 0);
+
+    // Ctrl+Insert copies (the editor's own Insert would duplicate).
+    Editor().UnselectAll();
+    a->Select(TRUE);
+    sim.Char(WXK_INSERT, wxMOD_CONTROL);
+    Pump(200);
+    EXPECT_EQ(Side().GetSize(), 2);
+    EXPECT_EQ(Side().GetPasteCount(), 1);
+
+    // Shift+Delete cuts, Alt+Backspace undoes the cut.
+    sim.Char(WXK_DELETE, wxMOD_SHIFT);
+    Pump(200);
+    EXPECT_EQ(Side().GetSize(), 1);
+    sim.Char(WXK_BACK, wxMOD_ALT);
+    Pump(200);
+    EXPECT_EQ(Side().GetSize(), 2);
+}
+
+TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
+{
+    ASSERT_TRUE(Start());
+    const int width = 400;
+    const int dpi = g_screenDpi;
+    const int step20 = static_cast<int>(2.0 * dpi / 2.54 + 0.5);
+    const int step25 = static_cast<int>(2.5 * dpi / 2.54 + 0.5);
+    ASSERT_NE(step20, step25);
+    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), Multiples(step20, width));
+
+    wxComboBox *zoom = Frame()->GetZoomBox();
+    zoom->SetSelection(2);
+    wxCommandEvent pick(wxEVT_COMBOBOX, zoom->GetId());
+    pick.SetEventObject(zoom);
+    pick.SetInt(2);
+    zoom->GetEventHandler()->ProcessEvent(pick);
+    Pump(100);
+
+    EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.5);
+    EXPECT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.5);
+    EXPECT_DOUBLE_EQ(View().GetRulerVert().GetZoom(), 2.5);
+    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), Multiples(step25, width));
+
+    // Zoom in past the last item keeps the last one; zoom out steps back to " 100  %".
+    Frame()->ExecuteCommand(ID_ZOOM_IN);
+    EXPECT_EQ(zoom->GetSelection(), 2);
+    EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.5);
+    Frame()->ExecuteCommand(ID_ZOOM_OUT);
+    EXPECT_EQ(zoom->GetSelection(), 1);
+    EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
+}
+
+TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
+{
+    ASSERT_TRUE(Start());
+    Editor().AddObject(new CDiagramRect);
+    ASSERT_TRUE(Editor().IsModified());
+
+    prompt.answers = {IDCANCEL};
+    Frame()->Close();
+    Pump(100);
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    EXPECT_EQ(prompt.questions[0], CString(L"Save changes to Untitled_Untitled.LID"));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(Frame()->IsBeingDeleted());
+    EXPECT_TRUE(Frame()->IsShown());
+
+    prompt.answers = {IDNO};
+    Frame()->Close();
+    Pump(100);
+    EXPECT_EQ(prompt.questions.size(), 2u);
+    EXPECT_TRUE(wxTopLevelWindows.empty() || Frame()->IsBeingDeleted());
+}
+
+TEST_F(AppTest, NewNeverLetsSaveOverwriteTheFileOpenedBefore)
+{
+    const std::string opened = TempPath("first.LID");
+    WriteLabel(opened, CSize(400, 300), CRect(20, 30, 80, 60));
+    const std::string before = ReadAll(opened);
+    ASSERT_TRUE(Start({wxString::FromUTF8(opened)}));
+
+    Frame()->ExecuteCommand(ID_FILE_NEW);
+    EXPECT_EQ(Side().GetSize(), 0);
+    EXPECT_EQ(Frame()->GetTitle(), "Untitled - Label Form Editor");
+    Editor().AddObject(new CDiagramRect);
+
+    const std::string other = TempPath("second.LID");
+    prompt.savePath = CString(other);
+    Frame()->ExecuteCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompt.savePathAsked, 1);
+    EXPECT_EQ(ReadAll(opened), before);
+    EXPECT_FALSE(ReadAll(other).empty());
+    EXPECT_EQ(Frame()->GetTitle(), "second.LID - Label Form Editor");
+}

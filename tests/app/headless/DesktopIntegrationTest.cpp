@@ -1,0 +1,100 @@
+// The desktop entry and the MIME type that associate .LID files with the program.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/DesktopIntegration.h"
+
+namespace {
+
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string TempDir()
+{
+    char pattern[] = "/tmp/tabrino-desktop-XXXXXX";
+    return mkdtemp(pattern);
+}
+
+} // namespace
+
+TEST(DesktopIntegration, ExecArgumentIsQuotedAsTheDesktopEntryFormatAsks)
+{
+    struct Case {
+        const char *path;
+        const char *exec;
+    } cases[] = {
+        {"/usr/bin/Tabrino", "/usr/bin/Tabrino"},
+        {"/home/kim/My Programs/Tabrino", "\"/home/kim/My Programs/Tabrino\""},
+        {"/opt/a\"b/Tabrino", "\"/opt/a\\\\\"b/Tabrino\""},
+        {"/opt/$HOME/Tabrino", "\"/opt/\\\\$HOME/Tabrino\""},
+        {"/opt/back\\slash/Tabrino", "\"/opt/back\\\\\\\\slash/Tabrino\""},
+        {"/opt/100%/Tabrino", "/opt/100%%/Tabrino"},
+        {"/opt/50 %/Tabrino", "\"/opt/50 %%/Tabrino\""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(app::QuoteExecArgument(c.path), c.exec) << c.path;
+}
+
+TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces)
+{
+    const std::string home = TempDir();
+    const app::AssociationResult r = app::RegisterLidAssociation("/opt/Tabrino Labels/bin/Tabrino", home);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.desktopPath, home + "/applications/tabrino.desktop");
+    EXPECT_EQ(r.mimePath, home + "/mime/packages/tabrino-lid.xml");
+    const std::string entry = ReadAll(r.desktopPath);
+    EXPECT_NE(entry.find("\nExec=\"/opt/Tabrino Labels/bin/Tabrino\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-tabrino-lid;\n"), std::string::npos);
+    const std::string mime = ReadAll(r.mimePath);
+    EXPECT_NE(mime.find("<mime-type type=\"application/x-tabrino-lid\">"), std::string::npos);
+    EXPECT_NE(mime.find("<glob pattern=\"*.lid\"/>"), std::string::npos);
+}
+
+TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged)
+{
+    const std::string home = TempDir();
+    ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).changed);
+    struct stat before {}, after {};
+    const std::string desktop = home + "/applications/tabrino.desktop";
+    ASSERT_EQ(stat(desktop.c_str(), &before), 0);
+
+    const app::AssociationResult again = app::RegisterLidAssociation("/usr/bin/Tabrino", home);
+    EXPECT_TRUE(again.ok);
+    EXPECT_FALSE(again.changed);
+    ASSERT_EQ(stat(desktop.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+
+    // The program moved: the entry follows it.
+    const app::AssociationResult moved = app::RegisterLidAssociation("/usr/local/bin/Tabrino", home);
+    EXPECT_TRUE(moved.changed);
+    EXPECT_NE(ReadAll(desktop).find("Exec=/usr/local/bin/Tabrino %f"), std::string::npos);
+}
+
+TEST(DesktopIntegration, DataHomeFollowsTheEnvironment)
+{
+    const char *saved = std::getenv("XDG_DATA_HOME");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/srv/share", 1);
+    EXPECT_EQ(app::DataHome(), "/srv/share");
+    setenv("XDG_DATA_HOME", "relative/share", 1);  // not absolute: ignored
+    setenv("HOME", "/home/lee", 1);
+    EXPECT_EQ(app::DataHome(), "/home/lee/.local/share");
+    if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(DesktopIntegration, UnwritableDataHomeIsReportedNotThrown)
+{
+    const std::string home = TempDir();
+    std::ofstream(home + "/applications") << "a file where a folder should be";
+    const app::AssociationResult r = app::RegisterLidAssociation("/usr/bin/Tabrino", home);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+}
