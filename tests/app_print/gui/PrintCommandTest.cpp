@@ -1,5 +1,6 @@
 // The print command as the user meets it: the print dialog, the job on the chosen route,
 // the progress window's closing report.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "WxTestEnvironment.h"
 #include "app/CardPrintDialog.h"
 #include "app/PrintCommand.h"
+#include "app/SystemPrinters.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
 
@@ -125,6 +127,11 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
                                      L"인쇄장치 :  USB\n"));
     EXPECT_TRUE(buttonsAtClose);
     EXPECT_EQ(printMode, app::kRouteUsb);
+    // The system printer the dialog offered first is kept by name, in lower case.
+    const auto printers = app::ListSystemPrinters();
+    const CString offered = printers.names.empty() ? CString()
+                            : printers.names[static_cast<size_t>(std::max(0, printers.defaultIndex))];
+    EXPECT_EQ(SettingsKeys().at("PROGRAM/DRIVER NAME"), CString(offered).MakeLower().ToUtf8());
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_EQ(g_bUserAbort, 0);
     EXPECT_EQ(ModalDialog("인쇄중..."), nullptr);
