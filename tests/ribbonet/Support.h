@@ -101,7 +101,8 @@ protected:
         platform::SerialPort::SetModemLines(nullptr);
         zorvek::InstallBackend(nullptr);
         ribbonet::Log::Instance().SetClock({});
-        unsetenv("TABRINO_HOME");
+        // Log off before the folder goes.
+        WritePrivateProfileString("LogLevel", nullptr, nullptr, home.Ini());
         ribbonet::Log::Instance().Start();
     }
     TempHome home;
