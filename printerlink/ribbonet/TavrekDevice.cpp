@@ -275,9 +275,8 @@ int CTavrekDevice::SerialReadReply()
 
 int CTavrekDevice::Run(Cmd cmd, const Args &args, Route route)
 {
-    const CommandSpec &spec = Spec(cmd);
     try {
-        return route == Route::Serial ? RunSerial(spec, args) : RunUsb(spec, args);
+        return route == Route::Serial ? RunSerial(cmd, args) : RunUsb(cmd, args);
     } catch (...) {
         return -1;
     }
@@ -298,17 +297,11 @@ int FirstFailingCheck(const CommandSpec &spec, const Args &a)
     return 0;
 }
 
-Cmd CmdOf(const CommandSpec &spec)
-{
-    for (int c = 0; c < static_cast<int>(Cmd::Count); ++c)
-        if (&Spec(static_cast<Cmd>(c)) == &spec) return static_cast<Cmd>(c);
-    return Cmd::Count;
-}
-
 } // namespace
 
-int CTavrekDevice::RunSerial(const CommandSpec &spec, const Args &a)
+int CTavrekDevice::RunSerial(Cmd cmd, const Args &a)
 {
+    const CommandSpec &spec = Spec(cmd);
     L().Line(kLevel1, kStars);
     if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.start, spec.startArgs(a)));
     const bool store = !spec.rawWriter;
@@ -322,7 +315,7 @@ int CTavrekDevice::RunSerial(const CommandSpec &spec, const Args &a)
         if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.checkLine, CheckArgs(spec, a, code)));
         return Fail(code);
     }
-    if (int code = CallerDataCode(CmdOf(spec), a)) return failed(spec.dataLine, code);
+    if (int code = CallerDataCode(cmd, a)) return failed(spec.dataLine, code);
     Wire wire;
     if (int code = spec.build(a, wire, *this)) return failed(spec.fileLine, code);
     if (!spec.dsrFirst && DeviceActiveStatus() != 0) return failed(spec.dsrLine, -15);
@@ -370,8 +363,9 @@ int CTavrekDevice::UsbReadReply(char *reply)
     return 0;
 }
 
-int CTavrekDevice::RunUsb(const CommandSpec &spec, const Args &a)
+int CTavrekDevice::RunUsb(Cmd cmd, const Args &a)
 {
+    const CommandSpec &spec = Spec(cmd);
     L().Line(kLevel1, kStars);
     if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.usbStart, spec.startArgs(a)));
     if (!spec.usbSkipsOpenTest && !m_usbOpen) {
@@ -382,7 +376,7 @@ int CTavrekDevice::RunUsb(const CommandSpec &spec, const Args &a)
         if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.usbCheckLine, CheckArgs(spec, a, code)));
         return code;
     }
-    if (int code = CallerDataCode(CmdOf(spec), a)) {
+    if (int code = CallerDataCode(cmd, a)) {
         L().Line(kLevel2, spec.usbDataLine, {I(code)});
         return code;
     }

@@ -61,8 +61,8 @@ public:
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
     void ClosePort();
-    int RunSerial(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
-    int RunUsb(const ribbonet::CommandSpec &spec, const ribbonet::Args &args);
+    int RunSerial(ribbonet::Cmd cmd, const ribbonet::Args &args);
+    int RunUsb(ribbonet::Cmd cmd, const ribbonet::Args &args);
     int UsbWrite(const std::string &bytes);
     int UsbReadReply(char *reply);
     int Fail(int code, bool store = true);
