@@ -108,7 +108,7 @@ CString CDiagramEntityContainer::ToLine() const
     return FormatString(L"paper:%i,%i;", m_paperSize.cx, m_paperSize.cy);
 }
 
-BOOL CDiagramEntityContainer::FromLine(const CString &line)
+BOOL ParsePaperString(const CString &line, int *width, int *height)
 {
     CFieldTokenizer tok(line, L":");
     if (tok.GetCount() != 2) return FALSE;
@@ -120,14 +120,23 @@ BOOL CDiagramEntityContainer::FromLine(const CString &line)
     value = value.Left(value.GetLength() - 1);
     CFieldTokenizer size(value, L",");
     if (size.GetCount() != 2) return FALSE;
+    int w = 0, h = 0;
+    size.GetField(0, w);
+    size.GetField(1, h);
+    *width = std::clamp(w, 0, core::kMaxPaperPixels);
+    *height = std::clamp(h, 0, core::kMaxPaperPixels);
+    return TRUE;
+}
+
+BOOL CDiagramEntityContainer::FromLine(const CString &line)
+{
     int width = 0, height = 0;
-    size.GetField(0, width);
-    size.GetField(1, height);
+    if (!ParsePaperString(line, &width, &height)) return FALSE;
     if (width <= 0 || height <= 0) {
         width = 331;
         height = 215;
     }
-    m_paperSize = CSize(std::min(width, core::kMaxPaperPixels), std::min(height, core::kMaxPaperPixels));
+    m_paperSize = CSize(width, height);
     return TRUE;
 }
 

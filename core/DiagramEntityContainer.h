@@ -10,6 +10,10 @@
 #include "platform/Types.h"
 
 class CWnd;
+// Reads "paper:<width>,<height>;" (line 2 of a file). Answers FALSE and writes nothing
+// when the line is not one.
+BOOL ParsePaperString(const CString &line, int *width, int *height);
+
 class CDiagramEntityContainer;
 
 using EntityList = std::vector<std::unique_ptr<CDiagramEntity>>;

@@ -153,26 +153,6 @@ CString FileTitle(const CString &path)
 
 } // namespace
 
-BOOL ParsePaperString(const CString &line, int *width, int *height)
-{
-    CFieldTokenizer tok(line, L":");
-    if (tok.GetCount() != 2) return FALSE;
-    CString key = tok[0];
-    key.Trim();
-    if (key != L"paper") return FALSE;
-    CString value = tok[1];
-    value.Trim();
-    value = value.Left(value.GetLength() - 1);
-    CFieldTokenizer size(value, L",");
-    if (size.GetCount() != 2) return FALSE;
-    int w = 0, h = 0;
-    size.GetField(0, w);
-    size.GetField(1, h);
-    *width = std::clamp(w, 0, core::kMaxPaperPixels);
-    *height = std::clamp(h, 0, core::kMaxPaperPixels);
-    return TRUE;
-}
-
 CTabrinoDoc::CTabrinoDoc(CDocumentPrompt *prompt) : m_prompt(prompt), m_title(kUntitledText)
 {
 }

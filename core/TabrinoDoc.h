@@ -27,9 +27,6 @@ public:
     virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
 };
 
-// Reads "paper:<width>,<height>;" (line 2 of a file). Answers FALSE and writes nothing
-// when the line is not one.
-BOOL ParsePaperString(const CString &line, int *width, int *height);
 
 class CTabrinoDoc {
 public:
