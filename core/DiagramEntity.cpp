@@ -134,6 +134,22 @@ CString CDiagramEntity::ToLine()
     return FormatHeader() + L";";
 }
 
+CString CDiagramEntity::FormatHeaderInInches()
+{
+    const CRect r = GetRect();
+    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
+    SetLeft(PixelsToInches(r.left));
+    SetTop(PixelsToInches(r.top));
+    SetRight(PixelsToInches(r.right));
+    SetBottom(PixelsToInches(r.bottom));
+    CString header = FormatHeader();
+    SetLeft(left);
+    SetTop(top);
+    SetRight(right);
+    SetBottom(bottom);
+    return header;
+}
+
 void CDiagramEntity::SetLocked(BOOL locked) { m_locked = locked; }
 BOOL CDiagramEntity::IsLocked() const { return m_locked; }
 void CDiagramEntity::SetCharWrap(BOOL wrap) { m_charWrap = wrap; }

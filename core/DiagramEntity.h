@@ -123,6 +123,8 @@ public:
 
     // "%s:%f,%f,%f,%f,%s,%s,%i": type, left, top, right, bottom, title, name, group.
     virtual CString FormatHeader() const;
+    // The header as a file stores it: each edge as whole pixels turned into inches.
+    CString FormatHeaderInInches();
     // Splits "type:rest"; on exactly two pieces answers the trimmed type and leaves the
     // trimmed rest in line, otherwise answers "" and leaves line alone.
     virtual CString TypeOfLine(CString &line) const;

@@ -93,19 +93,9 @@ void CDiagramLine::Copy(const CDiagramEntity *source)
 
 CString CDiagramLine::ToLine()
 {
-    const CRect r = GetRect();
-    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
-    SetLeft(PixelsToInches(r.left));
-    SetRight(PixelsToInches(r.right));
-    SetTop(PixelsToInches(r.top));
-    SetBottom(PixelsToInches(r.bottom));
     CString tail;
     tail.Format(L",%f,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()), IsLocked());
-    CString line = FormatHeader() + tail;
-    SetLeft(left);
-    SetTop(top);
-    SetRight(right);
-    SetBottom(bottom);
+    CString line = FormatHeaderInInches() + tail;
     return line;
 }
 

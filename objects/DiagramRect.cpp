@@ -44,20 +44,10 @@ void CDiagramRect::Copy(const CDiagramEntity *source)
 
 CString CDiagramRect::ToLine()
 {
-    const CRect r = GetRect();
-    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
-    SetLeft(PixelsToInches(r.left));
-    SetTop(PixelsToInches(r.top));
-    SetRight(PixelsToInches(r.right));
-    SetBottom(PixelsToInches(r.bottom));
     CString tail;
     tail.Format(L",%f,%i,%i,%i,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
                 static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), IsLocked());
-    CString line = FormatHeader() + tail;
-    SetLeft(left);
-    SetTop(top);
-    SetRight(right);
-    SetBottom(bottom);
+    CString line = FormatHeaderInInches() + tail;
     return line;
 }
 

@@ -211,13 +211,6 @@ void CDiagramText::Copy(const CDiagramEntity *source)
 
 CString CDiagramText::ToLine()
 {
-    const CRect r = GetRect();
-    const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
-    SetLeft(PixelsToInches(r.left));
-    SetTop(PixelsToInches(r.top));
-    SetRight(PixelsToInches(r.right));
-    SetBottom(PixelsToInches(r.bottom));
-
     CString data = GetData();
     EscapeText(data);
     CString face = m_fontName;
@@ -229,12 +222,7 @@ CString CDiagramText::ToLine()
                 m_italic, m_underline, m_strikeOut, m_charSet, m_bold, static_cast<int>(m_textColor),
                 m_rotation, m_alignment, m_wrapByChar, m_wrapByWord, m_printerFont, m_printerFontSize,
                 m_horzScale, m_vertScale, m_reverse);
-    CString line = FormatHeader() + tail;
-
-    SetLeft(left);
-    SetTop(top);
-    SetRight(right);
-    SetBottom(bottom);
+    CString line = FormatHeaderInInches() + tail;
     return line;
 }
 
