@@ -26,7 +26,7 @@ fi
 
 if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$outdir"
-    chmod 1777 "$outdir"
+    chmod 0755 "$outdir"
     # cups-pdf reads a queue's own configuration for the device URI cups-pdf:/<queue>.
     cat > "/etc/cups/cups-pdf-$queue.conf" <<CONF
 Out $outdir
