@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "app/TabrinoApp.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The window tests need an X display (run them under xvfb-run).\n");
         return 1;
     }
+    // Log messages go to standard error, never into a message box that waits for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
