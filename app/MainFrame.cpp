@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_app) m_app->FrameDestroyed(this);
     delete m_view;
     m_view = nullptr;
 }

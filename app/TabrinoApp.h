@@ -50,6 +50,11 @@ public:
     void SaveProfile();
 
     CMainFrame *GetMainFrame() const { return m_frame; }
+    // The main frame tells the application that it is going away.
+    void FrameDestroyed(CMainFrame *frame)
+    {
+        if (frame == m_frame) m_frame = nullptr;
+    }
     CTabrinoDoc *GetDocument() const { return m_document.get(); }
     const std::string &GetTempFolder() const { return m_tempFolder; }
     // Where the document asks its questions; the message boxes unless a test puts its own.

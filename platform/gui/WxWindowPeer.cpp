@@ -214,6 +214,11 @@ private:
         if (t == wxEVT_LEFT_UP) flags &= ~MK_LBUTTON;
         if (t == wxEVT_RIGHT_DOWN) flags |= MK_RBUTTON;
         if (t == wxEVT_RIGHT_UP) flags &= ~MK_RBUTTON;
+        // A click brings the keyboard back to this window even when the seam still counts it
+        // as focused (the user may have typed into another control meanwhile).
+        if ((t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN) && wxWindow::FindFocus() != this && CWnd::GetCapture() != wnd &&
+            wnd->HasFocus())
+            wxWindow::SetFocus();
         if (t == wxEVT_LEFT_DOWN) wnd->WindowProc(WM_LBUTTONDOWN, flags, lp);
         else if (t == wxEVT_LEFT_UP) wnd->WindowProc(WM_LBUTTONUP, flags, lp);
         else if (t == wxEVT_LEFT_DCLICK) wnd->WindowProc(WM_LBUTTONDBLCLK, flags, lp);

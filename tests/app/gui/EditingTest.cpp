@@ -139,6 +139,35 @@ TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
 }
 
+TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SetSize(1100, 600);  // the page (two times 100 mm) is taller than the editor
+    Pump(200);
+    SCROLLINFO si;
+    ASSERT_TRUE(Editor().GetScrollInfo(SB_VERT, &si));
+    ASSERT_GT(si.nMax, static_cast<int>(si.nPage));
+
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, 40, wxVERTICAL);
+    drag.SetEventObject(EditorWindow());
+    EditorWindow()->GetEventHandler()->ProcessEvent(drag);
+    Pump(100);
+    EXPECT_EQ(Editor().GetScrollPos(SB_VERT), 40);
+    EXPECT_EQ(View().GetRulerVert().GetStartPos(), 40);
+    EXPECT_EQ(EditorWindow()->GetScrollPos(wxVERTICAL), 40);
+
+    // A page down at the end stays at the largest position the bar accepts.
+    for (int i = 0; i < 20; ++i) {
+        wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+        page.SetEventObject(EditorWindow());
+        EditorWindow()->GetEventHandler()->ProcessEvent(page);
+    }
+    Pump(100);
+    const int last = Editor().GetScrollLimit(SB_VERT);
+    EXPECT_EQ(Editor().GetScrollPos(SB_VERT), last);
+    EXPECT_EQ(View().GetRulerVert().GetStartPos(), last);
+}
+
 TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
 {
     ASSERT_TRUE(Start());
