@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "platform/gui/WxDC.h"
 
@@ -219,9 +220,18 @@ private:
         if ((t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN) && wxWindow::FindFocus() != this && CWnd::GetCapture() != wnd &&
             wnd->HasFocus())
             wxWindow::SetFocus();
-        if (t == wxEVT_LEFT_DOWN) wnd->WindowProc(WM_LBUTTONDOWN, flags, lp);
-        else if (t == wxEVT_LEFT_UP) wnd->WindowProc(WM_LBUTTONUP, flags, lp);
-        else if (t == wxEVT_LEFT_DCLICK) wnd->WindowProc(WM_LBUTTONDBLCLK, flags, lp);
+        if (t == wxEVT_LEFT_DOWN) {
+            // Win32 turns the second press of a double click into WM_LBUTTONDBLCLK; the toolkit
+            // reports that press and then a double click, so the press is turned here and the
+            // toolkit's double click that follows is dropped.
+            const bool second = IsSecondPress(e);
+            wnd->WindowProc(second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, flags, lp);
+        } else if (t == wxEVT_LEFT_UP) {
+            wnd->WindowProc(WM_LBUTTONUP, flags, lp);
+        } else if (t == wxEVT_LEFT_DCLICK) {
+            if (m_doubleSent) m_doubleSent = false;
+            else wnd->WindowProc(WM_LBUTTONDBLCLK, flags, lp);
+        }
         else if (t == wxEVT_RIGHT_DOWN) wnd->WindowProc(WM_RBUTTONDOWN, flags, lp);
         else if (t == wxEVT_RIGHT_UP) wnd->WindowProc(WM_RBUTTONUP, flags, lp);
         else if (t == wxEVT_MOUSEWHEEL) {
@@ -238,6 +248,22 @@ private:
             }
             if (m_wnd) m_wnd->WindowProc(WM_MOUSEMOVE, flags, lp);
         }
+    }
+
+    bool IsSecondPress(const wxMouseEvent &e)
+    {
+        const long now = e.GetTimestamp();
+        const wxPoint p = e.GetPosition();
+        const long limit = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : 500;
+        const int dx = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 4);
+        const int dy = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 4);
+        const bool second = m_hasPress && !m_doubleSent && now - m_pressTime >= 0 && now - m_pressTime <= limit &&
+                            std::abs(p.x - m_pressPos.x) <= dx && std::abs(p.y - m_pressPos.y) <= dy;
+        m_doubleSent = second;
+        m_hasPress = !second;
+        m_pressTime = now;
+        m_pressPos = p;
+        return second;
     }
 
     void OnCaptureLost(wxMouseCaptureLostEvent &)
@@ -275,6 +301,10 @@ private:
     WxWindowPeer *m_peer;
     CWnd *m_wnd;
     wxSize m_lastSize{-1, -1};
+    bool m_hasPress = false;    // a first press that a second one may complete
+    bool m_doubleSent = false;  // the last press went out as a double click
+    long m_pressTime = 0;
+    wxPoint m_pressPos;
 };
 
 WxWindowPeer::WxWindowPeer(CWnd &wnd, wxWindow *parent, DWORD style, const CRect &rect) : m_style(style)

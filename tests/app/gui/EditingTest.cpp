@@ -74,6 +74,43 @@ TEST_F(AppTest, MouseDragMovesAnObject)
     EXPECT_TRUE(Editor().IsModified());
 }
 
+TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
+{
+    ASSERT_TRUE(Start());
+    CDiagramEntity *rect = AddRect(20, 20, 80, 60);
+    Pump(100);
+    // The toolkit's own sequence for a double click: press, release, press, double click,
+    // release, posted straight to the editing window with their times.
+    auto send = [&](wxEventType type, long time) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(100, 80));
+        e.SetTimestamp(time);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+        e.SetEventObject(EditorWindow());
+        EditorWindow()->GetEventHandler()->ProcessEvent(e);
+    };
+    long t = 100000;
+    send(wxEVT_LEFT_DOWN, t);
+    send(wxEVT_LEFT_UP, t + 60);
+    send(wxEVT_LEFT_DOWN, t + 150);
+    send(wxEVT_LEFT_DCLICK, t + 150);
+    send(wxEVT_LEFT_UP, t + 210);
+    Pump(50);
+    // The first press takes the one snapshot; the second arrives as the double click.
+    EXPECT_EQ(Side().GetUndoCount(), 1);
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_EQ(Editor().GetMode(), EDIT_IDLE);
+
+    // Presses far apart in time stay presses.
+    t += 5000;
+    send(wxEVT_LEFT_DOWN, t);
+    send(wxEVT_LEFT_UP, t + 60);
+    send(wxEVT_LEFT_DOWN, t + 3000);
+    send(wxEVT_LEFT_UP, t + 3060);
+    Pump(50);
+    EXPECT_EQ(Side().GetUndoCount(), 3);
+}
+
 TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly)
 {
     ASSERT_TRUE(Start());
