@@ -27,7 +27,7 @@ ctest --test-dir "$root/build" -LE gui --output-on-failure -j "$jobs" || status=
 
 echo "== window tests (Xvfb)"
 xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
-    ctest --test-dir "$root/build" -L gui --output-on-failure -j 1 || status=1
+    ctest --test-dir "$root/build" -L gui --output-on-failure --timeout 120 -j 1 || status=1
 
 echo "== headless tests under ASan+UBSan"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
