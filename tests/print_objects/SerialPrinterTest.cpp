@@ -14,6 +14,7 @@
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "peers/PtyPrinter.h"
+#include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordingDC.h"
@@ -25,6 +26,7 @@ class SerialPrinter : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(home.Made());
         g_screenDpi = 96;
         WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
                                   platform::ProgramFile("Inkroll.ini"));
@@ -40,6 +42,8 @@ protected:
         RB_SerialClose();
     }
 
+    // Tests run side by side: each maps COM1 in a program folder of its own.
+    peers::ScopedProgramFolder home{"print-objects"};
     peers::PtyPrinter printer;
     platform::RecordingDC dc;
     objects::PrintJobReport job;

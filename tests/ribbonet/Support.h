@@ -14,6 +14,7 @@
 
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
+#include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/SerialPort.h"
 #include "printerlink/ribbonet/Log.h"
@@ -26,25 +27,10 @@ namespace rbtest {
 namespace fs = std::filesystem;
 
 // TABRINO_HOME pointed at a fresh folder for the life of the object.
-class TempHome {
+class TempHome : public peers::ScopedProgramFolder {
 public:
-    TempHome()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "rbtest.XXXXXX").string();
-        m_path = mkdtemp(tmpl.data());
-        const char *old = std::getenv("TABRINO_HOME");
-        if (old) m_old = old;
-        setenv("TABRINO_HOME", m_path.c_str(), 1);
-    }
-    ~TempHome()
-    {
-        if (m_old.empty()) unsetenv("TABRINO_HOME");
-        else setenv("TABRINO_HOME", m_old.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const std::string &Path() const { return m_path; }
-    std::string Ini() const { return m_path + "/Inkroll.ini"; }
+    TempHome() : ScopedProgramFolder("rbtest") {}
+    std::string Ini() const { return Path() + "/Inkroll.ini"; }
     void MapPort(int n, const std::string &device)
     {
         WritePrivateProfileString("ComPorts", ("COM" + std::to_string(n)).c_str(), device.c_str(), Ini());
@@ -61,10 +47,6 @@ public:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-private:
-    std::string m_path;
-    std::string m_old;
 };
 
 // A stamped log line with exactly this text (each entry starts on its own line).

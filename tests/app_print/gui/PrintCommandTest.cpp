@@ -147,8 +147,9 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing)
     EXPECT_EQ(printMode, 0);
     EXPECT_TRUE(frame->IsEnabled());
     for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && !wxPendingDelete.Member(d))
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && !wxPendingDelete.Member(d)) {
             EXPECT_NE(d->GetTitle(), wxString::FromUTF8("인쇄중..."));
+        }
 }
 
 } // namespace

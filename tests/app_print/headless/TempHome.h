@@ -6,33 +6,23 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "peers/ScopedProgramFolder.h"
+
 class TempHomeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tabrino-print-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_home = pattern;
-        const char *old = std::getenv("TABRINO_HOME");
-        m_hadOld = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("TABRINO_HOME", m_home.c_str(), 1);
+        m_folder.emplace("tabrino-print");
+        ASSERT_TRUE(m_folder->Made());
+        m_home = m_folder->Path();
     }
-    void TearDown() override
-    {
-        if (m_hadOld)
-            setenv("TABRINO_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("TABRINO_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(m_home, ec);
-    }
+    void TearDown() override { m_folder.reset(); }
 
     std::filesystem::path SettingsPath() const { return m_home / "Tabrinoinfo.ini"; }
 
@@ -73,6 +63,5 @@ private:
         return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
     }
 
-    bool m_hadOld = false;
-    std::string m_old;
+    std::optional<peers::ScopedProgramFolder> m_folder;
 };
