@@ -344,7 +344,8 @@ int CTavrekDevice::RunSerial(Cmd cmd, const Args &a)
 
 int CTavrekDevice::UsbWrite(const std::string &bytes)
 {
-    if (bytes.empty()) return 0;
+    // No bytes to move is a complete write: a graphic without data has sent its header.
+    if (bytes.empty()) return 1;
     DWORD written = 0;
     // ZORVEK rests after each complete write so the printer can take the line in.
     return ZV_WriteFile(m_hUsbDevice, bytes.data(), static_cast<DWORD>(bytes.size()), &written, 0);

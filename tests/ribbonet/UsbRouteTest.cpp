@@ -95,6 +95,15 @@ TEST_F(UsbTest, TransportFaultsGiveMinusOne)
     EXPECT_EQ(RB_USB_P_Print(1), -1);
 }
 
+TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader)
+{
+    ASSERT_EQ(RB_USB_Open(), 0);
+    EXPECT_EQ(RB_USB_GP_DirectGraphicPrint(1, 2, 0, 0, "", 0), 0);
+    EXPECT_EQ(RB_USB_GP_DirectGraphicPrint(1, 2, 0, 0, nullptr, 0), 0);
+    ASSERT_EQ(device->writes.size(), 2u) << "no empty transfer follows a header";
+    EXPECT_EQ(fake->WrittenText("P1"), "GP1,2,0,0,GP1,2,0,0,");
+}
+
 TEST_F(UsbTest, RepliesAreTextTerminatedAndBounded)
 {
     ASSERT_EQ(RB_USB_Open(), 0);
