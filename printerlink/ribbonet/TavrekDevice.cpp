@@ -98,22 +98,10 @@ int CTavrekDevice::SerialOpen(int port, int baudRate)
     }
     // A second open starts from a closed port; the exclusive lock would refuse it otherwise.
     if (m_OpenStatus) ClosePort();
-    int code = OpenPort(port, {baudRate, 8, 'E', 1});
-    if (code == -11) {
-        L().Line(kLevel2, "2.RB_SerialOpen CreateFile  Error Code=[%d], !!!", {I(code)});
-        return Fail(code);
-    }
-    if (code == -21) {
-        L().Line(kLevel2, "2.RB_SerialOpen SetCommState  Error,Error Code=[%d]!!!", {I(code)});
-        return Fail(code);
-    }
-    if (DeviceActiveStatus() != 0) {
-        ClosePort();
-        L().Line(kLevel1, "2.RB_SerialOpen 성공으나 프린터 라인장애...");
-        return Fail(-15);
-    }
-    L().Line(kLevel1, "1.RB_SerialOpen 성공");
-    return 0;
+    return OpenAndCheck(port, {baudRate, 8, 'E', 1},
+                        {"2.RB_SerialOpen CreateFile  Error Code=[%d], !!!",
+                         "2.RB_SerialOpen SetCommState  Error,Error Code=[%d]!!!",
+                         "2.RB_SerialOpen 성공으나 프린터 라인장애...", "1.RB_SerialOpen 성공", false});
 }
 
 int CTavrekDevice::SerialOpenOption(int port, int baudRate, char parity, int dataBits, int stopBits)
@@ -133,24 +121,26 @@ int CTavrekDevice::SerialOpenOption(int port, int baudRate, char parity, int dat
         L().Line(kLevel2, "2.RB_SerialOpenOption OpenArgCheck , Argument값이 잘못되었음, ErrorCode=[%d]!!!", {I(check)});
         return Fail(check);
     }
-    int code = OpenPort(port, {baudRate, dataBits, parity, stopBits});
-    if (code == -11) {
-        L().Line(kLevel2, "2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[%d] !!!", {I(code)});
+    return OpenAndCheck(port, {baudRate, dataBits, parity, stopBits},
+                        {"2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[%d] !!!",
+                         "2.RB_SerialOpenOption SetCommState  Error, ErrorCode=[%d] !!!",
+                         "2.RB_SerialOpenOption 성공으나 프린터 라인장애...", "1.RB_SerialOpenOption 성공", true});
+}
+
+// What both opens do once their arguments passed: open and set up the port, then ask the
+// printer's DSR line; a printer that is not ready leaves the port closed.
+int CTavrekDevice::OpenAndCheck(int port, const platform::LineSettings &settings, const OpenLines &lines)
+{
+    if (int code = OpenPort(port, settings)) {
+        L().Line(kLevel2, code == -11 ? lines.openFailed : lines.setupFailed, {I(code)});
         return Fail(code);
     }
-    if (code == -21) {
-        L().Line(kLevel2, "2.RB_SerialOpenOption SetCommState  Error, ErrorCode=[%d] !!!", {I(code)});
-        return Fail(code);
-    }
-    if (DeviceActiveStatus() != 0) {
-        ClosePort();
-        L().Line(kLevel1, "2.RB_SerialOpenOption 성공으나 프린터 라인장애...");
-        L().Line(kLevel1, kEquals);
-        return Fail(-15);
-    }
-    L().Line(kLevel1, "1.RB_SerialOpenOption 성공");
-    L().Line(kLevel1, kEquals);
-    return 0;
+    const bool ready = DeviceActiveStatus() == 0;
+    if (!ready) ClosePort();
+    // The line-fault line is written with the start lines, not with the errors.
+    L().Line(kLevel1, ready ? lines.opened : lines.lineFault);
+    if (lines.equalsRow) L().Line(kLevel1, kEquals);
+    return ready ? 0 : Fail(-15);
 }
 
 int CTavrekDevice::SerialClose()

@@ -12,6 +12,15 @@ namespace ribbonet {
 
 enum class Route { Serial, Usb };
 
+// The log lines of one of the two serial opens.
+struct OpenLines {
+    const char *openFailed;
+    const char *setupFailed;
+    const char *lineFault;
+    const char *opened;
+    bool equalsRow; // a row of '=' closes the open's lines
+};
+
 } // namespace ribbonet
 
 class CTavrekDevice {
@@ -60,6 +69,7 @@ public:
 
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
+    int OpenAndCheck(int port, const platform::LineSettings &settings, const ribbonet::OpenLines &lines);
     void ClosePort();
     int RunSerial(ribbonet::Cmd cmd, const ribbonet::Args &args);
     int RunUsb(ribbonet::Cmd cmd, const ribbonet::Args &args);

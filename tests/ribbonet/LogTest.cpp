@@ -87,6 +87,50 @@ TEST_F(LogTest, LevelBitsChooseTheLines)
     }
 }
 
+TEST_F(LogTest, OpensLogEachOutcome)
+{
+    home.MapPort(2, home.Path() + "/no-such-tty");
+    ScriptedDsr dsr;
+    bool dsrHigh = true;
+    dsr.high = [&dsrHigh](int) { return dsrHigh; };
+    platform::SerialPort::SetModemLines(&dsr);
+    printer.AnswerStatus("S");
+    const std::string equals(83, '=');
+    struct Case {
+        const char *name;
+        std::function<int()> open;
+        bool dsr;
+        int code;
+        std::vector<std::string> lines; // the lines after the start line, in order
+    } cases[] = {
+        {"plain open", [] { return RB_SerialOpen(1, 9600); }, true, 0, {"1.RB_SerialOpen 성공"}},
+        {"plain open, no device", [] { return RB_SerialOpen(2, 9600); }, true, -11,
+         {"2.RB_SerialOpen CreateFile  Error Code=[-11], !!!"}},
+        {"plain open, line fault", [] { return RB_SerialOpen(1, 9600); }, false, -15,
+         {"1.PrinterStatusRec END  Response=[53]", "2.RB_SerialOpen 성공으나 프린터 라인장애..."}},
+        {"open with settings", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); }, true, 0,
+         {"1.RB_SerialOpenOption 성공", equals}},
+        {"open with settings, no device", [] { return RB_SerialOpenOption(2, 9600, 'N', 8, 1); }, true, -11,
+         {"2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[-11] !!!"}},
+        {"open with settings, line fault", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); }, false, -15,
+         {"1.PrinterStatusRec END  Response=[53]", "2.RB_SerialOpenOption 성공으나 프린터 라인장애...", equals}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home.Path() + "/Inkroll");
+        home.StartLog(3);
+        dsrHigh = c.dsr;
+        EXPECT_EQ(c.open(), c.code);
+        std::string expected;
+        for (const std::string &line : c.lines) expected += kStamp + line;
+        const std::string log = home.LogText();
+        ASSERT_GE(log.size(), expected.size());
+        EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
+        EXPECT_EQ(RB_P_Print(1), c.code == 0 ? 0 : -12) << "only a clean open leaves the port open";
+        RB_SerialClose();
+    }
+}
+
 TEST(HexDump, LinesOfSixteenWithTheirCharacters)
 {
     const std::string bytes = std::string("ABCDEFGHIJKLMNOPQR\0T", 20);
