@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/FieldTokenizer.h"
+#include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
@@ -121,12 +122,7 @@ BOOL CDiagramLine::FromLine(const CString &text)
 
 CDiagramEntity *CDiagramLine::CreateFromLine(const CString &line)
 {
-    auto *obj = new CDiagramLine;
-    if (!obj->FromLine(line)) {
-        delete obj;
-        return nullptr;
-    }
-    return obj;
+    return objects::CreateFromLineOf<CDiagramLine>(line);
 }
 
 void CDiagramLine::SetRect(CRect rect)
@@ -214,16 +210,7 @@ void CDiagramLine::Draw(CDC *dc, int mode, CRect rect)
         dc->MoveTo(x1, y1);
         dc->LineTo(x2, y2);
 
-        // Fold the start point off the margin; the end point follows it.
-        if (x1 > PRINT_LEFT_MARGIN) {
-            x1 -= PRINT_LEFT_MARGIN;
-            x2 -= PRINT_LEFT_MARGIN;
-        } else if (x1 > 0) {
-            x1 = PRINT_LEFT_MARGIN - x1;
-            x2 -= PRINT_LEFT_MARGIN;
-        } else {
-            x1 = 0;
-        }
+        objects::FoldMarginWithEnd(x1, x2);
         x1 = objects::ScaleToPrinter(x1, p);
         y1 = objects::ScaleToPrinter(y1, p);
         x2 = objects::ScaleToPrinter(x2, p);

@@ -1,6 +1,7 @@
 #include "objects/DiagramRect.h"
 
 #include "core/FieldTokenizer.h"
+#include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
@@ -79,12 +80,7 @@ BOOL CDiagramRect::FromLine(const CString &text)
 
 CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line)
 {
-    auto *obj = new CDiagramRect;
-    if (!obj->FromLine(line)) {
-        delete obj;
-        return nullptr;
-    }
-    return obj;
+    return objects::CreateFromLineOf<CDiagramRect>(line);
 }
 
 // A box with outline and fill is drawn twice, the outline on top; a fill-only box keeps
@@ -133,16 +129,7 @@ void CDiagramRect::Draw(CDC *dc, int mode, CRect rect)
     DrawBox(dc, shifted);
 
     int x1 = shifted.left, y1 = shifted.top, x2 = shifted.right, y2 = shifted.bottom;
-    // Fold the left edge off the margin; the right edge follows it.
-    if (x1 > PRINT_LEFT_MARGIN) {
-        x1 -= PRINT_LEFT_MARGIN;
-        x2 -= PRINT_LEFT_MARGIN;
-    } else if (x1 > 0) {
-        x1 = PRINT_LEFT_MARGIN - x1;
-        x2 -= PRINT_LEFT_MARGIN;
-    } else {
-        x1 = 0;
-    }
+    objects::FoldMarginWithEnd(x1, x2);
     y1 -= kBoxTopStep;
     if (y1 <= 0)
         y1 = 0;

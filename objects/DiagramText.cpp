@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FieldTokenizer.h"
+#include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
@@ -278,12 +279,7 @@ BOOL CDiagramText::FromLine(const CString &text)
 
 CDiagramEntity *CDiagramText::CreateFromLine(const CString &line)
 {
-    auto *obj = new CDiagramText;
-    if (!obj->FromLine(line)) {
-        delete obj;
-        return nullptr;
-    }
-    return obj;
+    return objects::CreateFromLineOf<CDiagramText>(line);
 }
 
 LOGFONT CDiagramText::BuildFont(double zoom) const

@@ -62,6 +62,13 @@ int ApplyMargin(int x, MarginRule rule)
     return x;
 }
 
+void FoldMarginWithEnd(int &x1, int &x2)
+{
+    if (x1 > 0)
+        x2 -= PRINT_LEFT_MARGIN;
+    x1 = ApplyMargin(x1, MarginRule::Fold);
+}
+
 int ApplyTopRule(int y)
 {
     const int r = y - PRINT_TOP_OFFSET;

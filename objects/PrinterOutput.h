@@ -35,6 +35,10 @@ enum class MarginRule {
 };
 int ApplyMargin(int x, MarginRule rule);
 
+// The fold rule on a start x with an end x that follows it: the end loses the margin
+// whenever the start does, and keeps its place when the start is at or left of the edge.
+void FoldMarginWithEnd(int &x1, int &x2);
+
 // y - 30 after scaling; a negative result becomes 1 (0 stays 0).
 int ApplyTopRule(int y);
 

@@ -131,6 +131,100 @@ TEST_F(LogTest, OpensLogEachOutcome)
     }
 }
 
+struct FailureLineCase {
+    const char *name;
+    std::function<int()> call;
+    int code;
+    std::string line;
+};
+
+TEST_F(LogTest, SerialFailuresLogTheirLines)
+{
+    ScriptedDsr dsr;
+    Open();
+    platform::SerialPort::SetModemLines(&dsr);
+    dsr.high = [](int) { return false; };
+    printer.AnswerStatus("S");
+    const std::string missing = home.Path() + "/missing.bmp";
+    const FailureLineCase cases[] = {
+        {"text", [] { return RB_A_ASCIIText(0, 0, 0, 1, 1, 1, 'N', "A", 1); }, -15,
+         "2.A_ASCIIText DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"end form", [] { return RB_FE_EndFormStore(); }, -15, "2.EF_EndFormStore DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"speed", [] { return RB_S_SelectSpeed(1); }, -15, "2.S_SelectSpeed DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"direction", [] { return RB_Z_PrintDirection('B'); }, -15,
+         "2.Z_PrintDirection DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"time recall", [] { return RB_TT_TimeRecall(); }, -15,
+         "2.TT_TimeRecallDelimiter DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"time recall option", [] { return RB_TT_TimeRecall_Option('h', 0, 0, 0, ':'); }, -15,
+         "2.TT_TimeRecallDelimiter DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"date recall option", [] { return RB_TD_DateRecall_Option(0, nullptr, nullptr, nullptr, '/'); }, -15,
+         "2.TD_DateRecall_Option DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"variable", [] { return RB_V_DefineVariable(1, 5); }, -15,
+         "2.V_DefineVariable DeviceActiveStatus1  Error, ErrorCode=[-15]!!!"},
+        {"graphic", [] { return RB_GP_DirectGraphicPrint(0, 0, 1, 1, "\x01", 1); }, -15,
+         "2.GP_DirectGraphicPrint DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"port setup", [] { return RB_SerialPortSetup(9600, 'N', 8, 1); }, -15,
+         "2.SerialPortSetup DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"graphic from 8-bit file", [&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), 5); }, -15,
+         "2.GP_DirectGraphicPrintConvertBitmap DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"graphic file: the file is read first", [&] { return RB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size())); },
+         159, "2.GP_DirectGraphicPrintFile, FileReadToBuffer  Error, ErrorCode=[159]!!!"},
+    };
+    for (const FailureLineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        home.StartLog(3);
+        EXPECT_EQ(c.call(), c.code);
+        EXPECT_TRUE(HasLogLine(home.LogText(), c.line)) << home.LogText();
+    }
+    dsr.high = [](int) { return true; };
+    home.StartLog(3);
+    EXPECT_EQ(RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), static_cast<int>(missing.size())), 159);
+    EXPECT_TRUE(HasLogLine(home.LogText(), "2.GP_DirectGraphicPrintConvertBitmap, FileReadToBuffer  Error, ErrorCode=[159]!!!"));
+}
+
+TEST_F(LogTest, UsbFailuresLogTheirLines)
+{
+    auto fake = std::make_shared<peers::FakeUsbBackend>();
+    fake->AddDevice("P1");
+    zorvek::InstallBackend(fake);
+    zorvek::SetWritePause(std::chrono::milliseconds(0));
+    ASSERT_EQ(RB_USB_Open(), 0);
+    const std::string missing = home.Path() + "/missing.bmp";
+    char reply[RB_USB_REPLY_SIZE];
+    const FailureLineCase cases[] = {
+        {"text", [] { return RB_USB_A_ASCIIText(0, 0, 0, 1, 1, 1, 'N', "A", 1); }, -1,
+         "2.USB_A_ASCIIText ZV_WriteFile  Error ErrorCode=[0]!!!"},
+        {"print", [] { return RB_USB_P_Print(1); }, -1, "2.USB_P_Print, ZV_WriteFile Error ErrorCode=[0]!!!"},
+        {"end form", [] { return RB_USB_FE_EndFormStore(); }, -1,
+         "2.USB_FE_EndFormStore SerialWrite1  Error ErrorCode=[0]!!!"},
+        {"time recall", [] { return RB_USB_TT_TimeRecall(); }, -1, "2.USB_TT_TimeRecall ZV_WriteFile  Error ErrorCode=[0]!!!"},
+        {"pass-through", [] { return RB_USB_DirectCommand("X", 1); }, -1,
+         "2.USB_DirectCommand, ZV_WriteFile Second Error ErrorCode=[0]!!!"},
+        {"pass-through with reply", [&reply] { return RB_USB_DirectCommandAndResp("X", 1, reply); }, -1,
+         "2.USB_DirectCommandAndResp, ZV_WriteFile Error ErrorCode=[0]!!!"},
+        {"graphic", [] { return RB_USB_GP_DirectGraphicPrint(0, 0, 1, 1, "\x01", 1); }, -1,
+         "2.USB_GP_DirectGraphicPrint ZV_WriteFile  Error ErrorCode=[0]!!!"},
+        {"status", [&reply] { return RB_USB_PrinterStatus(reply); }, -1,
+         "2.USB_PrinterStatus ZV_WriteFile  Error ErrorCode=[0]!!!"},
+        {"graphic file", [&] { return RB_USB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size())); },
+         159, "2.USB_GP_DirectGraphicPrintFile, FileReadToBuffer  Error, ErrorCode=[159]!!!"},
+        {"direction check", [] { return RB_USB_Z_PrintDirection('x'); }, 163,
+         "2.Z_PrintDirection CheckZ_PrintDirectionArgu Error, Direction=[x],rrorCode=[163]!!!"},
+        {"port setup check", [] { return RB_USB_SerialPortSetup(57600, 'N', 8, 1); }, 100,
+         "2.USB_SerialPortSetup OpenArgCheck , Argument값이 잘못되었음, ErrorCode=[100]!!!"},
+    };
+    for (const FailureLineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        home.StartLog(3);
+        // Only the transport faults write; the refusals stop before the transfer.
+        if (c.code == -1) fake->FailNextWrite("P1", platform::UsbStatus::Error);
+        EXPECT_EQ(c.call(), c.code);
+        EXPECT_TRUE(HasLogLine(home.LogText(), c.line)) << home.LogText();
+    }
+    EXPECT_EQ(RB_USB_P_Print(1), 0) << "no fault was left over";
+    zorvek::SetWritePause(std::chrono::milliseconds(100));
+}
+
 TEST(HexDump, LinesOfSixteenWithTheirCharacters)
 {
     const std::string bytes = std::string("ABCDEFGHIJKLMNOPQR\0T", 20);
