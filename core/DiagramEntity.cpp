@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
@@ -16,7 +17,10 @@ int g_lastGroupId = 0;
 
 int GetNewGroupId()
 {
-    return ++g_lastGroupId;
+    // A file may hold the largest id there is; the counter then stays there instead of
+    // overflowing.
+    if (g_lastGroupId < std::numeric_limits<int>::max()) ++g_lastGroupId;
+    return g_lastGroupId;
 }
 
 namespace core {
