@@ -42,19 +42,9 @@ public:
 
     CString ToLine() override
     {
-        const double l = GetLeft(), t = GetTop(), r = GetRight(), b = GetBottom();
-        SetLeft(PixelsToInches(static_cast<int>(l)));
-        SetTop(PixelsToInches(static_cast<int>(t)));
-        SetRight(PixelsToInches(static_cast<int>(r)));
-        SetBottom(PixelsToInches(static_cast<int>(b)));
         CString text = payload;
         EscapeText(text);
-        CString line = FormatHeader() + L"," + text + L";";
-        SetLeft(l);
-        SetTop(t);
-        SetRight(r);
-        SetBottom(b);
-        return line;
+        return FormatHeaderInInches() + L"," + text + L";";
     }
 
     void Draw(CDC *, int mode, CRect rect) override { drawn.push_back({mode, rect}); }
