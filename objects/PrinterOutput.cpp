@@ -354,9 +354,12 @@ CommandLines TranslateFieldCodes(std::string_view head, std::string_view content
                 switch (code.kind) {
                 case FieldKind::Date:
                 case FieldKind::Time:
-                    // An unknown format has no definition to send; the reference still stands.
+                    // An unknown format still sends its (empty) definition line, and its
+                    // reference stands.
                     if (const FieldFormat *f = FindFormat(code.kind, Code(code.format)))
                         lines.definitions.emplace_back(f->definition);
+                    else
+                        lines.definitions.emplace_back();
                     appendReference(letter->reference);
                     break;
                 case FieldKind::Counter:

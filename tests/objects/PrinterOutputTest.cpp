@@ -137,8 +137,9 @@ const TranslationRow kTranslationRows[] = {
      CounterStep::UpToBang,
      {"TDdd/me/y4", "TDy4/mn/dd", "TDdd/mn/y4", "TTh:m:s", "TTh:m", "TTh:m:s+"},
      "\"\"TD\"x\"TD\"\"TD\"\"TT\"\"TT\"\"TT"},
-    // An unknown format has no definition; its reference stays.
-    {"^D7", CounterStep::UpToBang, {}, "\"\"TD"},
+    // An unknown format sends an empty definition line; its reference stays.
+    {"^D7", CounterStep::UpToBang, {""}, "\"\"TD"},
+    {"a^T4b", CounterStep::UpToBang, {""}, "\"a\"TT\"b\""},
     // A counter without any "+" is no code: the "^" goes, the rest is text.
     {"x^Cabc", CounterStep::UpToBang, {}, "\"xCabc\""},
     {"^V01,03", CounterStep::UpToBang, {"V01,03"}, "\"\"V01"},
