@@ -28,40 +28,32 @@ namespace objects {
 
 std::vector<CPoint> LinePoints(CPoint start, CPoint end)
 {
+    // One step along the longer axis per point; the shorter axis steps when its error
+    // runs over.
+    const int64_t dx = static_cast<int64_t>(end.x) - start.x;
+    const int64_t dy = static_cast<int64_t>(end.y) - start.y;
+    const bool alongX = std::llabs(dx) > std::llabs(dy);
+    const int64_t major = alongX ? std::llabs(dx) : std::llabs(dy);
+    const int64_t minor = alongX ? std::llabs(dy) : std::llabs(dx);
+    const int majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (alongX ? dy : dx) < 0 ? -1 : 1;
+    int64_t a = alongX ? start.x : start.y;
+    int64_t b = alongX ? start.y : start.x;
+    int64_t err = 2 * minor - major;
     std::vector<CPoint> points;
-    int64_t dx = static_cast<int64_t>(end.x) - start.x;
-    int64_t dy = static_cast<int64_t>(end.y) - start.y;
-    const int xstep = dx < 0 ? -1 : 1;
-    const int ystep = dy < 0 ? -1 : 1;
-    dx = std::llabs(dx);
-    dy = std::llabs(dy);
-    int64_t x = start.x, y = start.y;
-    if (dx > dy) {
-        int64_t err = 2 * dy - dx;
-        points.reserve(static_cast<size_t>(dx));
-        for (int64_t i = 0; i < dx; ++i) {
-            points.emplace_back(static_cast<LONG>(x), static_cast<LONG>(y));
-            if (err > 0) {
-                y += ystep;
-                err += 2 * dy - 2 * dx;
-            } else {
-                err += 2 * dy;
-            }
-            x += xstep;
+    points.reserve(static_cast<size_t>(major));
+    for (int64_t i = 0; i < major; ++i) {
+        if (alongX)
+            points.emplace_back(static_cast<LONG>(a), static_cast<LONG>(b));
+        else
+            points.emplace_back(static_cast<LONG>(b), static_cast<LONG>(a));
+        if (err > 0) {
+            b += minorStep;
+            err += 2 * minor - 2 * major;
+        } else {
+            err += 2 * minor;
         }
-    } else {
-        int64_t err = 2 * dx - dy;
-        points.reserve(static_cast<size_t>(dy));
-        for (int64_t i = 0; i < dy; ++i) {
-            points.emplace_back(static_cast<LONG>(x), static_cast<LONG>(y));
-            if (err > 0) {
-                x += xstep;
-                err += 2 * dx - 2 * dy;
-            } else {
-                err += 2 * dx;
-            }
-            y += ystep;
-        }
+        a += majorStep;
     }
     return points;
 }
