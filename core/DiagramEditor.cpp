@@ -460,49 +460,53 @@ int ScrollTarget(UINT code, UINT pos, const SCROLLINFO &si)
 
 }  // namespace
 
-void CDiagramEditor::OnHScroll(UINT code, UINT pos, CScrollBar *bar)
+void CDiagramEditor::SetScrollPosOf(int bar, int pos)
+{
+    // Through the virtual setters, so the subclass reports every scroll.
+    if (bar == SB_HORZ) SetHScrollPos(pos);
+    else SetVScrollPos(pos);
+}
+
+void CDiagramEditor::ScrollFromBar(int bar, UINT code, UINT pos)
 {
     SCROLLINFO si;
-    if (!GetScrollInfo(SB_HORZ, &si, SIF_ALL)) si = SCROLLINFO();
-    SetHScrollPos(ScrollTarget(code, pos, si));
+    if (!GetScrollInfo(bar, &si, SIF_ALL)) si = SCROLLINFO();
+    SetScrollPosOf(bar, ScrollTarget(code, pos, si));
     Redraw();
+}
+
+void CDiagramEditor::OnHScroll(UINT code, UINT pos, CScrollBar *bar)
+{
+    ScrollFromBar(SB_HORZ, code, pos);
     CWnd::OnHScroll(code, pos, bar);
 }
 
 void CDiagramEditor::OnVScroll(UINT code, UINT pos, CScrollBar *bar)
 {
-    SCROLLINFO si;
-    if (!GetScrollInfo(SB_VERT, &si, SIF_ALL)) si = SCROLLINFO();
-    SetVScrollPos(ScrollTarget(code, pos, si));
-    Redraw();
+    ScrollFromBar(SB_VERT, code, pos);
     CWnd::OnVScroll(code, pos, bar);
 }
 
-int CDiagramEditor::ScrollHorz(int delta)
+int CDiagramEditor::ScrollBy(int bar, int delta)
 {
-    if (!m_hWnd || GetClientRect().Width() >= GetPaperSize().cx) return 0;
+    if (!m_hWnd) return 0;
+    // Only while the unzoomed paper is larger than the client area.
+    const CRect client = GetClientRect();
+    const CSize paper = GetPaperSize();
+    if (bar == SB_HORZ ? client.Width() >= paper.cx : client.Height() >= paper.cy) return 0;
     SCROLLINFO si;
-    if (!GetScrollInfo(SB_HORZ, &si, SIF_ALL)) return 0;
+    if (!GetScrollInfo(bar, &si, SIF_ALL)) return 0;
     const int before = si.nPos;
-    SetHScrollPos(before + delta);
-    GetScrollInfo(SB_HORZ, &si, SIF_ALL);
+    SetScrollPosOf(bar, before + delta);
+    GetScrollInfo(bar, &si, SIF_ALL);
     const int scrolled = si.nPos - before;
     if (scrolled != 0) Redraw();
     return scrolled;
 }
 
-int CDiagramEditor::ScrollVert(int delta)
-{
-    if (!m_hWnd || GetClientRect().Height() >= GetPaperSize().cy) return 0;
-    SCROLLINFO si;
-    if (!GetScrollInfo(SB_VERT, &si, SIF_ALL)) return 0;
-    const int before = si.nPos;
-    SetVScrollPos(before + delta);
-    GetScrollInfo(SB_VERT, &si, SIF_ALL);
-    const int scrolled = si.nPos - before;
-    if (scrolled != 0) Redraw();
-    return scrolled;
-}
+int CDiagramEditor::ScrollHorz(int delta) { return ScrollBy(SB_HORZ, delta); }
+
+int CDiagramEditor::ScrollVert(int delta) { return ScrollBy(SB_VERT, delta); }
 
 CSize CDiagramEditor::AutoScroll(CPoint point)
 {

@@ -254,6 +254,10 @@ protected:
     void FinishDrag();
     int HScrollPos() const;
     int VScrollPos() const;
+    void SetScrollPosOf(int bar, int pos);
+    // A scroll-bar message on either bar: move, report through the setter, redraw.
+    void ScrollFromBar(int bar, UINT code, UINT pos);
+    int ScrollBy(int bar, int delta);
     void ArrowMove(double dx, double dy);
     void ArrowResize(double dx, double dy);
     void GetRestraintBounds(double &left, double &top, double &right, double &bottom) const;
