@@ -147,32 +147,37 @@ void CDiagramEditor::DuplicateSelection()
     Redraw();
 }
 
+namespace {
+
+// The z-order moves act on exactly one selected object and take no undo snapshot.
+bool ReorderOneSelected(const CDiagramEditor &editor, CDiagramEntityContainer *side,
+                        void (CDiagramEntityContainer::*move)(CDiagramEntity *))
+{
+    if (!side || editor.GetSelectCount() != 1) return false;
+    (side->*move)(editor.GetSelectedObject());
+    return true;
+}
+
+}  // namespace
+
 void CDiagramEditor::MoveSelectedForward()
 {
-    if (!m_currentSide || GetSelectCount() != 1) return;
-    m_currentSide->MoveForward(GetSelectedObject());
-    Redraw();
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveForward)) Redraw();
 }
 
 void CDiagramEditor::MoveSelectedBackward()
 {
-    if (!m_currentSide || GetSelectCount() != 1) return;
-    m_currentSide->MoveBackward(GetSelectedObject());
-    Redraw();
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveBackward)) Redraw();
 }
 
 void CDiagramEditor::BringSelectedToFront()
 {
-    if (!m_currentSide || GetSelectCount() != 1) return;
-    m_currentSide->BringToFront(GetSelectedObject());
-    Redraw();
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::BringToFront)) Redraw();
 }
 
 void CDiagramEditor::SendSelectedToBack()
 {
-    if (!m_currentSide || GetSelectCount() != 1) return;
-    m_currentSide->SendToBack(GetSelectedObject());
-    Redraw();
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::SendToBack)) Redraw();
 }
 
 void CDiagramEditor::ShowSelectedProperties()
