@@ -85,6 +85,7 @@ void CTabrinoView::OnInitialUpdate()
 {
     if (m_editor.IsWindow()) {
         m_editor.ResetState();
+        ShowZoomInBox();
         return;
     }
     const CRect client = GetClientRect();
@@ -218,6 +219,18 @@ void CTabrinoView::SendZoomFromBox(bool in)
     int value = static_cast<int>(reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index))));
     if (in) value = std::min(value, 30);
     SendMessage(WM_SET_EDITOR_ZOOM, static_cast<WPARAM>(value), 0);
+}
+
+void CTabrinoView::ShowZoomInBox()
+{
+    if (!m_zoomBox) return;
+    const int tenths = static_cast<int>(m_editor.GetZoom() * 10 + 0.5);
+    for (unsigned i = 0; i < m_zoomBox->GetCount(); ++i) {
+        if (reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(i)) == tenths) {
+            m_zoomBox->SetSelection(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 void CTabrinoView::OnZoomIn() { SendZoomFromBox(true); }

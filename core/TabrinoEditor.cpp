@@ -19,6 +19,13 @@ void CTabrinoEditor::SetZoom(double zoom)
     Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
 }
 
+void CTabrinoEditor::ResetState()
+{
+    CDiagramEditor::ResetState();
+    // The reset puts the zoom back to 2.0; the rulers must hear of it like any other zoom.
+    if (IsWindow()) Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
+}
+
 void CTabrinoEditor::SetHScrollPos(int pos)
 {
     CDiagramEditor::SetHScrollPos(pos);

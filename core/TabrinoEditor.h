@@ -23,6 +23,7 @@ public:
     ~CTabrinoEditor() override = default;
 
     void SetZoom(double zoom) override;
+    void ResetState() override;
     void SetHScrollPos(int pos) override;
     void SetVScrollPos(int pos) override;
     void OnMouseMove(UINT flags, CPoint point) override;

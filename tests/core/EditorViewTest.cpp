@@ -173,6 +173,9 @@ TEST_F(EditorTest, ResetStateScrollsHomeAndReportsIt)
     EXPECT_EQ(Bar(SB_VERT).nPos, 0);
     ASSERT_EQ(parent.Of(REPORT_EDITOR_HSCROLL).size(), 1u);
     ASSERT_EQ(parent.Of(REPORT_EDITOR_VSCROLL).size(), 1u);
+    // The rulers follow the zoom the reset goes back to.
+    ASSERT_EQ(parent.Of(REPORT_EDITOR_ZOOM).size(), 1u);
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_ZOOM)[0].wParam, 200u);
 }
 
 // ---- coordinates and snapping ---------------------------------------------------------------

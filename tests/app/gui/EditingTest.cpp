@@ -176,6 +176,21 @@ TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
 }
 
+TEST_F(AppTest, OpeningALabelBringsZoomBoxAndRulersBackToTheEditorsZoom)
+{
+    const std::string path = TempPath("second.LID");
+    WriteLabel(path, CSize(400, 300), CRect(20, 30, 80, 60));
+    ASSERT_TRUE(Start());
+    Frame()->ExecuteCommand(ID_ZOOM_IN);
+    ASSERT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.5);
+
+    ASSERT_TRUE(App().OpenDocumentFile(wxString::FromUTF8(path)));
+    EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
+    EXPECT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.0);
+    EXPECT_DOUBLE_EQ(View().GetRulerVert().GetZoom(), 2.0);
+    EXPECT_EQ(Frame()->GetZoomBox()->GetSelection(), 1);
+}
+
 TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
 {
     ASSERT_TRUE(Start());
