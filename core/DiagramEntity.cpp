@@ -122,6 +122,15 @@ void CDiagramEntity::Copy(const CDiagramEntity *source)
     SetRect(source->GetLeft(), source->GetTop(), source->GetRight(), source->GetBottom());
 }
 
+void CDiagramEntity::CopyOutlineAndFill(const CDiagramEntity *source)
+{
+    SetLineWidth(source->GetLineWidth());
+    SetLineColor(source->GetLineColor());
+    SetFillColor(source->GetFillColor());
+    SetNoOutline(source->GetNoOutline());
+    SetNoFill(source->GetNoFill());
+}
+
 BOOL CDiagramEntity::FromLine(const CString &line)
 {
     CString copy = line;

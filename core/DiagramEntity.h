@@ -59,6 +59,8 @@ public:
     // A new object of the same type with this one's values; the caller owns it.
     virtual CDiagramEntity *Clone() const;
     virtual void Copy(const CDiagramEntity *source);
+    // Outline and fill: width, colours and the two "no" flags, which boxes and text share.
+    void CopyOutlineAndFill(const CDiagramEntity *source);
     virtual BOOL FromLine(const CString &line);
     virtual CString ExportText(UINT format);
     virtual CString ToLine();

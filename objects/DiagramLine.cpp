@@ -69,12 +69,7 @@ CDiagramLine::CDiagramLine()
 
 CDiagramLine::~CDiagramLine() = default;
 
-CDiagramEntity *CDiagramLine::Clone() const
-{
-    auto *obj = new CDiagramLine;
-    obj->Copy(this);
-    return obj;
-}
+CDiagramEntity *CDiagramLine::Clone() const { return objects::CloneOf(this); }
 
 void CDiagramLine::Copy(const CDiagramEntity *source)
 {

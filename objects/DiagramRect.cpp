@@ -25,21 +25,12 @@ CDiagramRect::CDiagramRect()
 
 CDiagramRect::~CDiagramRect() = default;
 
-CDiagramEntity *CDiagramRect::Clone() const
-{
-    auto *obj = new CDiagramRect;
-    obj->Copy(this);
-    return obj;
-}
+CDiagramEntity *CDiagramRect::Clone() const { return objects::CloneOf(this); }
 
 void CDiagramRect::Copy(const CDiagramEntity *source)
 {
     CDiagramEntity::Copy(source);
-    SetLineWidth(source->GetLineWidth());
-    SetLineColor(source->GetLineColor());
-    SetFillColor(source->GetFillColor());
-    SetNoOutline(source->GetNoOutline());
-    SetNoFill(source->GetNoFill());
+    CopyOutlineAndFill(source);
     SetLocked(source->IsLocked());
 }
 

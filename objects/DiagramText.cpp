@@ -172,22 +172,13 @@ CDiagramText::CDiagramText()
 
 CDiagramText::~CDiagramText() = default;
 
-CDiagramEntity *CDiagramText::Clone() const
-{
-    auto *obj = new CDiagramText;
-    obj->Copy(this);
-    return obj;
-}
+CDiagramEntity *CDiagramText::Clone() const { return objects::CloneOf(this); }
 
 void CDiagramText::Copy(const CDiagramEntity *source)
 {
     CDiagramEntity::Copy(source);
     SetData(source->GetData());
-    SetLineWidth(source->GetLineWidth());
-    SetLineColor(source->GetLineColor());
-    SetFillColor(source->GetFillColor());
-    SetNoOutline(source->GetNoOutline());
-    SetNoFill(source->GetNoFill());
+    CopyOutlineAndFill(source);
     const auto *text = dynamic_cast<const CDiagramText *>(source);
     if (!text)
         return;

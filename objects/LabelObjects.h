@@ -17,6 +17,14 @@ template <typename T> CDiagramEntity *CreateFromLineOf(const CString &line)
     return obj;
 }
 
+// A copy of an object of type T, made the way every type clones itself.
+template <typename T> CDiagramEntity *CloneOf(const T *source)
+{
+    auto *obj = new T;
+    obj->Copy(source);
+    return obj;
+}
+
 // Registers each type's line reader with the object factory; the program calls it once at
 // start, before the first document is read.
 void RegisterLabelObjectTypes();
