@@ -272,8 +272,8 @@ protected:
     CPoint m_moveOffset;
     BOOL m_placingArmed = FALSE;
     BOOL m_keepPlacing = FALSE;
-    CDiagramEntity *m_moveReference = nullptr;  // not owning
-    CDiagramEntity *m_resizeTarget = nullptr;   // not owning: the object whose handle was grabbed
+    CDiagramEntity *m_moveReference = nullptr; // not owning
+    CDiagramEntity *m_resizeTarget = nullptr;  // not owning: the object whose handle was grabbed
     COLORREF m_paperColor;
     COLORREF m_backgroundColor;
     int m_paperGrabDistance = 10;
@@ -293,9 +293,9 @@ protected:
     int m_restraint = RESTRAINT_NONE;
     CSize m_markerSize{4, 4};
     UINT m_keyMask = KEY_ALL;
-    CDiagramEntityContainer *m_currentSide = nullptr;  // not owning
-    CDiagramMenu *m_popupMenu = nullptr;               // owning
-    CDiagramEntity *m_placingObject = nullptr;         // owning
+    CDiagramEntityContainer *m_currentSide = nullptr; // not owning
+    CDiagramMenu *m_popupMenu = nullptr;              // owning
+    CDiagramEntity *m_placingObject = nullptr;        // owning
     CDiagramEntityContainer *m_sides[2] = {nullptr, nullptr};
     int m_sideIndex = 0;
 };
@@ -309,4 +309,4 @@ int RoundPixel(double v);
 // The fixed paper and surround colours of the editing window (not the desktop theme's).
 constexpr COLORREF kPaperColor = RGB(255, 255, 255);
 constexpr COLORREF kSurroundColor = RGB(128, 128, 128);
-}  // namespace core
+} // namespace core

@@ -14,20 +14,21 @@ using core::TruncInt;
 
 // ---- editing operations -----------------------------------------------------------------
 
-void CDiagramEditor::AddObject(CDiagramEntity *obj)
-{
-    if (m_currentSide) m_currentSide->Add(obj);
-    else delete obj;
+void CDiagramEditor::AddObject(CDiagramEntity *obj) {
+    if (m_currentSide)
+        m_currentSide->Add(obj);
+    else
+        delete obj;
 }
 
-void CDiagramEditor::MoveObject(CDiagramEntity *obj, const CRect &rect)
-{
-    if (obj && !obj->IsLocked()) obj->SetRect(rect);
+void CDiagramEditor::MoveObject(CDiagramEntity *obj, const CRect &rect) {
+    if (obj && !obj->IsLocked())
+        obj->SetRect(rect);
 }
 
-void CDiagramEditor::BeginPlacing(CDiagramEntity *prototype)
-{
-    if (prototype != m_placingObject) delete m_placingObject;
+void CDiagramEditor::BeginPlacing(CDiagramEntity *prototype) {
+    if (prototype != m_placingObject)
+        delete m_placingObject;
     m_placingObject = prototype;
     if (prototype) {
         m_placingArmed = TRUE;
@@ -40,56 +41,58 @@ void CDiagramEditor::BeginPlacing(CDiagramEntity *prototype)
     }
 }
 
-void CDiagramEditor::SelectAll()
-{
-    if (!m_currentSide) return;
-    for (int i = 0; i < m_currentSide->GetSize(); ++i) m_currentSide->GetAt(i)->Select(TRUE);
+void CDiagramEditor::SelectAll() {
+    if (!m_currentSide)
+        return;
+    for (int i = 0; i < m_currentSide->GetSize(); ++i)
+        m_currentSide->GetAt(i)->Select(TRUE);
     Redraw();
 }
 
-void CDiagramEditor::UnselectAll()
-{
-    if (!m_currentSide) return;
-    for (int i = 0; i < m_currentSide->GetSize(); ++i) m_currentSide->GetAt(i)->Select(FALSE);
+void CDiagramEditor::UnselectAll() {
+    if (!m_currentSide)
+        return;
+    for (int i = 0; i < m_currentSide->GetSize(); ++i)
+        m_currentSide->GetAt(i)->Select(FALSE);
 }
 
-void CDiagramEditor::DeleteSelected()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::DeleteSelected() {
+    if (!m_currentSide)
+        return;
     EndDrag();
     m_currentSide->PushUndo();
     m_currentSide->DeleteSelected();
     Redraw();
 }
 
-void CDiagramEditor::DeleteAll()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::DeleteAll() {
+    if (!m_currentSide)
+        return;
     EndDrag();
     m_currentSide->PushUndo();
     m_currentSide->RemoveAll();
     Redraw();
 }
 
-void CDiagramEditor::Cut()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::Cut() {
+    if (!m_currentSide)
+        return;
     EndDrag();
     m_currentSide->PushUndo();
     m_currentSide->CopySelected();
     DeleteSelected();
 }
 
-void CDiagramEditor::Copy()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::Copy() {
+    if (!m_currentSide)
+        return;
     m_currentSide->PushUndo();
     m_currentSide->CopySelected();
 }
 
-void CDiagramEditor::Paste()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::Paste() {
+    if (!m_currentSide)
+        return;
     EndDrag();
     SetRedraw(FALSE);
     m_currentSide->PushUndo();
@@ -99,17 +102,17 @@ void CDiagramEditor::Paste()
     Redraw();
 }
 
-void CDiagramEditor::Undo()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::Undo() {
+    if (!m_currentSide)
+        return;
     EndDrag();
     m_currentSide->Undo();
     Redraw();
 }
 
-void CDiagramEditor::GroupSelected()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::GroupSelected() {
+    if (!m_currentSide)
+        return;
     SetRedraw(FALSE);
     m_currentSide->PushUndo();
     m_currentSide->Group();
@@ -117,9 +120,9 @@ void CDiagramEditor::GroupSelected()
     Redraw();
 }
 
-void CDiagramEditor::UngroupSelected()
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::UngroupSelected() {
+    if (!m_currentSide)
+        return;
     SetRedraw(FALSE);
     m_currentSide->PushUndo();
     m_currentSide->Ungroup();
@@ -127,9 +130,9 @@ void CDiagramEditor::UngroupSelected()
     Redraw();
 }
 
-void CDiagramEditor::OnObjectMenuCommand(UINT id)
-{
-    if (!m_currentSide) return;
+void CDiagramEditor::OnObjectMenuCommand(UINT id) {
+    if (!m_currentSide)
+        return;
     // The object commands include cut, which removes the object a drag may hold.
     EndDrag();
     m_currentSide->PushUndo();
@@ -137,9 +140,9 @@ void CDiagramEditor::OnObjectMenuCommand(UINT id)
     Redraw();
 }
 
-void CDiagramEditor::DuplicateSelection()
-{
-    if (!m_currentSide || GetSelectCount() != 1) return;
+void CDiagramEditor::DuplicateSelection() {
+    if (!m_currentSide || GetSelectCount() != 1)
+        return;
     CDiagramEntity *source = GetSelectedObject();
     m_currentSide->PushUndo();
     m_currentSide->DuplicateSelected(source);
@@ -151,38 +154,38 @@ namespace {
 
 // The z-order moves act on exactly one selected object and take no undo snapshot.
 bool ReorderOneSelected(const CDiagramEditor &editor, CDiagramEntityContainer *side,
-                        void (CDiagramEntityContainer::*move)(CDiagramEntity *))
-{
-    if (!side || editor.GetSelectCount() != 1) return false;
+                        void (CDiagramEntityContainer::*move)(CDiagramEntity *)) {
+    if (!side || editor.GetSelectCount() != 1)
+        return false;
     (side->*move)(editor.GetSelectedObject());
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void CDiagramEditor::MoveSelectedForward()
-{
-    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveForward)) Redraw();
+void CDiagramEditor::MoveSelectedForward() {
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveForward))
+        Redraw();
 }
 
-void CDiagramEditor::MoveSelectedBackward()
-{
-    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveBackward)) Redraw();
+void CDiagramEditor::MoveSelectedBackward() {
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::MoveBackward))
+        Redraw();
 }
 
-void CDiagramEditor::BringSelectedToFront()
-{
-    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::BringToFront)) Redraw();
+void CDiagramEditor::BringSelectedToFront() {
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::BringToFront))
+        Redraw();
 }
 
-void CDiagramEditor::SendSelectedToBack()
-{
-    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::SendToBack)) Redraw();
+void CDiagramEditor::SendSelectedToBack() {
+    if (ReorderOneSelected(*this, m_currentSide, &CDiagramEntityContainer::SendToBack))
+        Redraw();
 }
 
-void CDiagramEditor::ShowSelectedProperties()
-{
-    if (GetSelectCount() != 1) return;
+void CDiagramEditor::ShowSelectedProperties() {
+    if (GetSelectCount() != 1)
+        return;
     GetSelectedObject()->ShowPropertyDialog(this, TRUE);
 }
 
@@ -190,69 +193,78 @@ namespace {
 
 enum class Align { Left, Right, Top, Bottom, Size };
 
-void AlignSelected(CDiagramEditor &editor, CDiagramEntityContainer *side, Align how)
-{
-    if (!side || editor.GetSelectCount() <= 1) return;
+void AlignSelected(CDiagramEditor &editor, CDiagramEntityContainer *side, Align how) {
+    if (!side || editor.GetSelectCount() <= 1)
+        return;
     side->PushUndo();
     const CDiagramEntity *ref = editor.GetSelectedObject();
     const double refLeft = ref->GetLeft(), refTop = ref->GetTop(), refRight = ref->GetRight(),
                  refBottom = ref->GetBottom();
     for (int i = 0; i < side->GetSize(); ++i) {
         CDiagramEntity *obj = side->GetAt(i);
-        if (!obj->IsSelected() || obj->IsLocked()) continue;
+        if (!obj->IsSelected() || obj->IsLocked())
+            continue;
         const double w = obj->GetRight() - obj->GetLeft(), h = obj->GetBottom() - obj->GetTop();
         const double l = obj->GetLeft(), t = obj->GetTop();
         switch (how) {
-        case Align::Left: obj->SetRect(refLeft, t, refLeft + w, t + h); break;
-        case Align::Right: obj->SetRect(refRight - w, t, refRight, t + h); break;
-        case Align::Top: obj->SetRect(l, refTop, l + w, refTop + h); break;
-        case Align::Bottom: obj->SetRect(l, refBottom - h, l + w, refBottom); break;
-        case Align::Size: obj->SetRect(l, t, l + (refRight - refLeft), t + (refBottom - refTop)); break;
+        case Align::Left:
+            obj->SetRect(refLeft, t, refLeft + w, t + h);
+            break;
+        case Align::Right:
+            obj->SetRect(refRight - w, t, refRight, t + h);
+            break;
+        case Align::Top:
+            obj->SetRect(l, refTop, l + w, refTop + h);
+            break;
+        case Align::Bottom:
+            obj->SetRect(l, refBottom - h, l + w, refBottom);
+            break;
+        case Align::Size:
+            obj->SetRect(l, t, l + (refRight - refLeft), t + (refBottom - refTop));
+            break;
         }
     }
     side->SetModified(TRUE);
 }
 
-}  // namespace
+} // namespace
 
-void CDiagramEditor::AlignLeft()
-{
+void CDiagramEditor::AlignLeft() {
     AlignSelected(*this, m_currentSide, Align::Left);
     Redraw();
 }
 
-void CDiagramEditor::AlignRight()
-{
+void CDiagramEditor::AlignRight() {
     AlignSelected(*this, m_currentSide, Align::Right);
     Redraw();
 }
 
-void CDiagramEditor::AlignTop()
-{
+void CDiagramEditor::AlignTop() {
     AlignSelected(*this, m_currentSide, Align::Top);
     Redraw();
 }
 
-void CDiagramEditor::AlignBottom()
-{
+void CDiagramEditor::AlignBottom() {
     AlignSelected(*this, m_currentSide, Align::Bottom);
     Redraw();
 }
 
-void CDiagramEditor::MatchSize()
-{
+void CDiagramEditor::MatchSize() {
     AlignSelected(*this, m_currentSide, Align::Size);
     Redraw();
 }
 
-BOOL CDiagramEditor::CanPaste() const { return m_currentSide && m_currentSide->GetPasteCount() != 0; }
+BOOL CDiagramEditor::CanPaste() const {
+    return m_currentSide && m_currentSide->GetPasteCount() != 0;
+}
 
-BOOL CDiagramEditor::CanUndo() const { return m_currentSide && m_currentSide->GetUndoCount() != 0; }
+BOOL CDiagramEditor::CanUndo() const {
+    return m_currentSide && m_currentSide->GetUndoCount() != 0;
+}
 
 // ---- restraint --------------------------------------------------------------------------
 
-void CDiagramEditor::GetRestraintBounds(double &left, double &top, double &right, double &bottom) const
-{
+void CDiagramEditor::GetRestraintBounds(double &left, double &top, double &right, double &bottom) const {
     const CSize paper = GetPaperSize();
     left = top = 0;
     right = paper.cx;
@@ -265,60 +277,72 @@ void CDiagramEditor::GetRestraintBounds(double &left, double &top, double &right
     }
 }
 
-BOOL CDiagramEditor::OutsideRestraint(double x, double y) const
-{
-    if (m_restraint == RESTRAINT_NONE) return FALSE;
+BOOL CDiagramEditor::OutsideRestraint(double x, double y) const {
+    if (m_restraint == RESTRAINT_NONE)
+        return FALSE;
     double l, t, r, b;
     GetRestraintBounds(l, t, r, b);
     return x < l || y < t || x > r || y > b;
 }
 
-void CDiagramEditor::RestrainPoint(double &x, double &y) const
-{
-    if (m_restraint == RESTRAINT_NONE) return;
+void CDiagramEditor::RestrainPoint(double &x, double &y) const {
+    if (m_restraint == RESTRAINT_NONE)
+        return;
     double l, t, r, b;
     GetRestraintBounds(l, t, r, b);
     x = std::min(std::max(x, l), r);
     y = std::min(std::max(y, t), b);
 }
 
-void CDiagramEditor::RestrainRect(double &left, double &top, double &right, double &bottom) const
-{
-    if (m_restraint == RESTRAINT_NONE) return;
+void CDiagramEditor::RestrainRect(double &left, double &top, double &right, double &bottom) const {
+    if (m_restraint == RESTRAINT_NONE)
+        return;
     double l, t, r, b;
     GetRestraintBounds(l, t, r, b);
     const double w = right - left, h = bottom - top;
-    if (left < l) left = l, right = l + w;
-    if (top < t) top = t, bottom = t + h;
-    if (right > r) right = r, left = r - w;
-    if (bottom > b) bottom = b, top = b - h;
+    if (left < l)
+        left = l, right = l + w;
+    if (top < t)
+        top = t, bottom = t + h;
+    if (right > r)
+        right = r, left = r - w;
+    if (bottom > b)
+        bottom = b, top = b - h;
 }
 
-void CDiagramEditor::RestrainOffset(double &dx, double &dy) const
-{
-    if (m_restraint == RESTRAINT_NONE || !m_currentSide) return;
+void CDiagramEditor::RestrainOffset(double &dx, double &dy) const {
+    if (m_restraint == RESTRAINT_NONE || !m_currentSide)
+        return;
     double l, t, r, b;
     GetRestraintBounds(l, t, r, b);
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < m_currentSide->GetSize(); ++i) {
         const CDiagramEntity *obj = m_currentSide->GetAt(i);
-        if (!obj->IsSelected()) continue;
-        const double x1 = std::min(obj->GetLeft(), obj->GetRight()), x2 = std::max(obj->GetLeft(), obj->GetRight());
-        const double y1 = std::min(obj->GetTop(), obj->GetBottom()), y2 = std::max(obj->GetTop(), obj->GetBottom());
-        if (!any) minX = x1, maxX = x2, minY = y1, maxY = y2, any = true;
+        if (!obj->IsSelected())
+            continue;
+        const double x1 = std::min(obj->GetLeft(), obj->GetRight()),
+                     x2 = std::max(obj->GetLeft(), obj->GetRight());
+        const double y1 = std::min(obj->GetTop(), obj->GetBottom()),
+                     y2 = std::max(obj->GetTop(), obj->GetBottom());
+        if (!any)
+            minX = x1, maxX = x2, minY = y1, maxY = y2, any = true;
         minX = std::min(minX, x1), maxX = std::max(maxX, x2);
         minY = std::min(minY, y1), maxY = std::max(maxY, y2);
     }
-    if (!any) return;
-    if (minX + dx < l) dx = l - minX;
-    if (minY + dy < t) dy = t - minY;
-    if (maxX + dx > r) dx = r - maxX;
-    if (maxY + dy > b) dy = b - maxY;
+    if (!any)
+        return;
+    if (minX + dx < l)
+        dx = l - minX;
+    if (minY + dy < t)
+        dy = t - minY;
+    if (maxX + dx > r)
+        dx = r - maxX;
+    if (maxY + dy > b)
+        dy = b - maxY;
 }
 
-CSize CDiagramEditor::GetObjectsExtent() const
-{
+CSize CDiagramEditor::GetObjectsExtent() const {
     CSize extent(0, 0);
     for (int i = 0; i < GetObjectCount(); ++i) {
         const CDiagramEntity *obj = m_currentSide->GetAt(i);
@@ -330,8 +354,7 @@ CSize CDiagramEditor::GetObjectsExtent() const
 
 // ---- mouse ------------------------------------------------------------------------------
 
-void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point) {
     CPoint pt = point;
     WindowToObjectPoint(pt);
     SetFocus();
@@ -364,7 +387,8 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
         }
     }
 
-    if (m_mode == EDIT_PLACING && !m_placingObject) m_mode = EDIT_IDLE;
+    if (m_mode == EDIT_PLACING && !m_placingObject)
+        m_mode = EDIT_IDLE;
     if (m_currentSide && m_mode == EDIT_PLACING) {
         if (OutsideRestraint(pt.x, pt.y)) {
             m_mode = EDIT_IDLE;
@@ -373,7 +397,8 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
         m_currentSide->PushUndo();
         UnselectAll();
         CDiagramEntity *obj = m_placingObject->Clone();
-        if (m_snap) pt = CPoint(SnapX(pt.x), SnapY(pt.y));
+        if (m_snap)
+            pt = CPoint(SnapX(pt.x), SnapY(pt.y));
         obj->SetRect(CRect(pt, pt));
         obj->Select(TRUE);
         AddObject(obj);
@@ -383,14 +408,16 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
     }
 
     if (m_currentSide && m_mode == EDIT_IDLE) {
-        if (!ctrl) UnselectAll();
+        if (!ctrl)
+            UnselectAll();
         bool hitSomething = false;
         for (int i = m_currentSide->GetSize() - 1; i >= 0; --i) {
             CDiagramEntity *obj = m_currentSide->GetAt(i);
             CRect wr = obj->GetRect();
             ObjectToWindowRect(wr);
             const int hit = obj->HitTestRect(obj, point, wr);
-            if (hit == HIT_NONE) continue;
+            if (hit == HIT_NONE)
+                continue;
             hitSomething = true;
             if (!ctrl) {
                 UnselectAll();
@@ -412,7 +439,8 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
             }
             break;
         }
-        if (m_mode != EDIT_IDLE) m_currentSide->PushUndo();
+        if (m_mode != EDIT_IDLE)
+            m_currentSide->PushUndo();
 
         if (GetSelectCount() == 0 && m_paperResizeEnabled) {
             const CSize paper = GetPaperSize();
@@ -440,16 +468,17 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point)
     if (m_currentSide) {
         for (int i = 0; i < m_currentSide->GetSize(); ++i) {
             CDiagramEntity *obj = m_currentSide->GetAt(i);
-            if (!obj->IsSelected()) obj->ShowPropertyDialog(this, FALSE);
+            if (!obj->IsSelected())
+                obj->ShowPropertyDialog(this, FALSE);
         }
     }
 
-    if (m_mode != EDIT_IDLE) Redraw();
+    if (m_mode != EDIT_IDLE)
+        Redraw();
     CWnd::OnLButtonDown(flags, point);
 }
 
-void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnMouseMove(UINT flags, CPoint point) {
     if (m_mode == EDIT_IDLE || m_mode == EDIT_PLACING || !m_currentSide) {
         CWnd::OnMouseMove(flags, point);
         return;
@@ -458,10 +487,12 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
     WindowToObjectPoint(pt);
 
     if (m_mode == EDIT_PAPER_RESIZING) {
-        if (m_snap) pt = CPoint(SnapX(pt.x), SnapY(pt.y));
+        if (m_snap)
+            pt = CPoint(SnapX(pt.x), SnapY(pt.y));
         const int x = std::max(pt.x, 1), y = std::max(pt.y, 1);
         CSize size = GetPaperSize();
-        if (m_subMode == HIT_TOPRIGHT || m_subMode == HIT_RIGHTMIDDLE || m_subMode == HIT_BOTTOMRIGHT) size.cx = x;
+        if (m_subMode == HIT_TOPRIGHT || m_subMode == HIT_RIGHTMIDDLE || m_subMode == HIT_BOTTOMRIGHT)
+            size.cx = x;
         if (m_subMode == HIT_BOTTOMRIGHT || m_subMode == HIT_BOTTOMMIDDLE || m_subMode == HIT_BOTTOMLEFT)
             size.cy = y;
         const CSize extent = GetObjectsExtent();
@@ -475,16 +506,20 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
         ChangePaperSize(size);
         AutoScroll(point);
     } else if (m_mode == EDIT_RESIZING) {
-        if (m_snap) pt = CPoint(SnapX(pt.x), SnapY(pt.y));
+        if (m_snap)
+            pt = CPoint(SnapX(pt.x), SnapY(pt.y));
         CDiagramEntity *obj = m_resizeTarget;
         if (obj && !obj->IsLocked()) {
-            double left = obj->GetLeft(), top = obj->GetTop(), right = obj->GetRight(), bottom = obj->GetBottom();
+            double left = obj->GetLeft(), top = obj->GetTop(), right = obj->GetRight(),
+                   bottom = obj->GetBottom();
             const CSize minSize = obj->GetMinSize(), maxSize = obj->GetMaxSize();
             // Moves one edge to the point, then holds the distance to the fixed edge within the limits.
             auto follow = [](double &edge, double fixed, double target, int sign, int minimum, int maximum) {
                 edge = target;
-                if (minimum != -1 && (edge - fixed) * sign < minimum) edge = fixed + sign * minimum;
-                if (maximum != -1 && (edge - fixed) * sign > maximum) edge = fixed + sign * maximum;
+                if (minimum != -1 && (edge - fixed) * sign < minimum)
+                    edge = fixed + sign * minimum;
+                if (maximum != -1 && (edge - fixed) * sign > maximum)
+                    edge = fixed + sign * maximum;
             };
             const int sub = m_subMode;
             if (sub == HIT_LEFTMIDDLE || sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT)
@@ -495,8 +530,10 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
                 follow(top, bottom, pt.y, -1, minSize.cy, maxSize.cy);
             if (sub == HIT_BOTTOMMIDDLE || sub == HIT_BOTTOMLEFT || sub == HIT_BOTTOMRIGHT)
                 follow(bottom, top, pt.y, +1, minSize.cy, maxSize.cy);
-            double &edgeX = (sub == HIT_LEFTMIDDLE || sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT) ? left : right;
-            double &edgeY = (sub == HIT_TOPMIDDLE || sub == HIT_TOPLEFT || sub == HIT_TOPRIGHT) ? top : bottom;
+            double &edgeX =
+                (sub == HIT_LEFTMIDDLE || sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT) ? left : right;
+            double &edgeY =
+                (sub == HIT_TOPMIDDLE || sub == HIT_TOPLEFT || sub == HIT_TOPRIGHT) ? top : bottom;
             RestrainPoint(edgeX, edgeY);
             obj->SetRect(left, top, right, bottom);
         }
@@ -513,10 +550,12 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
                 }
                 double dx = newLeft - ref->GetLeft(), dy = newTop - ref->GetTop();
                 RestrainOffset(dx, dy);
-                ref->SetRect(ref->GetLeft() + dx, ref->GetTop() + dy, ref->GetRight() + dx, ref->GetBottom() + dy);
+                ref->SetRect(ref->GetLeft() + dx, ref->GetTop() + dy, ref->GetRight() + dx,
+                             ref->GetBottom() + dy);
                 for (int i = 0; i < m_currentSide->GetSize(); ++i) {
                     CDiagramEntity *obj = m_currentSide->GetAt(i);
-                    if (obj != ref && obj->IsSelected() && !obj->IsLocked()) obj->MoveBy(dx, dy);
+                    if (obj != ref && obj->IsSelected() && !obj->IsLocked())
+                        obj->MoveBy(dx, dy);
                 }
             }
         } else if (CDiagramEntity *obj = GetSelectedObject(); obj && !obj->IsLocked()) {
@@ -543,13 +582,13 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point)
     CWnd::OnMouseMove(flags, point);
 }
 
-void CDiagramEditor::FinishDrag()
-{
+void CDiagramEditor::FinishDrag() {
     if (m_currentSide) {
         if (m_mode == EDIT_MOVING) {
             for (int i = 0; i < m_currentSide->GetSize(); ++i) {
                 CDiagramEntity *obj = m_currentSide->GetAt(i);
-                if (!obj->IsSelected() || obj->IsLocked()) continue;
+                if (!obj->IsSelected() || obj->IsLocked())
+                    continue;
                 CRect r = obj->GetRect();
                 if (m_snap) {
                     const int w = r.Width(), h = r.Height();
@@ -567,9 +606,12 @@ void CDiagramEditor::FinishDrag()
             if (m_snap && obj && !obj->IsLocked()) {
                 CRect r = obj->GetRect();
                 const int sub = m_subMode;
-                if (sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT || sub == HIT_LEFTMIDDLE) r.left = SnapX(r.left);
-                if (sub == HIT_TOPRIGHT || sub == HIT_BOTTOMRIGHT || sub == HIT_RIGHTMIDDLE) r.right = SnapX(r.right);
-                if (sub == HIT_TOPLEFT || sub == HIT_TOPMIDDLE || sub == HIT_TOPRIGHT) r.top = SnapY(r.top);
+                if (sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT || sub == HIT_LEFTMIDDLE)
+                    r.left = SnapX(r.left);
+                if (sub == HIT_TOPRIGHT || sub == HIT_BOTTOMRIGHT || sub == HIT_RIGHTMIDDLE)
+                    r.right = SnapX(r.right);
+                if (sub == HIT_TOPLEFT || sub == HIT_TOPMIDDLE || sub == HIT_TOPRIGHT)
+                    r.top = SnapY(r.top);
                 if (sub == HIT_BOTTOMLEFT || sub == HIT_BOTTOMMIDDLE || sub == HIT_BOTTOMRIGHT)
                     r.bottom = SnapY(r.bottom);
                 obj->SetRect(r);
@@ -579,10 +621,12 @@ void CDiagramEditor::FinishDrag()
             UnselectAll();
             CRect r = m_bandRect;
             WindowToObjectRect(r);
-            if (r.TopLeft() == r.BottomRight()) r.InflateRect(1, 1);
+            if (r.TopLeft() == r.BottomRight())
+                r.InflateRect(1, 1);
             for (int i = 0; i < m_currentSide->GetSize(); ++i) {
                 CDiagramEntity *obj = m_currentSide->GetAt(i);
-                if (obj->IntersectsRect(r)) obj->Select(TRUE);
+                if (obj->IntersectsRect(r))
+                    obj->Select(TRUE);
             }
         }
     }
@@ -599,15 +643,13 @@ void CDiagramEditor::FinishDrag()
     m_subMode = 0;
 }
 
-void CDiagramEditor::OnLButtonUp(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnLButtonUp(UINT flags, CPoint point) {
     ReleaseCapture();
     FinishDrag();
     CWnd::OnLButtonUp(flags, point);
 }
 
-void CDiagramEditor::OnCaptureChanged(CWnd *wnd)
-{
+void CDiagramEditor::OnCaptureChanged(CWnd *wnd) {
     if (m_mode == EDIT_MOVING || m_mode == EDIT_RESIZING || m_mode == EDIT_BANDING ||
         m_mode == EDIT_PAPER_RESIZING) {
         FinishDrag();
@@ -615,14 +657,12 @@ void CDiagramEditor::OnCaptureChanged(CWnd *wnd)
     CWnd::OnCaptureChanged(wnd);
 }
 
-void CDiagramEditor::OnLButtonDblClk(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnLButtonDblClk(UINT flags, CPoint point) {
     ShowSelectedProperties();
     CWnd::OnLButtonDblClk(flags, point);
 }
 
-void CDiagramEditor::OnRButtonDown(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnRButtonDown(UINT flags, CPoint point) {
     if (m_currentSide) {
         CPoint pt = point;
         WindowToObjectPoint(pt);
@@ -640,45 +680,56 @@ void CDiagramEditor::OnRButtonDown(UINT flags, CPoint point)
     CWnd::OnRButtonDown(flags, point);
 }
 
-void CDiagramEditor::OnRButtonUp(UINT flags, CPoint point)
-{
+void CDiagramEditor::OnRButtonUp(UINT flags, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
     CPoint pt = point;
     WindowToObjectPoint(pt);
     CDiagramEntity *obj = GetSelectCount() == 1 ? GetSelectedObject() : nullptr;
-    if (obj && obj->HitTest(obj, pt) == HIT_BODY) obj->ShowContextMenu(screen.x, screen.y, this);
-    else ShowEditorMenu(screen.x, screen.y);
+    if (obj && obj->HitTest(obj, pt) == HIT_BODY)
+        obj->ShowContextMenu(screen.x, screen.y, this);
+    else
+        ShowEditorMenu(screen.x, screen.y);
     CWnd::OnRButtonUp(flags, point);
 }
 
-void CDiagramEditor::ShowEditorMenu(int screenX, int screenY)
-{
-    if (!m_popupMenu) m_popupMenu = new CDiagramMenu;
-    if (CMenu *menu = m_popupMenu->BuildMenu(this)) menu->TrackPopupMenu(TPM_RIGHTBUTTON, screenX, screenY, this);
+void CDiagramEditor::ShowEditorMenu(int screenX, int screenY) {
+    if (!m_popupMenu)
+        m_popupMenu = new CDiagramMenu;
+    if (CMenu *menu = m_popupMenu->BuildMenu(this))
+        menu->TrackPopupMenu(TPM_RIGHTBUTTON, screenX, screenY, this);
 }
 
-BOOL CDiagramEditor::OnCommand(WPARAM wParam, LPARAM lParam)
-{
+BOOL CDiagramEditor::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id >= kObjectCommandFirst && id <= kObjectCommandLast) {
         OnObjectMenuCommand(id);
         return TRUE;
     }
     switch (id) {
-    case ID_EDIT_CUT: Cut(); return TRUE;
-    case ID_EDIT_COPY: Copy(); return TRUE;
-    case ID_EDIT_PASTE: Paste(); return TRUE;
-    case ID_EDIT_GROUP: GroupSelected(); return TRUE;
-    case ID_EDIT_UNGROUP: UngroupSelected(); return TRUE;
-    default: return CWnd::OnCommand(wParam, lParam);
+    case ID_EDIT_CUT:
+        Cut();
+        return TRUE;
+    case ID_EDIT_COPY:
+        Copy();
+        return TRUE;
+    case ID_EDIT_PASTE:
+        Paste();
+        return TRUE;
+    case ID_EDIT_GROUP:
+        GroupSelected();
+        return TRUE;
+    case ID_EDIT_UNGROUP:
+        UngroupSelected();
+        return TRUE;
+    default:
+        return CWnd::OnCommand(wParam, lParam);
     }
 }
 
 // ---- cursor -----------------------------------------------------------------------------
 
-BOOL CDiagramEditor::OnSetCursor(CWnd *wnd, UINT hitTest, UINT message)
-{
+BOOL CDiagramEditor::OnSetCursor(CWnd *wnd, UINT hitTest, UINT message) {
     if (HCURSOR cursor = GetCursor()) {
         ::SetCursor(cursor);
         return TRUE;
@@ -686,25 +737,29 @@ BOOL CDiagramEditor::OnSetCursor(CWnd *wnd, UINT hitTest, UINT message)
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
-HCURSOR CDiagramEditor::GetCursor()
-{
-    if (m_mode == EDIT_PLACING) return LoadCursor(nullptr, IDC_CROSS);
-    if (!m_currentSide) return nullptr;
+HCURSOR CDiagramEditor::GetCursor() {
+    if (m_mode == EDIT_PLACING)
+        return LoadCursor(nullptr, IDC_CROSS);
+    if (!m_currentSide)
+        return nullptr;
     const DWORD pos = GetMessagePos();
     CPoint point(static_cast<int16_t>(LOWORD(pos)), static_cast<int16_t>(HIWORD(pos)));
     ScreenToClient(&point);
     HCURSOR cursor = nullptr;
     for (int i = 0; i < m_currentSide->GetSize(); ++i) {
         CDiagramEntity *obj = m_currentSide->GetAt(i);
-        if (!obj->IsSelected()) continue;
+        if (!obj->IsSelected())
+            continue;
         CRect wr = obj->GetRect();
         ObjectToWindowRect(wr);
         const int hit = obj->HitTestRect(obj, point, wr);
-        if (hit >= HIT_TOPLEFT && hit <= HIT_RIGHTMIDDLE) cursor = obj->GetCursor(hit);
+        if (hit >= HIT_TOPLEFT && hit <= HIT_RIGHTMIDDLE)
+            cursor = obj->GetCursor(hit);
     }
     if (!cursor && m_paperSelected) {
         const int code = HitTestPaper(nullptr, point.x, point.y);
-        if (code >= HIT_TOPLEFT && code <= HIT_RIGHTMIDDLE) cursor = GetCursorForHitCode(code);
+        if (code >= HIT_TOPLEFT && code <= HIT_RIGHTMIDDLE)
+            cursor = GetCursorForHitCode(code);
     }
     return cursor;
 }
@@ -719,7 +774,7 @@ struct KeyRow {
     UINT key;
     UINT group;
     Needs needs;
-    void (CDiagramEditor::*action)();  // null for the arrows
+    void (CDiagramEditor::*action)(); // null for the arrows
     int dirX, dirY;
 };
 
@@ -745,10 +800,9 @@ const KeyRow kKeyTable[] = {
     {VK_PRIOR, KEY_PGUPDOWN, Needs::Nothing, &CDiagramEditor::MoveSelectedForward, 0, 0},
 };
 
-}  // namespace
+} // namespace
 
-void CDiagramEditor::OnKeyDown(UINT key, UINT repeat, UINT flags)
-{
+void CDiagramEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (m_keyMask == 0) {
         CWnd::OnKeyDown(key, repeat, flags);
         return;
@@ -760,8 +814,10 @@ void CDiagramEditor::OnKeyDown(UINT key, UINT repeat, UINT flags)
         const double stepX = m_snap ? std::max(m_gridSize.cx / m_zoom, 1.0) : std::max(1.0 / m_zoom, 1.0);
         const double stepY = m_snap ? std::max(m_gridSize.cy / m_zoom, 1.0) : std::max(1.0 / m_zoom, 1.0);
         for (const KeyRow &row : kKeyTable) {
-            if (row.key != key || !(m_keyMask & row.group)) continue;
-            if ((row.needs == Needs::Ctrl && !ctrl) || (row.needs == Needs::Shift && !shift)) continue;
+            if (row.key != key || !(m_keyMask & row.group))
+                continue;
+            if ((row.needs == Needs::Ctrl && !ctrl) || (row.needs == Needs::Shift && !shift))
+                continue;
             if (row.action) {
                 (this->*row.action)();
             } else if (shift) {
@@ -779,21 +835,25 @@ void CDiagramEditor::OnKeyDown(UINT key, UINT repeat, UINT flags)
         m_placingArmed = FALSE;
     }
     if (m_keyMask & KEY_PLUSMINUS) {
-        if (key == VK_ADD) SetZoom(m_zoom + m_zoomStep);
-        else if (key == VK_SUBTRACT) SetZoom(m_zoom - m_zoomStep);
+        if (key == VK_ADD)
+            SetZoom(m_zoom + m_zoomStep);
+        else if (key == VK_SUBTRACT)
+            SetZoom(m_zoom - m_zoomStep);
     }
     CWnd::OnKeyDown(key, repeat, flags);
 }
 
-UINT CDiagramEditor::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+UINT CDiagramEditor::OnGetDlgCode() {
+    return DLGC_WANTALLKEYS;
+}
 
-void CDiagramEditor::ArrowMove(double dx, double dy)
-{
+void CDiagramEditor::ArrowMove(double dx, double dy) {
     RestrainOffset(dx, dy);
     m_currentSide->PushUndo();
     for (int i = 0; i < m_currentSide->GetSize(); ++i) {
         CDiagramEntity *obj = m_currentSide->GetAt(i);
-        if (!obj->IsSelected()) continue;
+        if (!obj->IsSelected())
+            continue;
         const double w = obj->GetRight() - obj->GetLeft(), h = obj->GetBottom() - obj->GetTop();
         double left = obj->GetLeft() + dx, top = obj->GetTop() + dy;
         if (m_snap) {
@@ -807,13 +867,13 @@ void CDiagramEditor::ArrowMove(double dx, double dy)
     m_currentSide->SetModified(TRUE);
 }
 
-void CDiagramEditor::ArrowResize(double dx, double dy)
-{
+void CDiagramEditor::ArrowResize(double dx, double dy) {
     m_currentSide->PushUndo();
     RestrainOffset(dx, dy);
     for (int i = 0; i < m_currentSide->GetSize(); ++i) {
         CDiagramEntity *obj = m_currentSide->GetAt(i);
-        if (!obj->IsSelected() || obj->IsLocked()) continue;
+        if (!obj->IsSelected() || obj->IsLocked())
+            continue;
         double right = obj->GetRight() + dx, bottom = obj->GetBottom() + dy;
         if (m_snap) {
             right = SnapX(TruncInt(right));

@@ -15,18 +15,18 @@
 
 int g_lastGroupId = 0;
 
-int GetNewGroupId()
-{
+int GetNewGroupId() {
     // A file may hold the largest id there is; the counter then stays there instead of
     // overflowing.
-    if (g_lastGroupId < std::numeric_limits<int>::max()) ++g_lastGroupId;
+    if (g_lastGroupId < std::numeric_limits<int>::max())
+        ++g_lastGroupId;
     return g_lastGroupId;
 }
 
 namespace core {
-void ReserveGroupId(int usedId)
-{
-    if (usedId > g_lastGroupId) g_lastGroupId = usedId;
+void ReserveGroupId(int usedId) {
+    if (usedId > g_lastGroupId)
+        g_lastGroupId = usedId;
 }
 } // namespace core
 
@@ -34,8 +34,7 @@ namespace {
 
 // The header's own escapes: four pairs, applied in this order both ways. A lone CR or LF
 // is written as a line break too, so a title can never split its line.
-void EscapeHeaderText(CString &text)
-{
+void EscapeHeaderText(CString &text) {
     text.Replace(L":", L"\\colon");
     text.Replace(L";", L"\\semicolon");
     text.Replace(L",", L"\\comma");
@@ -43,8 +42,7 @@ void EscapeHeaderText(CString &text)
     text.Replace(L"\r\n", L"\\newline");
 }
 
-void UnescapeHeaderText(CString &text)
-{
+void UnescapeHeaderText(CString &text) {
     text.Replace(L"\\colon", L":");
     text.Replace(L"\\semicolon", L";");
     text.Replace(L"\\comma", L",");
@@ -56,38 +54,35 @@ struct HandleCursor {
     int cursorId;
 };
 constexpr HandleCursor kCursors[] = {
-    {HIT_BODY, IDC_SIZEALL},        {HIT_TOPLEFT, IDC_SIZENWSE},    {HIT_TOPMIDDLE, IDC_SIZENS},
-    {HIT_TOPRIGHT, IDC_SIZENESW},   {HIT_BOTTOMLEFT, IDC_SIZENESW}, {HIT_BOTTOMMIDDLE, IDC_SIZENS},
-    {HIT_BOTTOMRIGHT, IDC_SIZENWSE}, {HIT_LEFTMIDDLE, IDC_SIZEWE},  {HIT_RIGHTMIDDLE, IDC_SIZEWE},
+    {HIT_BODY, IDC_SIZEALL},         {HIT_TOPLEFT, IDC_SIZENWSE},    {HIT_TOPMIDDLE, IDC_SIZENS},
+    {HIT_TOPRIGHT, IDC_SIZENESW},    {HIT_BOTTOMLEFT, IDC_SIZENESW}, {HIT_BOTTOMMIDDLE, IDC_SIZENS},
+    {HIT_BOTTOMRIGHT, IDC_SIZENWSE}, {HIT_LEFTMIDDLE, IDC_SIZEWE},   {HIT_RIGHTMIDDLE, IDC_SIZEWE},
 };
 
 // The handles each type offers for hit testing, in testing order (a later match wins).
 constexpr int kQrHandles[] = {HIT_TOPLEFT, HIT_TOPRIGHT, HIT_BOTTOMRIGHT, HIT_BOTTOMLEFT};
 constexpr int kBarcodeHandles[] = {HIT_TOPMIDDLE, HIT_BOTTOMMIDDLE};
-constexpr int kAllHandles[] = {HIT_TOPLEFT,    HIT_TOPMIDDLE,    HIT_TOPRIGHT,   HIT_BOTTOMLEFT,
+constexpr int kAllHandles[] = {HIT_TOPLEFT,      HIT_TOPMIDDLE,   HIT_TOPRIGHT,   HIT_BOTTOMLEFT,
                                HIT_BOTTOMMIDDLE, HIT_BOTTOMRIGHT, HIT_LEFTMIDDLE, HIT_RIGHTMIDDLE};
 
 // Handles are drawn in this order.
-constexpr int kDrawOrder[] = {HIT_TOPLEFT,    HIT_TOPMIDDLE,   HIT_TOPRIGHT,    HIT_BOTTOMLEFT,
+constexpr int kDrawOrder[] = {HIT_TOPLEFT,      HIT_TOPMIDDLE,   HIT_TOPRIGHT,    HIT_BOTTOMLEFT,
                               HIT_BOTTOMMIDDLE, HIT_BOTTOMRIGHT, HIT_RIGHTMIDDLE, HIT_LEFTMIDDLE};
 
-double ClampCoordinate(double v)
-{
+double ClampCoordinate(double v) {
     return std::fmax(-core::kMaxFileCoordinate, std::fmin(core::kMaxFileCoordinate, v));
 }
 
 } // namespace
 
-CDiagramEntity::CDiagramEntity()
-{
+CDiagramEntity::CDiagramEntity() {
     SetType(L"basic");
     Reset();
 }
 
 CDiagramEntity::~CDiagramEntity() = default;
 
-void CDiagramEntity::Reset()
-{
+void CDiagramEntity::Reset() {
     m_left = m_top = m_right = m_bottom = 0.0;
     m_handleSize = CSize(6, 6);
     m_minSize = CSize(-1, -1);
@@ -97,20 +92,17 @@ void CDiagramEntity::Reset()
     m_name = CString();
 }
 
-void CDiagramEntity::RefreshFromData()
-{
+void CDiagramEntity::RefreshFromData() {
     SetTitle(ProcessFieldPlaceholders(m_data));
 }
 
-CDiagramEntity *CDiagramEntity::Clone() const
-{
+CDiagramEntity *CDiagramEntity::Clone() const {
     auto *obj = new CDiagramEntity;
     obj->Copy(this);
     return obj;
 }
 
-void CDiagramEntity::Copy(const CDiagramEntity *source)
-{
+void CDiagramEntity::Copy(const CDiagramEntity *source) {
     Reset();
     SetHandleSize(source->GetHandleSize());
     SetSizeLimits(source->GetMinSize(), source->GetMaxSize());
@@ -122,8 +114,7 @@ void CDiagramEntity::Copy(const CDiagramEntity *source)
     SetRect(source->GetLeft(), source->GetTop(), source->GetRight(), source->GetBottom());
 }
 
-void CDiagramEntity::CopyOutlineAndFill(const CDiagramEntity *source)
-{
+void CDiagramEntity::CopyOutlineAndFill(const CDiagramEntity *source) {
     SetLineWidth(source->GetLineWidth());
     SetLineColor(source->GetLineColor());
     SetFillColor(source->GetFillColor());
@@ -131,24 +122,20 @@ void CDiagramEntity::CopyOutlineAndFill(const CDiagramEntity *source)
     SetNoFill(source->GetNoFill());
 }
 
-BOOL CDiagramEntity::FromLine(const CString &line)
-{
+BOOL CDiagramEntity::FromLine(const CString &line) {
     CString copy = line;
     return ParseHeaderIfOwnType(copy);
 }
 
-CString CDiagramEntity::ExportText(UINT)
-{
+CString CDiagramEntity::ExportText(UINT) {
     return CString();
 }
 
-CString CDiagramEntity::ToLine()
-{
+CString CDiagramEntity::ToLine() {
     return FormatHeader() + L";";
 }
 
-CString CDiagramEntity::FormatHeaderInInches()
-{
+CString CDiagramEntity::FormatHeaderInInches() {
     const CRect r = GetRect();
     const double left = GetLeft(), top = GetTop(), right = GetRight(), bottom = GetBottom();
     SetLeft(PixelsToInches(r.left));
@@ -163,91 +150,142 @@ CString CDiagramEntity::FormatHeaderInInches()
     return header;
 }
 
-void CDiagramEntity::SetLocked(BOOL locked) { m_locked = locked; }
-BOOL CDiagramEntity::IsLocked() const { return m_locked; }
-void CDiagramEntity::SetCharWrap(BOOL wrap) { m_charWrap = wrap; }
-BOOL CDiagramEntity::GetCharWrap() const { return m_charWrap; }
+void CDiagramEntity::SetLocked(BOOL locked) {
+    m_locked = locked;
+}
+BOOL CDiagramEntity::IsLocked() const {
+    return m_locked;
+}
+void CDiagramEntity::SetCharWrap(BOOL wrap) {
+    m_charWrap = wrap;
+}
+BOOL CDiagramEntity::GetCharWrap() const {
+    return m_charWrap;
+}
 
-CRect CDiagramEntity::GetRect() const
-{
+CRect CDiagramEntity::GetRect() const {
     using platform::SaturatingTrunc;
     return CRect(SaturatingTrunc(m_left), SaturatingTrunc(m_top), SaturatingTrunc(m_right),
                  SaturatingTrunc(m_bottom));
 }
 
-void CDiagramEntity::SetRect(double left, double top, double right, double bottom)
-{
+void CDiagramEntity::SetRect(double left, double top, double right, double bottom) {
     SetLeft(left);
     SetTop(top);
     SetRight(right);
     SetBottom(bottom);
 
     // Width and height in 64 bits: edges of any size may be stored before the limits apply.
-    auto width = [this] { const CRect r = GetRect(); return int64_t(r.right) - r.left; };
-    auto height = [this] { const CRect r = GetRect(); return int64_t(r.bottom) - r.top; };
-    if (m_minSize.cx != -1 && width() < m_minSize.cx) SetRight(m_left + m_minSize.cx);
-    if (m_minSize.cy != -1 && height() < m_minSize.cy) SetBottom(m_top + m_minSize.cy);
-    if (m_maxSize.cx != -1 && width() > m_maxSize.cx) SetRight(m_left + m_maxSize.cx);
-    if (m_maxSize.cy != -1 && height() > m_maxSize.cy) SetBottom(m_top + m_maxSize.cy);
+    auto width = [this] {
+        const CRect r = GetRect();
+        return int64_t(r.right) - r.left;
+    };
+    auto height = [this] {
+        const CRect r = GetRect();
+        return int64_t(r.bottom) - r.top;
+    };
+    if (m_minSize.cx != -1 && width() < m_minSize.cx)
+        SetRight(m_left + m_minSize.cx);
+    if (m_minSize.cy != -1 && height() < m_minSize.cy)
+        SetBottom(m_top + m_minSize.cy);
+    if (m_maxSize.cx != -1 && width() > m_maxSize.cx)
+        SetRight(m_left + m_maxSize.cx);
+    if (m_maxSize.cy != -1 && height() > m_maxSize.cy)
+        SetBottom(m_top + m_maxSize.cy);
 
-    if (m_propertyDialog) m_propertyDialog->SetValues();
+    if (m_propertyDialog)
+        m_propertyDialog->SetValues();
 }
 
-void CDiagramEntity::SetRect(CRect rect)
-{
+void CDiagramEntity::SetRect(CRect rect) {
     rect.NormalizeRect();
     SetRect(static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
             static_cast<double>(rect.bottom));
 }
 
-void CDiagramEntity::MoveBy(double dx, double dy)
-{
+void CDiagramEntity::MoveBy(double dx, double dy) {
     SetRect(m_left + dx, m_top + dy, m_right + dx, m_bottom + dy);
 }
 
-void CDiagramEntity::SetLeft(double left) { m_left = left; }
-void CDiagramEntity::SetRight(double right) { m_right = right; }
-void CDiagramEntity::SetTop(double top) { m_top = top; }
-void CDiagramEntity::SetBottom(double bottom) { m_bottom = bottom; }
+void CDiagramEntity::SetLeft(double left) {
+    m_left = left;
+}
+void CDiagramEntity::SetRight(double right) {
+    m_right = right;
+}
+void CDiagramEntity::SetTop(double top) {
+    m_top = top;
+}
+void CDiagramEntity::SetBottom(double bottom) {
+    m_bottom = bottom;
+}
 
-void CDiagramEntity::SetMinSize(CSize size) { m_minSize = size; }
-CSize CDiagramEntity::GetMinSize() const { return m_minSize; }
-void CDiagramEntity::SetMaxSize(CSize size) { m_maxSize = size; }
-CSize CDiagramEntity::GetMaxSize() const { return m_maxSize; }
+void CDiagramEntity::SetMinSize(CSize size) {
+    m_minSize = size;
+}
+CSize CDiagramEntity::GetMinSize() const {
+    return m_minSize;
+}
+void CDiagramEntity::SetMaxSize(CSize size) {
+    m_maxSize = size;
+}
+CSize CDiagramEntity::GetMaxSize() const {
+    return m_maxSize;
+}
 
-void CDiagramEntity::SetSizeLimits(CSize minimum, CSize maximum)
-{
+void CDiagramEntity::SetSizeLimits(CSize minimum, CSize maximum) {
     SetMinSize(minimum);
     SetMaxSize(maximum);
 }
 
-void CDiagramEntity::SetLineWidth(int width) { m_lineWidth = width; }
-int CDiagramEntity::GetLineWidth() const { return m_lineWidth; }
-void CDiagramEntity::SetNoFill(BOOL noFill) { m_noFill = noFill; }
-void CDiagramEntity::SetNoOutline(BOOL noOutline) { m_noOutline = noOutline; }
-void CDiagramEntity::SetActualSize(BOOL actualSize) { m_actualSize = actualSize; }
-BOOL CDiagramEntity::GetNoFill() const { return m_noFill; }
-BOOL CDiagramEntity::GetNoOutline() const { return m_noOutline; }
-BOOL CDiagramEntity::GetActualSize() const { return m_actualSize; }
-COLORREF CDiagramEntity::GetFillColor() const { return m_fillColor; }
-void CDiagramEntity::SetFillColor(COLORREF color) { m_fillColor = color; }
-COLORREF CDiagramEntity::GetLineColor() const { return m_lineColor; }
-void CDiagramEntity::SetLineColor(COLORREF color) { m_lineColor = color; }
+void CDiagramEntity::SetLineWidth(int width) {
+    m_lineWidth = width;
+}
+int CDiagramEntity::GetLineWidth() const {
+    return m_lineWidth;
+}
+void CDiagramEntity::SetNoFill(BOOL noFill) {
+    m_noFill = noFill;
+}
+void CDiagramEntity::SetNoOutline(BOOL noOutline) {
+    m_noOutline = noOutline;
+}
+void CDiagramEntity::SetActualSize(BOOL actualSize) {
+    m_actualSize = actualSize;
+}
+BOOL CDiagramEntity::GetNoFill() const {
+    return m_noFill;
+}
+BOOL CDiagramEntity::GetNoOutline() const {
+    return m_noOutline;
+}
+BOOL CDiagramEntity::GetActualSize() const {
+    return m_actualSize;
+}
+COLORREF CDiagramEntity::GetFillColor() const {
+    return m_fillColor;
+}
+void CDiagramEntity::SetFillColor(COLORREF color) {
+    m_fillColor = color;
+}
+COLORREF CDiagramEntity::GetLineColor() const {
+    return m_lineColor;
+}
+void CDiagramEntity::SetLineColor(COLORREF color) {
+    m_lineColor = color;
+}
 
-void CDiagramEntity::Select(BOOL selected)
-{
+void CDiagramEntity::Select(BOOL selected) {
     m_selected = selected;
     if (selected && m_group != 0 && m_parent)
         m_parent->BroadcastCommand(OBJCMD_SELECT_GROUP, FALSE, this, nullptr);
 }
 
-BOOL CDiagramEntity::IsSelected() const
-{
+BOOL CDiagramEntity::IsSelected() const {
     return m_selected;
 }
 
-BOOL CDiagramEntity::IntersectsRect(const CRect &rect) const
-{
+BOOL CDiagramEntity::IntersectsRect(const CRect &rect) const {
     CRect mine = GetRect();
     mine.NormalizeRect();
     CRect other = rect;
@@ -256,15 +294,16 @@ BOOL CDiagramEntity::IntersectsRect(const CRect &rect) const
     return common.IntersectRect(mine, other);
 }
 
-int CDiagramEntity::HitTestRect(const CDiagramEntity *obj, const CPoint &point, const CRect &rect) const
-{
+int CDiagramEntity::HitTestRect(const CDiagramEntity *obj, const CPoint &point, const CRect &rect) const {
     int result = HIT_NONE;
-    if (rect.PtInRect(point)) result = HIT_BODY;
+    if (rect.PtInRect(point))
+        result = HIT_BODY;
 
     const CString type = obj ? obj->GetType() : CString();
     auto test = [&](const auto &handles) {
         for (int code : handles)
-            if (GetHandleRect(code, rect).PtInRect(point)) result = code;
+            if (GetHandleRect(code, rect).PtInRect(point))
+                result = code;
     };
     if (type == L"qrcode")
         test(kQrHandles);
@@ -275,43 +314,58 @@ int CDiagramEntity::HitTestRect(const CDiagramEntity *obj, const CPoint &point, 
     return result;
 }
 
-int CDiagramEntity::HitTest(const CDiagramEntity *obj, CPoint point) const
-{
+int CDiagramEntity::HitTest(const CDiagramEntity *obj, CPoint point) const {
     return HitTestRect(obj, point, GetRect());
 }
 
-BOOL CDiagramEntity::HandleCommand(int command, CDiagramEntity *sender, CWnd *from)
-{
+BOOL CDiagramEntity::HandleCommand(int command, CDiagramEntity *sender, CWnd *from) {
     if (command == OBJCMD_SELECT_GROUP) {
-        if (sender && sender != this && sender->GetGroup() == m_group) m_selected = TRUE;
+        if (sender && sender != this && sender->GetGroup() == m_group)
+            m_selected = TRUE;
         return FALSE;
     }
     if (command == OBJCMD_PROPERTIES) {
-        if (!m_selected) return FALSE;
+        if (!m_selected)
+            return FALSE;
         ShowPropertyDialog(from, TRUE);
         return TRUE;
     }
-    if (!m_parent || !m_selected) return FALSE;
+    if (!m_parent || !m_selected)
+        return FALSE;
     switch (command) {
-    case OBJCMD_CUT: m_parent->Cut(this); return TRUE;
-    case OBJCMD_COPY: m_parent->Copy(this); return TRUE;
+    case OBJCMD_CUT:
+        m_parent->Cut(this);
+        return TRUE;
+    case OBJCMD_COPY:
+        m_parent->Copy(this);
+        return TRUE;
     case OBJCMD_DUPLICATE:
         m_parent->DuplicateSelected(this);
         Select(FALSE);
         return TRUE;
-    case OBJCMD_FORWARD: m_parent->MoveForward(this); return TRUE;
-    case OBJCMD_BACKWARD: m_parent->MoveBackward(this); return TRUE;
-    case OBJCMD_TO_FRONT: m_parent->BringToFront(this); return TRUE;
-    case OBJCMD_TO_BACK: m_parent->SendToBack(this); return TRUE;
-    default: return FALSE;
+    case OBJCMD_FORWARD:
+        m_parent->MoveForward(this);
+        return TRUE;
+    case OBJCMD_BACKWARD:
+        m_parent->MoveBackward(this);
+        return TRUE;
+    case OBJCMD_TO_FRONT:
+        m_parent->BringToFront(this);
+        return TRUE;
+    case OBJCMD_TO_BACK:
+        m_parent->SendToBack(this);
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
-void CDiagramEntity::ShowPropertyDialog(CWnd *parent, BOOL show)
-{
-    if (!m_propertyDialog) return;
+void CDiagramEntity::ShowPropertyDialog(CWnd *parent, BOOL show) {
+    if (!m_propertyDialog)
+        return;
     if (show) {
-        if (!m_propertyDialog->IsWindow()) m_propertyDialog->Create(m_propertyTemplate, parent);
+        if (!m_propertyDialog->IsWindow())
+            m_propertyDialog->Create(m_propertyTemplate, parent);
         m_propertyDialog->ShowWindow(TRUE);
         m_propertyDialog->SetValues();
         m_propertyDialog->SetFocus();
@@ -320,11 +374,10 @@ void CDiagramEntity::ShowPropertyDialog(CWnd *parent, BOOL show)
     }
 }
 
-void CDiagramEntity::ShowContextMenu(int screenX, int screenY, CWnd *parent)
-{
+void CDiagramEntity::ShowContextMenu(int screenX, int screenY, CWnd *parent) {
     struct Item {
         UINT id;
-        const wchar_t *text;  // null: a separator
+        const wchar_t *text; // null: a separator
     };
     static constexpr Item kItems[] = {
         {OBJCMD_CUT, L"잘라내기"},
@@ -351,74 +404,89 @@ void CDiagramEntity::ShowContextMenu(int screenX, int screenY, CWnd *parent)
     menu.DestroyMenu();
 }
 
-void CDiagramEntity::Draw(CDC *, int, CRect)
-{
-}
+void CDiagramEntity::Draw(CDC *, int, CRect) {}
 
-HCURSOR CDiagramEntity::GetCursor(int hitCode) const
-{
+HCURSOR CDiagramEntity::GetCursor(int hitCode) const {
     for (const auto &c : kCursors)
-        if (c.hit == hitCode) return LoadCursor(nullptr, c.cursorId);
+        if (c.hit == hitCode)
+            return LoadCursor(nullptr, c.cursorId);
     return nullptr;
 }
 
-void CDiagramEntity::DrawZoomed(CDC *dc, int mode, double zoom)
-{
+void CDiagramEntity::DrawZoomed(CDC *dc, int mode, double zoom) {
     using platform::RoundHalfUp;
     m_zoom = zoom;
     const CRect rect(RoundHalfUp(m_left * zoom), RoundHalfUp(m_top * zoom), RoundHalfUp(m_right * zoom),
                      RoundHalfUp(m_bottom * zoom));
     Draw(dc, mode, rect);
-    if (m_selected) DrawHandles(dc, rect);
+    if (m_selected)
+        DrawHandles(dc, rect);
 }
 
-CString CDiagramEntity::GetTitle() const { return m_title; }
+CString CDiagramEntity::GetTitle() const {
+    return m_title;
+}
 
-void CDiagramEntity::SetTitle(CString title)
-{
+void CDiagramEntity::SetTitle(CString title) {
     objects::NormalizeLineBreaks(title);
     m_title = std::move(title);
 }
 
-CString CDiagramEntity::GetName() const { return m_name; }
+CString CDiagramEntity::GetName() const {
+    return m_name;
+}
 
-void CDiagramEntity::SetName(CString name)
-{
+void CDiagramEntity::SetName(CString name) {
     objects::NormalizeLineBreaks(name);
     m_name = std::move(name);
 }
 
-void CDiagramEntity::DrawHandles(CDC *dc, CRect rect)
-{
+void CDiagramEntity::DrawHandles(CDC *dc, CRect rect) {
     LOGBRUSH gray;
     gray.color = RGB(128, 128, 128);
     dc->SelectBrush(gray);
-    for (int code : kDrawOrder) dc->Rectangle(GetHandleRect(code, rect));
+    for (int code : kDrawOrder)
+        dc->Rectangle(GetHandleRect(code, rect));
 }
 
-CRect CDiagramEntity::GetHandleRect(int hitCode, CRect rect) const
-{
+CRect CDiagramEntity::GetHandleRect(int hitCode, CRect rect) const {
     const int halfX = m_handleSize.cx / 2;
     const int halfY = m_handleSize.cy / 2;
     const int midX = rect.left + rect.Width() / 2;
     const int midY = rect.top + rect.Height() / 2;
     CPoint c;
     switch (hitCode) {
-    case HIT_TOPLEFT: c = CPoint(rect.left, rect.top); break;
-    case HIT_TOPMIDDLE: c = CPoint(midX, rect.top); break;
-    case HIT_TOPRIGHT: c = CPoint(rect.right, rect.top); break;
-    case HIT_BOTTOMLEFT: c = CPoint(rect.left, rect.bottom); break;
-    case HIT_BOTTOMMIDDLE: c = CPoint(midX, rect.bottom); break;
-    case HIT_BOTTOMRIGHT: c = CPoint(rect.right, rect.bottom); break;
-    case HIT_LEFTMIDDLE: c = CPoint(rect.left, midY); break;
-    case HIT_RIGHTMIDDLE: c = CPoint(rect.right, midY); break;
-    default: return CRect();
+    case HIT_TOPLEFT:
+        c = CPoint(rect.left, rect.top);
+        break;
+    case HIT_TOPMIDDLE:
+        c = CPoint(midX, rect.top);
+        break;
+    case HIT_TOPRIGHT:
+        c = CPoint(rect.right, rect.top);
+        break;
+    case HIT_BOTTOMLEFT:
+        c = CPoint(rect.left, rect.bottom);
+        break;
+    case HIT_BOTTOMMIDDLE:
+        c = CPoint(midX, rect.bottom);
+        break;
+    case HIT_BOTTOMRIGHT:
+        c = CPoint(rect.right, rect.bottom);
+        break;
+    case HIT_LEFTMIDDLE:
+        c = CPoint(rect.left, midY);
+        break;
+    case HIT_RIGHTMIDDLE:
+        c = CPoint(rect.right, midY);
+        break;
+    default:
+        return CRect();
     }
     return CRect(c.x - halfX, c.y - halfY, c.x + halfX, c.y + halfY);
 }
 
-CString CDiagramEntity::FormatHeader() const
-{
+CString CDiagramEntity::FormatHeader() const {
     CString title = m_title;
     CString name = m_name;
     EscapeHeaderText(title);
@@ -438,10 +506,10 @@ CString CDiagramEntity::FormatHeader() const
     return line;
 }
 
-CString CDiagramEntity::TypeOfLine(CString &line) const
-{
+CString CDiagramEntity::TypeOfLine(CString &line) const {
     CFieldTokenizer tok(line, L":");
-    if (tok.GetCount() != 2) return CString();
+    if (tok.GetCount() != 2)
+        return CString();
     CString type = tok[0];
     type.Trim();
     CString rest = tok[1];
@@ -450,16 +518,18 @@ CString CDiagramEntity::TypeOfLine(CString &line) const
     return type;
 }
 
-BOOL CDiagramEntity::ParseHeader(CString &rest)
-{
+BOOL CDiagramEntity::ParseHeader(CString &rest) {
     CString text = rest;
-    if (text.GetLength() > 0 && text[text.GetLength() - 1] == L';') text = text.Left(text.GetLength() - 1);
+    if (text.GetLength() > 0 && text[text.GetLength() - 1] == L';')
+        text = text.Left(text.GetLength() - 1);
 
     CFieldTokenizer tok(text, L",");
-    if (tok.GetCount() < 7) return FALSE;
+    if (tok.GetCount() < 7)
+        return FALSE;
     double edges[4];
     for (int i = 0; i < 4; ++i)
-        if (!tok.GetField(i, edges[i])) return FALSE;  // infinity or NaN: not an object line
+        if (!tok.GetField(i, edges[i]))
+            return FALSE; // infinity or NaN: not an object line
     CString title, name;
     int group = 0;
     tok.GetField(4, title);
@@ -476,36 +546,35 @@ BOOL CDiagramEntity::ParseHeader(CString &rest)
 
     CString tail;
     for (int i = 7; i < tok.GetCount(); ++i) {
-        if (i > 7) tail += L",";
+        if (i > 7)
+            tail += L",";
         tail += tok[i];
     }
     rest = tail;
     return TRUE;
 }
 
-void CDiagramEntity::AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT templateId)
-{
+void CDiagramEntity::AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT templateId) {
     m_propertyDialog = dialog;
     m_propertyTemplate = templateId;
-    if (dialog) dialog->SetEntity(this);
+    if (dialog)
+        dialog->SetEntity(this);
 }
 
-void CDiagramEntity::SetData(CString data)
-{
+void CDiagramEntity::SetData(CString data) {
     objects::NormalizeLineBreaks(data);
     m_data = std::move(data);
     SetTitle(ProcessFieldPlaceholders(m_data));
 }
 
-BOOL CDiagramEntity::ParseHeaderIfOwnType(CString &line)
-{
+BOOL CDiagramEntity::ParseHeaderIfOwnType(CString &line) {
     const CString type = TypeOfLine(line);
-    if (type != m_type) return FALSE;
+    if (type != m_type)
+        return FALSE;
     return ParseHeader(line);
 }
 
-CDiagramEntity *CDiagramEntity::CreateFromLine(const CString &line)
-{
+CDiagramEntity *CDiagramEntity::CreateFromLine(const CString &line) {
     auto *obj = new CDiagramEntity;
     if (!obj->FromLine(line)) {
         delete obj;
@@ -514,8 +583,7 @@ CDiagramEntity *CDiagramEntity::CreateFromLine(const CString &line)
     return obj;
 }
 
-LOGFONT CDiagramEntity::GetZoomedFont() const
-{
+LOGFONT CDiagramEntity::GetZoomedFont() const {
     // The system GUI font: 9-point face at the screen's resolution.
     LOGFONT lf;
     lf.lfHeight = -12;

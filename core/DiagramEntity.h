@@ -2,9 +2,9 @@
 // pixels at zoom 1.0; the file line holds the same edges in inches (the types convert).
 #pragma once
 
-#include "platform/Wnd.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
+#include "platform/Wnd.h"
 
 class CDC;
 class CWnd;

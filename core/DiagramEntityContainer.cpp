@@ -9,8 +9,7 @@
 namespace {
 
 // A clone that keeps its source's group: undo snapshots and the clipboard's selection copy.
-std::unique_ptr<CDiagramEntity> CloneWithGroup(const CDiagramEntity &source)
-{
+std::unique_ptr<CDiagramEntity> CloneWithGroup(const CDiagramEntity &source) {
     std::unique_ptr<CDiagramEntity> clone(source.Clone());
     clone->SetGroup(source.GetGroup());
     return clone;
@@ -21,15 +20,14 @@ std::unique_ptr<CDiagramEntity> CloneWithGroup(const CDiagramEntity &source)
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-CDiagramClipboardHandler::~CDiagramClipboardHandler()
-{
+CDiagramClipboardHandler::~CDiagramClipboardHandler() {
     Clear();
 }
 
-void CDiagramClipboardHandler::Copy(CDiagramEntity *obj)
-{
+void CDiagramClipboardHandler::Copy(CDiagramEntity *obj) {
     Clear();
-    if (!obj) return;
+    if (!obj)
+        return;
     std::unique_ptr<CDiagramEntity> clone(obj->Clone());
     clone->SetGroup(0);
     clone->Select(TRUE);
@@ -37,13 +35,14 @@ void CDiagramClipboardHandler::Copy(CDiagramEntity *obj)
     m_objects.push_back(std::move(clone));
 }
 
-void CDiagramClipboardHandler::CopySelected(CDiagramEntityContainer *side)
-{
+void CDiagramClipboardHandler::CopySelected(CDiagramEntityContainer *side) {
     Clear();
-    if (!side) return;
+    if (!side)
+        return;
     for (int i = 0; i < side->GetSize(); ++i) {
         CDiagramEntity *obj = side->GetAt(i);
-        if (!obj->IsSelected()) continue;
+        if (!obj->IsSelected())
+            continue;
         std::unique_ptr<CDiagramEntity> clone(obj->Clone());
         clone->Select(TRUE);
         clone->MoveBy(10.0, 10.0);
@@ -52,9 +51,9 @@ void CDiagramClipboardHandler::CopySelected(CDiagramEntityContainer *side)
     }
 }
 
-void CDiagramClipboardHandler::Paste(CDiagramEntityContainer *side)
-{
-    if (!side) return;
+void CDiagramClipboardHandler::Paste(CDiagramEntityContainer *side) {
+    if (!side)
+        return;
     // Each group copied gets one fresh id per paste, so pasted groups never merge with
     // the originals or with earlier pastes.
     std::vector<int> oldIds, newIds;
@@ -69,57 +68,56 @@ void CDiagramClipboardHandler::Paste(CDiagramEntityContainer *side)
         CDiagramEntity *clone = obj->Clone();
         int group = 0;
         const auto it = std::find(oldIds.begin(), oldIds.end(), obj->GetGroup());
-        if (obj->GetGroup() != 0 && it != oldIds.end()) group = newIds[static_cast<size_t>(it - oldIds.begin())];
+        if (obj->GetGroup() != 0 && it != oldIds.end())
+            group = newIds[static_cast<size_t>(it - oldIds.begin())];
         clone->SetGroup(group);
         side->Add(clone);
     }
 }
 
-int CDiagramClipboardHandler::GetCount() const
-{
+int CDiagramClipboardHandler::GetCount() const {
     return static_cast<int>(m_objects.size());
 }
 
-void CDiagramClipboardHandler::Clear()
-{
-    while (!m_objects.empty()) m_objects.pop_back();
+void CDiagramClipboardHandler::Clear() {
+    while (!m_objects.empty())
+        m_objects.pop_back();
 }
 
-const EntityList &CDiagramClipboardHandler::GetData() const
-{
+const EntityList &CDiagramClipboardHandler::GetData() const {
     return m_objects;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Label side
 
-CDiagramEntityContainer::CDiagramEntityContainer(CDiagramClipboardHandler *clipboard) : m_clipboard(clipboard)
-{
+CDiagramEntityContainer::CDiagramEntityContainer(CDiagramClipboardHandler *clipboard)
+    : m_clipboard(clipboard) {
     Clear();
 }
 
-CDiagramEntityContainer::~CDiagramEntityContainer()
-{
+CDiagramEntityContainer::~CDiagramEntityContainer() {
     Clear();
 }
 
-CString CDiagramEntityContainer::ToLine() const
-{
+CString CDiagramEntityContainer::ToLine() const {
     return FormatString(L"paper:%i,%i;", m_paperSize.cx, m_paperSize.cy);
 }
 
-BOOL ParsePaperString(const CString &line, int *width, int *height)
-{
+BOOL ParsePaperString(const CString &line, int *width, int *height) {
     CFieldTokenizer tok(line, L":");
-    if (tok.GetCount() != 2) return FALSE;
+    if (tok.GetCount() != 2)
+        return FALSE;
     CString key = tok[0];
     key.Trim();
-    if (key != L"paper") return FALSE;
+    if (key != L"paper")
+        return FALSE;
     CString value = tok[1];
     value.Trim();
     value = value.Left(value.GetLength() - 1);
     CFieldTokenizer size(value, L",");
-    if (size.GetCount() != 2) return FALSE;
+    if (size.GetCount() != 2)
+        return FALSE;
     int w = 0, h = 0;
     size.GetField(0, w);
     size.GetField(1, h);
@@ -128,10 +126,10 @@ BOOL ParsePaperString(const CString &line, int *width, int *height)
     return TRUE;
 }
 
-BOOL CDiagramEntityContainer::FromLine(const CString &line)
-{
+BOOL CDiagramEntityContainer::FromLine(const CString &line) {
     int width = 0, height = 0;
-    if (!ParsePaperString(line, &width, &height)) return FALSE;
+    if (!ParsePaperString(line, &width, &height))
+        return FALSE;
     if (width <= 0 || height <= 0) {
         width = 331;
         height = 215;
@@ -140,223 +138,217 @@ BOOL CDiagramEntityContainer::FromLine(const CString &line)
     return TRUE;
 }
 
-void CDiagramEntityContainer::ExportText(std::vector<CString> &out, UINT format)
-{
-    for (auto &obj : m_objects) out.push_back(obj->ExportText(format));
+void CDiagramEntityContainer::ExportText(std::vector<CString> &out, UINT format) {
+    for (auto &obj : m_objects)
+        out.push_back(obj->ExportText(format));
 }
 
-void CDiagramEntityContainer::SetClipboard(CDiagramClipboardHandler *clipboard)
-{
+void CDiagramEntityContainer::SetClipboard(CDiagramClipboardHandler *clipboard) {
     m_clipboard = clipboard;
 }
 
-CDiagramClipboardHandler *CDiagramEntityContainer::GetClipboard() const
-{
+CDiagramClipboardHandler *CDiagramEntityContainer::GetClipboard() const {
     return m_clipboard;
 }
 
-CDiagramClipboardHandler *CDiagramEntityContainer::Clipboard()
-{
-    if (!m_clipboard) m_clipboard = &m_ownClipboard;
+CDiagramClipboardHandler *CDiagramEntityContainer::Clipboard() {
+    if (!m_clipboard)
+        m_clipboard = &m_ownClipboard;
     return m_clipboard;
 }
 
-CDiagramEntity *CDiagramEntityContainer::GetAt(int index) const
-{
-    if (index < 0 || index >= GetSize()) return nullptr;
+CDiagramEntity *CDiagramEntityContainer::GetAt(int index) const {
+    if (index < 0 || index >= GetSize())
+        return nullptr;
     return m_objects[static_cast<size_t>(index)].get();
 }
 
-void CDiagramEntityContainer::Add(CDiagramEntity *obj)
-{
-    if (!obj) return;
+void CDiagramEntityContainer::Add(CDiagramEntity *obj) {
+    if (!obj)
+        return;
     obj->SetParent(this);
     m_objects.emplace_back(obj);
     SetModified(TRUE);
 }
 
-void CDiagramEntityContainer::RemoveAt(int index)
-{
-    if (index < 0 || index >= GetSize()) return;
+void CDiagramEntityContainer::RemoveAt(int index) {
+    if (index < 0 || index >= GetSize())
+        return;
     m_objects.erase(m_objects.begin() + index);
     SetModified(TRUE);
 }
 
-void CDiagramEntityContainer::RemoveAll()
-{
-    if (m_objects.empty()) return;
+void CDiagramEntityContainer::RemoveAll() {
+    if (m_objects.empty())
+        return;
     m_objects.clear();
     SetModified(TRUE);
 }
 
-void CDiagramEntityContainer::DeleteSelected()
-{
+void CDiagramEntityContainer::DeleteSelected() {
     for (int i = GetSize() - 1; i >= 0; --i)
-        if (m_objects[static_cast<size_t>(i)]->IsSelected()) RemoveAt(i);
+        if (m_objects[static_cast<size_t>(i)]->IsSelected())
+            RemoveAt(i);
 }
 
-void CDiagramEntityContainer::RemoveObject(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::RemoveObject(CDiagramEntity *obj) {
     const int index = Find(obj);
-    if (index != -1) RemoveAt(index);
+    if (index != -1)
+        RemoveAt(index);
 }
 
-void CDiagramEntityContainer::SelectAll()
-{
+void CDiagramEntityContainer::SelectAll() {
     // By index: a group broadcast may run while we walk the list.
-    for (int i = 0; i < GetSize(); ++i) GetAt(i)->Select(TRUE);
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->Select(TRUE);
 }
 
-void CDiagramEntityContainer::UnselectAll()
-{
-    for (int i = 0; i < GetSize(); ++i) GetAt(i)->Select(FALSE);
+void CDiagramEntityContainer::UnselectAll() {
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->Select(FALSE);
 }
 
-void CDiagramEntityContainer::Undo()
-{
-    if (m_undo.empty()) return;
+void CDiagramEntityContainer::Undo() {
+    if (m_undo.empty())
+        return;
     std::unique_ptr<CUndoItem> item = std::move(m_undo.back());
     m_undo.pop_back();
     RemoveAll();
-    for (const auto &obj : item->objects) Add(CloneWithGroup(*obj).release());
+    for (const auto &obj : item->objects)
+        Add(CloneWithGroup(*obj).release());
     m_paperSize = item->paperSize;
 }
 
-void CDiagramEntityContainer::PushUndo()
-{
-    if (m_undoDepth > 0 && GetUndoCount() == m_undoDepth) m_undo.erase(m_undo.begin());
+void CDiagramEntityContainer::PushUndo() {
+    if (m_undoDepth > 0 && GetUndoCount() == m_undoDepth)
+        m_undo.erase(m_undo.begin());
     auto item = std::make_unique<CUndoItem>();
     item->paperSize = m_paperSize;
     item->objects.reserve(m_objects.size());
-    for (const auto &obj : m_objects) item->objects.push_back(CloneWithGroup(*obj));
+    for (const auto &obj : m_objects)
+        item->objects.push_back(CloneWithGroup(*obj));
     m_undo.push_back(std::move(item));
 }
 
-void CDiagramEntityContainer::ClearUndoStack()
-{
-    while (!m_undo.empty()) m_undo.pop_back();
+void CDiagramEntityContainer::ClearUndoStack() {
+    while (!m_undo.empty())
+        m_undo.pop_back();
 }
 
-void CDiagramEntityContainer::PopUndo()
-{
-    if (!m_undo.empty()) m_undo.pop_back();
+void CDiagramEntityContainer::PopUndo() {
+    if (!m_undo.empty())
+        m_undo.pop_back();
 }
 
-void CDiagramEntityContainer::Group()
-{
+void CDiagramEntityContainer::Group() {
     const int id = GetNewGroupId();
     for (auto &obj : m_objects)
-        if (obj->IsSelected()) obj->SetGroup(id);
+        if (obj->IsSelected())
+            obj->SetGroup(id);
 }
 
-void CDiagramEntityContainer::Ungroup()
-{
+void CDiagramEntityContainer::Ungroup() {
     for (auto &obj : m_objects)
-        if (obj->IsSelected()) obj->SetGroup(0);
+        if (obj->IsSelected())
+            obj->SetGroup(0);
 }
 
-void CDiagramEntityContainer::DuplicateSelected(CDiagramEntity *obj)
-{
-    if (Find(obj) == -1) return;
+void CDiagramEntityContainer::DuplicateSelected(CDiagramEntity *obj) {
+    if (Find(obj) == -1)
+        return;
     CDiagramEntity *clone = obj->Clone();
     clone->SetRect(clone->GetLeft() + 10.0, clone->GetTop() + 10.0, clone->GetRight() + 10.0,
                    clone->GetBottom() + 10.0);
     Add(clone);
 }
 
-void CDiagramEntityContainer::Cut(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::Cut(CDiagramEntity *obj) {
     Copy(obj);
     RemoveObject(obj);
 }
 
-void CDiagramEntityContainer::Copy(CDiagramEntity *obj)
-{
-    if (obj) Clipboard()->Copy(obj);
+void CDiagramEntityContainer::Copy(CDiagramEntity *obj) {
+    if (obj)
+        Clipboard()->Copy(obj);
 }
 
-void CDiagramEntityContainer::MoveForward(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::MoveForward(CDiagramEntity *obj) {
     const int index = Find(obj);
-    if (index != -1) Swap(index, index + 1);
+    if (index != -1)
+        Swap(index, index + 1);
 }
 
-void CDiagramEntityContainer::MoveBackward(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::MoveBackward(CDiagramEntity *obj) {
     const int index = Find(obj);
-    if (index != -1) Swap(index, index - 1);
+    if (index != -1)
+        Swap(index, index - 1);
 }
 
-void CDiagramEntityContainer::BringToFront(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::BringToFront(CDiagramEntity *obj) {
     const int index = Find(obj);
-    if (index == -1) return;
+    if (index == -1)
+        return;
     std::unique_ptr<CDiagramEntity> held = std::move(m_objects[static_cast<size_t>(index)]);
     m_objects.erase(m_objects.begin() + index);
     m_objects.push_back(std::move(held));
     SetModified(TRUE);
 }
 
-void CDiagramEntityContainer::SendToBack(CDiagramEntity *obj)
-{
+void CDiagramEntityContainer::SendToBack(CDiagramEntity *obj) {
     const int index = Find(obj);
-    if (index == -1) return;
+    if (index == -1)
+        return;
     std::unique_ptr<CDiagramEntity> held = std::move(m_objects[static_cast<size_t>(index)]);
     m_objects.erase(m_objects.begin() + index);
     m_objects.insert(m_objects.begin(), std::move(held));
     SetModified(TRUE);
 }
 
-void CDiagramEntityContainer::Paste()
-{
+void CDiagramEntityContainer::Paste() {
     Clipboard()->Paste(this);
 }
 
-void CDiagramEntityContainer::CopySelected()
-{
+void CDiagramEntityContainer::CopySelected() {
     Clipboard()->CopySelected(this);
 }
 
-int CDiagramEntityContainer::GetPasteCount()
-{
+int CDiagramEntityContainer::GetPasteCount() {
     return Clipboard()->GetCount();
 }
 
-void CDiagramEntityContainer::ClearClipboard()
-{
+void CDiagramEntityContainer::ClearClipboard() {
     Clipboard()->Clear();
 }
 
-void CDiagramEntityContainer::BroadcastCommand(int command, BOOL selectedOnly, CDiagramEntity *sender, CWnd *from)
-{
+void CDiagramEntityContainer::BroadcastCommand(int command, BOOL selectedOnly, CDiagramEntity *sender,
+                                               CWnd *from) {
     const int count = GetSize();
     BOOL stop = FALSE;
     for (int i = 0; i < count && !stop; ++i) {
         // A command may change the list under us (cut, z-order); the object at i is fetched
         // afresh and a shrunken list ends the walk.
         CDiagramEntity *obj = GetAt(i);
-        if (!obj) break;
-        if (selectedOnly && !obj->IsSelected()) continue;
+        if (!obj)
+            break;
+        if (selectedOnly && !obj->IsSelected())
+            continue;
         stop = obj->HandleCommand(command, sender, from);
         SetModified(TRUE);
     }
 }
 
-void CDiagramEntityContainer::Clear()
-{
+void CDiagramEntityContainer::Clear() {
     RemoveAll();
     ClearUndoStack();
     SetModified(FALSE);
 }
 
-int CDiagramEntityContainer::GetSelectCount() const
-{
+int CDiagramEntityContainer::GetSelectCount() const {
     return static_cast<int>(
         std::count_if(m_objects.begin(), m_objects.end(), [](const auto &o) { return o->IsSelected(); }));
 }
 
-CSize CDiagramEntityContainer::GetStartPoint() const
-{
+CSize CDiagramEntityContainer::GetStartPoint() const {
     double x = 2000.0, y = 2000.0;
     for (const auto &obj : m_objects) {
         x = std::min({x, obj->GetLeft(), obj->GetRight()});
@@ -365,8 +357,7 @@ CSize CDiagramEntityContainer::GetStartPoint() const
     return CSize(platform::RoundHalfUp(x), platform::RoundHalfUp(y));
 }
 
-CSize CDiagramEntityContainer::GetTotalSize() const
-{
+CSize CDiagramEntityContainer::GetTotalSize() const {
     const CSize start = GetStartPoint();
     double x = 0.0, y = 0.0;
     for (const auto &obj : m_objects) {
@@ -376,34 +367,34 @@ CSize CDiagramEntityContainer::GetTotalSize() const
     return CSize(platform::RoundHalfUp(x - start.cx), platform::RoundHalfUp(y - start.cy));
 }
 
-void CDiagramEntityContainer::SwapContents(CDiagramEntityContainer &other)
-{
+void CDiagramEntityContainer::SwapContents(CDiagramEntityContainer &other) {
     std::swap(m_objects, other.m_objects);
     std::swap(m_undo, other.m_undo);
     std::swap(m_paperSize, other.m_paperSize);
     std::swap(m_modified, other.m_modified);
-    for (auto &obj : m_objects) obj->SetParent(this);
-    for (auto &obj : other.m_objects) obj->SetParent(&other);
+    for (auto &obj : m_objects)
+        obj->SetParent(this);
+    for (auto &obj : other.m_objects)
+        obj->SetParent(&other);
 }
 
-int CDiagramEntityContainer::Find(const CDiagramEntity *obj) const
-{
+int CDiagramEntityContainer::Find(const CDiagramEntity *obj) const {
     for (int i = GetSize() - 1; i >= 0; --i)
-        if (m_objects[static_cast<size_t>(i)].get() == obj) return i;
+        if (m_objects[static_cast<size_t>(i)].get() == obj)
+            return i;
     return -1;
 }
 
-void CDiagramEntityContainer::Swap(int index1, int index2)
-{
-    if (index1 < 0 || index1 >= GetSize() || index2 < 0 || index2 >= GetSize()) return;
+void CDiagramEntityContainer::Swap(int index1, int index2) {
+    if (index1 < 0 || index1 >= GetSize() || index2 < 0 || index2 >= GetSize())
+        return;
     std::unique_ptr<CDiagramEntity> first = std::move(m_objects[static_cast<size_t>(index1)]);
     std::unique_ptr<CDiagramEntity> second = std::move(m_objects[static_cast<size_t>(index2)]);
     SetAt(index1, std::move(second));
     SetAt(index2, std::move(first));
 }
 
-void CDiagramEntityContainer::SetAt(int index, std::unique_ptr<CDiagramEntity> obj)
-{
+void CDiagramEntityContainer::SetAt(int index, std::unique_ptr<CDiagramEntity> obj) {
     m_objects[static_cast<size_t>(index)] = std::move(obj);
     SetModified(TRUE);
 }

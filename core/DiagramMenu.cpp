@@ -3,10 +3,11 @@
 #include "core/DiagramEditor.h"
 #include "core/DiagramEntityContainer.h"
 
-CDiagramMenu::~CDiagramMenu() { m_menu.DestroyMenu(); }
+CDiagramMenu::~CDiagramMenu() {
+    m_menu.DestroyMenu();
+}
 
-CMenu *CDiagramMenu::BuildMenu(CDiagramEditor *editor)
-{
+CMenu *CDiagramMenu::BuildMenu(CDiagramEditor *editor) {
     if (!m_menu.GetSafeHmenu() && m_menu.CreatePopupMenu()) {
         m_menu.AppendMenu(MF_STRING, ID_EDIT_CUT, L"Cut");
         m_menu.AppendMenu(MF_STRING, ID_EDIT_COPY, L"Copy");

@@ -12,10 +12,9 @@ struct Slot {
 };
 
 // The order in which the types are asked; other keywords follow in registration order.
-std::vector<Slot> &Slots()
-{
+std::vector<Slot> &Slots() {
     static std::vector<Slot> slots = {
-        {L"text", nullptr}, {L"line", nullptr}, {L"rect", nullptr},
+        {L"text", nullptr},    {L"line", nullptr},    {L"rect", nullptr},
         {L"barcode", nullptr}, {L"picture", nullptr}, {L"qrcode", nullptr},
     };
     return slots;
@@ -23,8 +22,7 @@ std::vector<Slot> &Slots()
 
 } // namespace
 
-void RegisterEntityType(const CString &keyword, EntityFromLine reader)
-{
+void RegisterEntityType(const CString &keyword, EntityFromLine reader) {
     for (Slot &slot : Slots()) {
         if (slot.keyword == keyword) {
             slot.reader = reader;
@@ -34,11 +32,12 @@ void RegisterEntityType(const CString &keyword, EntityFromLine reader)
     Slots().push_back({keyword, reader});
 }
 
-CDiagramEntity *CreateEntityFromString(const CString &line)
-{
+CDiagramEntity *CreateEntityFromString(const CString &line) {
     for (const Slot &slot : Slots()) {
-        if (!slot.reader) continue;
-        if (CDiagramEntity *obj = slot.reader(line)) return obj;
+        if (!slot.reader)
+            continue;
+        if (CDiagramEntity *obj = slot.reader(line))
+            return obj;
     }
     return nullptr;
 }

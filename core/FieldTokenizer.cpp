@@ -2,8 +2,7 @@
 
 #include "platform/Numbers.h"
 
-void CFieldTokenizer::Split(const CString &text, const CString &delimiter)
-{
+void CFieldTokenizer::Split(const CString &text, const CString &delimiter) {
     m_pieces.clear();
     const std::wstring &s = text.str();
     if (delimiter.IsEmpty()) {
@@ -17,38 +16,36 @@ void CFieldTokenizer::Split(const CString &text, const CString &delimiter)
     m_pieces.emplace_back(s.substr(start));
 }
 
-BOOL CFieldTokenizer::GetField(int index, CString &out) const
-{
+BOOL CFieldTokenizer::GetField(int index, CString &out) const {
     out = index >= 0 && index < GetCount() ? m_pieces[static_cast<size_t>(index)] : CString();
     return TRUE;
 }
 
-BOOL CFieldTokenizer::GetField(int index, int &out) const
-{
-    out = index >= 0 && index < GetCount() ? platform::ParseInt(m_pieces[static_cast<size_t>(index)].str()) : 0;
+BOOL CFieldTokenizer::GetField(int index, int &out) const {
+    out =
+        index >= 0 && index < GetCount() ? platform::ParseInt(m_pieces[static_cast<size_t>(index)].str()) : 0;
     return TRUE;
 }
 
-BOOL CFieldTokenizer::GetField(int index, WORD &out) const
-{
+BOOL CFieldTokenizer::GetField(int index, WORD &out) const {
     int v = 0;
     GetField(index, v);
     out = static_cast<WORD>(static_cast<unsigned>(v) & 0xFFFFu);
     return TRUE;
 }
 
-BOOL CFieldTokenizer::GetField(int index, double &out) const
-{
+BOOL CFieldTokenizer::GetField(int index, double &out) const {
     out = 0.0;
-    if (index < 0 || index >= GetCount()) return TRUE;
+    if (index < 0 || index >= GetCount())
+        return TRUE;
     const auto v = platform::ParseDouble(m_pieces[static_cast<size_t>(index)].str());
-    if (!v) return FALSE;
+    if (!v)
+        return FALSE;
     out = *v;
     return TRUE;
 }
 
-BOOL CFieldTokenizer::GetField(int index, COLORREF &out) const
-{
+BOOL CFieldTokenizer::GetField(int index, COLORREF &out) const {
     int v = 0;
     GetField(index, v);
     out = static_cast<COLORREF>(v);

@@ -25,10 +25,10 @@ const wchar_t *const kFailedToSave = L"Failed to save document.";
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
 // after it. FALSE at the end of the text when nothing was read.
-bool ReadLine(const std::wstring &text, size_t &pos, CString &line)
-{
+bool ReadLine(const std::wstring &text, size_t &pos, CString &line) {
     line.Empty();
-    if (pos >= text.size()) return false;
+    if (pos >= text.size())
+        return false;
     const size_t start = pos;
     while (pos < text.size()) {
         const wchar_t c = text[pos];
@@ -49,21 +49,19 @@ bool ReadLine(const std::wstring &text, size_t &pos, CString &line)
 }
 
 // Whatever a type wrote, a line break never reaches the file inside a line.
-void KeepOnOneLine(CString &line)
-{
-    if (line.Find(L'\r') < 0 && line.Find(L'\n') < 0) return;
+void KeepOnOneLine(CString &line) {
+    if (line.Find(L'\r') < 0 && line.Find(L'\n') < 0)
+        return;
     line.Replace(L"\r\n", L"\\newline");
     line.Replace(L"\r", L"\\newline");
     line.Replace(L"\n", L"\\newline");
 }
 
-std::string ErrnoText(int err)
-{
+std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
-bool ReadWholeFile(const std::string &path, std::string &bytes, int &err)
-{
+bool ReadWholeFile(const std::string &path, std::string &bytes, int &err) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         err = errno;
@@ -74,12 +72,14 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, int &err)
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             err = errno;
             ::close(fd);
             return false;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -88,8 +88,7 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, int &err)
 
 // Writes through a temporary file beside the target and renames it over the target, so
 // the old file stays whole until the new one is complete.
-bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &err)
-{
+bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &err) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -127,7 +126,8 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int e = errno;
             ::close(fd);
             return fail(e);
@@ -139,13 +139,14 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &
         ::close(fd);
         return fail(e);
     }
-    if (::close(fd) != 0) return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    if (::close(fd) != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno);
     return true;
 }
 
-CString FileTitle(const CString &path)
-{
+CString FileTitle(const CString &path) {
     const int slash = path.ReverseFind(L'/');
     CString name = path.Mid(slash + 1);
     return name;
@@ -153,32 +154,28 @@ CString FileTitle(const CString &path)
 
 } // namespace
 
-CTabrinoDoc::CTabrinoDoc(CDocumentPrompt *prompt) : m_prompt(prompt), m_title(kUntitledText)
-{
-}
+CTabrinoDoc::CTabrinoDoc(CDocumentPrompt *prompt) : m_prompt(prompt), m_title(kUntitledText) {}
 
 CTabrinoDoc::~CTabrinoDoc() = default;
 
-void CTabrinoDoc::ShowMessage(const CString &text)
-{
-    if (m_prompt) m_prompt->ShowMessage(text);
+void CTabrinoDoc::ShowMessage(const CString &text) {
+    if (m_prompt)
+        m_prompt->ShowMessage(text);
 }
 
-void CTabrinoDoc::SetPathName(const CString &path)
-{
+void CTabrinoDoc::SetPathName(const CString &path) {
     m_pathName = path;
     m_title = FileTitle(path);
 }
 
-void CTabrinoDoc::ClearPathName()
-{
+void CTabrinoDoc::ClearPathName() {
     m_pathName.Empty();
     m_title = kUntitledText;
 }
 
-BOOL CTabrinoDoc::OnNewDocument()
-{
-    if (!SaveModifiedSides()) return FALSE;
+BOOL CTabrinoDoc::OnNewDocument() {
+    if (!SaveModifiedSides())
+        return FALSE;
     m_title = kUntitledText;
     m_modified = FALSE;
     m_pathName.Empty();
@@ -187,8 +184,7 @@ BOOL CTabrinoDoc::OnNewDocument()
     return TRUE;
 }
 
-BOOL CTabrinoDoc::OnOpenDocument(const CString &path)
-{
+BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     CString ending = path;
     ending.MakeUpper();
     if (ending.Right(3) != L"LID") {
@@ -197,12 +193,14 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path)
     }
     const CString pathBefore = m_pathName;
     const CString titleBefore = m_title;
-    if (!SaveModifiedSides()) return FALSE;
+    if (!SaveModifiedSides())
+        return FALSE;
 
     std::string bytes;
     int err = 0;
     if (!ReadWholeFile(path.ToUtf8(), bytes, err)) {
-        if (m_pathName == pathBefore) m_title = titleBefore;
+        if (m_pathName == pathBefore)
+            m_title = titleBefore;
         ShowMessage(CString(kFailedToOpen) + L"\n" + path + L": " + CString(ErrnoText(err)));
         return FALSE;
     }
@@ -211,27 +209,28 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path)
     // whole file has been read.
     CDiagramEntityContainer fresh[2];
     LoadFromBytes(bytes, fresh);
-    for (int i = 0; i < 2; ++i) m_sides[i].SwapContents(fresh[i]);
+    for (int i = 0; i < 2; ++i)
+        m_sides[i].SwapContents(fresh[i]);
 
     SetPathName(path);
     m_modified = FALSE;
     return TRUE;
 }
 
-void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides)
-{
+void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides) {
     // Paper sizes carry over unless the file sets them.
     for (int i = 0; i < 2; ++i) {
         sides[i].Clear();
         sides[i].SetPaperSize(m_sides[i].GetPaperSize());
     }
-    if (bytes.empty()) return;  // an empty file is an empty label
+    if (bytes.empty())
+        return; // an empty file is an empty label
 
     const std::wstring text = platform::Utf16LeToWide(bytes);
     size_t pos = 0;
     CString line;
 
-    ReadLine(text, pos, line);  // the header is not examined
+    ReadLine(text, pos, line); // the header is not examined
 
     ReadLine(text, pos, line);
     int width = 0, height = 0;
@@ -264,8 +263,7 @@ void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContaine
     sides[1].SetModified(FALSE);
 }
 
-std::string CTabrinoDoc::StoreToBytes()
-{
+std::string CTabrinoDoc::StoreToBytes() {
     std::wstring text;
     auto put = [&text](CString line) {
         KeepOnOneLine(line);
@@ -274,12 +272,12 @@ std::string CTabrinoDoc::StoreToBytes()
     };
     put(kHeaderLine);
     put(m_sides[0].ToLine());
-    for (int i = 0; i < m_sides[0].GetSize(); ++i) put(m_sides[0].GetAt(i)->ToLine());
+    for (int i = 0; i < m_sides[0].GetSize(); ++i)
+        put(m_sides[0].GetAt(i)->ToLine());
     return platform::WideToUtf16Le(text);
 }
 
-BOOL CTabrinoDoc::OnSaveDocument(const CString &path)
-{
+BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
     const std::string bytes = StoreToBytes();
     int err = 0;
     if (!WriteFileReplacing(path.ToUtf8(), bytes, err)) {
@@ -292,17 +290,19 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path)
     return TRUE;
 }
 
-BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace)
-{
+BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace) {
     CString target = path;
     if (target.IsEmpty()) {
-        if (!m_prompt) return FALSE;
+        if (!m_prompt)
+            return FALSE;
         CString proposed = m_title;
-        if (!m_prompt->AskSavePath(proposed, target) || target.IsEmpty()) return FALSE;
+        if (!m_prompt->AskSavePath(proposed, target) || target.IsEmpty())
+            return FALSE;
     }
     const CString oldPath = m_pathName;
     const CString oldTitle = m_title;
-    if (!OnSaveDocument(target)) return FALSE;
+    if (!OnSaveDocument(target))
+        return FALSE;
     if (!replace) {
         // A copy: the document keeps its own name.
         m_pathName = oldPath;
@@ -311,14 +311,13 @@ BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace)
     return TRUE;
 }
 
-BOOL CTabrinoDoc::DoFileSave()
-{
+BOOL CTabrinoDoc::DoFileSave() {
     return DoSave(m_pathName);
 }
 
-BOOL CTabrinoDoc::SaveModified()
-{
-    if (!m_modified) return TRUE;
+BOOL CTabrinoDoc::SaveModified() {
+    if (!m_modified)
+        return TRUE;
     CString name;
     if (!m_pathName.IsEmpty())
         name = FileTitle(m_pathName);
@@ -329,15 +328,17 @@ BOOL CTabrinoDoc::SaveModified()
     const CString question = FormatString(L"Save changes to %s_Untitled.LID", name.c_str());
     // Without anyone to ask, nothing is thrown away.
     const int answer = m_prompt ? m_prompt->AskYesNoCancel(question) : IDCANCEL;
-    if (answer == IDCANCEL) return FALSE;
-    if (answer == IDYES && !DoFileSave()) return FALSE;
+    if (answer == IDCANCEL)
+        return FALSE;
+    if (answer == IDYES && !DoFileSave())
+        return FALSE;
     return TRUE;
 }
 
-BOOL CTabrinoDoc::SaveModifiedSides()
-{
+BOOL CTabrinoDoc::SaveModifiedSides() {
     for (auto &side : m_sides) {
-        if (!side.IsModified()) continue;
+        if (!side.IsModified())
+            continue;
         m_modified = TRUE;
         if (!SaveModified()) {
             m_modified = FALSE;
@@ -350,18 +351,16 @@ BOOL CTabrinoDoc::SaveModifiedSides()
     return TRUE;
 }
 
-BOOL CTabrinoDoc::CanCloseFrame()
-{
-    if (!SaveModifiedSides()) return FALSE;
+BOOL CTabrinoDoc::CanCloseFrame() {
+    if (!SaveModifiedSides())
+        return FALSE;
     return SaveModified();
 }
 
-void CTabrinoDoc::OnCloseDocument()
-{
+void CTabrinoDoc::OnCloseDocument() {
     CloseDataSource();
 }
 
-void CTabrinoDoc::PreCloseFrame()
-{
+void CTabrinoDoc::PreCloseFrame() {
     CloseDataSource();
 }

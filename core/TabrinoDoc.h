@@ -27,7 +27,6 @@ public:
     virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
 };
 
-
 class CTabrinoDoc {
 public:
     explicit CTabrinoDoc(CDocumentPrompt *prompt = nullptr);

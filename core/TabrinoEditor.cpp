@@ -6,40 +6,37 @@ const UINT REPORT_EDITOR_HSCROLL = RegisterWindowMessage(L"REPORT_EDITOR_HSCROLL
 const UINT REPORT_EDITOR_VSCROLL = RegisterWindowMessage(L"REPORT_EDITOR_VSCROLL");
 const UINT REPORT_EDITOR_ZOOM = RegisterWindowMessage(L"REPORT_EDITOR_ZOOM");
 const UINT REPORT_EDITOR_MOUSE = RegisterWindowMessage(L"REPORT_EDITOR_MOUSE");
-const UINT REPORT_EDITOR_SELECTED_OBJECT_MOVING = RegisterWindowMessage(L"REPORT_EDITOR_SELECTED_OBJECT_MOVING");
+const UINT REPORT_EDITOR_SELECTED_OBJECT_MOVING =
+    RegisterWindowMessage(L"REPORT_EDITOR_SELECTED_OBJECT_MOVING");
 
-void CTabrinoEditor::Report(UINT message, WPARAM wParam)
-{
-    if (CWnd *parent = GetParent()) parent->SendMessage(message, wParam, 0);
+void CTabrinoEditor::Report(UINT message, WPARAM wParam) {
+    if (CWnd *parent = GetParent())
+        parent->SendMessage(message, wParam, 0);
 }
 
-void CTabrinoEditor::SetZoom(double zoom)
-{
+void CTabrinoEditor::SetZoom(double zoom) {
     CDiagramEditor::SetZoom(zoom);
     Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
 }
 
-void CTabrinoEditor::ResetState()
-{
+void CTabrinoEditor::ResetState() {
     CDiagramEditor::ResetState();
     // The reset puts the zoom back to 2.0; the rulers must hear of it like any other zoom.
-    if (IsWindow()) Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
+    if (IsWindow())
+        Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
 }
 
-void CTabrinoEditor::SetHScrollPos(int pos)
-{
+void CTabrinoEditor::SetHScrollPos(int pos) {
     CDiagramEditor::SetHScrollPos(pos);
     Report(REPORT_EDITOR_HSCROLL, static_cast<WPARAM>(GetScrollPos(SB_HORZ)));
 }
 
-void CTabrinoEditor::SetVScrollPos(int pos)
-{
+void CTabrinoEditor::SetVScrollPos(int pos) {
     CDiagramEditor::SetVScrollPos(pos);
     Report(REPORT_EDITOR_VSCROLL, static_cast<WPARAM>(GetScrollPos(SB_VERT)));
 }
 
-void CTabrinoEditor::OnMouseMove(UINT flags, CPoint point)
-{
+void CTabrinoEditor::OnMouseMove(UINT flags, CPoint point) {
     CDiagramEditor::OnMouseMove(flags, point);
     Report(REPORT_EDITOR_MOUSE, reinterpret_cast<WPARAM>(&point));
     if (CDiagramEntity *obj = GetSelectedObject()) {
@@ -48,24 +45,24 @@ void CTabrinoEditor::OnMouseMove(UINT flags, CPoint point)
     }
 }
 
-void CTabrinoEditor::DrawLabel(CDC *dc, int mode, CRect rect)
-{
+void CTabrinoEditor::DrawLabel(CDC *dc, int mode, CRect rect) {
     DrawPaper(dc, rect, m_zoom);
-    if (m_gridVisible) DrawGrid(dc, rect, m_zoom);
-    if (m_marginsVisible) DrawMargins(dc, rect, m_zoom);
+    if (m_gridVisible)
+        DrawGrid(dc, rect, m_zoom);
+    if (m_marginsVisible)
+        DrawMargins(dc, rect, m_zoom);
     DrawObjects(dc, mode, m_zoom);
-    if (m_paperResizeEnabled && m_paperSelected) DrawHandles(dc);
+    if (m_paperResizeEnabled && m_paperSelected)
+        DrawHandles(dc);
 }
 
-void CTabrinoEditor::PrintLabel(CDC *dc, int mode, CRect rect, double zoom)
-{
+void CTabrinoEditor::PrintLabel(CDC *dc, int mode, CRect rect, double zoom) {
     UnselectAll();
     DrawPaper(dc, rect, zoom);
     DrawObjects(dc, mode, zoom);
 }
 
-int CTabrinoEditor::GetPaperOrientation() const
-{
+int CTabrinoEditor::GetPaperOrientation() const {
     const CSize paper = GetPaperSize();
     return paper.cy > paper.cx ? 1 : 2;
 }

@@ -12,11 +12,12 @@
 namespace {
 constexpr UINT kPropertyTemplate = 146;
 
-bool IsDirectMode(int mode) { return mode == OUTPUT_SERIAL || mode == OUTPUT_USB; }
+bool IsDirectMode(int mode) {
+    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
+}
 
 // Point within one pixel of the line.
-bool NearLine(const std::vector<CPoint> &points, const CPoint &p)
-{
+bool NearLine(const std::vector<CPoint> &points, const CPoint &p) {
     for (const CPoint &q : points)
         if (q.x - 1 <= p.x && p.x <= q.x + 1 && q.y - 1 <= p.y && p.y <= q.y + 1)
             return true;
@@ -26,8 +27,7 @@ bool NearLine(const std::vector<CPoint> &points, const CPoint &p)
 
 namespace objects {
 
-std::vector<CPoint> LinePoints(CPoint start, CPoint end)
-{
+std::vector<CPoint> LinePoints(CPoint start, CPoint end) {
     // One step along the longer axis per point; the shorter axis steps when its error
     // runs over.
     const int64_t dx = static_cast<int64_t>(end.x) - start.x;
@@ -60,8 +60,7 @@ std::vector<CPoint> LinePoints(CPoint start, CPoint end)
 
 } // namespace objects
 
-CDiagramLine::CDiagramLine()
-{
+CDiagramLine::CDiagramLine() {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetMinSize(CSize(-1, -1));
     SetType(L"line");
@@ -69,26 +68,25 @@ CDiagramLine::CDiagramLine()
 
 CDiagramLine::~CDiagramLine() = default;
 
-CDiagramEntity *CDiagramLine::Clone() const { return objects::CloneOf(this); }
+CDiagramEntity *CDiagramLine::Clone() const {
+    return objects::CloneOf(this);
+}
 
-void CDiagramLine::Copy(const CDiagramEntity *source)
-{
+void CDiagramLine::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
     SetLineWidth(source->GetLineWidth());
     SetLineColor(source->GetLineColor());
     SetLocked(source->IsLocked());
 }
 
-CString CDiagramLine::ToLine()
-{
+CString CDiagramLine::ToLine() {
     CString tail;
     tail.Format(L",%f,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()), IsLocked());
     CString line = FormatHeaderInInches() + tail;
     return line;
 }
 
-BOOL CDiagramLine::FromLine(const CString &text)
-{
+BOOL CDiagramLine::FromLine(const CString &text) {
     CString line = text;
     if (!ParseHeaderIfOwnType(line))
         return FALSE;
@@ -107,21 +105,18 @@ BOOL CDiagramLine::FromLine(const CString &text)
     return TRUE;
 }
 
-CDiagramEntity *CDiagramLine::CreateFromLine(const CString &line)
-{
+CDiagramEntity *CDiagramLine::CreateFromLine(const CString &line) {
     return objects::CreateFromLineOf<CDiagramLine>(line);
 }
 
-void CDiagramLine::SetRect(CRect rect)
-{
+void CDiagramLine::SetRect(CRect rect) {
     SetLeft(rect.left);
     SetTop(rect.top);
     SetRight(rect.right);
     SetBottom(rect.bottom);
 }
 
-BOOL CDiagramLine::IntersectsRect(const CRect &rect) const
-{
+BOOL CDiagramLine::IntersectsRect(const CRect &rect) const {
     const CRect r = GetRect();
     for (const CPoint &p : objects::LinePoints(r.TopLeft(), r.BottomRight()))
         if (rect.PtInRect(p))
@@ -129,8 +124,7 @@ BOOL CDiagramLine::IntersectsRect(const CRect &rect) const
     return FALSE;
 }
 
-int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, const CRect &rect) const
-{
+int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, const CRect &rect) const {
     const CDiagramEntity *self = obj ? obj : this;
     // The rectangle comes normalised; turn it to run the way the line runs.
     CRect r = rect;
@@ -148,8 +142,7 @@ int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, co
     return result;
 }
 
-int CDiagramLine::HitTest(const CDiagramEntity *, CPoint point) const
-{
+int CDiagramLine::HitTest(const CDiagramEntity *, CPoint point) const {
     const CRect r = GetRect();
     int result = HIT_NONE;
     if (NearLine(objects::LinePoints(r.TopLeft(), r.BottomRight()), point))
@@ -161,8 +154,7 @@ int CDiagramLine::HitTest(const CDiagramEntity *, CPoint point) const
     return result;
 }
 
-HCURSOR CDiagramLine::GetCursor(int hitCode) const
-{
+HCURSOR CDiagramLine::GetCursor(int hitCode) const {
     switch (hitCode) {
     case HIT_BODY:
     case HIT_TOPLEFT:
@@ -173,8 +165,7 @@ HCURSOR CDiagramLine::GetCursor(int hitCode) const
     }
 }
 
-void CDiagramLine::DrawHandles(CDC *dc, CRect rect)
-{
+void CDiagramLine::DrawHandles(CDC *dc, CRect rect) {
     LOGBRUSH black;
     black.color = RGB(0, 0, 0);
     dc->SelectBrush(black);
@@ -182,8 +173,7 @@ void CDiagramLine::DrawHandles(CDC *dc, CRect rect)
     dc->Rectangle(GetHandleRect(HIT_BOTTOMRIGHT, rect));
 }
 
-void CDiagramLine::Draw(CDC *dc, int mode, CRect rect)
-{
+void CDiagramLine::Draw(CDC *dc, int mode, CRect rect) {
     LOGPEN pen;
     pen.style = PS_SOLID;
     pen.width = GetLineWidth();

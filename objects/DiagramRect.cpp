@@ -11,11 +11,12 @@ constexpr UINT kPropertyTemplate = 145;
 // The box's top is taken half a top offset up before and after scaling.
 constexpr int kBoxTopStep = PRINT_TOP_OFFSET / 2;
 
-bool IsDirectMode(int mode) { return mode == OUTPUT_SERIAL || mode == OUTPUT_USB; }
+bool IsDirectMode(int mode) {
+    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
+}
 } // namespace
 
-CDiagramRect::CDiagramRect()
-{
+CDiagramRect::CDiagramRect() {
     SetParent(nullptr);
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     Reset();
@@ -25,17 +26,17 @@ CDiagramRect::CDiagramRect()
 
 CDiagramRect::~CDiagramRect() = default;
 
-CDiagramEntity *CDiagramRect::Clone() const { return objects::CloneOf(this); }
+CDiagramEntity *CDiagramRect::Clone() const {
+    return objects::CloneOf(this);
+}
 
-void CDiagramRect::Copy(const CDiagramEntity *source)
-{
+void CDiagramRect::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
     CopyOutlineAndFill(source);
     SetLocked(source->IsLocked());
 }
 
-CString CDiagramRect::ToLine()
-{
+CString CDiagramRect::ToLine() {
     CString tail;
     tail.Format(L",%f,%i,%i,%i,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
                 static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), IsLocked());
@@ -43,8 +44,7 @@ CString CDiagramRect::ToLine()
     return line;
 }
 
-BOOL CDiagramRect::FromLine(const CString &text)
-{
+BOOL CDiagramRect::FromLine(const CString &text) {
     CString line = text;
     if (!ParseHeaderIfOwnType(line))
         return FALSE;
@@ -69,15 +69,13 @@ BOOL CDiagramRect::FromLine(const CString &text)
     return TRUE;
 }
 
-CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line)
-{
+CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line) {
     return objects::CreateFromLineOf<CDiagramRect>(line);
 }
 
 // A box with outline and fill is drawn twice, the outline on top; a fill-only box keeps
 // the device context's own pen around it.
-void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const
-{
+void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const {
     LOGPEN pen;
     pen.style = PS_SOLID;
     pen.width = GetLineWidth();
@@ -108,8 +106,7 @@ void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const
     dc->SelectBrush(oldBrush);
 }
 
-void CDiagramRect::Draw(CDC *dc, int mode, CRect rect)
-{
+void CDiagramRect::Draw(CDC *dc, int mode, CRect rect) {
     if (!(dc->IsPrinting() || IsDirectMode(mode))) {
         DrawBox(dc, rect);
         return;

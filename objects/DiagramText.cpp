@@ -34,10 +34,11 @@ const int kPreviewHeight[3][3][4] = {
     {{48, 59, 59, 68}, {48, 58, 58, 70}, {48, 58, 58, 70}},
 };
 
-bool InRange(int v, int count) { return v >= 0 && v < count; }
+bool InRange(int v, int count) {
+    return v >= 0 && v < count;
+}
 
-int Trunc(double v)
-{
+int Trunc(double v) {
     if (!(v > -2147483648.0))
         return INT32_MIN;
     if (!(v < 2147483647.0))
@@ -45,24 +46,23 @@ int Trunc(double v)
     return static_cast<int>(v);
 }
 
-bool IsDirectMode(int mode) { return mode == OUTPUT_SERIAL || mode == OUTPUT_USB; }
+bool IsDirectMode(int mode) {
+    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
+}
 
-LOGPEN NullPen()
-{
+LOGPEN NullPen() {
     LOGPEN pen;
     pen.style = PS_NULL;
     return pen;
 }
 
-LOGBRUSH NullBrush()
-{
+LOGBRUSH NullBrush() {
     LOGBRUSH brush;
     brush.null = true;
     return brush;
 }
 
-void SetFaceName(LOGFONT &font, const CString &face)
-{
+void SetFaceName(LOGFONT &font, const CString &face) {
     const int n = std::min(face.GetLength(), LF_FACESIZE - 1);
     for (int i = 0; i < n; ++i)
         font.lfFaceName[i] = face.GetAt(i);
@@ -76,8 +76,7 @@ struct LineLayout {
     bool last = false;
 };
 
-LineLayout FirstLine(const CRect &rect, int rotation, int cy)
-{
+LineLayout FirstLine(const CRect &rect, int rotation, int cy) {
     LineLayout l{rect, false};
     switch (rotation) {
     case 0:
@@ -113,8 +112,7 @@ LineLayout FirstLine(const CRect &rect, int rotation, int cy)
 
 // A text turned a quarter either way steps its further lines rightwards, so that every line
 // stays inside the object's rectangle.
-void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy)
-{
+void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy) {
     switch (rotation) {
     case 0:
         if (l.line.bottom + cy < rect.bottom) {
@@ -150,16 +148,14 @@ void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy)
     }
 }
 
-CRect Shifted(CRect r)
-{
+CRect Shifted(CRect r) {
     r.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
     return r;
 }
 
 } // namespace
 
-CDiagramText::CDiagramText()
-{
+CDiagramText::CDiagramText() {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetType(L"text");
     SetNoOutline(TRUE);
@@ -172,10 +168,11 @@ CDiagramText::CDiagramText()
 
 CDiagramText::~CDiagramText() = default;
 
-CDiagramEntity *CDiagramText::Clone() const { return objects::CloneOf(this); }
+CDiagramEntity *CDiagramText::Clone() const {
+    return objects::CloneOf(this);
+}
 
-void CDiagramText::Copy(const CDiagramEntity *source)
-{
+void CDiagramText::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
     SetData(source->GetData());
     CopyOutlineAndFill(source);
@@ -201,8 +198,7 @@ void CDiagramText::Copy(const CDiagramEntity *source)
     m_reverse = text->m_reverse;
 }
 
-CString CDiagramText::ToLine()
-{
+CString CDiagramText::ToLine() {
     CString data = GetData();
     EscapeText(data);
     CString face = m_fontName;
@@ -218,8 +214,7 @@ CString CDiagramText::ToLine()
     return line;
 }
 
-BOOL CDiagramText::FromLine(const CString &text)
-{
+BOOL CDiagramText::FromLine(const CString &text) {
     CString line = text;
     if (!ParseHeaderIfOwnType(line))
         return FALSE;
@@ -268,13 +263,11 @@ BOOL CDiagramText::FromLine(const CString &text)
     return TRUE;
 }
 
-CDiagramEntity *CDiagramText::CreateFromLine(const CString &line)
-{
+CDiagramEntity *CDiagramText::CreateFromLine(const CString &line) {
     return objects::CreateFromLineOf<CDiagramText>(line);
 }
 
-LOGFONT CDiagramText::BuildFont(double zoom) const
-{
+LOGFONT CDiagramText::BuildFont(double zoom) const {
     const int p = objects::ZoomPercent(zoom);
     LOGFONT font;
     if (m_printerFont == 1) {
@@ -305,8 +298,7 @@ LOGFONT CDiagramText::BuildFont(double zoom) const
     return font;
 }
 
-void CDiagramText::Draw(CDC *dc, int mode, CRect rect)
-{
+void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     const int p = objects::ZoomPercent(GetZoom());
 
     // The frame (with the defaults, no outline and no fill, nothing shows).
@@ -388,8 +380,8 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect)
 // The printer branch for one layout line: drawn at the shifted place, and in the direct
 // modes sent as the printer's text command or as a rendered graphic, at that line's own
 // position.
-void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect, int cy)
-{
+void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect,
+                             int cy) {
     const int p = objects::ZoomPercent(GetZoom());
     const CRect line = Shifted(lineRect);
     DrawRotatedText(dc, shown, line.left, line.top, line.right, line.bottom, 90.0 * m_rotation, m_alignment);
@@ -397,17 +389,31 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
     if (m_printerFont == 1) {
         std::vector<CString> titleLines;
         SplitString(GetTitle(), titleLines, kLineBreak);
-        const CString content =
-            static_cast<size_t>(index) < titleLines.size() ? titleLines[static_cast<size_t>(index)] : CString();
+        const CString content = static_cast<size_t>(index) < titleLines.size()
+                                    ? titleLines[static_cast<size_t>(index)]
+                                    : CString();
         const std::string bytes = platform::WideToCp949(content.str());
 
         int x = 0, y = 0;
         switch (m_rotation) {
-        case 0: x = line.left; y = line.top; break;
-        case 1: x = line.left + cy; y = line.top; break;
-        case 2: x = line.right; y = line.bottom; break;
-        case 3: x = line.right - cy; y = line.bottom; break;
-        default: break;
+        case 0:
+            x = line.left;
+            y = line.top;
+            break;
+        case 1:
+            x = line.left + cy;
+            y = line.top;
+            break;
+        case 2:
+            x = line.right;
+            y = line.bottom;
+            break;
+        case 3:
+            x = line.right - cy;
+            y = line.bottom;
+            break;
+        default:
+            break;
         }
         x = objects::ScaleToPrinter(objects::ApplyMargin(x, objects::MarginRule::Fold), p);
         y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
@@ -448,7 +454,6 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
 }
 
 BOOL CDiagramText::RenderToBitmapFile(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx,
-                                      int cy)
-{
+                                      int cy) {
     return objects::RenderTextBitmap(path, font, text, cx, cy) ? TRUE : FALSE;
 }

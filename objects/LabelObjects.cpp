@@ -7,8 +7,7 @@
 
 namespace objects {
 
-void RegisterLabelObjectTypes()
-{
+void RegisterLabelObjectTypes() {
     RegisterEntityType(L"text", &CDiagramText::CreateFromLine);
     RegisterEntityType(L"line", &CDiagramLine::CreateFromLine);
     RegisterEntityType(L"rect", &CDiagramRect::CreateFromLine);

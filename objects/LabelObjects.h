@@ -7,8 +7,7 @@ namespace objects {
 
 // The factory's reader for one type: a new object of that type read from the line, or
 // null when the line is not of its type.
-template <typename T> CDiagramEntity *CreateFromLineOf(const CString &line)
-{
+template <typename T> CDiagramEntity *CreateFromLineOf(const CString &line) {
     auto *obj = new T;
     if (!obj->FromLine(line)) {
         delete obj;
@@ -18,8 +17,7 @@ template <typename T> CDiagramEntity *CreateFromLineOf(const CString &line)
 }
 
 // A copy of an object of type T, made the way every type clones itself.
-template <typename T> CDiagramEntity *CloneOf(const T *source)
-{
+template <typename T> CDiagramEntity *CloneOf(const T *source) {
     auto *obj = new T;
     obj->Copy(source);
     return obj;

@@ -11,16 +11,14 @@ namespace objects {
 // ---------------------------------------------------------------------------------------
 // Geometry
 
-int ZoomPercent(double zoom)
-{
+int ZoomPercent(double zoom) {
     const double p = std::trunc(zoom * 100.0);
     if (!(p > std::numeric_limits<int>::min()) || !(p < std::numeric_limits<int>::max()))
         return p > 0 ? std::numeric_limits<int>::max() : 0;
     return static_cast<int>(p);
 }
 
-static int SaturateToInt(double v)
-{
+static int SaturateToInt(double v) {
     if (!(v > std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     if (!(v < std::numeric_limits<int>::max()))
@@ -28,8 +26,7 @@ static int SaturateToInt(double v)
     return static_cast<int>(v); // truncates toward zero
 }
 
-int ScaleToPrinter(int value, int percent)
-{
+int ScaleToPrinter(int value, int percent) {
     switch (percent) {
     case 150:
         return SaturateToInt(value * 1.33);
@@ -47,8 +44,7 @@ int ScaleToPrinter(int value, int percent)
     return SaturateToInt(static_cast<double>(scaled));
 }
 
-int ApplyMargin(int x, MarginRule rule)
-{
+int ApplyMargin(int x, MarginRule rule) {
     if (x > PRINT_LEFT_MARGIN)
         return x - PRINT_LEFT_MARGIN;
     switch (rule) {
@@ -62,15 +58,13 @@ int ApplyMargin(int x, MarginRule rule)
     return x;
 }
 
-void FoldMarginWithEnd(int &x1, int &x2)
-{
+void FoldMarginWithEnd(int &x1, int &x2) {
     if (x1 > 0)
         x2 -= PRINT_LEFT_MARGIN;
     x1 = ApplyMargin(x1, MarginRule::Fold);
 }
 
-int ApplyTopRule(int y)
-{
+int ApplyTopRule(int y) {
     const int r = y - PRINT_TOP_OFFSET;
     return r < 0 ? 1 : r;
 }
@@ -114,24 +108,21 @@ const FieldLetter kFieldLetters[] = {
     {'V', FieldKind::Variable, "V"},
 };
 
-const FieldLetter *FindLetter(uint32_t c)
-{
+const FieldLetter *FindLetter(uint32_t c) {
     for (const FieldLetter &l : kFieldLetters)
         if (static_cast<uint32_t>(static_cast<unsigned char>(l.letter)) == c)
             return &l;
     return nullptr;
 }
 
-const FieldFormat *FindFormat(FieldKind kind, uint32_t digit)
-{
+const FieldFormat *FindFormat(FieldKind kind, uint32_t digit) {
     for (const FieldFormat &f : kFieldFormats)
         if (f.kind == kind && static_cast<uint32_t>(static_cast<unsigned char>(f.digit)) == digit)
             return &f;
     return nullptr;
 }
 
-template <typename Ch> uint32_t Code(Ch c)
-{
+template <typename Ch> uint32_t Code(Ch c) {
     if constexpr (sizeof(Ch) == 1)
         return static_cast<unsigned char>(c);
     else
@@ -141,8 +132,7 @@ template <typename Ch> uint32_t Code(Ch c)
 constexpr uint32_t kDel = 127;
 
 // Leading decimal digits; none gives 0.
-template <typename Ch> int LeadingNumber(const std::basic_string<Ch> &s)
-{
+template <typename Ch> int LeadingNumber(const std::basic_string<Ch> &s) {
     int n = 0;
     for (Ch c : s) {
         const uint32_t u = Code(c);
@@ -156,8 +146,8 @@ template <typename Ch> int LeadingNumber(const std::basic_string<Ch> &s)
 }
 
 template <typename Ch>
-bool ReadCode(std::basic_string_view<Ch> s, size_t i, CounterStep style, FieldCode<Ch> &code, bool &dropCaret)
-{
+bool ReadCode(std::basic_string_view<Ch> s, size_t i, CounterStep style, FieldCode<Ch> &code,
+              bool &dropCaret) {
     dropCaret = false;
     const size_t len = s.size();
     if (i >= len || Code(s[i]) != '^' || i + 1 >= len)
@@ -229,31 +219,45 @@ bool ReadCode(std::basic_string_view<Ch> s, size_t i, CounterStep style, FieldCo
     return false;
 }
 
-void AppendTwoDigits(std::wstring &out, int v)
-{
+void AppendTwoDigits(std::wstring &out, int v) {
     out += static_cast<wchar_t>(L'0' + (v / 10) % 10);
     out += static_cast<wchar_t>(L'0' + v % 10);
 }
 
-void AppendShown(std::wstring &out, const FieldFormat &f, const std::tm &now)
-{
+void AppendShown(std::wstring &out, const FieldFormat &f, const std::tm &now) {
     const int month = now.tm_mon + 1;
     const int year = ((now.tm_year + 1900) % 100 + 100) % 100;
     for (const char *p = f.shown; *p; ++p) {
         switch (*p) {
-        case 'y': AppendTwoDigits(out, year); break;
-        case 'm': AppendTwoDigits(out, month); break;
-        case 'd': AppendTwoDigits(out, now.tm_mday); break;
+        case 'y':
+            AppendTwoDigits(out, year);
+            break;
+        case 'm':
+            AppendTwoDigits(out, month);
+            break;
+        case 'd':
+            AppendTwoDigits(out, now.tm_mday);
+            break;
         case 'N':
             if (month >= 1 && month <= 12)
                 for (const char *m = kMonthNames[month - 1]; *m; ++m)
                     out += static_cast<wchar_t>(*m);
             break;
-        case 'H': AppendTwoDigits(out, now.tm_hour); break;
-        case 'M': AppendTwoDigits(out, now.tm_min); break;
-        case 'S': AppendTwoDigits(out, now.tm_sec); break;
-        case 'P': out += now.tm_hour > 12 ? L"PM" : L"AM"; break;
-        default: out += static_cast<wchar_t>(*p); break;
+        case 'H':
+            AppendTwoDigits(out, now.tm_hour);
+            break;
+        case 'M':
+            AppendTwoDigits(out, now.tm_min);
+            break;
+        case 'S':
+            AppendTwoDigits(out, now.tm_sec);
+            break;
+        case 'P':
+            out += now.tm_hour > 12 ? L"PM" : L"AM";
+            break;
+        default:
+            out += static_cast<wchar_t>(*p);
+            break;
         }
     }
 }
@@ -261,27 +265,23 @@ void AppendShown(std::wstring &out, const FieldFormat &f, const std::tm &now)
 } // namespace
 
 bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, FieldCode<char> &code,
-                   bool &dropCaret)
-{
+                   bool &dropCaret) {
     return ReadCode<char>(content, pos, style, code, dropCaret);
 }
 
 bool ReadFieldCode(std::wstring_view content, size_t pos, CounterStep style, FieldCode<wchar_t> &code,
-                   bool &dropCaret)
-{
+                   bool &dropCaret) {
     return ReadCode<wchar_t>(content, pos, style, code, dropCaret);
 }
 
-std::tm CurrentLocalTime()
-{
+std::tm CurrentLocalTime() {
     const std::time_t t = std::time(nullptr);
     std::tm now{};
     localtime_r(&t, &now);
     return now;
 }
 
-CString ExpandFieldCodes(const CString &text, const std::tm &now)
-{
+CString ExpandFieldCodes(const CString &text, const std::tm &now) {
     const std::wstring_view s = text.str();
     std::wstring out;
     out.reserve(s.size());
@@ -325,8 +325,7 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now)
     return CString(std::move(out));
 }
 
-CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style)
-{
+CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style) {
     CommandLines lines;
     std::string &cmd = lines.command;
     cmd.assign(head);
@@ -397,17 +396,17 @@ namespace {
 PrinterCommands *g_commands = nullptr;
 PrintJobReport *g_job = nullptr;
 
-void Report(const CString &line)
-{
+void Report(const CString &line) {
     if (g_job && g_job->report)
         g_job->report(line);
 }
 
-CString Narrow(const char *s) { return CString(s ? s : ""); }
+CString Narrow(const char *s) {
+    return CString(s ? s : "");
+}
 
 // Answers false (and reports) when a line must not go to the printer as it stands.
-bool FitToSend(const std::string &line)
-{
+bool FitToSend(const std::string &line) {
     for (char c : line) {
         if (c == '\r' || c == '\n' || c == '\0') {
             ReportRefusal(L"줄바꿈이나 제어 문자가 든 내용은 프린터로 보낼 수 없습니다.\r\n");
@@ -415,26 +414,36 @@ bool FitToSend(const std::string &line)
         }
     }
     if (line.size() > kMaxCommandBytes) {
-        ReportRefusal(FormatString(L"내용이 너무 길어 프린터로 보낼 수 없습니다 (%d 바이트, 최대 %d 바이트).\r\n",
-                                   static_cast<int>(line.size()), static_cast<int>(kMaxCommandBytes)));
+        ReportRefusal(
+            FormatString(L"내용이 너무 길어 프린터로 보낼 수 없습니다 (%d 바이트, 최대 %d 바이트).\r\n",
+                         static_cast<int>(line.size()), static_cast<int>(kMaxCommandBytes)));
         return false;
     }
     return true;
 }
 
-bool Stopped() { return g_job && g_job->stopped; }
+bool Stopped() {
+    return g_job && g_job->stopped;
+}
 } // namespace
 
 PrinterCommands &DefaultPrinterCommands(); // RibbonetCommands.cpp
 
-PrinterCommands &GetPrinterCommands() { return g_commands ? *g_commands : DefaultPrinterCommands(); }
-void SetPrinterCommands(PrinterCommands *commands) { g_commands = commands; }
+PrinterCommands &GetPrinterCommands() {
+    return g_commands ? *g_commands : DefaultPrinterCommands();
+}
+void SetPrinterCommands(PrinterCommands *commands) {
+    g_commands = commands;
+}
 
-void SetPrintJobReport(PrintJobReport *job) { g_job = job; }
-PrintJobReport *GetPrintJobReport() { return g_job; }
+void SetPrintJobReport(PrintJobReport *job) {
+    g_job = job;
+}
+PrintJobReport *GetPrintJobReport() {
+    return g_job;
+}
 
-void ReportRefusal(const CString &line)
-{
+void ReportRefusal(const CString &line) {
     Report(line);
     if (g_job) {
         ++g_job->errors;
@@ -443,13 +452,12 @@ void ReportRefusal(const CString &line)
     }
 }
 
-bool CheckResult(int result, const char *command)
-{
+bool CheckResult(int result, const char *command) {
     if (result == 0)
         return true;
     if (result < 0) {
-        Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n", Narrow(command).c_str(),
-                            result));
+        Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
+                            Narrow(command).c_str(), result));
         if (g_job) {
             ++g_job->errors;
             g_job->stopped = true;
@@ -461,8 +469,7 @@ bool CheckResult(int result, const char *command)
     return false;
 }
 
-bool SendCommandLines(int mode, const CommandLines &lines)
-{
+bool SendCommandLines(int mode, const CommandLines &lines) {
     if (Stopped())
         return false;
     for (const std::string &d : lines.definitions)
@@ -488,8 +495,7 @@ bool SendCommandLines(int mode, const CommandLines &lines)
     return send(lines.command);
 }
 
-bool SendGraphicFile(int mode, int x, int y, const std::string &path)
-{
+bool SendGraphicFile(int mode, int x, int y, const std::string &path) {
     if (Stopped())
         return false;
     return CheckResult(
@@ -497,15 +503,13 @@ bool SendGraphicFile(int mode, int x, int y, const std::string &path)
         "GP");
 }
 
-bool SendLineDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness)
-{
+bool SendLineDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) {
     if (Stopped())
         return false;
     return CheckResult(GetPrinterCommands().LineDrawDiagonal(mode, x1, y1, x2, y2, thickness), "LT");
 }
 
-bool SendBox(int mode, int x1, int y1, int x2, int y2, int thickness)
-{
+bool SendBox(int mode, int x1, int y1, int x2, int y2, int thickness) {
     if (Stopped())
         return false;
     return CheckResult(GetPrinterCommands().BoxDraw(mode, x1, y1, x2, y2, thickness), "LB");

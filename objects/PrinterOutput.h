@@ -113,9 +113,9 @@ constexpr size_t kMaxCommandBytes = 509;
 // must end. The print road installs one for the length of a job.
 struct PrintJobReport {
     std::function<void(const CString &)> report; // one line, ending in CR LF
-    bool stopOnError = true;                    // STOPERROR: a refused command ends the job
-    int errors = 0;                             // commands refused or not delivered
-    bool stopped = false;                       // the job must end: nothing more is sent
+    bool stopOnError = true;                     // STOPERROR: a refused command ends the job
+    int errors = 0;                              // commands refused or not delivered
+    bool stopped = false;                        // the job must end: nothing more is sent
 };
 void SetPrintJobReport(PrintJobReport *job);
 PrintJobReport *GetPrintJobReport();

@@ -14,37 +14,40 @@ constexpr int kModeUsb = 3;
 class RibbonetCommands final : public PrinterCommands {
 public:
 #ifdef TABRINO_HAVE_RIBBONET
-    int DirectCommand(int mode, const char *bytes, int length) override
-    {
+    int DirectCommand(int mode, const char *bytes, int length) override {
         return mode == kModeUsb ? RB_USB_DirectCommand(bytes, length) : RB_DirectCommand(bytes, length);
     }
-    int DirectGraphicPrintFile(int mode, int x, int y, const char *path, int length) override
-    {
+    int DirectGraphicPrintFile(int mode, int x, int y, const char *path, int length) override {
         return mode == kModeUsb ? RB_USB_GP_DirectGraphicPrintFile(x, y, path, length)
                                 : RB_GP_DirectGraphicPrintFile(x, y, path, length);
     }
-    int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) override
-    {
+    int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) override {
         return mode == kModeUsb ? RB_USB_LT_LineDrawDiagonal(x1, y1, x2, y2, thickness)
                                 : RB_LT_LineDrawDiagonal(x1, y1, x2, y2, thickness);
     }
-    int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) override
-    {
+    int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) override {
         return mode == kModeUsb ? RB_USB_LB_BoxDraw(x1, y1, x2, y2, thickness)
                                 : RB_LB_BoxDraw(x1, y1, x2, y2, thickness);
     }
 #else
     // Without the library nothing reaches a printer; every send fails as a closed port.
-    int DirectCommand(int, const char *, int) override { return -12; }
-    int DirectGraphicPrintFile(int, int, int, const char *, int) override { return -12; }
-    int LineDrawDiagonal(int, int, int, int, int, int) override { return -12; }
-    int BoxDraw(int, int, int, int, int, int) override { return -12; }
+    int DirectCommand(int, const char *, int) override {
+        return -12;
+    }
+    int DirectGraphicPrintFile(int, int, int, const char *, int) override {
+        return -12;
+    }
+    int LineDrawDiagonal(int, int, int, int, int, int) override {
+        return -12;
+    }
+    int BoxDraw(int, int, int, int, int, int) override {
+        return -12;
+    }
 #endif
 };
 } // namespace
 
-PrinterCommands &DefaultPrinterCommands()
-{
+PrinterCommands &DefaultPrinterCommands() {
     static RibbonetCommands commands;
     return commands;
 }

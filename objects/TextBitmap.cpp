@@ -7,8 +7,7 @@
 
 namespace objects {
 
-TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy)
-{
+TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy) {
     TextBitmapLayout l;
     cx = cx > 0 ? cx : 0;
     cy = cy > 0 ? cy : 0;
@@ -32,18 +31,27 @@ TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy)
     l.W = platform::MonoBmpWidth(l.w);
     l.H = platform::MonoBmpHeight(l.h);
     switch (escapement) {
-    case 900: l.origin = CPoint(0, l.h); break;
-    case 1800: l.origin = CPoint(l.w, l.h); break;
-    case 2700: l.origin = CPoint(l.w, 0); break;
-    default: l.origin = CPoint(0, 0); break;
+    case 900:
+        l.origin = CPoint(0, l.h);
+        break;
+    case 1800:
+        l.origin = CPoint(l.w, l.h);
+        break;
+    case 2700:
+        l.origin = CPoint(l.w, 0);
+        break;
+    default:
+        l.origin = CPoint(0, 0);
+        break;
     }
     return l;
 }
 
-std::string TextBitmapPath() { return platform::TempFile(platform::kTempTextBmp); }
+std::string TextBitmapPath() {
+    return platform::TempFile(platform::kTempTextBmp);
+}
 
-bool RenderTextBitmap(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx, int cy)
-{
+bool RenderTextBitmap(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx, int cy) {
     if (!path || !font || !text)
         return false;
     const TextBitmapLayout l = LayoutTextBitmap(font->lfEscapement, cx, cy);

@@ -13,23 +13,19 @@
 
 int g_screenDpi = 96;
 
-double PixelsToInches(int pixels)
-{
+double PixelsToInches(int pixels) {
     return static_cast<double>(pixels) / g_screenDpi;
 }
 
-int InchesToPixels(double inches)
-{
+int InchesToPixels(double inches) {
     return platform::RoundHalfUp(g_screenDpi * inches);
 }
 
-int PointTenthsToPixels(int tenths)
-{
+int PointTenthsToPixels(int tenths) {
     return platform::RoundHalfUp(tenths / 10.0 * (g_screenDpi / 72.0));
 }
 
-double RoundTo2Decimals(double x)
-{
+double RoundTo2Decimals(double x) {
     return static_cast<double>(platform::SaturatingTrunc(x * 100.0 + 0.5)) / 100.0;
 }
 
@@ -45,40 +41,40 @@ constexpr Escape kEscapes[] = {
 };
 } // namespace
 
-void EscapeText(CString &text)
-{
+void EscapeText(CString &text) {
     objects::NormalizeLineBreaks(text);
-    for (const Escape &e : kEscapes) text.Replace(e.text, e.escaped);
+    for (const Escape &e : kEscapes)
+        text.Replace(e.text, e.escaped);
 }
 
-void UnescapeText(CString &text)
-{
-    for (const Escape &e : kEscapes) text.Replace(e.escaped, e.text);
+void UnescapeText(CString &text) {
+    for (const Escape &e : kEscapes)
+        text.Replace(e.escaped, e.text);
 }
 
-void SplitString(const CString &source, std::vector<CString> &out, CString separator)
-{
+void SplitString(const CString &source, std::vector<CString> &out, CString separator) {
     out.clear();
     const std::wstring &s = source.str();
     const std::wstring &sep = separator.str();
     if (sep.empty()) {
         // Nothing to split at: the whole text is one piece.
-        if (!s.empty()) out.emplace_back(s);
+        if (!s.empty())
+            out.emplace_back(s);
         return;
     }
     size_t start = 0;
     size_t found = 0;
     while (found < s.size()) {
         found = s.find(sep, start);
-        if (found == std::wstring::npos) found = s.size();
+        if (found == std::wstring::npos)
+            found = s.size();
         out.emplace_back(s.substr(start, found - start));
         start = found + sep.size();
     }
 }
 
 void DrawRotatedText(CDC *dc, const CString &text, int left, int top, int right, int bottom, double angle,
-                     int alignment)
-{
+                     int alignment) {
     const int turn = platform::SaturatingTrunc(angle);
     const int midX = static_cast<int>((static_cast<long long>(left) + right) / 2);
     const int midY = static_cast<int>((static_cast<long long>(top) + bottom) / 2);
@@ -92,28 +88,54 @@ void DrawRotatedText(CDC *dc, const CString &text, int left, int top, int right,
     if (alignment == 1) {
         flags = TA_CENTER | TA_TOP;
         switch (turn) {
-        case 0: at = {true, midX, top}; break;
-        case 90: at = {true, right, midY}; break;
-        case 180: at = {true, midX, bottom}; break;
-        case 270: at = {true, left, midY}; break;
-        default: break;
+        case 0:
+            at = {true, midX, top};
+            break;
+        case 90:
+            at = {true, right, midY};
+            break;
+        case 180:
+            at = {true, midX, bottom};
+            break;
+        case 270:
+            at = {true, left, midY};
+            break;
+        default:
+            break;
         }
     } else if (alignment == 2) {
         flags = TA_RIGHT | TA_TOP;
         switch (turn) {
-        case 0: at = {true, right, top}; break;
-        case 90: at = {true, right, bottom}; break;
-        case 180: at = {true, left, bottom}; break;
-        case 270: at = {true, left, top}; break;
-        default: break;
+        case 0:
+            at = {true, right, top};
+            break;
+        case 90:
+            at = {true, right, bottom};
+            break;
+        case 180:
+            at = {true, left, bottom};
+            break;
+        case 270:
+            at = {true, left, top};
+            break;
+        default:
+            break;
         }
     } else {
         flags = TA_LEFT | TA_TOP;
         switch (turn) {
-        case 90: at = {true, right, top}; break;
-        case 180: at = {true, right, bottom}; break;
-        case 270: at = {true, left, bottom}; break;
-        default: at = {true, left, top}; break;
+        case 90:
+            at = {true, right, top};
+            break;
+        case 180:
+            at = {true, right, bottom};
+            break;
+        case 270:
+            at = {true, left, bottom};
+            break;
+        default:
+            at = {true, left, top};
+            break;
         }
     }
 
@@ -127,72 +149,79 @@ void DrawRotatedText(CDC *dc, const CString &text, int left, int top, int right,
     dc->SetTextAlign(previous);
 }
 
-BOOL IsFileWritable(CString path)
-{
+BOOL IsFileWritable(CString path) {
     return ::access(path.ToUtf8().c_str(), W_OK) == 0;
 }
 
-BOOL CreateFolderPath(const wchar_t *path)
-{
-    if (!path) return FALSE;
+BOOL CreateFolderPath(const wchar_t *path) {
+    if (!path)
+        return FALSE;
     const std::string full = CString(path).ToUtf8();
     // Every prefix up to a separator and the whole path; the root always exists.
     for (size_t i = 1; i <= full.size(); ++i) {
-        if (i < full.size() && full[i] != '/') continue;
+        if (i < full.size() && full[i] != '/')
+            continue;
         const std::string prefix = full.substr(0, i);
-        if (::access(prefix.c_str(), F_OK) == 0) continue;
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return FALSE;
+        if (::access(prefix.c_str(), F_OK) == 0)
+            continue;
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return FALSE;
     }
     return TRUE;
 }
 
-int WideToAnsi(const wchar_t *text, char **out, int *length)
-{
-    if (!out) return static_cast<int>(0x80070057);  // E_INVALIDARG
+int WideToAnsi(const wchar_t *text, char **out, int *length) {
+    if (!out)
+        return static_cast<int>(0x80070057); // E_INVALIDARG
     *out = nullptr;
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const std::string bytes = platform::WideToCp949(text);
     char *block = static_cast<char *>(std::malloc(bytes.size() + 1));
-    if (!block) return static_cast<int>(0x8007000e);  // E_OUTOFMEMORY
+    if (!block)
+        return static_cast<int>(0x8007000e); // E_OUTOFMEMORY
     std::memcpy(block, bytes.data(), bytes.size());
     block[bytes.size()] = '\0';
     *out = block;
     // The length stops at the first zero byte, as a C string would.
-    if (length) *length = static_cast<int>(std::strlen(block));
+    if (length)
+        *length = static_cast<int>(std::strlen(block));
     return 0;
 }
 
-int AnsiToWide(const char *text, wchar_t **out)
-{
-    if (!out) return static_cast<int>(0x80070057);
+int AnsiToWide(const char *text, wchar_t **out) {
+    if (!out)
+        return static_cast<int>(0x80070057);
     *out = nullptr;
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const std::wstring wide = platform::Cp949ToWide(text);
     auto *block = static_cast<wchar_t *>(std::malloc((wide.size() + 1) * sizeof(wchar_t)));
-    if (!block) return static_cast<int>(0x8007000e);
+    if (!block)
+        return static_cast<int>(0x8007000e);
     std::wmemcpy(block, wide.c_str(), wide.size() + 1);
     *out = block;
     return 0;
 }
 
-void CoTaskMemFree(void *block)
-{
+void CoTaskMemFree(void *block) {
     std::free(block);
 }
 
 namespace objects {
 
-void NormalizeLineBreaks(CString &text)
-{
+void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
-    if (s.find_first_of(L"\r\n") == std::wstring::npos) return;
+    if (s.find_first_of(L"\r\n") == std::wstring::npos)
+        return;
     std::wstring out;
     out.reserve(s.size() + 8);
     for (size_t i = 0; i < s.size(); ++i) {
         const wchar_t c = s[i];
         if (c == L'\r') {
             out += L"\r\n";
-            if (i + 1 < s.size() && s[i + 1] == L'\n') ++i;
+            if (i + 1 < s.size() && s[i + 1] == L'\n')
+                ++i;
         } else if (c == L'\n') {
             out += L"\r\n";
         } else {
