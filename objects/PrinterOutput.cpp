@@ -80,16 +80,21 @@ namespace {
 struct FieldFormat {
     FieldKind kind;
     char digit;
-    const char *shown;
+    const char *shown;       // text objects
+    const char *symbolShown; // barcode and QR code symbols
     const char *definition;
 };
 
 const FieldFormat kFieldFormats[] = {
-    {FieldKind::Date, '0', "20y-m-d", "TDy4-mn-dd"}, {FieldKind::Date, '1', "y-m-d", "TDy2-mn-dd"},
-    {FieldKind::Date, '2', "d/N/20y", "TDdd/me/y4"}, {FieldKind::Date, '3', "20y/m/d", "TDy4/mn/dd"},
-    {FieldKind::Date, '4', "d/m/20y", "TDdd/mn/y4"}, {FieldKind::Time, '0', "H:M:S", "TTh:m:s"},
-    {FieldKind::Time, '1', "H:M", "TTh:m"},          {FieldKind::Time, '2', "H:M P", "TTh:m+"},
-    {FieldKind::Time, '3', "H:M:S P", "TTh:m:s+"},
+    {FieldKind::Date, '0', "20y-m-d", "y/m/d", "TDy4-mn-dd"},
+    {FieldKind::Date, '1', "y-m-d", "y-m-d", "TDy2-mn-dd"},
+    {FieldKind::Date, '2', "d/N/20y", "d-N-20y", "TDdd/me/y4"},
+    {FieldKind::Date, '3', "20y/m/d", "20y/m/d", "TDy4/mn/dd"},
+    {FieldKind::Date, '4', "d/m/20y", "d/m/20y", "TDdd/mn/y4"},
+    {FieldKind::Time, '0', "H:M:S", "H:M:S", "TTh:m:s"},
+    {FieldKind::Time, '1', "H:M", "H:M", "TTh:m"},
+    {FieldKind::Time, '2', "H:M P", "H:M P", "TTh:m+"},
+    {FieldKind::Time, '3', "H:M:S P", "H:M:S P", "TTh:m:s+"},
 };
 
 const char *const kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -224,10 +229,10 @@ void AppendTwoDigits(std::wstring &out, int v) {
     out += static_cast<wchar_t>(L'0' + v % 10);
 }
 
-void AppendShown(std::wstring &out, const FieldFormat &f, const std::tm &now) {
+void AppendShown(std::wstring &out, const char *pattern, const std::tm &now) {
     const int month = now.tm_mon + 1;
     const int year = ((now.tm_year + 1900) % 100 + 100) % 100;
-    for (const char *p = f.shown; *p; ++p) {
+    for (const char *p = pattern; *p; ++p) {
         switch (*p) {
         case 'y':
             AppendTwoDigits(out, year);
@@ -281,7 +286,9 @@ std::tm CurrentLocalTime() {
     return now;
 }
 
-CString ExpandFieldCodes(const CString &text, const std::tm &now) {
+CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style) {
+    const bool symbol = style == DisplayStyle::Symbol;
+    const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
     const std::wstring_view s = text.str();
     std::wstring out;
     out.reserve(s.size());
@@ -291,12 +298,12 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now) {
         if (c == L'^') {
             FieldCode<wchar_t> code;
             bool dropCaret = false;
-            if (ReadCode<wchar_t>(s, i, CounterStep::UpToBang, code, dropCaret)) {
+            if (ReadCode<wchar_t>(s, i, counterStep, code, dropCaret)) {
                 switch (code.kind) {
                 case FieldKind::Date:
                 case FieldKind::Time:
                     if (const FieldFormat *f = FindFormat(code.kind, Code(code.format)))
-                        AppendShown(out, *f, now);
+                        AppendShown(out, symbol ? f->symbolShown : f->shown, now);
                     i += code.length;
                     break;
                 case FieldKind::Counter:

@@ -76,8 +76,17 @@ bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, Fiel
 bool ReadFieldCode(std::wstring_view content, size_t pos, CounterStep style, FieldCode<wchar_t> &code,
                    bool &dropCaret);
 
+// How an object type shows its field codes on screen.
+enum class DisplayStyle {
+    Text,   // text objects: the counter step runs to its "!"
+    Symbol, // barcode and QR code symbols: two-character counter step; dates 0 and 2 shown as
+            // yy/mm/dd and dd-MON-20yy
+};
+
 // The text as the screen shows it: field codes replaced by the values of `now`, DEL dropped.
-CString ExpandFieldCodes(const CString &text, const std::tm &now);
+// A code cut short stays literal text, as the printer receives it.
+//   Barcode or QR code: ExpandFieldCodes(GetTitle(), CurrentLocalTime(), DisplayStyle::Symbol)
+CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style = DisplayStyle::Text);
 std::tm CurrentLocalTime();
 
 // A printer command built from content: the field definitions, each its own line and sent

@@ -217,6 +217,44 @@ TEST(FieldDisplay, CountersVariablesAndDel)
         EXPECT_EQ(ExpandFieldCodes(r.content, now).str(), r.shown) << r.content;
 }
 
+// Barcode and QR code symbols show dates 0 and 2 in their own forms and read a counter's
+// step as two characters; the rest is shared with the text object.
+TEST(FieldDisplay, SymbolStyle)
+{
+    const std::tm afternoon = At(2026, 12, 13, 14, 5, 0);
+    const std::tm morning = At(2026, 3, 5, 9, 15, 0);
+    const std::tm noon = At(2026, 3, 5, 12, 30, 0);
+    struct Row {
+        const wchar_t *content;
+        const std::tm *now;
+        const wchar_t *shown;
+    };
+    const Row rows[] = {
+        {L"AB^D3CD", &afternoon, L"AB2026/12/13CD"},
+        {L"^D0", &afternoon, L"26/12/13"},
+        {L"^D1", &afternoon, L"26-12-13"},
+        {L"^D2", &afternoon, L"13-DEC-2026"},
+        {L"^D4", &afternoon, L"13/12/2026"},
+        {L"^D9", &afternoon, L""},
+        {L"^T2", &afternoon, L"14:05 PM"},
+        {L"^T2", &noon, L"12:30 AM"},
+        {L"^T3", &morning, L"09:15:00 AM"},
+        {L"X^C017+01Y", &afternoon, L"X7Y"},
+        // The "!" of a text object's counter is ordinary text after a two-character step.
+        {L"^C0100+01!", &afternoon, L"00!"},
+        {L"^C01+05^C02+10", &afternoon, L""},
+        {L"X^C0", &afternoon, L"XC0"},
+        {L"^V03,02", &afternoon, L"33"},
+        {L"^V01,03+10\x7f", &afternoon, L"111+10"},
+        {L"^Q", &afternoon, L"^Q"},
+        {L"^C01+", &afternoon, L"^C01+"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(ExpandFieldCodes(r.content, *r.now, DisplayStyle::Symbol).str(), r.shown) << r.content;
+    // The text object keeps its own forms and its "!".
+    EXPECT_EQ(ExpandFieldCodes(L"^D0|^D2|^C0100+01!", afternoon).str(), L"2026-12-13|13/DEC/2026|00");
+}
+
 // A code cut short shows as it is written, as it prints; nothing is read past the end.
 TEST(FieldDisplay, TruncatedCodesStayLiteralOnScreenAndPrinter)
 {
