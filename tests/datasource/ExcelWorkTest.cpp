@@ -1,0 +1,122 @@
+#include "datasource/ExcelWork.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingPrompt.h"
+#include "TempDir.h"
+
+namespace {
+
+class ExcelWorkTest : public ::testing::Test {
+protected:
+    CString Read(int sheet, int row, int column)
+    {
+        CString out = L"stale";
+        const CString r = book.ReadExcelFile(out, sheet, row, column);
+        EXPECT_EQ(r, out);
+        return r;
+    }
+    RecordingPrompt prompt;
+    CExcelWork book;
+};
+
+} // namespace
+
+// Counts and texts of the Korean, mixed-type workbook: the header row and eight records.
+TEST_F(ExcelWorkTest, CountsAndTexts)
+{
+    const CString path(Fixture("records.xls"));
+    ASSERT_TRUE(book.OpenWorkBook(path));
+    EXPECT_EQ(book.GetFilePath(), path);
+    EXPECT_EQ(book.GetRowCount(), 9);
+    EXPECT_EQ(book.GetColumnCount(), 6);
+    struct Cell {
+        int row, column;
+        const wchar_t *text;
+    } cells[] = {
+        {1, 0, L"이름"}, {1, 5, L"메모"},  {2, 0, L"김민준"},   {2, 2, L"3"},         {2, 3, L"1.5"},
+        {2, 4, L"2024-03-14"},             {2, 5, L"앞뒤 공백"}, {3, 3, L"2.25"},     {3, 5, L"pipe|in|text"},
+        {4, 2, L"0"},   {4, 3, L"-4"},     {5, 3, L"1E+20"},     {5, 5, L""},         {6, 2, L"-7"},
+        {6, 3, L"0.1"}, {6, 4, L"2024-02-29"}, {9, 0, L"윤지우"}, {9, 3, L"12.75"},
+        {10, 0, L""},   {2, 6, L""},       {65536, 0, L""},     {2, 255, L""},
+    };
+    for (const Cell &c : cells) EXPECT_EQ(Read(1, c.row, c.column), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(Read(2, 1, 0), L"second sheet");
+    EXPECT_TRUE(prompt.messages.empty());
+
+    // Cells that do not exist at all: the read fails with its message and an empty text.
+    for (auto [sheet, row, column] : {std::tuple{3, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 65537, 0}, {1, 1, -1}, {1, 1, 256}}) {
+        prompt.messages.clear();
+        EXPECT_EQ(Read(sheet, row, column), L"");
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, L"Could not get Excel Data.");
+        EXPECT_EQ(prompt.messages[0].caption, L"Error - ReadExcelFile( )");
+        EXPECT_EQ(prompt.messages[0].style, MB_ICONERROR);
+    }
+    // Counting is of sheet 1 whatever sheet was read last.
+    EXPECT_EQ(book.GetRowCount(), 9);
+
+    book.CloseWorkBook();
+    EXPECT_EQ(book.GetFilePath(), L"");
+    prompt.messages.clear();
+    EXPECT_EQ(Read(1, 1, 0), L"");
+    EXPECT_EQ(book.GetRowCount(), 0);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Shapes of sheets: past column BZ, headers only, an empty A1, an upper-case extension.
+TEST_F(ExcelWorkTest, SheetShapes)
+{
+    struct Case {
+        const char *file;
+        int rows, columns;
+        int row, column;
+        const wchar_t *text;
+    } cases[] = {
+        {"wide80.xls", 2, 80, 2, 79, L"v79"},
+        {"wide80.xls", 2, 80, 1, 78, L"H78"},
+        {"headers_only.xls", 1, 3, 1, 2, L"Field2"},
+        {"empty_a1.xls", 0, 0, 2, 0, L"A2"},
+        {"UPPER.XLS", 2, 1, 2, 0, L"X1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(book.OpenWorkBook(CString(Fixture(c.file))));
+        EXPECT_EQ(book.GetRowCount(), c.rows);
+        EXPECT_EQ(book.GetColumnCount(), c.columns);
+        EXPECT_EQ(Read(1, c.row, c.column), c.text);
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// What cannot be opened: another extension quietly, an unreadable file with its message.
+// Either way the workbook open before is closed.
+TEST_F(ExcelWorkTest, OpenFailures)
+{
+    TempDir dir;
+    struct Case {
+        std::string path;
+        bool message;
+    } cases[] = {
+        {Fixture("damaged.xls"), true},
+        {dir.File("text.xls", "name,count\nA,1\n"), true},
+        {dir.File("empty.xls", ""), true},
+        {dir.Path() + "/missing.xls", true},
+        {dir.File("book.xlsx", "PK\x03\x04"), false},
+        {Fixture("sample_jet3.mdb"), false},
+        {dir.File("noext", ""), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(book.OpenWorkBook(CString(Fixture("records.xls"))));
+        prompt.messages.clear();
+        EXPECT_FALSE(book.OpenWorkBook(CString(c.path)));
+        EXPECT_EQ(book.GetFilePath(), L"");
+        EXPECT_EQ(book.GetRowCount(), 0);
+        ASSERT_EQ(prompt.messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(prompt.messages[0].text, L"Can not open Excel File.");
+            EXPECT_EQ(prompt.messages[0].caption, L"Error - OpenWorkBook( )");
+        }
+    }
+}
