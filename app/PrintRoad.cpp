@@ -77,20 +77,6 @@ const RouteCalls kUsbCalls = {
 
 } // namespace
 
-namespace {
-
-// Installs the job's report for the objects' output and takes it away again, so a pass
-// outside a job never reports into a finished one.
-class JobReportScope {
-public:
-    explicit JobReportScope(objects::PrintJobReport &report) { objects::SetPrintJobReport(&report); }
-    ~JobReportScope() { objects::SetPrintJobReport(nullptr); }
-    JobReportScope(const JobReportScope &) = delete;
-    JobReportScope &operator=(const JobReportScope &) = delete;
-};
-
-} // namespace
-
 JobOutcome DirectPrintJob::Run(const DirectJob &job)
 {
     const bool serial = job.route == kRouteSerial;
@@ -105,15 +91,14 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
         return JobOutcome::OpenFailed;
     }
 
-    // Every result of the job, ours and the objects', goes through one check: a refusal
-    // or a transport failure is reported, counted and, as the job's rules say, ends it.
+    // Every result of the job, ours and the objects', is checked against this one job: a
+    // refusal or a transport failure is reported, counted and, as the job's rules say, ends it.
     objects::PrintJobReport report;
     report.report = [this](const CString &line) { m_progress.Report(line); };
     report.stopOnError = job.stopOnError;
-    JobReportScope scope(report);
     // Reports name a command by its letters, as the objects' reports do.
-    auto send = [](const char *command, int result) { objects::CheckResult(result, command); };
-    auto go = [&] { return !report.stopped; };
+    auto send = [&report](const char *command, int result) { report.Check(result, command); };
+    auto go = [&report] { return !report.stopped; };
 
     const bool storingForm = job.formDownload && job.formNo >= 0 && job.formNo <= 4;
     if (storingForm) {
@@ -141,7 +126,10 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
         m_progress.Report(FormatString(L"문서이름 :  %s\r\n", job.title.c_str()));
         m_progress.Report(FormatString(L"인쇄장치 :  %s\r\n", calls.deviceName));
 
-        m_pass.PrintPass(job.route);
+        {
+            objects::PrintOutput output(report);
+            m_pass.PrintPass(job.route);
+        }
         if (!go())
             break;
         send("P", calls.print(job.copies));
@@ -156,12 +144,8 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
 
     // Form end and close are tried after a failure too, so the printer is not left storing
     // a form and the port is free for the next job.
-    if (storingForm) {
-        const bool wasStopped = report.stopped;
-        report.stopped = false;
+    if (storingForm)
         send("FE", calls.endForm());
-        report.stopped = report.stopped || wasStopped;
-    }
     calls.close();
 
     if (report.errors > 0) {

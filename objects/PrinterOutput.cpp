@@ -400,12 +400,10 @@ CommandLines TranslateFieldCodes(std::string_view head, std::string_view content
 // Sending
 
 namespace {
-PrinterCommands *g_commands = nullptr;
-PrintJobReport *g_job = nullptr;
+thread_local PrintOutput *t_output = nullptr;
 
-void Report(const CString &line) {
-    if (g_job && g_job->report)
-        g_job->report(line);
+PrintJobReport *CurrentJob() {
+    return t_output ? &t_output->Job() : nullptr;
 }
 
 CString Narrow(const char *s) {
@@ -430,50 +428,68 @@ bool FitToSend(const std::string &line) {
 }
 
 bool Stopped() {
-    return g_job && g_job->stopped;
+    const PrintJobReport *job = CurrentJob();
+    return job && job->stopped;
 }
 } // namespace
 
-PrinterCommands &DefaultPrinterCommands(); // RibbonetCommands.cpp
+PrintOutput::PrintOutput(PrintJobReport &job)
+    : PrintOutput(job, t_output ? t_output->Commands() : LibraryPrinterCommands()) {}
+
+PrintOutput::PrintOutput(PrintJobReport &job, PrinterCommands &commands)
+    : m_job(job), m_commands(commands), m_outer(t_output) {
+    t_output = this;
+}
+
+PrintOutput::~PrintOutput() {
+    t_output = m_outer;
+}
+
+PrintOutput *PrintOutput::Current() {
+    return t_output;
+}
 
 PrinterCommands &GetPrinterCommands() {
-    return g_commands ? *g_commands : DefaultPrinterCommands();
-}
-void SetPrinterCommands(PrinterCommands *commands) {
-    g_commands = commands;
+    return t_output ? t_output->Commands() : LibraryPrinterCommands();
 }
 
-void SetPrintJobReport(PrintJobReport *job) {
-    g_job = job;
-}
-PrintJobReport *GetPrintJobReport() {
-    return g_job;
+void PrintJobReport::Report(const CString &line) const {
+    if (report)
+        report(line);
 }
 
-void ReportRefusal(const CString &line) {
+void PrintJobReport::Refuse(const CString &line) {
     Report(line);
-    if (g_job) {
-        ++g_job->errors;
-        if (g_job->stopOnError)
-            g_job->stopped = true;
-    }
+    ++errors;
+    if (stopOnError)
+        stopped = true;
 }
 
-bool CheckResult(int result, const char *command) {
+bool PrintJobReport::Check(int result, const char *command) {
     if (result == 0)
         return true;
     if (result < 0) {
         Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
                             Narrow(command).c_str(), result));
-        if (g_job) {
-            ++g_job->errors;
-            g_job->stopped = true;
-        }
+        ++errors;
+        stopped = true;
+        lineFailed = true;
     } else {
-        ReportRefusal(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n",
-                                   Narrow(command).c_str(), result));
+        Refuse(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n",
+                            Narrow(command).c_str(), result));
     }
     return false;
+}
+
+void ReportRefusal(const CString &line) {
+    if (PrintJobReport *job = CurrentJob())
+        job->Refuse(line);
+}
+
+bool CheckResult(int result, const char *command) {
+    if (PrintJobReport *job = CurrentJob())
+        return job->Check(result, command);
+    return result == 0;
 }
 
 bool SendCommandLines(int mode, const CommandLines &lines) {

@@ -111,26 +111,60 @@ public:
     virtual int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) = 0;
     virtual int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) = 0;
 };
-PrinterCommands &GetPrinterCommands();
-// Null puts the printer command library back.
-void SetPrinterCommands(PrinterCommands *commands);
+// The printer command library itself.
+PrinterCommands &LibraryPrinterCommands();
 
 // The longest command line the printer takes, without its CR LF.
 constexpr size_t kMaxCommandBytes = 509;
 
-// The print job's side of the objects' output: where report lines go and whether the job
-// must end. The print road installs one for the length of a job.
+// What the printer library answers when the line to the printer is down (DSR low).
+constexpr int kLineDown = -15;
+
+// One print job: where its report lines go, its stop rule and what has happened so far.
+// Whoever checks a command result is handed the job.
 struct PrintJobReport {
     std::function<void(const CString &)> report; // one line, ending in CR LF
     bool stopOnError = true;                     // STOPERROR: a refused command ends the job
     int errors = 0;                              // commands refused or not delivered
     bool stopped = false;                        // the job must end: nothing more is sent
-};
-void SetPrintJobReport(PrintJobReport *job);
-PrintJobReport *GetPrintJobReport();
+    bool lineFailed = false;                     // the transport failed: the printer is out of reach
 
-// Checks a command result: 0 passes; a refusal (a positive code) or a transport failure (a
-// negative one) is reported and counted, and ends the job as the job's rules say.
+    void Report(const CString &line) const;
+    // A command the printer refused or that could not be sent as it stands: reported,
+    // counted, and the job ends when STOPERROR says so.
+    void Refuse(const CString &line);
+    // Checks a command result: 0 passes; a refusal (a positive code) is refused as above; a
+    // transport failure (a negative one) is reported and always ends the job.
+    bool Check(int result, const char *command);
+};
+
+// The output of one print pass: the job and the printer the objects send to, for as long as
+// this object lives on the current thread. The objects' sending functions below go to the
+// innermost live one. A job without its own printer sends to the enclosing output's printer,
+// or to the library.
+class PrintOutput {
+public:
+    explicit PrintOutput(PrintJobReport &job);
+    PrintOutput(PrintJobReport &job, PrinterCommands &commands);
+    ~PrintOutput();
+    PrintOutput(const PrintOutput &) = delete;
+    PrintOutput &operator=(const PrintOutput &) = delete;
+
+    PrintJobReport &Job() const { return m_job; }
+    PrinterCommands &Commands() const { return m_commands; }
+    // The innermost live output of this thread, or null.
+    static PrintOutput *Current();
+
+private:
+    PrintJobReport &m_job;
+    PrinterCommands &m_commands;
+    PrintOutput *m_outer;
+};
+
+// The printer of the current output (the library when there is none).
+PrinterCommands &GetPrinterCommands();
+
+// The current job's check and refusal; without a job nothing is reported.
 bool CheckResult(int result, const char *command);
 void ReportRefusal(const CString &line);
 

@@ -47,7 +47,7 @@ public:
 };
 } // namespace
 
-PrinterCommands &DefaultPrinterCommands() {
+PrinterCommands &LibraryPrinterCommands() {
     static RibbonetCommands commands;
     return commands;
 }

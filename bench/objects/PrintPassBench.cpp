@@ -14,9 +14,8 @@ static void BM_PrintPass50Texts(benchmark::State &state)
 {
     g_screenDpi = 96;
     NullPrinter printer;
-    objects::SetPrinterCommands(&printer);
     objects::PrintJobReport job;
-    objects::SetPrintJobReport(&job);
+    objects::PrintOutput output(job, printer);
 
     std::vector<std::unique_ptr<CDiagramText>> label;
     for (int i = 0; i < 50; ++i) {
@@ -39,8 +38,6 @@ static void BM_PrintPass50Texts(benchmark::State &state)
     }
     state.counters["commands/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
     state.counters["labels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    objects::SetPrintJobReport(nullptr);
-    objects::SetPrinterCommands(nullptr);
     if (job.errors)
         state.SkipWithError("a command was refused");
 }

@@ -21,7 +21,8 @@ static void BM_RenderLabel80x100(benchmark::State &state)
     }
     g_screenDpi = 96;
     NullPrinter printer;
-    objects::SetPrinterCommands(&printer);
+    objects::PrintJobReport job;
+    objects::PrintOutput output(job, printer);
 
     CDiagramText text;
     text.SetPrinterFont(0);
@@ -40,7 +41,6 @@ static void BM_RenderLabel80x100(benchmark::State &state)
         text.DrawZoomed(&screen->Dc(), 2 /* serial */, 2.0);
     state.counters["labels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["graphics/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
-    objects::SetPrinterCommands(nullptr);
 }
 BENCHMARK(BM_RenderLabel80x100)->Unit(benchmark::kMillisecond);
 

@@ -302,6 +302,35 @@ TEST_F(SendingTest, DefinitionsGoBeforeTheirCommand)
     EXPECT_TRUE(job.lines.empty());
 }
 
+TEST_F(SendingTest, AJobHearsOnlyFromSendsWithinItsOutput)
+{
+    PrintJobReport job;
+    job.stopOnError = false;
+    std::vector<std::wstring> lines;
+    job.report = [&lines](const CString &line) { lines.push_back(line.str()); };
+    {
+        PrintOutput output(job);
+        printer.results = {105};
+        EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));
+        {
+            JobReportCapture inner(false);
+            printer.results = {106};
+            EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));
+            EXPECT_EQ(inner.lines.size(), 1u);
+        }
+        printer.results = {107};
+        EXPECT_FALSE(SendLineDiagonal(2, 1, 2, 3, 4, 1));
+    }
+    printer.results = {108};
+    EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));
+    EXPECT_EQ(job.errors, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(L"105"), std::wstring::npos);
+    EXPECT_NE(lines[1].find(L"107"), std::wstring::npos);
+    // Every output sent to the one printer the test put in place.
+    EXPECT_EQ(printer.calls.size(), 4u);
+}
+
 TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine)
 {
     const char *const bad[] = {"A\r\nB", "A\nB", "A\rB"};

@@ -18,8 +18,9 @@ struct PrinterCall {
 
 class RecordingPrinter : public objects::PrinterCommands {
 public:
-    RecordingPrinter() { objects::SetPrinterCommands(this); }
-    ~RecordingPrinter() override { objects::SetPrinterCommands(nullptr); }
+    // The objects send here for as long as the printer lives; a job of its own takes the
+    // results when the test has no job to watch.
+    RecordingPrinter() = default;
 
     std::vector<PrinterCall> calls;
     // Results answered in turn; 0 once they run out.
@@ -56,6 +57,9 @@ public:
     }
 
 private:
+    objects::PrintJobReport m_ownJob;
+    objects::PrintOutput m_output{m_ownJob, *this};
+
     int Next()
     {
         if (results.empty())
@@ -66,7 +70,8 @@ private:
     }
 };
 
-// Collects the report lines of one print job for as long as it lives.
+// Collects the report lines of one print job for as long as it lives; the job sends to the
+// printer of the enclosing output.
 struct JobReportCapture {
     objects::PrintJobReport job;
     std::vector<std::wstring> lines;
@@ -74,7 +79,8 @@ struct JobReportCapture {
     {
         job.stopOnError = stopOnError;
         job.report = [this](const CString &line) { lines.push_back(line.str()); };
-        objects::SetPrintJobReport(&job);
     }
-    ~JobReportCapture() { objects::SetPrintJobReport(nullptr); }
+
+private:
+    objects::PrintOutput m_output{job};
 };

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,12 +34,12 @@ protected:
         ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
         job.report = [this](const CString &line) { lines.push_back(line.str()); };
         job.stopOnError = true;
-        objects::SetPrintJobReport(&job);
+        output.emplace(job);
         dc.SetPrinting(true);
     }
     void TearDown() override
     {
-        objects::SetPrintJobReport(nullptr);
+        output.reset();
         RB_SerialClose();
     }
 
@@ -47,6 +48,7 @@ protected:
     peers::PtyPrinter printer;
     platform::RecordingDC dc;
     objects::PrintJobReport job;
+    std::optional<objects::PrintOutput> output;
     std::vector<std::wstring> lines;
 };
 
