@@ -1,0 +1,163 @@
+// EAN/UPC check digits and the digit groups drawn under the bars: they must say what a
+// scanner reads from the bars.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "objects/BarCodeDraw.h"
+#include "objects/EanUpcDigits.h"
+#include "peers/ZbarReader.h"
+#include "platform/RecordingDC.h"
+#include "tabrinobc/ZintText.h"
+
+namespace {
+
+std::string Narrow(const CString &s)
+{
+    return s.ToUtf8();
+}
+
+TEST(CheckDigits, TableWithZintCrossCheck)
+{
+    struct Row {
+        const wchar_t *digits;
+        int left, right; // CalcCheckDigitLeft, CalcCheckDigitRight
+        int zint;        // symbology to cross-check with zint, -1 for none
+    };
+    const Row rows[] = {
+        {L"400638133393", 7, 1, BARCODE_EAN13}, // EAN-13: only Right is the standard rule
+        {L"03600029145", 2, 8, BARCODE_UPCA},  // UPC-A: Left is the standard rule
+        {L"9638507", 4, 4, BARCODE_EAN8},       // EAN-8
+        {L"12345670", 0, 8, -1},                // a sum that is a multiple of 10 gives 0
+        {L"", 0, 0, -1},
+        {L"A", 9, 3, -1},                       // (65 - 48) x 3 = 51 and x 1 = 17
+        {L"/", 3, 1, -1},                       // a negative term: -3 and -1
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(Narrow(r.digits));
+        EXPECT_EQ(CalcCheckDigitLeft(r.digits), r.left);
+        EXPECT_EQ(CalcCheckDigitRight(r.digits), r.right);
+        if (r.zint >= 0) {
+            const int standard = CString(r.digits).GetLength() == 12 ? r.right : r.left;
+            EXPECT_EQ(ZintText(r.zint, Narrow(r.digits)), Narrow(r.digits) + std::to_string(standard));
+        }
+    }
+    // A text far longer than any label holds does not overflow the sum:
+    // (0x10FFFF - 48) x (3 x 500001 + 500000) ends in 9, so the digit is 1.
+    EXPECT_EQ(CalcCheckDigitLeft(CString(std::wstring(1000001, L'\U0010FFFF'))), 1);
+}
+
+// The UPC-E check digit is that of the expanded UPC-A number, as the symbol carries it.
+TEST(CheckDigits, UpcEUsesTheExpandedNumber)
+{
+    struct Row {
+        const wchar_t *upce;
+        const wchar_t *upca;
+    };
+    const Row rows[] = {
+        {L"0654321", L"06510000432"}, {L"0123453", L"01230000045"}, {L"1234564", L"12345000006"},
+        {L"0123455", L"01234500005"}, {L"0120000", L"01200000000"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(Narrow(r.upce));
+        EXPECT_EQ(ExpandUpcE(r.upce).str(), r.upca);
+        const std::string hrt = ZintText(BARCODE_UPCE, Narrow(r.upce));
+        EXPECT_EQ(hrt.substr(0, 7), Narrow(r.upce));
+        EXPECT_EQ(std::to_string(UpcECheckDigit(r.upce)), hrt.substr(7));
+    }
+    EXPECT_EQ(UpcECheckDigit(L"0654321"), 7); // the seven digits alone would give 1
+}
+
+class DigitsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("tabrino-digits-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DigitsTest, DrawnDigitsAreWhatTheScannerReads)
+{
+    const struct {
+        int symbology;
+        const wchar_t *data;
+    } cases[] = {
+        {BARCODE_UPCA, L"03600029145"},
+        {BARCODE_UPCE, L"0654321"},
+        {BARCODE_EAN13, L"400638133393"},
+        {BARCODE_EAN8, L"9638507"},
+    };
+    const std::string path = (dir / "tempbar.bmp").string();
+    for (const auto &c : cases)
+        for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+            SCOPED_TRACE(::testing::Message() << "symbology " << c.symbology << " angle " << angle);
+            ASSERT_TRUE(SaveBarcodeBitmap(CString(path), c.data, c.symbology, 2.0));
+            const auto decoded = peers::DecodeFile(path);
+            ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+            platform::RecordingDC dc;
+            DrawEanUpcDigits(&dc, c.data, 0, 100, 200, 80, angle, c.symbology);
+            std::string shown;
+            for (const auto &call : dc.CallsOf(platform::DrawKind::TextOut))
+                shown += Narrow(call.text);
+            EXPECT_EQ(shown, decoded[0].data);
+        }
+}
+
+// EAN-8 9638507 at angle 0 in (100, 200, 300, 260), 8-pixel characters 16 pixels high:
+// group "9638" centred on (100 + 50 + 10, 200 + 30 + 24); the turn's pi to ten digits makes
+// the half width 15, not 16, so it is drawn at (145, 262). Its box runs from 0.143 to 0.485
+// of the width and from 0.4 of the height down. Group "5074" (check digit 4) centred at
+// x = 150 + 84.
+TEST(DigitsGolden, Ean8AtAngle0)
+{
+    platform::RecordingDC dc;
+    DrawEanUpcDigits(&dc, L"9638507", 100, 200, 300, 260, 0.0, BARCODE_EAN8);
+    const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
+    const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(fills[0].rect, CRect(128, 224, 197, 260));
+    EXPECT_EQ(fills[0].color, RGB(255, 255, 255));
+    EXPECT_EQ(fills[1].rect, CRect(205, 224, 265, 260));
+    EXPECT_EQ(Narrow(texts[0].text), "9638");
+    EXPECT_EQ(texts[0].points[0], CPoint(145, 262));
+    EXPECT_EQ(Narrow(texts[1].text), "5074");
+    EXPECT_EQ(texts[1].points[0], CPoint(219, 262));
+    EXPECT_EQ(texts[1].textAlign, UINT(TA_BOTTOM | TA_LEFT));
+    EXPECT_EQ(texts[1].bkMode, TRANSPARENT);
+    // The alignment is given back; the transparent mode stays.
+    EXPECT_EQ(dc.Calls().back().kind, platform::DrawKind::SetTextAlign);
+    EXPECT_EQ(dc.Calls().back().value, int(TA_LEFT | TA_TOP));
+}
+
+TEST(DigitsGolden, OtherSymbologiesWriteTheTextOnceClipped)
+{
+    platform::RecordingDC dc;
+    // Interleaved 2 of 5 of odd length shows its leading 0; rx, ry are of the text before it.
+    DrawEanUpcDigits(&dc, L"12345", 10, 100, 210, 116, 0.0, BARCODE_I2OF5);
+    const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Narrow(texts[0].text), "012345");
+    EXPECT_EQ(texts[0].points[0], CPoint(10, 100 + 8 + 8));
+    EXPECT_TRUE(texts[0].clipped);
+    EXPECT_EQ(texts[0].clip, CRect(10, 100, 210, 116));
+    EXPECT_TRUE(dc.CallsOf(platform::DrawKind::FillSolidRect).empty());
+    // Any other angle draws nothing.
+    platform::RecordingDC none;
+    DrawEanUpcDigits(&none, L"123", 0, 0, 100, 20, 45.0, BARCODE_CODE39);
+    EXPECT_TRUE(none.Drawings().empty());
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The barcode library: every symbology decodes from its bitmap file at every ratio and
+// rotation; bars have the printer's dot widths; refused data leaves no file behind; the
+// reported width is the drawn width; only the eight classes are exported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "objects/BarCodeDraw.h"
+#include "peers/ZbarReader.h"
+#include "platform/Raster.h"
+#include "platform/RecordingDC.h"
+#include "platform/tabrinobc/BarWidths.h"
+#include "platform/tabrinobc/TabrinoBC.h"
+
+namespace {
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("tabrinobc-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        path = (dir / "tempbar.bmp").string();
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    std::string path;
+};
+
+struct SymbolCase {
+    int symbology;
+    const wchar_t *data;
+    const char *zbarType;
+    const char *decoded;
+};
+
+// What a scanner reads: the data with its check digits (EAN/UPC), Code 39 upper-cased,
+// Interleaved 2 of 5 padded to an even length, Codabar with its start and stop characters.
+const SymbolCase kSymbols[] = {
+    {BARCODE_UPCA, L"03600029145", "UPC-A", "036000291452"},
+    {BARCODE_UPCE, L"0654321", "UPC-E", "06543217"},
+    {BARCODE_EAN13, L"400638133393", "EAN-13", "4006381333931"},
+    {BARCODE_EAN8, L"9638507", "EAN-8", "96385074"},
+    {BARCODE_CODE39, L"abc-123", "CODE-39", "ABC-123"},
+    {BARCODE_I2OF5, L"12345", "I2/5", "012345"},
+    {BARCODE_CODABAR, L"40156", "Codabar", "A40156A"},
+    {BARCODE_CODE93, L"Code 93", "CODE-93", "Code 93"},
+    {BARCODE_CODE128A, L"1234ABC", "CODE-128", "1234ABC"},
+    {BARCODE_CODE128B, L"Label x!", "CODE-128", "Label x!"},
+    {BARCODE_CODE128C, L"0123456789", "CODE-128", "0123456789"},
+};
+
+const double kRatios[] = {1.5, 2.0, 3.8, 3.0};
+
+TEST_F(LibraryTest, EverySymbologyDecodesAtEveryRatioAndRotation)
+{
+    for (const SymbolCase &c : kSymbols)
+        for (double ratio : kRatios) {
+            SCOPED_TRACE(::testing::Message() << "symbology " << c.symbology << " ratio " << ratio);
+            std::filesystem::remove(path);
+            ASSERT_TRUE(SaveBarcodeBitmap(CString(path), c.data, c.symbology, ratio));
+            const platform::Raster image = platform::Raster::LoadFile(path);
+            ASSERT_TRUE(image.IsValid());
+            for (int turn = 0; turn < 4; ++turn) {
+                SCOPED_TRACE(::testing::Message() << "quarter turns " << turn);
+                const auto decoded = peers::DecodeRaster(image.RotatedClockwise(turn));
+                ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+                EXPECT_EQ(decoded[0].type, c.zbarType);
+                EXPECT_EQ(decoded[0].data, c.decoded);
+            }
+        }
+}
+
+// Runs of one colour along the middle row, in pixels, from the first black pixel on.
+std::vector<int> Runs(const platform::Raster &image)
+{
+    std::vector<int> runs;
+    const int y = image.Height() / 2;
+    int x = 0;
+    while (x < image.Width() && image.GetPixel(x, y) != RGB(0, 0, 0))
+        ++x;
+    COLORREF colour = RGB(0, 0, 0);
+    int run = 0;
+    for (; x < image.Width(); ++x) {
+        const COLORREF c = image.GetPixel(x, y);
+        if (c != colour) {
+            runs.push_back(run);
+            run = 0;
+            colour = c;
+        }
+        ++run;
+    }
+    if (colour == RGB(0, 0, 0))
+        runs.push_back(run);
+    return runs;
+}
+
+TEST_F(LibraryTest, BarsHaveThePrinterDotWidths)
+{
+    struct Row {
+        double ratio;
+        int narrow, wide;
+    };
+    // The printer command sends the same pair for the ratio.
+    const Row rows[] = {{1.5, 2, 4}, {2.0, 2, 5}, {3.8, 3, 6}, {3.0, 2, 6}, {2.5, 2, 6}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.ratio);
+        EXPECT_EQ(tabrinobc::WidthsForRatio(r.ratio).narrow, r.narrow);
+        EXPECT_EQ(tabrinobc::WidthsForRatio(r.ratio).wide, r.wide);
+        for (int symbology : {BARCODE_CODE39, BARCODE_I2OF5, BARCODE_CODABAR}) {
+            ASSERT_TRUE(SaveBarcodeBitmap(CString(path), L"1234", symbology, r.ratio));
+            const std::vector<int> runs = Runs(platform::Raster::LoadFile(path));
+            ASSERT_FALSE(runs.empty());
+            const std::set<int> widths(runs.begin(), runs.end());
+            EXPECT_EQ(widths, (std::set<int>{r.narrow, r.wide})) << "symbology " << symbology;
+        }
+        // EAN/UPC modules are the narrow width: 95 modules of EAN-13 plus 18 of quiet zone.
+        ASSERT_TRUE(SaveBarcodeBitmap(CString(path), L"400638133393", BARCODE_EAN13, r.ratio));
+        EXPECT_EQ(platform::Raster::LoadFile(path).Width(), (95 + 11 + 7) * r.narrow);
+    }
+    // Code 93 and Code 128 have a fixed 2-dot module whatever the ratio.
+    for (double ratio : kRatios) {
+        ASSERT_TRUE(SaveBarcodeBitmap(CString(path), L"0123456789", BARCODE_CODE128C, ratio));
+        const std::vector<int> runs = Runs(platform::Raster::LoadFile(path));
+        for (int run : runs)
+            EXPECT_EQ(run % 2, 0);
+        EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), 2);
+    }
+}
+
+TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne)
+{
+    const struct {
+        int symbology;
+        const wchar_t *data;
+    } refused[] = {
+        {BARCODE_UPCA, L"0360002914"},    // one digit short
+        {BARCODE_UPCA, L"036000291452"},  // check digit given
+        {BARCODE_UPCE, L"2654321"},       // number system 2
+        {BARCODE_EAN13, L"40063813339A"}, // not a digit
+        {BARCODE_EAN8, L"96385"},         //
+        {BARCODE_I2OF5, L"12A4"},         //
+        {BARCODE_CODE39, L"a*b"},         // no such character
+        {BARCODE_CODE93, L"\u00e9"},      // beyond ASCII
+        {BARCODE_CODE128B, L""},          // nothing to encode
+        {BARCODE_CODE128B, L"\uD55C"},    // a Hangul syllable ends the data at once
+        {11, L"123"},                     // no such symbology
+        {-1, L"123"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(::testing::Message() << "symbology " << r.symbology);
+        std::filesystem::remove(path);
+        EXPECT_FALSE(SaveBarcodeBitmap(CString(path), r.data, r.symbology, 2.0));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    ASSERT_TRUE(SaveBarcodeBitmap(CString(path), L"EARLIER", BARCODE_CODE39, 2.0));
+    std::ifstream before(path, std::ios::binary);
+    const std::string earlier((std::istreambuf_iterator<char>(before)), {});
+    EXPECT_FALSE(SaveBarcodeBitmap(CString(path), L"0360002914", BARCODE_UPCA, 2.0));
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), earlier);
+    // Nothing else is left in the folder (no half-written temporary file).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
+{
+    CBarCodeDraw draw;
+    platform::RecordingDC dc;
+    for (double module : {0.022, 0.024, 0.048}) {
+        SCOPED_TRACE(module);
+        const long width = draw.GetCode39Width(L"WIDTH", module, &dc, 2.0);
+        ASSERT_GT(width, 0);
+        dc.Clear();
+        draw.DrawCode39(L"WIDTH", 0.6, module, &dc, 10, 5, 2.0);
+        const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.front().rect, CRect(10, 5, 10 + width, 5 + 38)); // the white ground
+        EXPECT_EQ(fills.back().rect.right, 10 + width);                   // the last bar ends it
+    }
+    const long fileWidth = draw.GetEANWidth(L"400638133393", 0.024, &dc, 2.0, BARCODE_EAN13);
+    ASSERT_TRUE(draw.SaveEAN(L"400638133393", CString(path), 2.0, BARCODE_EAN13));
+    EXPECT_EQ(platform::Raster::LoadFile(path).Width(), fileWidth);
+    // A failed load answers 0, even asked of a fresh object.
+    EXPECT_EQ(draw.GetUPCWidth(L"12", 0.024, &dc, 2.0, BARCODE_UPCA), 0);
+    CTabrinoBarcode fresh;
+    EXPECT_EQ(fresh.GetBarcodePixelWidth(), 0);
+}
+
+TEST(LibraryExports, OnlyTheEightClasses)
+{
+    const std::string cmd = std::string("nm -DC --defined-only '") + TABRINOBC_LIBRARY + "'";
+    FILE *p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    const char *const classes[] = {"CTabrinoBarcode", "CTabrinoCode39",         "CTabrinoCode93",
+                                   "CTabrinoI2of5",   "CTabrinoRationalCodabar", "CTabrinoCode128",
+                                   "CTabrinoEAN13",   "CUPC"};
+    std::set<std::string> seen;
+    char line[1024];
+    int symbols = 0;
+    while (std::fgets(line, sizeof line, p)) {
+        std::string name(line);
+        name = name.substr(name.find(' ', name.find(' ') + 1) + 1);
+        name.erase(name.find_last_not_of("\n") + 1);
+        ++symbols;
+        bool ours = false;
+        for (const char *c : classes) {
+            const std::string cls(c);
+            for (const std::string &prefix : {cls + "::", "vtable for " + cls, "typeinfo for " + cls,
+                                              "typeinfo name for " + cls})
+                if (name.rfind(prefix, 0) == 0 &&
+                    (name.size() == prefix.size() || prefix.back() == ':' )) {
+                    ours = true;
+                    seen.insert(cls);
+                }
+        }
+        EXPECT_TRUE(ours) << "exported: " << name;
+    }
+    ::pclose(p);
+    EXPECT_GT(symbols, 0);
+    EXPECT_EQ(seen.size(), std::size(classes));
+}
+
+} // namespace
