@@ -2,6 +2,7 @@
 #include "app/Resource.h"
 #include "app/TabrinoView.h"
 #include "objects/DiagramLine.h"
+#include "objects/DiagramPicture.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 
@@ -11,8 +12,8 @@ CDiagramEntity *CreateObjectForCommand(UINT commandId)
     case ID_INSERT_TEXT: return new CDiagramText;
     case ID_INSERT_LINE: return new CDiagramLine;
     case ID_INSERT_RECT: return new CDiagramRect;
+    case ID_INSERT_PICTURE: return new CDiagramPicture;
     case ID_INSERT_BARCODE:
-    case ID_INSERT_PICTURE:
     case ID_INSERT_QRCODE:
     default: return nullptr;
     }

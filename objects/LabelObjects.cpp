@@ -2,6 +2,7 @@
 
 #include "core/EntityFactory.h"
 #include "objects/DiagramLine.h"
+#include "objects/DiagramPicture.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 
@@ -11,6 +12,7 @@ void RegisterLabelObjectTypes() {
     RegisterEntityType(L"text", &CDiagramText::CreateFromLine);
     RegisterEntityType(L"line", &CDiagramLine::CreateFromLine);
     RegisterEntityType(L"rect", &CDiagramRect::CreateFromLine);
+    RegisterEntityType(L"picture", &CDiagramPicture::CreateFromLine);
 }
 
 } // namespace objects

@@ -8,6 +8,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -136,6 +142,54 @@ Raster Raster::Stretched(int width, int height) const
         for (int x = 0; x < width; ++x)
             std::memcpy(dst + static_cast<size_t>(x) * bpp, src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp,
                         bpp);
+    }
+    return out;
+}
+
+Raster Raster::StretchedPart(int width, int height, const CRect &part) const
+{
+    if (!IsValid() || width <= 0 || height <= 0) return Raster();
+    const int64_t left = std::max<int64_t>(0, part.left), top = std::max<int64_t>(0, part.top);
+    const int64_t right = std::min<int64_t>(width, part.right), bottom = std::min<int64_t>(height, part.bottom);
+    if (left >= right || top >= bottom) return Raster();
+    const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
+    if (!SizeAllowed(w, h)) return Raster();
+    Raster out;
+    out.m_width = w;
+    out.m_height = h;
+    out.m_bpp = m_bpp;
+    out.m_pixels.resize(out.RowBytes() * static_cast<size_t>(h));
+    const size_t bpp = static_cast<size_t>(BytesPerPixel());
+    // The same centre sampling as Stretched, at the part's own destination pixels.
+    std::vector<int> sx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        sx[static_cast<size_t>(x)] = static_cast<int>(((2 * (left + x) + 1) * m_width) / (int64_t(2) * width));
+    for (int y = 0; y < h; ++y) {
+        const int srcY = static_cast<int>(((2 * (top + y) + 1) * m_height) / (int64_t(2) * height));
+        const BYTE *src = Row(srcY);
+        BYTE *dst = out.Row(y);
+        for (int x = 0; x < w; ++x)
+            std::memcpy(dst + static_cast<size_t>(x) * bpp, src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp,
+                        bpp);
+    }
+    return out;
+}
+
+Raster Raster::Flattened(COLORREF background) const
+{
+    if (!IsValid() || m_bpp == 24) return *this;
+    Raster out(m_width, m_height, 24);
+    if (!out.IsValid()) return Raster();
+    const int bg[3] = {static_cast<int>(GetBValue(background)), static_cast<int>(GetGValue(background)),
+                       static_cast<int>(GetRValue(background))};
+    for (int y = 0; y < m_height; ++y) {
+        const BYTE *src = Row(y);
+        BYTE *dst = out.Row(y);
+        for (int x = 0; x < m_width; ++x) {
+            const int a = src[x * 4 + 3];
+            for (int c = 0; c < 3; ++c)
+                dst[x * 3 + c] = static_cast<BYTE>((src[x * 4 + c] * a + bg[c] * (255 - a) + 127) / 255);
+        }
     }
     return out;
 }
@@ -376,6 +430,17 @@ void JpegFail(j_common_ptr cinfo)
 
 void JpegQuiet(j_common_ptr) {}
 
+// A hostile progressive file can hold thousands of tiny scans, each costing a full pass.
+void JpegScanLimit(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
+        JpegError *e = reinterpret_cast<JpegError *>(cinfo->err);
+        std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(e->jump, 1);
+    }
+}
+
 // Runs with plain locals only: the decoder leaves through longjmp on bad data, which must not
 // skip a destructor. The raster belongs to the caller.
 bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t whyLen)
@@ -387,12 +452,16 @@ bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t
     err.mgr.error_exit = JpegFail;
     err.mgr.output_message = JpegQuiet;
     err.message[0] = '\0';
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = JpegScanLimit;
     if (setjmp(err.jump)) {
         std::snprintf(why, whyLen, "JPEG: %s", err.message);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(Raster::kMaxSide) ||
@@ -470,29 +539,41 @@ Raster Raster::LoadFile(const std::string &path, std::string *error)
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &out, std::string *error, size_t limit)
 {
     out.clear();
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (error) *error = path + ": " + std::strerror(errno);
+    auto fail = [&](const std::string &why) {
+        if (error) *error = path + ": " + why;
+        out.clear();
         return false;
+    };
+    // Non-blocking open: a FIFO must not hold the program until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
     }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return fail("file too large");
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out.size() + n > limit) {
-            std::fclose(f);
-            if (error) *error = path + ": file too large";
-            out.clear();
-            return false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(std::strerror(e));
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            ::close(fd);
+            return fail("file too large");
         }
         out.insert(out.end(), buf, buf + n);
     }
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        if (error) *error = path + ": read error";
-        out.clear();
-        return false;
-    }
+    ::close(fd);
     return true;
 }
 

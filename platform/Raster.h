@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,9 +53,17 @@ public:
     Raster RotatedClockwise(int quarterTurns) const;
     // Nearest-neighbour scaling to width x height (both positive).
     Raster Stretched(int width, int height) const;
+    // Only the part of that scaled image that lies in `part` (destination pixels, clipped
+    // to 0..width, 0..height): drawing costs what is visible, never a full-size copy.
+    // Invalid when nothing of it is left.
+    Raster StretchedPart(int width, int height, const CRect &part) const;
+    // Transparent pixels laid over a background colour: a 24-bit image as paper shows it.
+    Raster Flattened(COLORREF background = RGB(255, 255, 255)) const;
 
     // --- loading. On failure the result is invalid and *error (when given) says why.
-    static Raster LoadFile(const std::string &path, std::string *error = nullptr);  // by content
+    // By content, whatever the name says. Only regular files are read: a FIFO or a device
+    // is refused without waiting on it.
+    static Raster LoadFile(const std::string &path, std::string *error = nullptr);
     static Raster FromMemory(std::span<const uint8_t> data, std::string *error = nullptr);
     static Raster FromBmp(std::span<const uint8_t> data, std::string *error = nullptr);
     static Raster FromPng(std::span<const uint8_t> data, std::string *error = nullptr);
@@ -73,6 +82,10 @@ private:
     std::vector<BYTE> m_pixels;
 };
 
+// A decoded picture shared, never changed, by the objects that show it: copies, clones
+// and undo snapshots hold the same pixels instead of decoding again.
+using SharedRaster = std::shared_ptr<const Raster>;
+
 // The rule that reduces a colour to the two-entry table: dark pixels print.
 bool IsDarkPixel(COLORREF c);
 
@@ -82,7 +95,10 @@ int MonoBmpWidth(int w);
 // Height rounded up to a multiple of 8.
 int MonoBmpHeight(int h);
 
-// Whole-file read and write helpers for the loaders and writers.
+// A progressive JPEG may hold any number of scans; decoding stops after this many.
+constexpr int kMaxJpegScans = 500;
+
+// Whole-file read and write helpers for the loaders and writers. Only regular files.
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &out, std::string *error = nullptr,
                    size_t limit = size_t(1) << 30);
 

@@ -349,10 +349,27 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
     CRect d = dest;
     d.NormalizeRect();
     if (!image.IsValid() || d.IsRectEmpty()) return;
-    wxImage img = ImageFromRaster(image);
-    if (img.GetWidth() != d.Width() || img.GetHeight() != d.Height())
-        img.Rescale(d.Width(), d.Height(), wxIMAGE_QUALITY_NEAREST);
-    m_dc.DrawBitmap(wxBitmap(img), d.left, d.top, img.HasAlpha());
+    // Only the destination pixels that can show are sampled: a large picture at a high zoom
+    // never becomes a full-size copy.
+    CRect visible = d;
+    for (const CRect &c : m_clips) {
+        CRect both;
+        both.IntersectRect(visible, c);
+        visible = both;
+    }
+    if (!m_printing) {
+        const wxSize size = m_dc.GetSize();
+        CRect both;
+        both.IntersectRect(visible, CRect(0, 0, size.x, size.y));
+        visible = both;
+    }
+    if (visible.IsRectEmpty()) return;
+    CRect part = visible;
+    part.OffsetRect(-d.left, -d.top);
+    const platform::Raster shown = image.StretchedPart(d.Width(), d.Height(), part);
+    if (!shown.IsValid()) return;
+    wxImage img = ImageFromRaster(shown);
+    m_dc.DrawBitmap(wxBitmap(img), visible.left, visible.top, img.HasAlpha());
 }
 
 void WxDC::SetPixel(int x, int y, COLORREF c)

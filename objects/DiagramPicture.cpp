@@ -1,0 +1,234 @@
+#include "objects/DiagramPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/FieldTokenizer.h"
+#include "objects/LabelObjects.h"
+#include "objects/PictureFiles.h"
+#include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
+#include "platform/DC.h"
+#include "platform/TempFolder.h"
+
+const wchar_t *const kImagePlaceholderText = L"이미지";
+
+namespace {
+constexpr UINT kPropertyTemplate = 104;
+
+bool IsDirectMode(int mode) {
+    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
+}
+
+LOGPEN NullPen() {
+    LOGPEN pen;
+    pen.style = PS_NULL;
+    return pen;
+}
+
+LOGBRUSH NullBrush() {
+    LOGBRUSH brush;
+    brush.null = true;
+    return brush;
+}
+
+int Trunc(double v) {
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    if (!(v < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int>(v);
+}
+} // namespace
+
+void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect) {
+    if (!image.IsValid() || !dc)
+        return;
+    const double w = image.Width(), h = image.Height();
+    const double sx = rect.Width() / w, sy = rect.Height() / h;
+    const double s = sx <= sy ? sx : sy;
+    const int dw = std::max(1, Trunc(w * s));
+    const int dh = std::max(1, Trunc(h * s));
+    dc->StretchImage(image, CRect(rect.left, rect.top, rect.left + dw, rect.top + dh));
+}
+
+CDiagramPicture::CDiagramPicture() {
+    AttachPropertyDialog(nullptr, kPropertyTemplate);
+    SetType(L"picture");
+    SetParent(nullptr);
+    Reset();
+    SetGroup(0);
+    SetNoOutline(FALSE);
+    SetImageFile(L"");
+    m_rotation = 0;
+    SetFixedRatio(FALSE);
+    SetActualSize(FALSE);
+}
+
+CDiagramPicture::~CDiagramPicture() = default;
+
+void CDiagramPicture::SetImageFile(CString path) {
+    SetData(std::move(path));
+    m_loaded.reset();
+    m_image.reset();
+    const CString title = GetTitle();
+    if (title.IsEmpty())
+        return;
+    platform::Raster loaded = LoadPictureFile(title.ToUtf8().c_str());
+    if (!loaded.IsValid())
+        return;
+    m_loaded = std::make_shared<const platform::Raster>(std::move(loaded));
+    m_image = m_loaded;
+}
+
+void CDiagramPicture::SetRotation(int quarterTurns) {
+    m_rotation = quarterTurns;
+    if (!m_loaded)
+        return;
+    // Other values leave the picture as loaded, as the turn filters do.
+    if (quarterTurns >= 1 && quarterTurns <= 3)
+        m_image = std::make_shared<const platform::Raster>(m_loaded->RotatedClockwise(quarterTurns));
+    else
+        m_image = m_loaded;
+}
+
+BOOL CDiagramPicture::IsBitmapReady() const {
+    return m_image && m_image->IsValid();
+}
+
+void CDiagramPicture::RefreshFromData() {
+    SetImageFile(GetData());
+    SetRotation(m_rotation);
+}
+
+CDiagramEntity *CDiagramPicture::Clone() const {
+    return objects::CloneOf(this);
+}
+
+void CDiagramPicture::Copy(const CDiagramEntity *source) {
+    CDiagramEntity::Copy(source);
+    const auto *picture = dynamic_cast<const CDiagramPicture *>(source);
+    if (!picture) {
+        SetImageFile(source->GetData());
+        return;
+    }
+    // The copy shows the source's picture: shared, not decoded again.
+    SetData(picture->GetData());
+    m_loaded = picture->m_loaded;
+    m_image = picture->m_image;
+    m_rotation = picture->m_rotation;
+    m_fixedRatio = picture->m_fixedRatio;
+    SetLocked(picture->IsLocked());
+    SetLineColor(picture->GetLineColor());
+    SetNoOutline(picture->GetNoOutline());
+    SetActualSize(picture->GetActualSize());
+    SetLineWidth(picture->GetLineWidth());
+}
+
+CString CDiagramPicture::ToLine() {
+    CString path = GetData();
+    EscapeText(path);
+    CString tail;
+    tail.Format(L",%s,%i,%i,%i,%i,%f,%i,%i;", path.c_str(), m_fixedRatio, IsLocked(),
+                static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()), m_rotation,
+                GetActualSize());
+    return FormatHeaderInInches() + tail;
+}
+
+BOOL CDiagramPicture::FromLine(const CString &text) {
+    CString line = text;
+    if (!ParseHeaderIfOwnType(line))
+        return FALSE;
+    CFieldTokenizer tok(line, L",");
+    CString path;
+    int fixedRatio = 0, locked = 0, noOutline = 0, rotation = 0, actualSize = 0;
+    COLORREF lineColor = 0;
+    double lineWidth = 0.0;
+    tok.GetField(0, path);
+    tok.GetField(1, fixedRatio);
+    tok.GetField(2, locked);
+    tok.GetField(3, lineColor);
+    tok.GetField(4, noOutline);
+    tok.GetField(5, lineWidth);
+    tok.GetField(6, rotation);
+    tok.GetField(7, actualSize);
+
+    UnescapeText(path);
+    SetImageFile(path);
+    SetFixedRatio(fixedRatio);
+    SetLocked(locked);
+    SetLineColor(lineColor);
+    SetNoOutline(noOutline);
+    SetActualSize(actualSize);
+    SetLineWidth(InchesToPixels(lineWidth));
+    SetRotation(rotation);
+    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
+                  InchesToPixels(GetBottom())));
+    return TRUE;
+}
+
+CDiagramEntity *CDiagramPicture::CreateFromLine(const CString &line) {
+    return objects::CreateFromLineOf<CDiagramPicture>(line);
+}
+
+void CDiagramPicture::DrawImage(CDC *dc, const CRect &rect) const {
+    if (m_fixedRatio)
+        DrawImageFitted(*m_image, dc, rect);
+    else
+        dc->StretchImage(*m_image, rect);
+}
+
+void CDiagramPicture::Draw(CDC *dc, int mode, CRect rect) {
+    LOGPEN pen;
+    pen.style = PS_SOLID;
+    pen.width = GetLineWidth();
+    pen.color = GetLineColor();
+    const LOGBRUSH oldBrush = dc->SelectBrush(NullBrush());
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
+    dc->Rectangle(rect);
+
+    if (!IsBitmapReady()) {
+        const int oldBkMode = dc->SetBkMode(TRANSPARENT);
+        CRect text = rect;
+        text.top = rect.top + (rect.bottom - rect.top) / 2;
+        dc->DrawText(kImagePlaceholderText, text, DT_CENTER | DT_VCENTER);
+        dc->SetBkMode(oldBkMode);
+        dc->SelectPen(oldPen);
+        dc->SelectBrush(oldBrush);
+        // A picture that cannot print is said so, never silently left off the label.
+        if (IsDirectMode(mode))
+            objects::ReportRefusal(L"그림 파일을 읽을 수 없어 그림을 인쇄하지 못했습니다.\r\n");
+        return;
+    }
+    dc->SelectPen(oldPen);
+    dc->SelectBrush(oldBrush);
+
+    if (dc->IsPrinting() || IsDirectMode(mode)) {
+        PrintPicture(dc, mode, rect);
+        return;
+    }
+    DrawImage(dc, rect);
+}
+
+void CDiagramPicture::PrintPicture(CDC *dc, int mode, const CRect &rect) {
+    const int p = objects::ZoomPercent(GetZoom());
+    CRect shifted = rect;
+    shifted.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
+    DrawImage(dc, shifted);
+    if (!IsDirectMode(mode))
+        return;
+
+    const int width = objects::ScaleToPrinter(shifted.right, p) - objects::ScaleToPrinter(shifted.left, p);
+    const int height = objects::ScaleToPrinter(shifted.bottom, p) - objects::ScaleToPrinter(shifted.top, p);
+    const int x = objects::ScaleToPrinter(objects::ApplyMargin(shifted.left, objects::MarginRule::Clamp), p);
+    const int y = objects::ApplyTopRule(objects::ScaleToPrinter(shifted.top, p));
+
+    // The picture printed is the one shown: the held image, turned as it shows.
+    const std::string path = platform::TempFile(platform::kTempImageBmp);
+    std::string why;
+    if (path.empty() || !objects::WriteImageAsPrinterBmp(*m_image, width, height, path, &why)) {
+        objects::ReportRefusal(L"그림을 프린터 그래픽으로 바꾸지 못해 인쇄하지 못했습니다.\r\n");
+        return;
+    }
+    objects::SendGraphicFile(mode, x, y, path);
+}

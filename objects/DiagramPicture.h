@@ -1,0 +1,58 @@
+// CDiagramPicture: the label object that shows a picture file. The path is its data text;
+// the picture is held decoded (shared with its copies), turned by its rotation. On the
+// label printer it prints as a 1-bit graphic of its printed size.
+#pragma once
+
+#include "core/DiagramEntity.h"
+#include "platform/Raster.h"
+
+namespace platform {
+class Raster;
+}
+
+// What an object without a picture shows in its place (string 61451).
+extern const wchar_t *const kImagePlaceholderText;
+
+// Draws the image at the largest size that keeps its aspect ratio, from the rectangle's
+// top-left corner (not centred). Nothing when the image is not valid.
+void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect);
+
+class CDiagramPicture : public CDiagramEntity {
+public:
+    CDiagramPicture();
+    ~CDiagramPicture() override;
+
+    void RefreshFromData() override;
+    CDiagramEntity *Clone() const override;
+    void Copy(const CDiagramEntity *source) override;
+    BOOL FromLine(const CString &line) override;
+    CString ToLine() override;
+    void Draw(CDC *dc, int mode, CRect rect) override;
+
+    static CDiagramEntity *CreateFromLine(const CString &line);
+
+    // Stores the path and loads the picture it names; an empty path or a file that does
+    // not load leaves no picture (never the previous one under the new name). The loaded
+    // picture is unturned until SetRotation.
+    void SetImageFile(CString path);
+    CString GetImageFile() const { return GetData(); }
+    // Quarter turns clockwise, 0-3. Kept even without a picture, so a missing file loses
+    // nothing; the picture shown is the loaded one turned by it.
+    void SetRotation(int quarterTurns);
+    int GetRotation() const { return m_rotation; }
+    void SetFixedRatio(BOOL fixed) { m_fixedRatio = fixed; }
+    BOOL GetFixedRatio() const { return m_fixedRatio; }
+    BOOL IsBitmapReady() const;
+
+    // The picture as shown (turned); null without one.
+    platform::SharedRaster GetImage() const { return m_image; }
+
+private:
+    void PrintPicture(CDC *dc, int mode, const CRect &rect);
+    void DrawImage(CDC *dc, const CRect &rect) const;
+
+    BOOL m_fixedRatio = FALSE;
+    int m_rotation = 0;
+    platform::SharedRaster m_loaded; // as decoded, unturned
+    platform::SharedRaster m_image;  // as shown
+};

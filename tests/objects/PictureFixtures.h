@@ -1,0 +1,136 @@
+// Small picture files for the picture tests, written with the real encoders: 24-bit BMP,
+// PNG (with or without alpha) and JPEG, from a pixel painter.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/Types.h"
+
+namespace fixtures {
+
+// Colour and alpha of pixel (x, y).
+struct Pixel {
+    COLORREF color = RGB(255, 255, 255);
+    BYTE alpha = 255;
+};
+using Painter = std::function<Pixel(int x, int y)>;
+
+inline void Put32(std::vector<uint8_t> &v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i)
+        v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * i));
+}
+
+inline bool WriteBmp24(const std::string &path, int w, int h, const Painter &paint) {
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> f(54 + stride * static_cast<size_t>(h), 0);
+    f[0] = 'B';
+    f[1] = 'M';
+    Put32(f, 2, static_cast<uint32_t>(f.size()));
+    Put32(f, 10, 54);
+    Put32(f, 14, 40);
+    Put32(f, 18, static_cast<uint32_t>(w));
+    Put32(f, 22, static_cast<uint32_t>(h));
+    f[26] = 1;
+    f[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = paint(x, y).color;
+            uint8_t *p = &f[54 + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3];
+            p[0] = static_cast<uint8_t>(GetBValue(c));
+            p[1] = static_cast<uint8_t>(GetGValue(c));
+            p[2] = static_cast<uint8_t>(GetRValue(c));
+        }
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool ok = std::fwrite(f.data(), 1, f.size(), out) == f.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+inline bool WritePng(const std::string &path, int w, int h, const Painter &paint, bool alpha = false) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    const size_t bpp = alpha ? 4 : 3;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * bpp);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = paint(x, y);
+            uint8_t *d = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * bpp];
+            d[0] = static_cast<uint8_t>(GetRValue(p.color));
+            d[1] = static_cast<uint8_t>(GetGValue(p.color));
+            d[2] = static_cast<uint8_t>(GetBValue(p.color));
+            if (alpha)
+                d[3] = p.alpha;
+        }
+    return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
+}
+
+inline bool WriteJpeg(const std::string &path, int w, int h, const Painter &paint, bool progressive = false) {
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    while (c.next_scanline < c.image_height) {
+        const int y = static_cast<int>(c.next_scanline);
+        for (int x = 0; x < w; ++x) {
+            const COLORREF col = paint(x, y).color;
+            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(GetRValue(col));
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(GetGValue(col));
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(GetBValue(col));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(out) == 0;
+}
+
+inline std::vector<uint8_t> ReadFile(const std::string &path) {
+    std::vector<uint8_t> bytes;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    int ch;
+    while ((ch = std::fgetc(f)) != EOF)
+        bytes.push_back(static_cast<uint8_t>(ch));
+    std::fclose(f);
+    return bytes;
+}
+
+// Bit (x, y) of a 1-bit BMP as written for the printer, y counted from the top: true when
+// the pixel is black (colour 0).
+inline bool MonoBlack(const std::vector<uint8_t> &bmp, int x, int y) {
+    const int w = static_cast<int>(bmp[18] | bmp[19] << 8 | bmp[20] << 16 | bmp[21] << 24);
+    const int h = static_cast<int>(bmp[22] | bmp[23] << 8 | bmp[24] << 16 | bmp[25] << 24);
+    const size_t stride = static_cast<size_t>(w) / 8;
+    const uint8_t b = bmp[62 + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) / 8];
+    return !(b & (0x80 >> (x % 8)));
+}
+
+} // namespace fixtures

@@ -1,0 +1,95 @@
+// Pictures printing over the serial route of the real printer command library into the
+// pseudo-terminal printer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "objects/DiagramPicture.h"
+#include "objects/PictureFixtures.h"
+#include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
+#include "peers/PtyPrinter.h"
+#include "peers/ScopedProgramFolder.h"
+#include "platform/Ini.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordingDC.h"
+#include "printerlink/ribbonet/Ribbonet.h"
+
+namespace {
+
+class PicturePrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.Made());
+        g_screenDpi = 96;
+        WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
+                                  platform::ProgramFile("Inkroll.ini"));
+        ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
+        job.report = [this](const CString &line) { lines.push_back(line.str()); };
+        objects::SetPrintJobReport(&job);
+        dc.SetPrinting(true);
+        picturePath = platform::ProgramFile("left-half.png");
+        // Left half black: the printed rows start with black bytes and end white.
+        ASSERT_TRUE(fixtures::WritePng(picturePath, 64, 32, [](int x, int) {
+            return fixtures::Pixel{x < 32 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+        }));
+    }
+    void TearDown() override {
+        objects::SetPrintJobReport(nullptr);
+        RB_SerialClose();
+    }
+
+    peers::ScopedProgramFolder home{"print-pictures"};
+    peers::PtyPrinter printer;
+    platform::RecordingDC dc;
+    objects::PrintJobReport job;
+    std::vector<std::wstring> lines;
+    std::string picturePath;
+};
+
+} // namespace
+
+TEST_F(PicturePrinter, GraphicRowsAtEachZoomWithTheClampAndTopRules) {
+    struct Case {
+        double zoom;
+        const char *head;
+        size_t rowBytes, rows;
+    };
+    // Drawn at left 2, top 60, 64 x 32 zoomed: the shifted left 28 is clamped to 33.
+    const Case cases[] = {
+        {2.0, "GP33,56,12,32,", 12, 32},
+        {1.5, "GP43,84,12,48,", 12, 48},
+        {2.5, "GP26,38,8,32,", 8, 32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zoom);
+        printer.Clear();
+        CDiagramPicture picture;
+        picture.SetRect(2 / c.zoom, 60 / c.zoom, 66 / c.zoom, 92 / c.zoom);
+        picture.SetImageFile(CString(picturePath.c_str()));
+        picture.DrawZoomed(&dc, OUTPUT_SERIAL, c.zoom);
+        ASSERT_TRUE(printer.WaitForBytes(std::string(c.head).size() + c.rowBytes * c.rows + 1));
+        const auto items = printer.Items();
+        ASSERT_EQ(1u, items.size());
+        EXPECT_EQ(c.head, items[0].line);
+        ASSERT_EQ(c.rowBytes * c.rows, items[0].payload.size());
+        EXPECT_EQ(0x00, static_cast<unsigned char>(items[0].payload[0]));
+        EXPECT_EQ(0xFF, static_cast<unsigned char>(items[0].payload[c.rowBytes - 1]));
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
+TEST_F(PicturePrinter, AGraphicBeyondThePrintersLimitIsReportedAndNothingGoesOut) {
+    // 384 wide (52 bytes a row) and 800 high: past the 40960 bytes the printer takes.
+    CDiagramPicture picture;
+    picture.SetRect(CRect(20, 20, 212, 420));
+    picture.SetImageFile(CString(picturePath.c_str()));
+    picture.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::wstring::npos, lines[0].find(L"162"));
+    EXPECT_EQ(1, job.errors);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(printer.Raw().empty());
+}
