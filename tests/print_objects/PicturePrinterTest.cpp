@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "objects/DiagramPicture.h"
@@ -28,7 +29,7 @@ protected:
                                   platform::ProgramFile("Inkroll.ini"));
         ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
         job.report = [this](const CString &line) { lines.push_back(line.str()); };
-        objects::SetPrintJobReport(&job);
+        output.emplace(job);
         dc.SetPrinting(true);
         picturePath = platform::ProgramFile("left-half.png");
         // Left half black: the printed rows start with black bytes and end white.
@@ -37,7 +38,7 @@ protected:
         }));
     }
     void TearDown() override {
-        objects::SetPrintJobReport(nullptr);
+        output.reset();
         RB_SerialClose();
     }
 
@@ -45,6 +46,7 @@ protected:
     peers::PtyPrinter printer;
     platform::RecordingDC dc;
     objects::PrintJobReport job;
+    std::optional<objects::PrintOutput> output;
     std::vector<std::wstring> lines;
     std::string picturePath;
 };
