@@ -3,11 +3,10 @@
 #include "core/FieldTokenizer.h"
 #include "objects/Utility.h"
 
-CDataViewDlg *g_pDataViewDlg = nullptr;
-
 namespace {
 
 std::function<bool()> g_activeViewCheck;
+std::function<void()> g_recordChangedSink;
 
 // The magnetic stripe texts. Nothing fills them yet, so the tag carries four empty texts.
 CString g_magnetic[4];
@@ -23,6 +22,20 @@ namespace datasource {
 void SetActiveViewCheck(std::function<bool()> check)
 {
     g_activeViewCheck = std::move(check);
+}
+bool HasActiveView()
+{
+    return g_activeViewCheck && g_activeViewCheck();
+}
+void SetRecordChangedSink(std::function<void()> sink)
+{
+    g_recordChangedSink = std::move(sink);
+}
+bool NotifyActiveView()
+{
+    if (!HasActiveView() || !g_recordChangedSink) return false;
+    g_recordChangedSink();
+    return true;
 }
 } // namespace datasource
 
@@ -56,7 +69,7 @@ BOOL OpenDataSourceFromTag(CString tag)
     UnescapeText(path);
 
     CDataViewDlg *b = Browser();
-    if (!b || !g_activeViewCheck || !g_activeViewCheck()) return FALSE;
+    if (!b || !datasource::HasActiveView()) return FALSE;
     // The tag's kind word is read but the browser's own current kind picks the loader.
     switch (b->GetSourceKind()) {
     case datasource::kSourceExcel:

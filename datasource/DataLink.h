@@ -26,4 +26,9 @@ namespace datasource {
 // Whether the main frame has an active view; opening a source from a tag needs one.
 // The application shell installs the check; without it there is no view.
 void SetActiveViewCheck(std::function<bool()> check);
+bool HasActiveView();
+// Tells the active view that the browser's current record changed (the frame installs it).
+void SetRecordChangedSink(std::function<void()> sink);
+// False when there is no active view to tell.
+bool NotifyActiveView();
 } // namespace datasource

@@ -86,6 +86,23 @@ public:
             m_bytes[static_cast<size_t>(r.offset + 1) + i] = static_cast<char>(bytes[i]);
         Save();
     }
+    // Deletes every record from index n on (their row slots are flagged deleted) and sets
+    // the table's record count to n.
+    void KeepRecords(int n)
+    {
+        for (size_t r = static_cast<size_t>(n); r < m_rows.size(); ++r) {
+            const long at = m_slots[r];
+            Put16(at, static_cast<uint16_t>(Byte(at) | (Byte(at + 1) << 8) | 0x4000));
+        }
+        Put32(m_numRows, static_cast<uint32_t>(n));
+        Save();
+    }
+    // Marks the user table as a system table in the catalog: the file has no user table.
+    void HideUserTable()
+    {
+        Put32(m_catalogFlags, 0x80000002u);
+        Save();
+    }
     size_t Size() const { return m_bytes.size(); }
 
 private:
@@ -103,15 +120,46 @@ private:
         MdbTableDef *t = mdb_read_table(e);
         mdb_read_columns(t);
         m_columns = static_cast<long>(e->table_pg) * kPage + 43 + static_cast<long>(t->num_real_idxs) * 8;
+        m_numRows = static_cast<long>(e->table_pg) * kPage + mdb->fmt->tab_num_rows_offset;
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
             int start = 0;
             size_t len = 0;
-            mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &len);
-            m_rows.push_back({static_cast<long>(t->cur_phys_pg) * kPage + start, static_cast<long>(len)});
+            const int row = static_cast<int>(t->cur_row) - 1;
+            mdb_find_row(mdb, row, &start, &len);
+            const long page = static_cast<long>(t->cur_phys_pg) * kPage;
+            m_rows.push_back({page + start, static_cast<long>(len)});
+            m_slots.push_back(page + mdb->fmt->row_count_offset + 2 + 2 * row);
         }
         mdb_free_tabledef(t);
+        LocateCatalogFlags(mdb);
         mdb_close(mdb);
+    }
+    // The Flags field of the user table's row in MSysObjects.
+    void LocateCatalogFlags(MdbHandle *mdb)
+    {
+        MdbCatalogEntry *e = mdb_get_catalogentry_by_name(mdb, const_cast<char *>("MSysObjects"));
+        MdbTableDef *t = mdb_read_table(e);
+        mdb_read_columns(t);
+        int nameCol = -1, flagsCol = -1;
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            if (std::string(c->name) == "Name") nameCol = static_cast<int>(i);
+            if (std::string(c->name) == "Flags") flagsCol = static_cast<int>(i);
+        }
+        std::vector<char> name(MDB_BIND_SIZE);
+        mdb_bind_column(t, nameCol + 1, name.data(), nullptr);
+        std::vector<MdbField> fields(MDB_MAX_COLS);
+        mdb_rewind_table(t);
+        while (mdb_fetch_row(t)) {
+            if (std::string(name.data()) != "FPdev") continue;
+            int start = 0;
+            size_t len = 0;
+            mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &len);
+            mdb_crack_row(t, start, len, fields.data());
+            m_catalogFlags = static_cast<long>(t->cur_phys_pg) * kPage + fields[static_cast<size_t>(flagsCol)].start;
+        }
+        mdb_free_tabledef(t);
     }
     // Variable fields: their offsets are stored from the row's end backwards, after the
     // null bitmap and the variable-field count.
@@ -149,6 +197,11 @@ private:
             m_bytes[static_cast<size_t>(0x18 + n)] ^= static_cast<char>(s[(s[i] + s[j]) & 0xFF]);
         }
     }
+    void Put32(long at, uint32_t v)
+    {
+        Put16(at, static_cast<uint16_t>(v & 0xFFFF));
+        Put16(at + 2, static_cast<uint16_t>(v >> 16));
+    }
     void Save()
     {
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
@@ -158,7 +211,10 @@ private:
     std::string m_path;
     std::vector<char> m_bytes;
     long m_columns = 0;
+    long m_numRows = 0;
+    long m_catalogFlags = 0;
     std::vector<Row> m_rows;
+    std::vector<long> m_slots;
 };
 
 } // namespace mdbtest

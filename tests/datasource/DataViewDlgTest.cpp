@@ -1,0 +1,383 @@
+#include "datasource/DataViewDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MdbVariant.h"
+#include "RecordingPrompt.h"
+#include "TempDir.h"
+#include "datasource/DataLink.h"
+
+namespace {
+
+// The wait box as a record of what the browser asked of it. The user's Cancel can be
+// scripted to come at a given Yield.
+class FakeWaitBox : public datasource::IWaitBox {
+public:
+    explicit FakeWaitBox(std::function<void()> ended) : m_ended(std::move(ended)) {}
+    void SetMessageText(const CString &text) override { message = text.str(); }
+    void EnablePercentText(BOOL on) override { percent = on; }
+    void SetRange(int lower, int upper) override { range = {lower, upper}; }
+    void SetPos(int p) override { positions.push_back(p); }
+    void ShowProgress(bool show) override { progress = show; }
+    void ShowCancel(bool show) override { cancel = show; }
+    void ShowOk(bool show) override { ok = show; }
+    void Yield() override
+    {
+        if (++yields == cancelAtYield) UserCloses();
+    }
+    void End() override { endedByProgram = true; }
+    void UserCloses()
+    {
+        endedByUser = true;
+        m_ended();
+    }
+
+    std::wstring message;
+    BOOL percent = FALSE;
+    std::pair<int, int> range{0, 100};
+    std::vector<int> positions;
+    bool progress = true, cancel = true, ok = true;
+    int yields = 0;
+    int cancelAtYield = -1;
+    bool endedByProgram = false, endedByUser = false;
+
+private:
+    std::function<void()> m_ended;
+};
+
+class FakePeer : public datasource::IDataViewPeer {
+public:
+    bool HasWindow() const override { return true; }
+    void CreateFieldRow(int index, const CString &name) override
+    {
+        EXPECT_EQ(index, static_cast<int>(labels.size()));
+        labels.push_back(name.str());
+        edits.emplace_back();
+    }
+    void DeleteFieldRows() override
+    {
+        labels.clear();
+        edits.clear();
+    }
+    void SetFieldText(int index, const CString &text) override { edits.at(static_cast<size_t>(index)) = text.str(); }
+    CString GetFieldText(int index) const override { return edits.at(static_cast<size_t>(index)).c_str(); }
+    void ResetFieldChoice() override
+    {
+        choices.clear();
+        choice = -1;
+    }
+    void InsertFieldChoice(int index, const CString &name) override
+    {
+        choices.insert(choices.begin() + index, name.str());
+    }
+    void SelectFieldChoice(int index) override { choice = index < static_cast<int>(choices.size()) ? index : -1; }
+    int GetFieldChoice() const override { return choice; }
+    void SetPathText(const CString &text) override { path = text.str(); }
+    void SetCounterText(const CString &text) override { counter = text.str(); }
+    CString GetSearchText() const override { return search.c_str(); }
+    datasource::IWaitBox *StartWaitBox(std::function<void()> onEnded) override
+    {
+        boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
+        if (cancelAtYield > 0) boxes.back()->cancelAtYield = cancelAtYield;
+        return boxes.back().get();
+    }
+
+    std::vector<std::wstring> labels, edits, choices;
+    int choice = -1;
+    std::wstring path, counter, search;
+    std::vector<std::unique_ptr<FakeWaitBox>> boxes;
+    int cancelAtYield = -1;
+};
+
+class Browser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datasource::SetActiveViewCheck([this] { return activeView; });
+        datasource::SetRecordChangedSink([this] { ++viewTold; });
+        dlg.OnInitDialog();
+    }
+    void TearDown() override
+    {
+        datasource::SetActiveViewCheck(nullptr);
+        datasource::SetRecordChangedSink(nullptr);
+    }
+    // Loads through the Connect button, as the user does.
+    void Connect(const std::string &path)
+    {
+        prompt.answers.push_back(CString(path).str());
+        dlg.OnConnect();
+    }
+    std::wstring First() const { return peer.edits.empty() ? L"-" : peer.edits[0]; }
+
+    RecordingPrompt prompt;
+    TempDir dir;
+    FakePeer peer;
+    CDataViewDlg dlg{&peer};
+    bool activeView = true;
+    int viewTold = 0;
+};
+
+struct Step {
+    const char *command;
+    int arg;
+};
+
+void RunStep(CDataViewDlg &dlg, const Step &s)
+{
+    const std::string c = s.command;
+    if (c == "first") dlg.OnFirst();
+    if (c == "prev") dlg.OnPrev();
+    if (c == "next") dlg.OnNext();
+    if (c == "last") dlg.OnLast();
+    if (c == "goto") dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
+}
+
+} // namespace
+
+// Every record can be reached, for 0, 1 and 8 records of either kind; the counter shows the
+// record's number of the count, and the print road's numbers agree.
+TEST_F(Browser, NavigationReachesEveryRecord)
+{
+    const std::vector<std::wstring> dbIds = {L"1", L"2", L"3", L"4", L"5", L"7", L"8", L"6"};
+    const std::vector<std::wstring> names = {L"김민준", L"이서연", L"박지호", L"최수아",
+                                             L"정우진", L"강하은", L"조예준", L"윤지우"};
+    mdbtest::Variant one(dir.Path(), "one.mdb");
+    one.KeepRecords(1);
+    mdbtest::Variant none(dir.Path(), "none.mdb");
+    none.KeepRecords(0);
+    struct Source {
+        std::string path;
+        int records;
+        std::vector<std::wstring> first;  // field 0 of each record
+        int linkCount;                    // what GetDataRecordCount answers
+    } sources[] = {
+        {mdbtest::SamplePath(), 8, dbIds, 8},
+        {one.Path(), 1, {L"1"}, 1},
+        {none.Path(), 0, {}, 0},
+        {Fixture("records.xls"), 8, names, 9},
+        {Fixture("UPPER.XLS"), 1, {L"X1"}, 2},
+        {Fixture("headers_only.xls"), 0, {}, 1},
+    };
+    // Each step with the 1-based record it lands on for 8, 1 and 0 records.
+    struct Expect {
+        Step step;
+        int at8, at1;
+    } steps[] = {
+        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1},   {{"next", 0}, 3, 1},  {{"last", 0}, 8, 1},
+        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1},   {{"goto", 3}, 3, 1},  {{"goto", 100}, 8, 1},
+        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1},   {{"goto", 8}, 8, 1},  {{"first", 0}, 1, 1},
+    };
+    for (const Source &s : sources) {
+        SCOPED_TRACE(s.path);
+        Connect(s.path);
+        ASSERT_TRUE(dlg.IsSourceOpen());
+        EXPECT_EQ(GetDataRecordCount(), s.linkCount);
+        for (const Expect &e : steps) {
+            SCOPED_TRACE(testing::Message() << e.step.command << " " << e.step.arg);
+            const int told = viewTold;
+            RunStep(dlg, e.step);
+            EXPECT_EQ(viewTold, told + 1);
+            const int at = s.records == 8 ? e.at8 : s.records == 1 ? e.at1 : 0;
+            EXPECT_EQ(peer.counter, FormatString(L"DataBase : %d/%d", at, s.records).str());
+            if (at > 0) {
+                EXPECT_EQ(First(), s.first[static_cast<size_t>(at - 1)]);
+                EXPECT_EQ(GetCurrentRecordNumber(), at);
+            } else {
+                EXPECT_EQ(First(), L"");
+            }
+        }
+    }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// A database search shows the record it found, in the shown order: the sample's stored order
+// (ids 1 2 3 4 5 7 8 6) is not its key order, where a detour through the key shows another.
+TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
+{
+    Connect(mdbtest::SamplePath());
+    peer.SelectFieldChoice(1);
+    peer.search = L"Jonas Maebe";
+    const int told = viewTold;
+    dlg.OnFind();
+    EXPECT_EQ(viewTold, told + 1);
+    EXPECT_EQ(peer.edits, (std::vector<std::wstring>{L"6", L"Jonas Maebe", L"jmaebe@mail.dma.be"}));
+    EXPECT_EQ(peer.counter, L"DataBase : 8/8");
+    EXPECT_EQ(GetFieldValueByName(L"username"), L"Jonas Maebe");
+
+    peer.SelectFieldChoice(0);
+    peer.search = L"7";
+    dlg.OnFind();
+    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(peer.boxes.empty());  // no wait box for a database
+
+    peer.search = L"9";
+    dlg.OnFind();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, L"데이터를 찾을 수 없습니다.");
+    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_EQ(viewTold, told + 2);
+}
+
+// A workbook search starts after the current row, compares without case, wraps past the
+// last row to the first record and reaches the current row last.
+TEST_F(Browser, WorkbookSearchWrapsAndReports)
+{
+    Connect(Fixture("records.xls"));
+    ASSERT_EQ(peer.boxes.size(), 1u);  // the loading box, ended by the program
+    EXPECT_TRUE(peer.boxes[0]->endedByProgram);
+    EXPECT_EQ(peer.boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
+    peer.SelectFieldChoice(1);  // 반: A B A C A B C B
+    peer.search = L"a";
+    const int rows[] = {4, 6, 2, 4};
+    for (int row : rows) {
+        dlg.OnFind();
+        EXPECT_EQ(GetCurrentRecordNumber(), row - 1);
+        FakeWaitBox &box = *peer.boxes.back();
+        EXPECT_EQ(box.message, L"Search complete.");
+        EXPECT_TRUE(box.ok);
+        EXPECT_FALSE(box.cancel);
+        EXPECT_EQ(box.range, std::make_pair(0, 1));
+        EXPECT_FALSE(box.endedByProgram);  // up until the user presses OK
+        box.UserCloses();
+    }
+    // From the last row: the search wraps to row 2.
+    dlg.OnLast();
+    peer.SelectFieldChoice(0);
+    peer.search = L"김민준";
+    dlg.OnFind();
+    EXPECT_EQ(GetCurrentRecordNumber(), 1);
+    peer.boxes.back()->UserCloses();
+
+    // Nothing found: every record looked at once, the current one last, and the box says so.
+    dlg.OnGoToRecord(5);
+    const int told = viewTold;
+    peer.search = L"없는 이름";
+    dlg.OnFind();
+    FakeWaitBox &box = *peer.boxes.back();
+    EXPECT_EQ(box.message, L"Can't find data.");
+    EXPECT_EQ(box.positions, (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 7, 1}));
+    EXPECT_EQ(GetCurrentRecordNumber(), 5);
+    EXPECT_EQ(viewTold, told);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Cancel ends the search where it is: no record changes and the box is not touched again.
+TEST_F(Browser, WorkbookSearchStopsOnCancel)
+{
+    Connect(Fixture("records.xls"));
+    peer.SelectFieldChoice(0);
+    peer.search = L"윤지우";  // the last record
+    peer.cancelAtYield = 3;
+    const int told = viewTold;
+    dlg.OnFind();
+    FakeWaitBox &box = *peer.boxes.back();
+    EXPECT_TRUE(box.endedByUser);
+    EXPECT_EQ(box.yields, 3);
+    EXPECT_EQ(box.message, L"Data Searching.\r\nPlease Wait...");
+    EXPECT_EQ(GetCurrentRecordNumber(), 1);
+    EXPECT_EQ(viewTold, told);
+}
+
+// A source never gets stuck open: a cancelled dialog and a foreign file change nothing;
+// loading closes the source open before, whatever its kind; a failed load leaves nothing.
+TEST_F(Browser, LoadingAndClosing)
+{
+    Connect(Fixture("records.xls"));
+    ASSERT_TRUE(dlg.IsSourceOpen());
+    dlg.OnGoToRecord(3);
+
+    prompt.answers.push_back(L"");  // cancelled
+    dlg.OnConnect();
+    Connect(dir.File("notes.txt", "x"));
+    Connect(dir.File("book.xlsx", "PK"));
+    EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceExcel);
+    EXPECT_EQ(GetDataSourceTag(), L"database:excel," + CString(Fixture("records.xls")).str() + L";");
+    EXPECT_EQ(GetCurrentRecordNumber(), 3);
+    EXPECT_EQ(peer.labels.size(), 6u);
+    EXPECT_EQ(prompt.dialogs[0], L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls| / *.mdb");
+
+    // A database from a Windows machine (upper-case extension) replaces the workbook.
+    const std::string upper = dir.Path() + "/SAMPLE.MDB";
+    std::filesystem::copy_file(mdbtest::SamplePath(), upper);
+    Connect(upper);
+    EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceMdb);
+    EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
+    EXPECT_EQ(peer.labels, (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
+    EXPECT_EQ(peer.choices, peer.labels);
+    EXPECT_EQ(peer.path, CString(upper).str());
+    EXPECT_EQ(GetDataRecordCount(), 8);
+
+    // And a workbook replaces the database.
+    Connect(Fixture("UPPER.XLS"));
+    EXPECT_FALSE(dlg.Database().IsOpen());
+    EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceExcel);
+    EXPECT_EQ(GetFieldValueByName(L"CODE"), L"X1");
+
+    // A database with only system tables is refused.
+    mdbtest::Variant hidden(dir.Path(), "hidden.mdb");
+    hidden.HideUserTable();
+    Connect(hidden.Path());
+    EXPECT_FALSE(dlg.IsSourceOpen());
+    EXPECT_FALSE(dlg.Database().IsOpen());
+    EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, L"Could not get MDB Data.");
+    EXPECT_TRUE(peer.labels.empty());
+    EXPECT_TRUE(peer.choices.empty());
+    EXPECT_EQ(peer.path, L"");
+    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_EQ(GetDataRecordCount(), 0);
+
+    // A damaged workbook: its message, nothing loaded.
+    Connect(Fixture("damaged.xls"));
+    EXPECT_FALSE(dlg.IsSourceOpen());
+    EXPECT_EQ(prompt.messages.back().text, L"Can not open Excel File.");
+
+    // Disconnect and the document's close both close by kind.
+    Connect(mdbtest::SamplePath());
+    ASSERT_TRUE(dlg.IsSourceOpen());
+    CloseDataSource();
+    EXPECT_FALSE(dlg.IsSourceOpen());
+    EXPECT_FALSE(dlg.Database().IsOpen());
+    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_EQ(GetDataSourceTag(), L"database:Unknown,;");
+}
+
+// Values holding "|" stay whole in the field rows; the link functions read the rows.
+TEST_F(Browser, ValuesWithBarStayWhole)
+{
+    mdbtest::Variant v(dir.Path());
+    v.SetText(0, 1, "Michael|Van|Canneyt");
+    Connect(v.Path());
+    EXPECT_EQ(peer.edits[1], L"Michael|Van|Canneyt");
+    EXPECT_EQ(peer.edits[2], L"Michael@tfdec1.fys.kuleuven.ac.be");
+    EXPECT_EQ(GetFieldValueByName(L"InstEmail"), L"Michael@tfdec1.fys.kuleuven.ac.be");
+    EXPECT_EQ(dlg.GetRecordText(0), L"1|Michael|Van|Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
+}
+
+// Without an active view a record change says so, by kind.
+TEST_F(Browser, NoActiveViewIsReported)
+{
+    activeView = false;
+    Connect(mdbtest::SamplePath());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, L"Could not get MDB Data.");
+    EXPECT_EQ(prompt.messages[0].caption, L"Error");
+    EXPECT_EQ(viewTold, 0);
+    EXPECT_FALSE(OpenDataSourceFromTag(GetDataSourceTag()));
+    Connect(Fixture("records.xls"));
+    EXPECT_EQ(prompt.messages.back().text, L"Could not get Excel Data.");
+
+    // With a view, a tag written by the browser opens the same source again.
+    activeView = true;
+    const CString tag = GetDataSourceTag();
+    dlg.OnDisconnect();
+    EXPECT_TRUE(OpenDataSourceFromTag(tag));
+    EXPECT_EQ(dlg.GetSourcePath(), CString(Fixture("records.xls")));
+}
