@@ -1,6 +1,11 @@
 #include "core/TabrinoEditor.h"
 
+#include <cstdio>
+
 #include "core/DiagramEntityContainer.h"
+#include "platform/DC.h"
+#include "core/TabrinoDoc.h"
+#include "platform/TextCodec.h"
 
 const UINT REPORT_EDITOR_HSCROLL = RegisterWindowMessage(L"REPORT_EDITOR_HSCROLL");
 const UINT REPORT_EDITOR_VSCROLL = RegisterWindowMessage(L"REPORT_EDITOR_VSCROLL");
@@ -65,4 +70,43 @@ void CTabrinoEditor::PrintLabel(CDC *dc, int mode, CRect rect, double zoom) {
 int CTabrinoEditor::GetPaperOrientation() const {
     const CSize paper = GetPaperSize();
     return paper.cy > paper.cx ? 1 : 2;
+}
+
+void CTabrinoEditor::SetBackgroundImage(CString path) {
+    if (path.IsEmpty())
+        return;
+    platform::Raster image = platform::Raster::LoadFile(platform::WideToUtf8(path.c_str()));
+    if (!image.IsValid()) {
+        const CString message = L"Can't load image file.";
+        if (m_prompt)
+            m_prompt->ShowMessage(message);
+        else
+            std::fprintf(stderr, "%s\n", platform::WideToUtf8(message.c_str()).c_str());
+        return;
+    }
+    image.ConvertTo(24);
+    m_backgroundImage = std::move(image);
+    m_backgroundImagePath = path;
+}
+
+void CTabrinoEditor::RotateBackgroundImage(int angle) {
+    if (!m_backgroundImage.IsValid())
+        return;
+    const int turn = ((angle - m_backgroundRotation) % 4 + 4) % 4;
+    if (turn != 0) {
+        m_backgroundImage.ConvertTo(32);
+        m_backgroundImage = m_backgroundImage.RotatedClockwise(turn);
+        m_backgroundImage.ConvertTo(24);
+        Invalidate();
+    }
+    m_backgroundRotation = angle;
+}
+
+void CTabrinoEditor::DrawBackgroundImage(CDC *dc, CRect rect, double zoom) {
+    if (!m_backgroundImage.IsValid())
+        return;
+    dc->StretchImage(m_backgroundImage, CRect(rect.left + core::RoundPixel(m_marginLeft * zoom),
+                                              rect.top + core::RoundPixel(m_marginTop * zoom),
+                                              rect.right - core::RoundPixel(m_marginRight * zoom) - 1,
+                                              rect.bottom - core::RoundPixel(m_marginBottom * zoom) - 1));
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "core/DiagramEditor.h"
+#include "platform/Raster.h"
+
+class CDocumentPrompt;
 
 // Registered window messages sent to the editor's parent, lParam 0:
 //  REPORT_EDITOR_HSCROLL / _VSCROLL: wParam = the scroll position after the change;
@@ -36,6 +39,24 @@ public:
     // 1 when the paper is taller than wide, else 2.
     int GetPaperOrientation() const;
 
+    // Background image (nothing in the program sets one). An empty path does nothing; a
+    // file that cannot be loaded says "Can't load image file." and keeps the image there was.
+    void SetBackgroundImage(CString path);
+    CString GetBackgroundImagePath() const { return m_backgroundImagePath; }
+    // Turns the image to the given quarter turns (0 to 3) from the ones it has.
+    virtual void RotateBackgroundImage(int angle);
+    virtual int GetBackgroundRotation() const { return m_backgroundRotation; }
+    // Stretched into the margin frame of the paper rectangle.
+    virtual void DrawBackgroundImage(CDC *dc, CRect rect, double zoom);
+    const platform::Raster &GetBackgroundImage() const { return m_backgroundImage; }
+    // Where the editor's messages go; without one they are written to standard error.
+    void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
+
 private:
     void Report(UINT message, WPARAM wParam);
+
+    int m_backgroundRotation = 0;
+    platform::Raster m_backgroundImage;
+    CString m_backgroundImagePath;
+    CDocumentPrompt *m_prompt = nullptr;
 };
