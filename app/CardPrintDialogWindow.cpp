@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/DialogKeys.h"
 #include "app/DriverPrint.h"
 #include "core/TabrinoDoc.h"
 
@@ -181,6 +182,7 @@ int CCardPrintDialog::DoModal(wxWindow *parent)
     if (!wxXmlResource::Get()->LoadDialog(&dlg, parent, "160"))
         return IDCANCEL;
     CardPrintWindow window(*this, dlg);
+    app::PressDefaultOnEnter(dlg, wxID_OK);
     OnHookInitDialog();
     window.Show();
     dlg.Fit();

@@ -2,12 +2,18 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include "app/DialogKeys.h"
+
 CSODialog::CSODialog(UINT templateId, wxWindow *parent) : m_templateId(templateId), m_parent(parent)
 {
     (void)m_bannerPosition;
 }
 
-CSODialog::~CSODialog() { DestroyWindow(); }
+CSODialog::~CSODialog()
+{
+    *m_alive = false;
+    DestroyWindow();
+}
 
 wxString CSODialog::TemplateName() const { return wxString::Format("%u", m_templateId); }
 
@@ -20,18 +26,23 @@ bool CSODialog::MakeWindow(wxWindow *parent)
         return false;
     }
     m_dialog = dialog;
-    m_dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnOK(); }, wxID_OK);
-    m_dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCancel(); }, wxID_CANCEL);
-    m_dialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { OnCancel(); });
-    m_dialog->Bind(wxEVT_SIZE, [this](wxSizeEvent &e) {
+    // The toolkit destroys a top-level window later, from its idle time: every handler
+    // checks that this object still stands before it touches it.
+    const std::shared_ptr<bool> alive = m_alive;
+    m_dialog->Bind(wxEVT_BUTTON, [this, alive](wxCommandEvent &) { if (*alive) OnOK(); }, wxID_OK);
+    m_dialog->Bind(wxEVT_BUTTON, [this, alive](wxCommandEvent &) { if (*alive) OnCancel(); }, wxID_CANCEL);
+    m_dialog->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent &) { if (*alive) OnCancel(); });
+    m_dialog->Bind(wxEVT_SIZE, [this, alive](wxSizeEvent &e) {
+        e.Skip();
+        if (!*alive || !m_dialog) return;
         const wxSize s = m_dialog->GetClientSize();
         OnSize(0, s.x, s.y);
-        e.Skip();
     });
-    m_dialog->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
-        if (e.GetWindow() == m_dialog) m_dialog = nullptr;
+    m_dialog->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent &e) {
         e.Skip();
+        if (*alive && e.GetWindow() == m_dialog) m_dialog = nullptr;
     });
+    app::PressDefaultOnEnter(*m_dialog, wxID_OK);
     OnInitDialog();
     return true;
 }

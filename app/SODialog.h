@@ -4,6 +4,8 @@
 // without a display. Controls keep their numeric ids (XRC name "1158" is control 1158).
 #pragma once
 
+#include <memory>
+
 #include <wx/dialog.h>
 
 #include "app/KCSideBannerWnd.h"
@@ -55,4 +57,6 @@ private:
     CKCSideBannerWnd m_banner;
     int m_bannerPosition = 2;  // kept as the dialogs set it; nothing reads it
     bool m_modal = false;
+    // Cleared when this object goes: handlers the toolkit still holds then do nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -11,6 +11,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/DesktopIntegration.h"
+#include "app/DialogsInstall.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommand.h"
 #include "app/Resource.h"
@@ -128,6 +129,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     platform::InstallWxMemoryDC();
     objects::RegisterLabelObjectTypes();
     app::InstallPrintRoad();
+    app::InstallDialogs();
 
     if (m_frame) {
         m_frame->Destroy();

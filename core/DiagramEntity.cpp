@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <utility>
 
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
@@ -80,7 +81,28 @@ CDiagramEntity::CDiagramEntity() {
     Reset();
 }
 
-CDiagramEntity::~CDiagramEntity() = default;
+CDiagramEntity::~CDiagramEntity() {
+    // The dialog goes first, while the object it edits is still whole.
+    m_propertyDialog = nullptr;
+    m_ownedDialog.reset();
+}
+
+namespace {
+core::PropertyDialogFactory &DialogFactorySlot() {
+    static core::PropertyDialogFactory factory;
+    return factory;
+}
+} // namespace
+
+core::PropertyDialogFactory core::SetPropertyDialogFactory(PropertyDialogFactory factory) {
+    return std::exchange(DialogFactorySlot(), std::move(factory));
+}
+
+std::unique_ptr<CDiagramPropertyDlg> core::MakePropertyDialog(CDiagramEntity &entity, UINT templateId) {
+    if (!DialogFactorySlot() || templateId == 0)
+        return nullptr;
+    return DialogFactorySlot()(entity, templateId);
+}
 
 void CDiagramEntity::Reset() {
     m_left = m_top = m_right = m_bottom = 0.0;
@@ -361,6 +383,13 @@ BOOL CDiagramEntity::HandleCommand(int command, CDiagramEntity *sender, CWnd *fr
 }
 
 void CDiagramEntity::ShowPropertyDialog(CWnd *parent, BOOL show) {
+    if (!m_propertyDialog && show) {
+        m_ownedDialog = core::MakePropertyDialog(*this, m_propertyTemplate);
+        if (m_ownedDialog) {
+            m_propertyDialog = m_ownedDialog.get();
+            m_propertyDialog->SetEntity(this);
+        }
+    }
     if (!m_propertyDialog)
         return;
     if (show) {
@@ -555,6 +584,8 @@ BOOL CDiagramEntity::ParseHeader(CString &rest) {
 }
 
 void CDiagramEntity::AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT templateId) {
+    if (dialog != m_ownedDialog.get())
+        m_ownedDialog.reset();
     m_propertyDialog = dialog;
     m_propertyTemplate = templateId;
     if (dialog)

@@ -2,6 +2,8 @@
 // pixels at zoom 1.0; the file line holds the same edges in inches (the types convert).
 #pragma once
 
+#include <memory>
+
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 #include "platform/Wnd.h"
@@ -155,7 +157,9 @@ public:
 
     CDiagramPropertyDlg *GetPropertyDialog() const { return m_propertyDialog; }
     UINT GetPropertyDialogTemplate() const { return m_propertyTemplate; }
-    // The types attach the dialog they embed; the dialog learns its object.
+    // The types name their dialog's template in their constructor (dialog null); the dialog
+    // itself comes from the application's factory on the first show and lives as long as the
+    // object, so undo snapshots and clones stay cheap. A dialog given here is only borrowed.
     void AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT templateId);
 
     CString GetData() const { return m_data; }
@@ -197,6 +201,7 @@ private:
     int m_group = 0;
     CDiagramPropertyDlg *m_propertyDialog = nullptr;
     UINT m_propertyTemplate = 0;
+    std::unique_ptr<CDiagramPropertyDlg> m_ownedDialog;
     CDiagramEntityContainer *m_parent = nullptr;
 };
 

@@ -3,6 +3,9 @@
 // so objects are built and tested without a display.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/Types.h"
 
 class CWnd;
@@ -36,3 +39,13 @@ private:
     CDiagramEntity *m_entity = nullptr;
     CWnd *m_redrawWnd = nullptr;
 };
+
+namespace core {
+// The application makes the dialog for a template id; the label core only knows the
+// interface above, so it builds without a window toolkit. Null: no dialog for that id.
+using PropertyDialogFactory =
+    std::function<std::unique_ptr<CDiagramPropertyDlg>(CDiagramEntity &entity, UINT templateId)>;
+// Installs the factory (an empty one removes it); answers the one it replaces.
+PropertyDialogFactory SetPropertyDialogFactory(PropertyDialogFactory factory);
+std::unique_ptr<CDiagramPropertyDlg> MakePropertyDialog(CDiagramEntity &entity, UINT templateId);
+} // namespace core

@@ -1,0 +1,9 @@
+// The program's dialogs: toolkit windows for the dialog models, the objects' property
+// dialogs and the view's new-file, paper, stored-form and settings dialogs.
+#pragma once
+
+namespace app {
+
+void InstallDialogs();
+
+} // namespace app

@@ -1,0 +1,78 @@
+// The controls of a dialog as plain state, by control id. Dialog logic reads and writes
+// only this; the window part (app/DialogWindowWx) copies it to the toolkit's controls after
+// every handler and back before the next one, so the same logic runs without a display.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/NumSpinCtrl.h"
+#include "platform/MfcString.h"
+#include "platform/Types.h"
+
+namespace app {
+
+struct ControlState {
+    CString text;                 // edits, labels, captions
+    int value = 0;                // check and radio: 0/1; list: selection (-1 none); up-down: position
+    std::vector<CString> items;   // list entries (empty: the template's own stay)
+    std::optional<bool> enabled;  // unset: as the template has it
+    std::optional<bool> shown;
+    int maxLength = 0;            // edits: most characters accepted, 0 no limit
+    int rangeLow = 0;             // up-downs
+    int rangeHigh = 100;
+    COLORREF colour = 0;          // colour pickers
+};
+
+class DialogControls {
+public:
+    ControlState &operator[](int id) { return m_controls[id]; }
+    const ControlState *Find(int id) const;
+    std::map<int, ControlState> &All() { return m_controls; }
+    const std::map<int, ControlState> &All() const { return m_controls; }
+
+    CString Text(int id) const;
+    void SetText(int id, const CString &text);
+    bool Checked(int id) const;
+    void SetCheck(int id, bool checked);
+    int Selection(int id) const;  // -1 when nothing is chosen
+    // Selects entry i; a position outside the list selects nothing.
+    void SetSelection(int id, int i);
+    void SetItems(int id, std::vector<CString> items);
+    void Enable(int id, bool enabled);
+    bool IsEnabled(int id) const;  // unset counts as enabled
+    void Show(int id, bool shown);
+    COLORREF Colour(int id) const;
+    void SetColour(int id, COLORREF colour);
+    void LimitText(int id, int maxLength);
+
+    // Radio groups: the buttons in order; one is checked, the others cleared.
+    void SelectRadio(std::initializer_list<int> group, int index);
+    int RadioIndex(std::initializer_list<int> group) const;  // -1 when none is checked
+
+private:
+    std::map<int, ControlState> m_controls;
+};
+
+// A CNumSpinCtrl's window as two entries of the controls: the buddy edit's text and the
+// up-down's range and position.
+class ControlsSpinPeer : public NumSpinPeer {
+public:
+    ControlsSpinPeer(DialogControls &controls, int editId, int spinId)
+        : m_controls(controls), m_edit(editId), m_spin(spinId) {}
+    bool HasBuddy() const override { return true; }
+    CString GetBuddyText() const override { return m_controls.Text(m_edit); }
+    void SetBuddyText(const CString &text) override { m_controls.SetText(m_edit, text); }
+    void SetRange32(int low, int high) override;
+    void SetIntPos(int pos) override { m_controls[m_spin].value = pos; }
+    bool Wraps() const override { return false; }
+
+private:
+    DialogControls &m_controls;
+    int m_edit;
+    int m_spin;
+};
+
+} // namespace app

@@ -1,0 +1,38 @@
+#include "app/dialogs/PropertyDialogs.h"
+
+#include <functional>
+#include <memory>
+
+#include "app/dialogs/PropertyLineDlg.h"
+#include "app/dialogs/PropertyRectDlg.h"
+#include "core/DiagramEntity.h"
+
+namespace app {
+
+namespace {
+
+template <typename Dialog> std::unique_ptr<CDiagramPropertyDlg> Make() { return std::make_unique<Dialog>(); }
+
+struct Entry {
+    UINT templateId;
+    std::unique_ptr<CDiagramPropertyDlg> (*make)();
+};
+
+const Entry kDialogs[] = {
+    {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},
+    {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
+};
+
+} // namespace
+
+void InstallPropertyDialogs()
+{
+    core::SetPropertyDialogFactory([](CDiagramEntity &, UINT templateId) -> std::unique_ptr<CDiagramPropertyDlg> {
+        for (const Entry &e : kDialogs)
+            if (e.templateId == templateId)
+                return e.make();
+        return nullptr;
+    });
+}
+
+} // namespace app

@@ -1,0 +1,136 @@
+// The objects' property dialogs as windows: every template loads with its controls,
+// captions and hidden states; a double click opens the object's dialog, Enter presses OK,
+// and deleting, undoing or starting a new label while a dialog is shown is safe.
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "AppFixture.h"
+#include "app/DialogWindowWx.h"
+#include "app/dialogs/PropertyDialog.h"
+#include "app/dialogs/PropertyRectDlg.h"
+
+namespace {
+
+struct TemplateCase {
+    const char *name;
+    const char *title;  // UTF-8
+    std::vector<int> shown;
+    std::vector<int> hidden;
+};
+
+wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+
+const TemplateCase kTemplates[] = {
+    {"145", "사각형속성", {1002, 1003, 1004, 1008, 1009, 1010, 1011, 1012, 1014, 1015, 1092, wxID_OK, wxID_CANCEL}, {}},
+    {"146", "선속성", {1023, 1024, 1025, 1026, 1027, 1029, 1028, 1030, 1019, 1020, 1093, wxID_OK, wxID_CANCEL}, {}},
+};
+
+void PressEnter(wxWindow *dlg)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(dlg);
+    dlg->GetEventHandler()->ProcessEvent(key);
+}
+
+} // namespace
+
+TEST_F(AppTest, PropertyTemplatesLoadWithTheirControls)
+{
+    ASSERT_TRUE(Start());
+    for (const TemplateCase &c : kTemplates) {
+        SCOPED_TRACE(c.name);
+        wxDialog dlg;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), c.name));
+        EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8(c.title));
+        for (int id : c.shown) {
+            wxWindow *w = id == wxID_OK || id == wxID_CANCEL ? dlg.FindWindow(id) : Control(&dlg, id);
+            ASSERT_NE(w, nullptr) << id;
+            EXPECT_TRUE(w->IsShown()) << id;
+        }
+        for (int id : c.hidden) {
+            wxWindow *w = Control(&dlg, id);
+            ASSERT_NE(w, nullptr) << id;
+            EXPECT_FALSE(w->IsShown()) << id;
+        }
+    }
+}
+
+TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
+{
+    ASSERT_TRUE(Start());
+    CDiagramEntity *rect = AddRect(20, 20, 80, 60);
+    rect->Select(TRUE);
+    Side().SetModified(FALSE);
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(wxPoint(100, 80));
+    dclick.m_leftDown = true;
+    dclick.SetEventObject(EditorWindow());
+    EditorWindow()->GetEventHandler()->ProcessEvent(dclick);
+    Pump(100);
+
+    auto *model = dynamic_cast<app::PropertyDialog *>(rect->GetPropertyDialog());
+    ASSERT_NE(model, nullptr);
+    wxDialog *dlg = app::WxDialogOf(*model);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_EQ(dlg->GetParent(), EditorWindow());
+    auto *left = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_RECT_LEFT));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetValue(), "5.03  mm");
+    left->SetValue("10");
+    left->SetFocus();
+    PressEnter(dlg);
+    Pump(50);
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_NEAR(rect->GetLeft(), 38.8, 1e-9);
+    EXPECT_TRUE(Side().IsModified());
+
+    Editor().Undo();
+    Pump(50);
+    ASSERT_EQ(Side().GetSize(), 1);
+    EXPECT_EQ(Side().GetAt(0)->GetLeft(), 20.0);
+}
+
+TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
+{
+    ASSERT_TRUE(Start());
+    auto open = [&](CDiagramEntity *obj) {
+        Editor().UnselectAll();
+        obj->Select(TRUE);
+        Editor().ShowSelectedProperties();
+        Pump(50);
+        auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(model->IsVisible());
+    };
+    open(AddRect(20, 20, 80, 60));
+    Editor().DeleteSelected();
+    Pump(100);
+    EXPECT_EQ(Side().GetSize(), 0);
+
+    open(AddRect(20, 20, 80, 60));
+    Editor().Undo();
+    Pump(100);
+
+    CDiagramEntity *last = AddRect(30, 30, 90, 70);
+    open(last);
+    prompt.answers = {IDNO};
+    View().OnFileNew();
+    Pump(100);
+    EXPECT_EQ(Side().GetSize(), 0);
+}
+
+TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe)
+{
+    ASSERT_TRUE(Start());
+    CDiagramEntity *rect = AddRect(20, 20, 80, 60);
+    rect->Select(TRUE);
+    Editor().ShowSelectedProperties();
+    Pump(50);
+    ASSERT_NE(rect->GetPropertyDialog(), nullptr);
+    Frame()->Destroy();  // the windows go before the document and its objects
+    Pump(100);
+}
