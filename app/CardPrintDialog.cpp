@@ -55,6 +55,7 @@ void CCardPrintDialog::ApplyRouteEnabling(int route)
     m_controls.printerEnabled = route == 0;
     m_controls.comEnabled = route == 1;
     m_controls.usbEnabled = route == 2;
+    m_controls.maxCopies = route == 1 || route == 2 ? kMaxDirectCopies : kMaxCopies;
 }
 
 void CCardPrintDialog::OnHookInitDialog()
@@ -145,7 +146,7 @@ void CCardPrintDialog::OnOK()
     // Typed numbers beyond what the arrows reach are pulled back onto the limits.
     const int count = std::clamp(FieldValue(m_controls.count), kMinCount, kMaxCount);
     m_controls.count = FormatString(L"%d", count);
-    m_nCopies = std::clamp(FieldValue(m_controls.copies), 1, kMaxCopies);
+    m_nCopies = std::clamp(FieldValue(m_controls.copies), 1, m_controls.maxCopies);
     m_controls.copies = FormatString(L"%d", m_nCopies);
 
     ReadControls();

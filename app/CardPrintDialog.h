@@ -57,10 +57,14 @@ public:
         bool printerEnabled = true;     // 1139 and 1025
         bool comEnabled = true;
         bool usbEnabled = true;
+        int maxCopies = 9999;           // the copy field's upper limit on this route
     };
 
-    // The copy field's limits: typed copies past them are pulled back on OK.
+    // The copy field's limits: typed copies past them are pulled back on OK. The label
+    // printer itself takes at most 99 copies per print command, so the direct routes stop
+    // there instead of having the printer refuse a label that was already sent.
     static constexpr int kMaxCopies = 9999;
+    static constexpr int kMaxDirectCopies = 99;
     // The count arrows stop at these; a typed count is pulled back onto them on OK.
     static constexpr int kMinCount = 1;
     static constexpr int kMaxCount = 999;

@@ -66,6 +66,8 @@ public:
             m_range[i]->SetValue(c.range == i);
         if (m_count->GetValue() != ToWx(c.count))
             m_count->ChangeValue(ToWx(c.count));
+        if (m_copies->GetMax() != c.maxCopies)
+            m_copies->SetRange(1, c.maxCopies);
         m_copies->SetValue(ToWx(c.copies));
         for (int i = 0; i < 3; ++i)
             m_route[i]->SetValue(c.route == i);

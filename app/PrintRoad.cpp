@@ -94,7 +94,15 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
     // Every result of the job, ours and the objects', is checked against this one job: a
     // refusal or a transport failure is reported, counted and, as the job's rules say, ends it.
     objects::PrintJobReport report;
-    report.report = [this](const CString &line) { m_progress.Report(line); };
+    // Lines from before the first record (form, direction, paper) stay in the window when
+    // each record clears it, so a job that fails shows why.
+    CString beforeRecords;
+    bool inRecords = false;
+    report.report = [&](const CString &line) {
+        m_progress.Report(line);
+        if (!inRecords)
+            beforeRecords += line;
+    };
     report.stopOnError = job.stopOnError;
     // Reports name a command by its letters, as the objects' reports do.
     auto send = [&report](const char *command, int result) { report.Check(result, command); };
@@ -109,17 +117,21 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
             send("FS", calls.storeForm(form, name.data(), static_cast<int>(name.size())));
         }
     }
+    // A direction or paper size the printer refuses is left undone and the job goes on.
     if (go()) {
         const char direction = job.rotation == 0 ? 'B' : 'T';
-        send("Z", calls.direction(direction));
+        report.CheckSetting(calls.direction(direction), "Z");
     }
     if (go())
-        send("Q", calls.paper(job.paperWidthMm, job.paperHeightMm));
+        report.CheckSetting(calls.paper(job.paperWidthMm, job.paperHeightMm), "Q");
 
     bool cancelled = false;
     const int last = job.records.last;
     for (int record = job.records.first; go() && record <= last; ++record) {
         m_progress.BeginRecord();
+        inRecords = true;
+        if (!beforeRecords.IsEmpty())
+            m_progress.Report(beforeRecords);
         m_progress.Report(FormatString(L"전체인쇄 :  (%d / %d) - %2.0f%%\r\n", record, last,
                                        static_cast<double>(record) / last * 100.0));
         m_progress.Report(FormatString(L"복사매수 :  (%d / %d) - %2.0f%%\r\n", job.copies, job.copies, 100.0));
@@ -142,11 +154,14 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
         }
     }
 
-    // Form end and close are tried after a failure too, so the printer is not left storing
-    // a form and the port is free for the next job.
-    if (storingForm)
+    // Form end is tried after a refusal too, so the printer is not left storing a form; a
+    // line that has failed gets nothing more. The port is closed in every case, and on the
+    // serial route closing waits for the last bytes to leave.
+    if (storingForm && !report.lineFailed)
         send("FE", calls.endForm());
-    calls.close();
+    const int closed = calls.close();
+    if (!report.lineFailed)
+        send("Close", closed);
 
     if (report.errors > 0) {
         m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");

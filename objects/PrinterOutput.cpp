@@ -469,8 +469,11 @@ bool PrintJobReport::Check(int result, const char *command) {
     if (result == 0)
         return true;
     if (result < 0) {
-        Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
-                            Narrow(command).c_str(), result));
+        if (result == kLineDown)
+            Report(L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
+        else
+            Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
+                                Narrow(command).c_str(), result));
         ++errors;
         stopped = true;
         lineFailed = true;
@@ -478,6 +481,14 @@ bool PrintJobReport::Check(int result, const char *command) {
         Refuse(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n",
                             Narrow(command).c_str(), result));
     }
+    return false;
+}
+
+bool PrintJobReport::CheckSetting(int result, const char *command) {
+    if (result <= 0)
+        return Check(result, command);
+    Report(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n", Narrow(command).c_str(),
+                        result));
     return false;
 }
 

@@ -134,8 +134,12 @@ struct PrintJobReport {
     // counted, and the job ends when STOPERROR says so.
     void Refuse(const CString &line);
     // Checks a command result: 0 passes; a refusal (a positive code) is refused as above; a
-    // transport failure (a negative one) is reported and always ends the job.
+    // transport failure (a negative one) is reported and always ends the job. A line that is
+    // down (DSR low) is reported with the connection message.
     bool Check(int result, const char *command);
+    // A setting of the printer (direction, paper) that it refuses is reported and left
+    // undone; the job goes on. A transport failure is one as for Check.
+    bool CheckSetting(int result, const char *command);
 };
 
 // The output of one print pass: the job and the printer the objects send to, for as long as

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace zorvek {
 namespace {
@@ -20,7 +19,6 @@ struct State {
     std::mutex mutex; // guards the backend and the table; transfers run outside it
     std::shared_ptr<platform::UsbBackend> backend;
     DeviceTable table;
-    std::chrono::milliseconds writePause{100};
 };
 
 State &TheState() {
@@ -85,12 +83,6 @@ void InstallBackend(std::shared_ptr<platform::UsbBackend> backend) {
     std::lock_guard lock(s.mutex);
     s.table.Clear();
     s.backend = std::move(backend);
-}
-
-void SetWritePause(std::chrono::milliseconds pause) {
-    State &s = TheState();
-    std::lock_guard lock(s.mutex);
-    s.writePause = pause;
 }
 
 size_t LiveHandleCount() {
@@ -197,7 +189,11 @@ int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int) {
         zorvek::NoteLoss(*link, t);
         if (read)
             *read = static_cast<DWORD>(t.transferred);
-        return t.status == platform::UsbStatus::Ok ? 1 : 0;
+        // A reply that fills its last packet exactly has no short packet after it: the read
+        // runs into its time-out with the reply in hand.
+        const bool answered = t.status == platform::UsbStatus::Ok ||
+                              (t.status == platform::UsbStatus::Timeout && t.transferred > 0);
+        return answered ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -213,17 +209,8 @@ int ZV_WriteFile(HANDLE device, const void *data, DWORD size, DWORD *written, in
         zorvek::NoteLoss(*link, t);
         if (written)
             *written = static_cast<DWORD>(t.transferred);
-        if (t.status != platform::UsbStatus::Ok || t.transferred != size)
-            return 0;
-        std::chrono::milliseconds pause;
-        {
-            auto &s = TheState();
-            std::lock_guard lock(s.mutex);
-            pause = s.writePause;
-        }
-        if (pause.count() > 0)
-            std::this_thread::sleep_for(pause);
-        return 1;
+        // A bulk write completes when the device has taken every byte; nothing to wait for.
+        return t.status == platform::UsbStatus::Ok && t.transferred == size ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -4,7 +4,6 @@
 
 #include "platform/UsbBackend.h"
 
-#include <chrono>
 #include <memory>
 
 namespace zorvek {
@@ -12,10 +11,6 @@ namespace zorvek {
 // Puts `backend` in place of the real USB link (null brings the real one back). Every handle
 // given out so far is closed.
 void InstallBackend(std::shared_ptr<platform::UsbBackend> backend);
-
-// The rest after each complete write, which gives the printer time to take in a command
-// before the next one arrives. 100 ms unless changed.
-void SetWritePause(std::chrono::milliseconds pause);
 
 // Number of live handles.
 size_t LiveHandleCount();

@@ -401,3 +401,13 @@ TEST_F(SendingTest, TransportFailureAlwaysEndsTheJob)
     ASSERT_EQ(job.lines.size(), 1u);
     EXPECT_NE(job.lines[0].find(L"-1"), std::wstring::npos);
 }
+
+TEST_F(SendingTest, ALineThatIsDownSaysSoAndEndsTheJob)
+{
+    JobReportCapture job(false);
+    printer.results = {kLineDown};
+    EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));
+    EXPECT_TRUE(job.job.stopped);
+    EXPECT_TRUE(job.job.lineFailed);
+    EXPECT_EQ(job.lines, std::vector<std::wstring>{L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n"});
+}

@@ -55,6 +55,11 @@ public:
             return {UsbStatus::Error, 0};
         if (!reply.empty())
             std::memcpy(buffer, reply.data(), reply.size());
+        // A transfer ends at a short packet or a full buffer; a reply that fills its last
+        // packet exactly leaves the host waiting for more until the time-out.
+        const size_t packet = m_dev->packetSize;
+        if (packet > 0 && !reply.empty() && reply.size() % packet == 0 && reply.size() < size)
+            return {UsbStatus::Timeout, reply.size()};
         return {UsbStatus::Ok, reply.size()};
     }
 

@@ -31,6 +31,7 @@ public:
         bool openable = true;      // Open gives a connection
         std::vector<Bytes> writes; // every OUT transfer in order, as far as it went through
         std::deque<Bytes> replies; // IN transfers to come; a read with none times out
+        size_t packetSize = 64;    // the IN endpoint's largest packet (full speed)
         std::deque<Fault> writeFaults;
         std::deque<Fault> readFaults;
         std::vector<unsigned> writeTimeouts; // the bound each transfer was given

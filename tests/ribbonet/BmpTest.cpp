@@ -111,13 +111,11 @@ TEST_F(BmpTest, GraphicFileGoesOutAsHeaderAndRowsOnBothRoutes)
     auto fake = std::make_shared<peers::FakeUsbBackend>();
     auto &device = fake->AddDevice("P1");
     zorvek::InstallBackend(fake);
-    zorvek::SetWritePause(std::chrono::milliseconds(0));
     ASSERT_EQ(RB_USB_Open(), 0);
     ASSERT_EQ(RB_USB_GP_DirectGraphicPrintFile(30, 40, path.c_str(), static_cast<int>(path.size())), 0);
     ASSERT_EQ(device.writes.size(), 2u);
     EXPECT_EQ(std::string(device.writes[0].begin(), device.writes[0].end()), "GP30,40,13,50,");
     EXPECT_EQ(std::string(device.writes[1].begin(), device.writes[1].end()), items[0].payload + '\0');
-    zorvek::SetWritePause(std::chrono::milliseconds(100));
 }
 
 struct RefusalCase {

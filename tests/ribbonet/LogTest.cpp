@@ -187,7 +187,6 @@ TEST_F(LogTest, UsbFailuresLogTheirLines)
     auto fake = std::make_shared<peers::FakeUsbBackend>();
     fake->AddDevice("P1");
     zorvek::InstallBackend(fake);
-    zorvek::SetWritePause(std::chrono::milliseconds(0));
     ASSERT_EQ(RB_USB_Open(), 0);
     const std::string missing = home.Path() + "/missing.bmp";
     char reply[RB_USB_REPLY_SIZE];
@@ -222,7 +221,6 @@ TEST_F(LogTest, UsbFailuresLogTheirLines)
         EXPECT_TRUE(HasLogLine(home.LogText(), c.line)) << home.LogText();
     }
     EXPECT_EQ(RB_USB_P_Print(1), 0) << "no fault was left over";
-    zorvek::SetWritePause(std::chrono::milliseconds(100));
 }
 
 TEST(HexDump, LinesOfSixteenWithTheirCharacters)

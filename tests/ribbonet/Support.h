@@ -130,11 +130,9 @@ protected:
         LibraryTest::SetUp();
         device = &fake->AddDevice("P1");
         zorvek::InstallBackend(fake);
-        zorvek::SetWritePause(std::chrono::milliseconds(0));
     }
     void TearDown() override
     {
-        zorvek::SetWritePause(std::chrono::milliseconds(100));
         LibraryTest::TearDown();
     }
     std::shared_ptr<peers::FakeUsbBackend> fake = std::make_shared<peers::FakeUsbBackend>();

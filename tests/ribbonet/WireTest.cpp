@@ -94,12 +94,10 @@ protected:
         Open();
         device = &fake->AddDevice("P1");
         zorvek::InstallBackend(fake);
-        zorvek::SetWritePause(std::chrono::milliseconds(0));
         ASSERT_EQ(RB_USB_Open(), 0);
     }
     void TearDown() override
     {
-        zorvek::SetWritePause(std::chrono::milliseconds(100));
         SerialTest::TearDown();
     }
     std::string UsbSent()

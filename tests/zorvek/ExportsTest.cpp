@@ -21,11 +21,9 @@ class ZorvekTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zorvek::InstallBackend(fake);
-        zorvek::SetWritePause(std::chrono::milliseconds(0));
     }
     void TearDown() override {
         zorvek::InstallBackend(nullptr);
-        zorvek::SetWritePause(std::chrono::milliseconds(100));
     }
 
     HANDLE OpenFirst() {
@@ -177,14 +175,21 @@ TEST_F(ZorvekTest, WriteSendsEveryByteInOneBoundedTransfer) {
 
 TEST_F(ZorvekTest, ReadDeliversOneReplyInABoundedTransfer) {
     fake->AddDevice("TB0100");
-    fake->QueueReply("TB0100", std::string("\x10\x00OK", 4));
     HANDLE h = OpenFirst();
-    char buf[1024] = {};
-    DWORD got = 0;
-    EXPECT_EQ(1, ZV_ReadFile(h, buf, sizeof buf, &got, 0));
-    EXPECT_EQ(4u, got);
-    EXPECT_EQ(std::string("\x10\x00OK", 4), std::string(buf, got));
-    EXPECT_EQ(std::vector<unsigned>{1000u}, fake->Dev("TB0100").readTimeouts);
+    // A short reply ends at its short packet; one that fills its last packet exactly is
+    // still the whole reply when the transfer times out with it.
+    const std::string replies[] = {std::string("\x10\x00OK", 4), std::string(64, 'S'), std::string(128, 'T'),
+                                   std::string(65, 'U')};
+    for (const std::string &reply : replies) {
+        SCOPED_TRACE(reply.size());
+        fake->QueueReply("TB0100", reply);
+        char buf[1024] = {};
+        DWORD got = 0;
+        EXPECT_EQ(1, ZV_ReadFile(h, buf, sizeof buf, &got, 0));
+        EXPECT_EQ(reply.size(), got);
+        EXPECT_EQ(reply, std::string(buf, got));
+    }
+    EXPECT_EQ(std::vector<unsigned>(std::size(replies), 1000u), fake->Dev("TB0100").readTimeouts);
 }
 
 struct WriteFault {

@@ -73,13 +73,11 @@ protected:
         frame->Show();
         backend = std::make_shared<peers::FakeUsbBackend>();
         backend->AddDevice("TB0001");
-        zorvek::SetWritePause(std::chrono::milliseconds(0));
         zorvek::InstallBackend(backend);
     }
     void TearDown() override
     {
         zorvek::InstallBackend(nullptr);
-        zorvek::SetWritePause(std::chrono::milliseconds(100));
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle(); // windows destroyed meanwhile go now

@@ -193,12 +193,28 @@ INSTANTIATE_TEST_SUITE_P(Counts, PrintDialogCountTest,
 
 TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk)
 {
-    for (const auto &[typed, copies] : std::initializer_list<std::pair<const wchar_t *, int>>{
-             {L"3", 3}, {L"0", 1}, {L"", 1}, {L"-2", 1}, {L"123456", CCardPrintDialog::kMaxCopies}}) {
+    struct Case {
+        int route; // 0 driver, 1 serial, 2 USB
+        const wchar_t *typed;
+        int copies;
+    };
+    // The label printer takes at most 99 copies; the driver route keeps its wider field.
+    for (const Case &c : std::initializer_list<Case>{{0, L"3", 3},
+                                                     {0, L"0", 1},
+                                                     {0, L"", 1},
+                                                     {0, L"-2", 1},
+                                                     {0, L"150", 150},
+                                                     {0, L"123456", CCardPrintDialog::kMaxCopies},
+                                                     {1, L"99", 99},
+                                                     {1, L"100", 99},
+                                                     {2, L"150", 99},
+                                                     {2, L"0", 1}}) {
         auto dlg = Open();
-        dlg->controls().copies = typed;
+        dlg->OnRouteButton(c.route);
+        dlg->controls().copies = c.typed;
         dlg->OnOK();
-        EXPECT_EQ(dlg->GetCopies(), copies) << CString(typed).ToUtf8();
+        EXPECT_EQ(dlg->GetCopies(), c.copies) << "route " << c.route << ": " << CString(c.typed).ToUtf8();
+        EXPECT_EQ(dlg->controls().copies, FormatString(L"%d", c.copies));
     }
 }
 

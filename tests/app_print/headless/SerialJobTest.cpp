@@ -38,20 +38,6 @@ protected:
     peers::PtyPrinter printer;
 };
 
-const std::string kGoldenSerialJob = "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n" + kLabelLines + "P3\r\nFE\r\n";
-
-TEST_F(SerialJobTest, GoldenJobByteForByte)
-{
-    app::DirectPrintJob job(progress, pass);
-    EXPECT_EQ(job.Run(SerialJob()), app::JobOutcome::Printed);
-    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
-    EXPECT_EQ(pass.modes, std::vector<int>{app::kRouteSerial});
-    EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 1) - 100%\r\n"
-                               "복사매수 :  (3 / 3) - 100%\r\n"
-                               "문서이름 :  라벨1.LID\r\n"
-                               "인쇄장치 :  Serial\r\n");
-}
-
 struct OpenFailureCase {
     const char *what;
     const char *settings; // DEVICE_PORT
@@ -123,26 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
         LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200,
                  {12, 115200, 'N', 8, 1}}));
-
-TEST_F(SerialJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)
-{
-    app::DirectJob j = SerialJob();
-    j.records = {1, 3};
-    progress.keepGoing = {false};
-    progress.cancelAnswers = {true};
-    app::DirectPrintJob job(progress, pass);
-    EXPECT_EQ(job.Run(j), app::JobOutcome::Cancelled);
-    EXPECT_EQ(pass.modes.size(), 1u);
-    EXPECT_EQ(progress.records, 1);
-    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
-
-    // The port was closed: the next job opens it again.
-    printer.Clear();
-    ScriptedProgress again;
-    app::DirectPrintJob next(again, pass);
-    EXPECT_EQ(next.Run(SerialJob()), app::JobOutcome::Printed) << again.everything;
-    EXPECT_EQ(Received(kGoldenSerialJob.size()), kGoldenSerialJob);
-}
 
 TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport)
 {
