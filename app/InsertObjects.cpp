@@ -3,6 +3,7 @@
 #include "app/TabrinoView.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 
@@ -13,8 +14,8 @@ CDiagramEntity *CreateObjectForCommand(UINT commandId)
     case ID_INSERT_LINE: return new CDiagramLine;
     case ID_INSERT_RECT: return new CDiagramRect;
     case ID_INSERT_PICTURE: return new CDiagramPicture;
+    case ID_INSERT_QRCODE: return new CDiagramQRCode;
     case ID_INSERT_BARCODE:
-    case ID_INSERT_QRCODE:
     default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/EntityFactory.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 
@@ -13,6 +14,7 @@ void RegisterLabelObjectTypes() {
     RegisterEntityType(L"line", &CDiagramLine::CreateFromLine);
     RegisterEntityType(L"rect", &CDiagramRect::CreateFromLine);
     RegisterEntityType(L"picture", &CDiagramPicture::CreateFromLine);
+    RegisterEntityType(L"qrcode", &CDiagramQRCode::CreateFromLine);
 }
 
 } // namespace objects

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/PictureFixtures.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
@@ -92,6 +93,27 @@ TEST_F(PicturePrinter, AGraphicBeyondThePrintersLimitIsReportedAndNothingGoesOut
     ASSERT_EQ(1u, lines.size());
     EXPECT_NE(std::wstring::npos, lines[0].find(L"162"));
     EXPECT_EQ(1, job.errors);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(printer.Raw().empty());
+}
+
+// The QR code's own command, byte for byte as the printer receives it.
+TEST_F(PicturePrinter, QRCodeCommandWithItsFieldDefinitionArrivesByteForByte) {
+    CDiagramQRCode qr;
+    qr.SetRect(50, 25, 100, 75);
+    qr.SetData(L"Batch ^C0100+01 한");
+    qr.SetErrorLevel(3);
+    qr.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    const std::string expected = "C01,\"00\"\r\nR99,50,0,3,H,2,100,\"Batch \"C01+1\" \xC7\xD1\"\r\n";
+    ASSERT_TRUE(printer.WaitForBytes(expected.size()));
+    EXPECT_EQ(expected, printer.Raw());
+    EXPECT_TRUE(lines.empty());
+
+    // Content the symbol cannot hold in its mode: one report line, nothing on the wire.
+    printer.Clear();
+    qr.SetMode(0);
+    qr.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+    EXPECT_EQ(1u, lines.size());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(printer.Raw().empty());
 }
