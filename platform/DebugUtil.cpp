@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/Wnd.h"
 
 namespace {
 
@@ -453,6 +454,18 @@ int CopyTextFile(const char *from, const char *to)
         return -error;
     }
     return count;
+}
+
+bool IsControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+CPoint CenteredPosition(CSize window, CSize screen)
+{
+    auto place = [](long size, long room) {
+        long pos = (room - size) / 2;
+        if (pos + size > room) pos = room - size;
+        return static_cast<int>(pos < 0 ? 0 : pos);
+    };
+    return CPoint(place(window.cx, screen.cx), place(window.cy, screen.cy));
 }
 
 const char *LastSeparator(const char *path) { return path ? std::strrchr(path, '/') : nullptr; }

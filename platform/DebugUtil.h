@@ -129,6 +129,12 @@ void HexDump(const void *data, size_t size);
 // pieces, or the negated errno after printing the failing path and its error text.
 int CopyTextFile(const char *from, const char *to);
 
+// Non-zero while the Ctrl key is down.
+bool IsControlKeyDown();
+// Where a window of the given size stands centred on a screen of the given size, kept inside
+// it: never left of or above 0, never past the screen's right or bottom edge while it fits.
+CPoint CenteredPosition(CSize window, CSize screen);
+
 // The last path separator, or null.
 const char *LastSeparator(const char *path);
 const wchar_t *LastSeparator(const wchar_t *path);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DebugUtil.h"
+#include "platform/Wnd.h"
 
 using namespace platform;
 
@@ -299,4 +300,29 @@ TEST(UtilityModule, DebugOutputGoesToStandardError)
     const std::string out = testing::internal::GetCapturedStderr();
     const std::string longLine = "ZVT " + std::string(1019, 'x');
     EXPECT_EQ(out, "ZVT 5 태그" + longLine + HexDumpLines(bytes, 2)[0] + "\n");
+}
+
+TEST(UtilityModule, CentredPositionStaysOnTheScreen)
+{
+    struct Case {
+        CSize window, screen;
+        CPoint at;
+    } cases[] = {
+        {{400, 300}, {1600, 1000}, {600, 350}},
+        {{1600, 1000}, {1600, 1000}, {0, 0}},
+        {{401, 301}, {1600, 1000}, {599, 349}},
+        {{2000, 300}, {1600, 1000}, {0, 350}},   // wider than the screen: its left edge shows
+        {{300, 1200}, {1600, 1000}, {650, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CenteredPosition(c.window, c.screen), c.at) << c.window.cx << "x" << c.window.cy;
+}
+
+TEST(UtilityModule, ControlKeyFollowsTheKeyboardState)
+{
+    platform::SetKeyDown(VK_CONTROL, true);
+    EXPECT_TRUE(IsControlKeyDown());
+    platform::SetKeyDown(VK_CONTROL, false);
+    EXPECT_FALSE(IsControlKeyDown());
+    platform::ResetKeyState();
 }
