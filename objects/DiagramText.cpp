@@ -338,12 +338,9 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
         const CRect &line = layout.line;
 
         if (line.top == line.bottom && line.left == line.right) {
-            if (p == 150)
-                SetRect(CRect(0, 0, 92, 15));
-            else if (p == 250)
-                SetRect(CRect(0, 0, 93, 15));
-            else
-                SetRect(CRect(0, 0, 98, 16));
+            // A text just placed: it keeps the press point and takes its first size there.
+            const CSize first = p == 150 ? CSize(92, 15) : p == 250 ? CSize(93, 15) : CSize(98, 16);
+            SetRect(GetLeft(), GetTop(), GetLeft() + first.cx, GetTop() + first.cy);
         }
 
         CRect cell;

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/PropertyLineDlg.h"
 #include "app/dialogs/PropertyRectDlg.h"
+#include "app/dialogs/PropertyTextDlg.h"
 #include "core/DiagramEntity.h"
 
 namespace app {
@@ -21,6 +22,7 @@ struct Entry {
 const Entry kDialogs[] = {
     {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},
     {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
+    {IDD_PROPERTY_TEXT, &Make<CPropertyTextDlg>},
 };
 
 } // namespace

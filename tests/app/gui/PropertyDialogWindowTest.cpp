@@ -10,6 +10,10 @@
 #include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyRectDlg.h"
+#include "app/dialogs/PropertyTextDlg.h"
+#include "objects/DiagramText.h"
+#include <wx/choice.h>
+#include <wx/radiobut.h>
 
 namespace {
 
@@ -25,6 +29,11 @@ wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_
 const TemplateCase kTemplates[] = {
     {"145", "사각형속성", {1002, 1003, 1004, 1008, 1009, 1010, 1011, 1012, 1014, 1015, 1092, wxID_OK, wxID_CANCEL}, {}},
     {"146", "선속성", {1023, 1024, 1025, 1026, 1027, 1029, 1028, 1030, 1019, 1020, 1093, wxID_OK, wxID_CANCEL}, {}},
+    {"152",
+     "글자속성",
+     {1049, 1040, 1041, 1042, 1043, 1124, 1125, 1126, 1127, 1091, 1128, 1129, 1051, 1052, 1184, 1186, 1187, 1094,
+      1197, 1198, 1199, 1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1201, 1055, wxID_OK, wxID_CANCEL},
+     {1044, 1045, 1046, 1047, 1037, 1038, 1142, 1143, 1144, 1092, 1093, 1033, 1036, 1032, 1035}},
 };
 
 void PressEnter(wxWindow *dlg)
@@ -133,4 +142,71 @@ TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe)
     ASSERT_NE(rect->GetPropertyDialog(), nullptr);
     Frame()->Destroy();  // the windows go before the document and its objects
     Pump(100);
+}
+
+TEST_F(AppTest, TextListsKeepTheirBlanks)
+{
+    ASSERT_TRUE(Start());
+    wxDialog dlg;
+    ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), "152"));
+    auto *sizes = dynamic_cast<wxChoice *>(Control(&dlg, IDC_TEXT_FONT_SIZE));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_EQ(sizes->GetCount(), 4u);
+    EXPECT_EQ(sizes->GetString(0), wxString::FromUTF8("  8x16(영문), 16x16(한글) "));
+    auto *content = dynamic_cast<wxTextCtrl *>(Control(&dlg, IDC_TEXT_CONTENT));
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->IsMultiLine());
+}
+
+TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
+{
+    ASSERT_TRUE(Start());
+    auto *text = new CDiagramText;
+    text->SetRect(40, 40, 140, 56);
+    text->SetData(L"ABC");
+    Side().Add(text);
+    text->Select(TRUE);
+    Editor().RedrawWindow();
+    Pump(50);
+    Editor().ShowSelectedProperties();
+    Pump(50);
+    auto *model = dynamic_cast<app::PropertyDialog *>(text->GetPropertyDialog());
+    ASSERT_NE(model, nullptr);
+    wxDialog *dlg = app::WxDialogOf(*model);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsShown());
+
+    auto *content = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_CONTENT));
+    content->SetValue(wxString::FromUTF8("첫째 줄\n둘째 줄"));
+    content->SetFocus();
+    PressEnter(dlg);  // a new line in the content, not OK
+    Pump(20);
+    EXPECT_TRUE(dlg->IsShown());
+    dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_LEFT))->SetValue("20");
+    auto *turn = dynamic_cast<wxRadioButton *>(Control(dlg, IDC_TEXT_ROTATE_270));
+    turn->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, turn->GetId());
+    click.SetEventObject(turn);
+    turn->GetEventHandler()->ProcessEvent(click);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dlg->FindWindow(wxID_OK));
+    dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    Pump(100);
+
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_NEAR(text->GetLeft(), 76.59, 1e-9);
+    EXPECT_EQ(text->GetTop(), 40.0);
+    EXPECT_EQ(text->GetRotation(), 3);
+    EXPECT_EQ(text->GetData(), CString(L"첫째 줄\r\n둘째 줄"));
+
+    const std::string path = TempPath("turned.LID");
+    ASSERT_TRUE(View().GetDocument()->OnSaveDocument(CString(path)));
+    CTabrinoDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(CString(path)));
+    ASSERT_EQ(reopened.GetSide(0).GetSize(), 1);
+    auto *again = dynamic_cast<CDiagramText *>(reopened.GetSide(0).GetAt(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetData(), text->GetData());
+    EXPECT_EQ(again->GetRotation(), 3);
+    EXPECT_EQ(again->GetLeft(), 76.0);  // the file keeps whole pixels
 }

@@ -83,7 +83,7 @@ std::string GeometryName(const ::testing::TestParamInfo<std::tuple<Kind, Geometr
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, GeometryTest,
-                         ::testing::Combine(::testing::Values(Kind::Line, Kind::Rect), ::testing::ValuesIn(kGeometry)),
+                         ::testing::Combine(::testing::Values(Kind::Text, Kind::Line, Kind::Rect), ::testing::ValuesIn(kGeometry)),
                          GeometryName);
 
 // Typed lengths: read as their leading number, pulled onto -20..1000 mm, stored as pixels
