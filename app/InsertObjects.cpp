@@ -1,6 +1,7 @@
 // The insert commands' objects. Each object type adds its command here when it exists.
 #include "app/Resource.h"
 #include "app/TabrinoView.h"
+#include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
@@ -15,7 +16,7 @@ CDiagramEntity *CreateObjectForCommand(UINT commandId)
     case ID_INSERT_RECT: return new CDiagramRect;
     case ID_INSERT_PICTURE: return new CDiagramPicture;
     case ID_INSERT_QRCODE: return new CDiagramQRCode;
-    case ID_INSERT_BARCODE:
+    case ID_INSERT_BARCODE: return new CDiagramBarcode;
     default: return nullptr;
     }
 }

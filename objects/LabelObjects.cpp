@@ -1,6 +1,7 @@
 #include "objects/LabelObjects.h"
 
 #include "core/EntityFactory.h"
+#include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
@@ -15,6 +16,7 @@ void RegisterLabelObjectTypes() {
     RegisterEntityType(L"rect", &CDiagramRect::CreateFromLine);
     RegisterEntityType(L"picture", &CDiagramPicture::CreateFromLine);
     RegisterEntityType(L"qrcode", &CDiagramQRCode::CreateFromLine);
+    RegisterEntityType(L"barcode", &CDiagramBarcode::CreateFromLine);
 }
 
 } // namespace objects

@@ -1,0 +1,107 @@
+// CDiagramBarcode: the 1-D barcode label object. It keeps the symbology, ratio, rotation and
+// the look of its human-readable text, and a bitmap of its symbol built through the barcode
+// library whenever its content or settings change. The screen and a printer driver get the
+// bitmap and the digits under it; the label printer gets its own barcode command, so the
+// printer draws the bars and fills in the field codes.
+#pragma once
+
+#include <memory>
+
+#include "core/DiagramEntity.h"
+#include "objects/BarCodeDraw.h"
+
+namespace platform {
+class Raster;
+}
+
+class CDiagramBarcode : public CDiagramEntity {
+public:
+    CDiagramBarcode();
+    ~CDiagramBarcode() override;
+
+    void RefreshFromData() override;
+    CDiagramEntity *Clone() const override;
+    void Copy(const CDiagramEntity *source) override;
+    BOOL FromLine(const CString &line) override;
+    CString ToLine() override;
+    void Draw(CDC *dc, int mode, CRect rect) override;
+    virtual int GetSymbology() const { return m_symbology; }
+    virtual void SetSymbology(int symbology) { m_symbology = symbology; }
+
+    static CDiagramEntity *CreateFromLine(const CString &line);
+
+    // Builds the symbol of the title (field codes shown for the present moment) into the
+    // bitmap file at `path` (an empty path: this machine's temporary bitmap) and loads it,
+    // unturned. A failed build leaves no image: the object shows its outline only and prints
+    // nothing. Answers whether the symbol was built.
+    BOOL BuildBitmap(const CString &path);
+    // Stores the rotation (quarter turns clockwise) and, when there is an image, turns it
+    // by that many quarter turns.
+    void SetRotation(int quarterTurns);
+    int GetRotation() const { return m_rotation; }
+    BOOL IsBitmapReady() const;
+    CString GetBitmapFile() const { return m_bitmapFile; }
+    // The symbol as shown, turned; null when there is none.
+    const platform::Raster *GetImage() const { return m_image.get(); }
+
+    // The title with its field codes as the symbol shows them now.
+    CString GetDisplayText() const;
+
+    void SetShowText(int v) { m_showText = v; }
+    int GetShowText() const { return m_showText; }
+    CString GetFontName() const { return m_fontName; }
+    void SetFontName(CString name) { m_fontName = std::move(name); }
+    int GetFontHeight() const { return m_fontHeight; }
+    void SetFontHeight(int v) { m_fontHeight = v; }
+    int GetBold() const { return m_bold; }
+    void SetBold(int v) { m_bold = v; }
+    int GetItalic() const { return m_italic; }
+    void SetItalic(int v) { m_italic = v; }
+    int GetUnderline() const { return m_underline; }
+    void SetUnderline(int v) { m_underline = v; }
+    int GetStrikeOut() const { return m_strikeOut; }
+    void SetStrikeOut(int v) { m_strikeOut = v; }
+    COLORREF GetTextColor() const { return m_textColor; }
+    void SetTextColor(COLORREF v) { m_textColor = v; }
+    int GetCharSet() const { return m_charSet; }
+    void SetCharSet(int v) { m_charSet = v; }
+    double GetRatio() const { return m_ratio; }
+    void SetRatio(double v) { m_ratio = v; }
+    int GetPrinterFont() const { return m_printerFont; }
+    void SetPrinterFont(int v) { m_printerFont = v; }
+
+    // The font of the human-readable text at a zoom.
+    LOGFONT BuildFont(double zoom) const;
+
+private:
+    void FitToImage();
+    void SendPrinterCommand(int mode, const CRect &bars);
+
+    int m_symbology = BARCODE_CODE39;
+    CString m_bitmapFile;
+    int m_rotation = 0;
+    int m_showText = 1;
+    // The symbol unturned and as shown; images are shared between objects that show the
+    // same symbol (clones, undo snapshots), never changed in place.
+    std::shared_ptr<const platform::Raster> m_base;
+    std::shared_ptr<const platform::Raster> m_image;
+    int m_turns = 0;
+    std::wstring m_imageKey; // the symbol the images show
+    CString m_fontName = L"Arial";
+    int m_fontHeight = 15;
+    int m_bold = 0;
+    int m_italic = 0;
+    int m_underline = 0;
+    int m_strikeOut = 0;
+    COLORREF m_textColor = 0;
+    int m_charSet = 1;
+    double m_ratio = 2.0;
+    int m_printerFont = 1;
+};
+
+namespace objects {
+// The symbol images built so far, by symbol and turn: building the same symbol again costs
+// no encoding, no file and no pixel turn. Tests and benchmarks empty it and count builds.
+void ClearBarcodeImageCache();
+int BarcodeEncodeCount();
+} // namespace objects

@@ -1,0 +1,341 @@
+// The barcode object: defaults, the object line, its bitmap (never stale, turned as stored),
+// placement, drawing and its printer command.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/EntityFactory.h"
+#include "core/TabrinoDoc.h"
+#include "objects/DiagramBarcode.h"
+#include "objects/ObjectTestSupport.h"
+#include "objects/PrinterOutput.h"
+#include "peers/ZbarReader.h"
+#include "platform/Raster.h"
+
+using platform::DrawKind;
+using platform::RecordingDC;
+
+namespace {
+
+std::unique_ptr<CDiagramBarcode> BarcodeAt(double left, double top, double right, double bottom)
+{
+    auto bc = std::make_unique<CDiagramBarcode>();
+    bc->SetRect(left, top, right, bottom);
+    return bc;
+}
+
+// Data set and the symbol built again, as the property dialog applies it.
+void Apply(CDiagramBarcode &bc, int symbology, const CString &data, int rotation = 0, double ratio = 2.0)
+{
+    bc.SetSymbology(symbology);
+    bc.SetData(data);
+    bc.SetRatio(ratio);
+    bc.BuildBitmap(bc.GetBitmapFile());
+    bc.SetRotation(rotation);
+}
+
+std::string Decode(const CDiagramBarcode &bc)
+{
+    if (!bc.GetImage())
+        return "(no image)";
+    const auto decoded = peers::DecodeRaster(*bc.GetImage());
+    return decoded.size() == 1 ? decoded[0].data : peers::ToString(decoded);
+}
+
+} // namespace
+
+class BarcodeObject : public ObjectTest {};
+
+TEST_F(BarcodeObject, NewObjectDefaults)
+{
+    CDiagramBarcode bc;
+    EXPECT_EQ(bc.GetSymbology(), BARCODE_CODE39);
+    EXPECT_EQ(bc.GetRatio(), 2.0);
+    EXPECT_TRUE(bc.IsBitmapReady());
+    EXPECT_EQ(Decode(bc), "0123456789");
+    EXPECT_EQ(bc.GetPropertyDialogTemplate(), 158u);
+    // The bitmap path field never holds a path of this machine.
+    EXPECT_EQ(bc.ToLine().str(),
+              L"barcode:0.000000,0.000000,0.000000,0.000000,0123456789,,0,"
+              L"4,0123456789,0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,C\\colon\\TBTEMP\\tempbar.bmp,0,1,1;");
+}
+
+TEST_F(BarcodeObject, EveryFieldSurvivesALidFile)
+{
+    auto bc = BarcodeAt(20, 30, 220, 90);
+    Apply(*bc, BARCODE_CODE128C, L"12:34,56;78|#", 3, 3.8);
+    bc->SetFontName(L"Nanum, Gothic");
+    bc->SetFontHeight(-21);
+    bc->SetBold(1);
+    bc->SetItalic(1);
+    bc->SetUnderline(1);
+    bc->SetStrikeOut(1);
+    bc->SetTextColor(RGB(10, 20, 30));
+    bc->SetCharSet(129);
+    bc->SetShowText(0);
+    bc->SetPrinterFont(0);
+    bc->SetLocked(TRUE);
+    bc->SetLineWidth(3);
+    bc->SetLineColor(RGB(1, 2, 3));
+    bc->SetNoOutline(0);
+    bc->SetActualSize(0);
+    const CString written = bc->ToLine();
+
+    const std::string path = (dir / "barcode.lid").string();
+    {
+        CTabrinoDoc doc;
+        doc.GetSide(0).Add(bc.release());
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path)));
+    }
+    CTabrinoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CString(path)));
+    ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
+    auto *back = dynamic_cast<CDiagramBarcode *>(doc.GetSide(0).GetAt(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ToLine(), written);
+    EXPECT_EQ(back->GetData().str(), L"12:34,56;78|#");
+    EXPECT_EQ(back->GetSymbology(), BARCODE_CODE128C);
+    EXPECT_EQ(back->GetRotation(), 3);
+    EXPECT_EQ(back->GetRatio(), 3.8);
+    EXPECT_EQ(back->GetFontName().str(), L"Nanum, Gothic");
+    EXPECT_EQ(back->GetRect(), CRect(20, 30, 220, 90));
+    EXPECT_EQ(back->GetPrinterFont(), 0);
+    // The loaded symbol is built again and turned: it stands upright and still reads.
+    ASSERT_TRUE(back->IsBitmapReady());
+    EXPECT_GT(back->GetImage()->Height(), back->GetImage()->Width());
+    EXPECT_EQ(Decode(*back), "12:34,56;78|#");
+}
+
+// A build that fails leaves no symbol: not the constructor's Code 39 bars, not the file
+// another object wrote last.
+TEST_F(BarcodeObject, FailedBuildNeverShowsAStaleSymbol)
+{
+    CDiagramBarcode other;
+    Apply(other, BARCODE_CODE39, L"OTHER");
+    ASSERT_TRUE(other.IsBitmapReady());
+
+    CDiagramBarcode bc;
+    Apply(bc, BARCODE_EAN13, L"12");
+    EXPECT_FALSE(bc.BuildBitmap(bc.GetBitmapFile()));
+    EXPECT_FALSE(bc.IsBitmapReady());
+    EXPECT_EQ(bc.GetImage(), nullptr);
+    EXPECT_EQ(Decode(other), "OTHER");
+
+    // Only the outline is drawn.
+    bc.SetRect(10, 10, 100, 40);
+    RecordingDC dc;
+    bc.DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    EXPECT_TRUE(dc.CallsOf(DrawKind::StretchImage).empty());
+    EXPECT_TRUE(dc.CallsOf(DrawKind::TextOut).empty());
+    EXPECT_EQ(dc.CallsOf(DrawKind::Rectangle).size(), 1u);
+    // A save writes no bitmap path for it.
+    EXPECT_NE(bc.ToLine().Find(L",2.000000,1,,0,1,1;"), -1) << bc.ToLine().ToUtf8();
+
+    // Fixed data recovers.
+    Apply(bc, BARCODE_EAN13, L"400638133393");
+    EXPECT_TRUE(bc.IsBitmapReady());
+    EXPECT_EQ(Decode(bc), "4006381333931");
+}
+
+// An object read with data that does not encode keeps its rotation, saves it, and shows it
+// once its data is fixed.
+TEST_F(BarcodeObject, RotationSurvivesAFailedBuild)
+{
+    std::unique_ptr<CDiagramEntity> obj(CreateEntityFromString(
+        L"barcode:0.5,0.5,1.5,1,t,n,0,1,2654321,0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,,3,1,1;"));
+    auto *bc = dynamic_cast<CDiagramBarcode *>(obj.get());
+    ASSERT_NE(bc, nullptr);
+    EXPECT_FALSE(bc->IsBitmapReady()); // UPC-E number system 2
+    EXPECT_EQ(bc->GetRotation(), 3);
+    EXPECT_NE(bc->ToLine().Find(L",,3,1,1;"), -1);
+    std::unique_ptr<CDiagramEntity> copy(bc->Clone());
+    EXPECT_EQ(dynamic_cast<CDiagramBarcode *>(copy.get())->GetRotation(), 3);
+
+    bc->SetData(L"0654321");
+    bc->RefreshFromData();
+    ASSERT_TRUE(bc->IsBitmapReady());
+    EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width());
+    EXPECT_EQ(Decode(*bc), "06543217");
+}
+
+TEST_F(BarcodeObject, ClonesShareTheBuiltSymbol)
+{
+    auto bc = BarcodeAt(0, 0, 100, 30);
+    Apply(*bc, BARCODE_CODE93, L"SHARED", 1);
+    objects::ClearBarcodeImageCache();
+    std::unique_ptr<CDiagramEntity> first(bc->Clone());
+    const int encodes = objects::BarcodeEncodeCount();
+    std::unique_ptr<CDiagramEntity> second(bc->Clone());
+    auto *copy = dynamic_cast<CDiagramBarcode *>(second.get());
+    EXPECT_EQ(objects::BarcodeEncodeCount(), encodes);
+    EXPECT_EQ(copy->GetImage(), dynamic_cast<CDiagramBarcode *>(first.get())->GetImage());
+    EXPECT_EQ(copy->GetRotation(), 1);
+    EXPECT_EQ(Decode(*copy), "SHARED");
+}
+
+TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint)
+{
+    auto bc = BarcodeAt(40, 30, 40, 30);
+    RecordingDC dc;
+    bc->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    EXPECT_EQ(bc->GetRect(), CRect(40, 30, 196, 68));
+    // The next paint fits the length to the symbol and keeps the height.
+    bc->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    EXPECT_EQ(bc->GetRect(), CRect(40, 30, 40 + bc->GetImage()->Width() / 2, 68));
+}
+
+TEST_F(BarcodeObject, ScreenAndDriverDrawing)
+{
+    auto bc = BarcodeAt(100, 50, 200, 90);
+    RecordingDC screen;
+    bc->DrawZoomed(&screen, OUTPUT_SCREEN, 2.0);
+    const auto images = screen.CallsOf(DrawKind::StretchImage);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].rect, CRect(200, 100, 400, 180));
+    const auto texts = screen.CallsOf(DrawKind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text.str(), L"0123456789");
+    EXPECT_EQ(texts[0].font.lfHeight, 22);
+    EXPECT_EQ(texts[0].font.lfEscapement, 0);
+    // On a printer every bitmap lands 26 units right and down; no command goes out.
+    RecordingDC driver = PrintingDC();
+    bc->DrawZoomed(&driver, OUTPUT_DRIVER, 2.0);
+    ASSERT_EQ(driver.CallsOf(DrawKind::StretchImage).size(), 1u);
+    EXPECT_EQ(driver.CallsOf(DrawKind::StretchImage)[0].rect.TopLeft(), CPoint(226, 126));
+    EXPECT_TRUE(printer.calls.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Printer output
+
+struct PrintRow {
+    const char *what;
+    double left, top, right, bottom;
+    int rotation;
+    double zoom;
+    double ratio;
+    int symbology;
+    int showText;
+    const wchar_t *data;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const PrintRow &row, std::ostream *os)
+{
+    *os << row.what;
+}
+
+class BarcodePrint : public BarcodeObject, public ::testing::WithParamInterface<PrintRow> {};
+
+TEST_P(BarcodePrint, CommandLines)
+{
+    const PrintRow &r = GetParam();
+    auto bc = BarcodeAt(r.left, r.top, r.right, r.bottom);
+    bc->SetShowText(r.showText);
+    Apply(*bc, r.symbology, r.data, r.rotation, r.ratio);
+    ASSERT_TRUE(bc->IsBitmapReady());
+    JobReportCapture job;
+    RecordingDC dc = PrintingDC();
+    bc->DrawZoomed(&dc, OUTPUT_USB, r.zoom);
+    EXPECT_EQ(printer.Commands(), r.lines);
+    for (const PrinterCall &c : printer.calls)
+        EXPECT_EQ(c.mode, OUTPUT_USB);
+    EXPECT_TRUE(job.lines.empty());
+}
+
+const PrintRow kPrintRows[] = {
+    {"rotation 0", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B193,96,0,4,2,5,80,B,\"AB\""}},
+    {"rotation 1", 100, 50, 140, 90, 1, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,96,1,4,2,5,80,B,\"AB\""}},
+    {"rotation 2", 100, 50, 300, 90, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B593,176,2,4,2,5,80,B,\"AB\""}},
+    // The margin test looks at L + h: R stays x however far right it is.
+    {"rotation 2 near the edge", -20, 50, 100, 52, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB",
+     {"B226,100,2,4,2,5,4,B,\"AB\""}},
+    {"rotation 3", 100, 50, 140, 90, 3, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,176,3,4,2,5,80,B,\"AB\""}},
+    {"left inside the margin", 0, 50, 100, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB",
+     {"B26,96,0,4,2,5,80,B,\"AB\""}},
+    {"zoom 150", 100, 50, 200, 90, 0, 1.5, 2.0, BARCODE_CODE39, 1, L"AB", {"B190,104,0,4,2,5,79,B,\"AB\""}},
+    {"zoom 250", 100, 50, 200, 90, 0, 2.5, 2.0, BARCODE_CODE39, 1, L"AB", {"B194,90,0,4,2,5,80,B,\"AB\""}},
+    {"ratio 1.5", 100, 50, 200, 90, 0, 2.0, 1.5, BARCODE_I2OF5, 1, L"1234", {"B193,96,0,5,2,4,80,B,\"1234\""}},
+    {"ratio 3.8", 100, 50, 200, 90, 0, 2.0, 3.8, BARCODE_CODABAR, 1, L"A12A", {"B193,96,0,6,3,6,80,B,\"A12A\""}},
+    {"ratio 3.0", 100, 50, 200, 90, 0, 2.0, 3.0, BARCODE_CODE39, 1, L"AB", {"B193,96,0,4,2,6,80,B,\"AB\""}},
+    {"text off", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_EAN13, 0, L"400638133393",
+     {"B193,96,0,2,2,5,80,N,\"400638133393\""}},
+    {"code 128 sets print as type 8", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128A, 1, L"12",
+     {"B193,96,0,8,2,5,80,B,\"12\""}},
+    {"counter", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^C01100+01",
+     {"C01,\"100\"", "B193,96,0,8,2,5,80,B,\"\"C01+1"}},
+    {"two counters", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^C01100+01X^C0207+05",
+     {"C01,\"100\"", "C02,\"07\"", "B193,96,0,8,2,5,80,B,\"\"C01+1\"X\"C02+5"}},
+    {"date", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"ABC^D0DEF",
+     {"TDy4-mn-dd", "B193,96,0,4,2,5,80,B,\"ABC\"TD\"DEF\""}},
+    {"variable", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^V01,03+5\x7f",
+     {"V01,03", "B193,96,0,8,2,5,80,B,\"\"V01+5"}},
+    {"Korean ends the data", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB\uD55C\uAE00CD",
+     {"B193,96,0,4,2,5,80,B,\"AB\""}},
+    {"Latin-1 byte", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"Caf\u00e9",
+     {"B193,96,0,8,2,5,80,B,\"Caf\xe9\""}},
+    // A rotation outside 0-3 uses the geometry of rotation 0 and is sent as stored.
+    {"rotation 7", 100, 50, 200, 90, 7, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B193,96,7,4,2,5,80,B,\"AB\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, BarcodePrint, ::testing::ValuesIn(kPrintRows),
+                         [](const ::testing::TestParamInfo<PrintRow> &info) {
+                             std::string name;
+                             for (const char *p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST_F(BarcodeObject, WhatCannotPrintIsReported)
+{
+    // Not ready: nothing is sent, one report line counted as an error.
+    {
+        JobReportCapture job(false);
+        auto bc = BarcodeAt(100, 50, 200, 90);
+        Apply(*bc, BARCODE_UPCA, L"123");
+        RecordingDC dc = PrintingDC();
+        bc->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+        EXPECT_TRUE(printer.calls.empty());
+        EXPECT_EQ(job.lines.size(), 1u);
+        EXPECT_EQ(job.job.errors, 1);
+    }
+    // A command longer than the printer takes is refused whole: its definitions too.
+    {
+        JobReportCapture job(true);
+        CString data = L"A";
+        for (int i = 0; i < 80; ++i)
+            data += L"^C01+01";
+        auto bc = BarcodeAt(100, 50, 200, 90);
+        Apply(*bc, BARCODE_CODE39, data);
+        ASSERT_TRUE(bc->IsBitmapReady());
+        RecordingDC dc = PrintingDC();
+        bc->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+        EXPECT_TRUE(printer.calls.empty());
+        EXPECT_EQ(job.lines.size(), 1u);
+        EXPECT_TRUE(job.job.stopped);
+    }
+    // A refused command is reported.
+    {
+        JobReportCapture job(true);
+        printer.results = {5};
+        auto bc = BarcodeAt(100, 50, 200, 90);
+        RecordingDC dc = PrintingDC();
+        bc->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+        EXPECT_EQ(printer.calls.size(), 1u);
+        EXPECT_EQ(job.job.errors, 1);
+        EXPECT_EQ(job.lines.size(), 1u);
+    }
+}
+
+// The symbol shows the field codes of the present moment; the digits drawn under it are the
+// same text.
+TEST_F(BarcodeObject, SymbolEncodesTheDisplayText)
+{
+    auto bc = BarcodeAt(0, 0, 200, 40);
+    Apply(*bc, BARCODE_CODE128B, L"X^C017+01Y^V03,02");
+    EXPECT_EQ(bc->GetDisplayText().str(), L"X7Y33");
+    EXPECT_EQ(Decode(*bc), "X7Y33");
+    Apply(*bc, BARCODE_CODE128B, L"^D3");
+    const std::string shown = bc->GetDisplayText().ToUtf8();
+    EXPECT_EQ(shown.size(), 10u);
+    EXPECT_EQ(Decode(*bc), shown);
+}
