@@ -62,13 +62,11 @@ TEST_F(BarcodeJobTest, UsbRouteByteForByte)
 {
     auto backend = std::make_shared<peers::FakeUsbBackend>();
     backend->AddDevice("TB0001");
-    zorvek::SetWritePause(std::chrono::milliseconds(0));
     zorvek::InstallBackend(backend);
     app::DirectPrintJob job(progress, pass);
     EXPECT_EQ(job.Run(Job(app::kRouteUsb)), app::JobOutcome::Printed);
     EXPECT_EQ(backend->WrittenText("TB0001"), kGoldenJob);
     zorvek::InstallBackend(nullptr);
-    zorvek::SetWritePause(std::chrono::milliseconds(100));
 }
 
 } // namespace
