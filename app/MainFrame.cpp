@@ -13,6 +13,7 @@
 #include "app/TabrinoApp.h"
 #include "app/TabrinoView.h"
 #include "core/TabrinoDoc.h"
+#include "datasource/DataLink.h"
 #include "platform/gui/MenuShortcuts.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -69,6 +70,8 @@ CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
 CMainFrame::~CMainFrame()
 {
     if (m_app) m_app->FrameDestroyed(this);
+    datasource::SetActiveViewCheck(nullptr);
+    datasource::SetRecordChangedSink(nullptr);
     delete m_view;
     m_view = nullptr;
 }
@@ -101,6 +104,11 @@ bool CMainFrame::OnCreate()
     if (!m_view->CreateView(m_client, m_document)) return false;
     m_view->SetZoomBox(m_zoomBox);
     m_view->SetTitleChanged([this] { UpdateTitle(); });
+    // The record browser reaches the view only through these two.
+    datasource::SetActiveViewCheck([this] { return m_view != nullptr; });
+    datasource::SetRecordChangedSink([this] {
+        if (m_view) m_view->SendMessage(WM_DATA_RECORD_CHANGED, 0, 0);
+    });
 
     auto *top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_coolBar, 0, wxRIGHT, 1);
@@ -125,6 +133,11 @@ bool CMainFrame::OnCreate()
     m_client->Layout();
     UpdateTitle();
     return true;
+}
+
+wxWindow *CMainFrame::GetBarHost() const
+{
+    return m_client;
 }
 
 bool CMainFrame::BuildZoomBox()

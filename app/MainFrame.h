@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+#include "datasource/gui/DataViewBar.h"
 #include "platform/Types.h"
 
 class wxComboBox;
@@ -31,6 +32,9 @@ public:
     wxToolBar *GetCoolBar() const { return m_coolBar; }
     wxToolBar *GetFileBar() const { return m_fileBar; }
     wxToolBar *GetObjectBar() const { return m_objectBar; }
+    // The record browser's bar: held, never created by the program itself.
+    CDataViewBar &GetDataViewBar() { return m_wndDataViewBar; }
+    wxWindow *GetBarHost() const;
 
     // Runs a command as the menu would (view first, then document, frame and application).
     bool ExecuteCommand(UINT id);
@@ -65,4 +69,5 @@ private:
     wxWindow *m_viewHost = nullptr;
     int m_recentPosition = -1;  // where the recent-file list starts in the File menu
     int m_recentCount = 0;
+    CDataViewBar m_wndDataViewBar;
 };

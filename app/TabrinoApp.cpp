@@ -73,7 +73,10 @@ void LoadTabrinoResources()
 
 CTabrinoApp::CTabrinoApp() { SetAppName("Tabrino"); }
 
-CTabrinoApp::~CTabrinoApp() = default;
+CTabrinoApp::~CTabrinoApp()
+{
+    if (&datasource::Prompt() == &m_dataSourcePrompt) datasource::SetPrompt(nullptr);
+}
 
 bool CTabrinoApp::OnInit()
 {
@@ -138,6 +141,8 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     m_document = std::make_unique<CTabrinoDoc>(m_prompt ? m_prompt : &m_wxPrompt);
     m_frame = new CMainFrame(this, m_document.get());
     m_wxPrompt.SetParent(m_frame);
+    m_dataSourcePrompt.SetParent(m_frame);
+    datasource::SetPrompt(&m_dataSourcePrompt);
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;

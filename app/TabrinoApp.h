@@ -11,6 +11,7 @@
 #include <wx/app.h>
 
 #include "app/DocumentPrompt.h"
+#include "datasource/gui/DataSourcePromptWx.h"
 #include "platform/Types.h"
 
 class wxFileConfig;
@@ -69,6 +70,7 @@ private:
 
     std::unique_ptr<CTabrinoDoc> m_document;
     app::WxDocumentPrompt m_wxPrompt;
+    datasource::WxDataSourcePrompt m_dataSourcePrompt;
     CDocumentPrompt *m_prompt = nullptr;
     CMainFrame *m_frame = nullptr;
     std::unique_ptr<wxFileConfig> m_profile;

@@ -1,0 +1,69 @@
+// CLedButton: an owner-drawn LED indicator with several states, each with colours and an
+// icon, and optional blinking to another state. The browser shows one beside its connect
+// buttons.
+#pragma once
+
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/timer.h>
+
+#include "platform/MfcString.h"
+#include "platform/Types.h"
+
+class CLedButton : public wxControl {
+public:
+    struct LedData {
+        COLORREF text;
+        COLORREF background;
+        wxBitmap icon;
+    };
+    // Asked before each state change; answers the state to use.
+    class StateHandler {
+    public:
+        virtual ~StateHandler() = default;
+        virtual UINT ChangeState(UINT requested, UINT current, BOOL setState) = 0;
+    };
+
+    CLedButton(wxWindow *parent, wxWindowID id, const wxPoint &pos = wxDefaultPosition,
+               const wxSize &size = wxDefaultSize, bool iconAtRight = false);
+    ~CLedButton() override;
+
+    void SetStateCount(UINT count, BOOL redraw = TRUE);
+    UINT GetStateCount() const { return static_cast<UINT>(m_states.size()); }
+    // A state at or past the count keeps the current one.
+    void SetLedState(UINT state, BOOL redraw = TRUE) { ChangeState(state, TRUE, redraw); }
+    UINT GetLedState() const { return m_state; }
+    // Timer id 0 turns blinking off.
+    void SetBlink(UINT timerId, UINT periodMs, UINT otherState);
+    void SetHandler(StateHandler *handler);
+    BOOL SetIcon(UINT state, const wxBitmap &icon);
+    void FreeIcon(UINT state);
+    void ResetColors(BOOL redraw = TRUE);
+    void SetColors(UINT state, COLORREF text, COLORREF background, BOOL redraw = TRUE);
+    COLORREF GetTextColor(UINT state) const;
+    COLORREF GetBackgroundColor(UINT state) const;
+    BOOL SetToolTipText(const CString &text, BOOL activate = FALSE);
+    BOOL ActivateToolTip(BOOL on);
+
+    // Draws the button into a context over a rectangle (the paint does the same).
+    void DrawItem(wxDC &dc, const wxRect &rect);
+
+protected:
+    virtual void DrawBackground(wxDC &dc, const wxRect &rect);
+    wxSize DoGetBestSize() const override { return wxSize(48, 48); }
+
+private:
+    void ChangeState(UINT state, BOOL setState, BOOL redraw);
+
+    std::vector<LedData> m_states;
+    UINT m_state = 0;
+    bool m_iconAtRight;
+    wxTimer m_blink;
+    UINT m_blinkPeriod = 150;
+    UINT m_blinkId = 0;
+    UINT m_blinkOther = 0;
+    StateHandler *m_handler = nullptr;
+    CString m_tip;
+};

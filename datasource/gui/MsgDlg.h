@@ -1,0 +1,62 @@
+// CMsgDlg: the please-wait box of the record browser (template 198): a progress bar with its
+// percentage, a message and OK/Cancel buttons that start hidden. It is modeless and lives on
+// the user-interface thread: while it is up the main window is disabled, and the browser's
+// long loops let the toolkit run through Yield, so OK and Cancel are heard.
+#pragma once
+
+#include <functional>
+
+#include <wx/dialog.h>
+#include <wx/stopwatch.h>
+
+#include "datasource/DataViewPeer.h"
+#include "datasource/gui/TextProgressCtrl.h"
+
+class wxButton;
+class CHMXEdit;
+
+class CMsgDlg : public wxDialog, public datasource::IWaitBox {
+public:
+    CMsgDlg();
+    ~CMsgDlg() override;
+
+    // Loads the template, disables the main window and shows the box. onEnded runs when the
+    // user ends the box with OK or Cancel.
+    bool Create(wxWindow *parent, std::function<void()> onEnded);
+
+    void SetMessageText(const CString &text) override;
+    void EnablePercentText(BOOL on) override { m_progress.EnablePercentText(on); }
+    void SetRange(int lower, int upper) override { m_progress.SetRange(lower, upper); }
+    void SetPos(int pos) override { m_progress.SetPos(pos); }
+    void ShowProgress(bool show) override;
+    void ShowCancel(bool show) override;
+    void ShowOk(bool show) override;
+    void Yield() override;
+    void End() override { Finish(false); }
+
+    // OK and Cancel both end the box as cancelled.
+    void OnOK() { Finish(true); }
+    void OnCancel() { Finish(true); }
+
+    CTextProgressCtrl &Progress() { return m_progress; }
+    CHMXEdit *MessageEdit() const { return m_message; }
+    wxButton *OkButton() const { return m_ok; }
+    wxButton *CancelButton() const { return m_cancel; }
+
+private:
+    void Finish(bool byUser);
+
+    CHMXEdit *m_message = nullptr;
+    CString m_text;
+    CTextProgressCtrl m_progress;
+    wxButton *m_cancel = nullptr;
+    wxButton *m_ok = nullptr;
+    wxWindow *m_mainWindow = nullptr;  // disabled while the box is up
+    std::function<void()> m_onEnded;
+    wxStopWatch m_sinceYield;
+    bool m_yielded = false;
+    bool m_finished = false;
+};
+
+// The one wait box or null; cleared before the box goes.
+extern CMsgDlg *g_pMsgDlg;

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/gui/AppFixture.h"
+#include "datasource/DataLink.h"
+#include "datasource/MdbVariant.h"
+#include "datasource/RecordingPrompt.h"
+#include "datasource/TempDir.h"
+#include "datasource/gui/DataViewBar.h"
+#include "datasource/gui/DataViewWindow.h"
+#include "datasource/gui/HMXEdit.h"
+#include "datasource/gui/LedButton.h"
+#include "datasource/gui/MsgDlg.h"
+#include "datasource/gui/TextProgressCtrl.h"
+
+namespace {
+
+class BrowserWindow : public AppTest {
+protected:
+    // The editor with the browser's bar created in its frame, messages recorded.
+    bool StartWithBar()
+    {
+        if (!Start()) return false;
+        datasource::SetPrompt(&sources);
+        if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000)) return false;
+        Pump(200);
+        return true;
+    }
+    datasource::DataViewWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
+    void Click(int id)
+    {
+        wxButton *b = Window().Button(id);
+        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+        Pump(50);
+    }
+    void Connect(const std::string &path)
+    {
+        sources.answers.push_back(CString(path).str());
+        Click(1095);
+    }
+    std::wstring Edit(int i) { return Window().FieldEdit(i)->GetValue().ToStdWstring(); }
+    std::wstring Counter() { return Window().Counter()->GetLabel().ToStdWstring(); }
+
+    RecordingPrompt sources;
+};
+
+wxColour Pixel(const wxBitmap &bmp, int x, int y)
+{
+    wxImage img = bmp.ConvertToImage();
+    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+} // namespace
+
+// The bar created in the frame sits at its bottom, becomes the live browser, and shows the
+// sample database's records; each move reaches the view without a complaint.
+TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
+{
+    ASSERT_TRUE(StartWithBar());
+    wxWindow *bar = Frame()->GetDataViewBar().GetWindow();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsShownOnScreen());
+    EXPECT_GE(bar->GetSize().GetWidth(), 300);
+    EXPECT_GT(bar->GetPosition().y, EditorWindow()->GetScreenPosition().y - Frame()->GetScreenPosition().y);
+    EXPECT_EQ(g_pDataViewDlg, Frame()->GetDataViewBar().GetDataViewDlg());
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
+
+    Connect(mdbtest::SamplePath());
+    ASSERT_TRUE(IsDataSourceOpen());
+    EXPECT_EQ(Window().FieldLabel(1)->GetLabel(), "UserName");
+    EXPECT_EQ(Edit(0), L"1");
+    EXPECT_EQ(Edit(1), L"Michael Van Canneyt");
+    EXPECT_EQ(Counter(), L"DataBase : 1/8");
+    EXPECT_EQ(Window().PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
+    EXPECT_EQ(Window().FieldChoice()->GetCount(), 3u);
+    Click(1120);  // Last
+    EXPECT_EQ(Edit(1), L"Jonas Maebe");
+    EXPECT_EQ(Counter(), L"DataBase : 8/8");
+    Click(1118);  // <<
+    EXPECT_EQ(GetCurrentRecordNumber(), 7);
+    EXPECT_EQ(GetFieldValueByName(L"username"), L"Gerry Dubois");
+    EXPECT_TRUE(sources.messages.empty());  // the view was there to be told
+
+    // Field rows follow the browser's width.
+    Frame()->SetSize(Frame()->GetSize() + wxSize(100, 0));
+    Pump(200);
+    EXPECT_EQ(Window().FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
+
+    Click(1137);  // disconnect
+    EXPECT_FALSE(IsDataSourceOpen());
+    EXPECT_EQ(Window().FieldEdit(0), nullptr);
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
+
+    // Destroying the bar closes the source and the browser is gone for the link functions.
+    Connect(Fixture("records.xls"));
+    ASSERT_TRUE(IsDataSourceOpen());
+    Frame()->GetDataViewBar().Destroy();
+    Pump(50);
+    EXPECT_EQ(g_pDataViewDlg, nullptr);
+    EXPECT_EQ(GetDataRecordCount(), 0);
+}
+
+// Enter typed in the search text runs Find; in another control it does nothing.
+TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
+{
+    ASSERT_TRUE(StartWithBar());
+    Connect(mdbtest::SamplePath());
+    Window().FieldChoice()->SetSelection(1);
+    Frame()->Raise();
+    Pump(100);
+    wxUIActionSimulator sim;
+    Window().PathBox()->SetFocus();
+    Window().SearchText()->ChangeValue("Pierre Muller");
+    Pump(100);
+    sim.Char(WXK_RETURN);
+    Pump(200);
+    EXPECT_EQ(Edit(0), L"1");
+    Window().SearchText()->SetFocus();
+    Pump(100);
+    sim.Char(WXK_RETURN);
+    Pump(200);
+    EXPECT_EQ(Edit(0), L"5");
+    EXPECT_EQ(Counter(), L"DataBase : 5/8");
+    EXPECT_TRUE(sources.messages.empty());
+}
+
+// The wait box of a workbook search disables the main window until its OK is pressed.
+TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
+{
+    ASSERT_TRUE(StartWithBar());
+    Connect(Fixture("records.xls"));
+    ASSERT_TRUE(IsDataSourceOpen());
+    EXPECT_EQ(g_pMsgDlg, nullptr);  // the loading box has gone
+    EXPECT_TRUE(Frame()->IsEnabled());
+    EXPECT_EQ(Edit(0), L"김민준");
+    EXPECT_EQ(Counter(), L"DataBase : 1/8");
+
+    Window().FieldChoice()->SetSelection(0);
+    Window().SearchText()->ChangeValue(L"없는 이름");
+    Click(1121);
+    ASSERT_NE(g_pMsgDlg, nullptr);
+    CMsgDlg *box = g_pMsgDlg;
+    EXPECT_FALSE(Frame()->IsEnabled());
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->GetTitle(), "Tabrino");
+    EXPECT_EQ(box->MessageEdit()->GetValue(), "Can't find data.");
+    EXPECT_TRUE(box->OkButton()->IsShown());
+    EXPECT_FALSE(box->CancelButton()->IsShown());
+    EXPECT_EQ(box->Progress().DisplayText(), L"100%");
+
+    Frame()->Raise();
+    box->Raise();
+    Pump(200);
+    wxUIActionSimulator sim;
+    sim.MouseMove(box->OkButton()->GetScreenRect().GetPosition() + wxPoint(10, 5));
+    Pump(100);
+    sim.MouseClick();
+    Pump(300);
+    EXPECT_EQ(g_pMsgDlg, nullptr);
+    EXPECT_TRUE(Frame()->IsEnabled());
+    EXPECT_EQ(GetCurrentRecordNumber(), 1);
+
+    // Found: the record shows and the box says so.
+    Window().SearchText()->ChangeValue(L"정우진");
+    Click(1121);
+    ASSERT_NE(g_pMsgDlg, nullptr);
+    EXPECT_EQ(g_pMsgDlg->MessageEdit()->GetValue(), "Search complete.");
+    EXPECT_EQ(Edit(0), L"정우진");
+    g_pMsgDlg->OnOK();
+    Pump(100);
+    EXPECT_TRUE(Frame()->IsEnabled());
+}
+
+// The progress bar: text, bar width and colours in a real window.
+TEST_F(BrowserWindow, ProgressBarTextAndWidth)
+{
+    ASSERT_TRUE(Start());
+    CTextProgressCtrl bar;
+    EXPECT_EQ(bar.SetPos(5), -1);  // no window yet: nothing stored
+    EXPECT_EQ(bar.GetPos(), 0);
+    ASSERT_TRUE(bar.Create(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 20)));
+    bar.SetBarColor(RGB(255, 0, 0));
+    bar.SetBgColor(RGB(0, 0, 255));
+
+    const auto paint = [&bar] {
+        wxBitmap bmp(200, 20, 24);
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        bar.Paint(dc, wxRect(0, 0, 200, 20));
+        dc.SelectObject(wxNullBitmap);
+        return bmp;
+    };
+    struct Case {
+        int lower, upper, pos;
+        int width;
+        const wchar_t *text;
+    } cases[] = {
+        {0, 200, 50, 50, L"25%"}, {0, 200, 200, 200, L"100%"}, {0, 1, 1, 200, L"100%"},
+        {0, 100, 0, 0, L"0%"},    {10, 20, 15, 100, L"50%"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lower << ".." << c.upper << " at " << c.pos);
+        bar.SetRange(c.lower, c.upper);
+        bar.SetPos(c.pos);
+        EXPECT_EQ(bar.BarWidth(200), c.width);
+        EXPECT_EQ(bar.DisplayText(), c.text);
+        const wxBitmap bmp = paint();
+        if (c.width > 2) {
+            EXPECT_EQ(Pixel(bmp, 1, 1), *wxRED);
+        }
+        if (c.width < 198) {
+            EXPECT_EQ(Pixel(bmp, 198, 1), *wxBLUE);
+        }
+    }
+    // An own text replaces the percentage; an empty one brings it back.
+    bar.SetRange(0, 200);
+    bar.SetPos(50);
+    bar.SetWindowText(L"Loading");
+    EXPECT_EQ(bar.DisplayText(), L"Loading");
+    bar.SetWindowText(L"");
+    EXPECT_EQ(bar.DisplayText(), L"25%");
+    bar.EnablePercentText(FALSE);
+    EXPECT_EQ(bar.DisplayText(), L"");
+    // Empty and reversed ranges: no width, nothing painted, no division by zero.
+    for (auto [lower, upper] : {std::pair{0, 0}, std::pair{5, 1}}) {
+        bar.SetRange(lower, upper);
+        EXPECT_EQ(bar.SetPos(3), 50 + (lower == 0 ? 0 : 3 - 50));
+        EXPECT_EQ(bar.BarWidth(200), 0);
+        EXPECT_EQ(Pixel(paint(), 100, 10), *wxGREEN);
+    }
+    Pump(100);  // a paint cycle in the window itself ends
+}
+
+// LED states and blinking; an edit that does not allow editing ignores typing.
+TEST_F(BrowserWindow, LedAndEditControls)
+{
+    ASSERT_TRUE(Start());
+    auto *led = new CLedButton(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(48, 48));
+    led->SetStateCount(5);
+    led->SetLedState(3);
+    EXPECT_EQ(led->GetLedState(), 3u);
+    led->SetLedState(5);  // out of range: kept
+    EXPECT_EQ(led->GetLedState(), 3u);
+    led->SetBlink(1, 150, 1);
+    led->SetLedState(2);
+    EXPECT_EQ(led->GetLedState(), 2u);
+    Pump(400);
+    EXPECT_EQ(led->GetLedState(), 1u);
+    Pump(300);
+    EXPECT_EQ(led->GetLedState(), 1u);  // and stays there
+
+    auto *edit = new CHMXEdit(Frame(), wxID_ANY, wxPoint(0, 60), wxSize(200, 24), 0);
+    edit->ChangeValue("shown");
+    edit->AllowEditing(FALSE);
+    Frame()->Raise();
+    edit->SetFocus();
+    edit->SetInsertionPointEnd();
+    Pump(200);
+    wxUIActionSimulator sim;
+    sim.Text("abc");
+    Pump(200);
+    EXPECT_EQ(edit->GetValue(), "shown");
+    edit->AllowEditing(TRUE);
+    sim.Text("abc");
+    Pump(200);
+    EXPECT_EQ(edit->GetValue(), "shownabc");
+}
