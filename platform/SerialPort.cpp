@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -19,6 +20,13 @@ namespace platform {
 namespace {
 
 ModemLines *g_modemLines = nullptr;
+OutputQueue *g_outputQueue = nullptr;
+
+OutputQueue &Queue()
+{
+    static TermiosOutputQueue real;
+    return g_outputQueue ? *g_outputQueue : real;
+}
 
 speed_t SpeedOf(int baud)
 {
@@ -56,6 +64,10 @@ bool IsPseudoTerminal(int fd)
 
 bool TermiosModemLines::Get(int fd, int &bits) { return ioctl(fd, TIOCMGET, &bits) == 0; }
 
+bool TermiosOutputQueue::Get(int fd, int &bytes) { return ioctl(fd, TIOCOUTQ, &bytes) == 0; }
+void TermiosOutputQueue::Pause(std::chrono::microseconds time) { std::this_thread::sleep_for(time); }
+std::chrono::steady_clock::time_point TermiosOutputQueue::Now() { return std::chrono::steady_clock::now(); }
+
 // At exit the port closes as it stands; nothing queued is thrown away.
 SerialPort::~SerialPort()
 {
@@ -70,6 +82,7 @@ std::string SerialPort::DevicePath(int portNumber)
 }
 
 void SerialPort::SetModemLines(ModemLines *lines) { g_modemLines = lines; }
+void SerialPort::SetOutputQueue(OutputQueue *queue) { g_outputQueue = queue; }
 
 bool SerialPort::BaudSupported(int baud) { return SpeedOf(baud) != B0; }
 
@@ -113,7 +126,9 @@ bool SerialPort::Configure(const LineSettings &s)
     t.c_cc[VTIME] = 0;
     cfsetispeed(&t, SpeedOf(s.baud));
     cfsetospeed(&t, SpeedOf(s.baud));
-    return tcsetattr(m_fd, TCSANOW, &t) == 0;
+    if (tcsetattr(m_fd, TCSANOW, &t) != 0) return false;
+    m_baud = s.baud;
+    return true;
 }
 
 void SerialPort::Purge()
@@ -157,6 +172,38 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs)
     return true;
 }
 
+size_t SerialPort::ChunkBytes() const
+{
+    // Ten bit times per byte; two milliseconds of them.
+    return std::max<size_t>(4, static_cast<size_t>(m_baud) / 5000);
+}
+
+bool SerialPort::WaitForQueue(size_t limit, int stallMs)
+{
+    if (m_fd < 0) return true;
+    OutputQueue &queue = Queue();
+    int queued = 0;
+    if (!queue.Get(m_fd, queued) || queued <= static_cast<int>(limit)) return true;
+    if (stallMs <= 0) return false;
+    const auto stall = std::chrono::milliseconds(stallMs);
+    const double bytesPerUs = m_baud / 10.0 / 1e6;
+    auto lastProgress = queue.Now();
+    int least = queued;
+    for (;;) {
+        // Sleep about as long as the line needs for the excess, within 0.5 to 50 ms.
+        const double us = (queued - static_cast<double>(limit)) / bytesPerUs;
+        queue.Pause(std::chrono::microseconds(static_cast<long long>(std::clamp(us, 500.0, 50000.0))));
+        if (!queue.Get(m_fd, queued) || queued <= static_cast<int>(limit)) return true;
+        const auto now = queue.Now();
+        if (queued < least) {
+            least = queued;
+            lastProgress = now;
+        } else if (now - lastProgress >= stall) {
+            return false;
+        }
+    }
+}
+
 int SerialPort::InputWaiting() const
 {
     if (m_fd < 0) return -1;
@@ -185,25 +232,18 @@ int SerialPort::Read(void *data, size_t size)
     }
 }
 
-void SerialPort::Close(int drainTimeoutMs)
+bool SerialPort::Close(int stallMs)
 {
-    if (m_fd < 0) return;
-    // Let the last commands reach the printer; a stalled line is dropped at the deadline
-    // so the close itself cannot hang.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(drainTimeoutMs);
-    for (;;) {
-        int queued = 0;
-        if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
-        if (RemainingMs(deadline) == 0) {
-            tcflush(m_fd, TCOFLUSH);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (m_fd < 0) return true;
+    // Let the last commands reach the printer for as long as they move; a stalled line is
+    // dropped so the close itself cannot hang.
+    const bool drained = WaitForQueue(0, stallMs);
+    if (!drained) tcflush(m_fd, TCOFLUSH);
     flock(m_fd, LOCK_UN);
     ioctl(m_fd, TIOCNXCL);
     close(m_fd);
     m_fd = -1;
+    return drained;
 }
 
 } // namespace platform

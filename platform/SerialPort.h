@@ -2,6 +2,7 @@
 // lines, exclusive use, XON/XOFF flow control on output only, and every wait bounded.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -20,6 +21,27 @@ public:
 class TermiosModemLines : public ModemLines {
 public:
     bool Get(int fd, int &bits) override;
+};
+
+// Stands in for the port's output queue (TIOCOUTQ) and the passing of line time, so tests
+// can script a printer that holds XOFF, drains slowly or drains, without waiting for it (a
+// pseudo-terminal has no queue to speak of).
+class OutputQueue {
+public:
+    virtual ~OutputQueue() = default;
+    // Bytes written to the port and not yet on the line; false when the port cannot tell.
+    virtual bool Get(int fd, int &bytes) = 0;
+    // Lets the line work for a while.
+    virtual void Pause(std::chrono::microseconds time) = 0;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+};
+
+// The real queue: TIOCOUTQ, the system clock and sleep.
+class TermiosOutputQueue : public OutputQueue {
+public:
+    bool Get(int fd, int &bytes) override;
+    void Pause(std::chrono::microseconds time) override;
+    std::chrono::steady_clock::time_point Now() override;
 };
 
 struct LineSettings {
@@ -42,6 +64,8 @@ public:
 
     // Replaces the modem-line query for every port; nullptr restores TIOCMGET.
     static void SetModemLines(ModemLines *lines);
+    // Replaces the output-queue query and line time for every port; nullptr restores them.
+    static void SetOutputQueue(OutputQueue *queue);
 
     // Opens the device for exclusive use (TIOCEXCL and flock). False, with the port left
     // closed, when it cannot be opened or another program holds it.
@@ -64,6 +88,15 @@ public:
     // timeoutMs (the printer held XOFF too long); part of the data may have gone out then.
     bool Write(const void *data, size_t size, int timeoutMs);
 
+    // What goes out in about two milliseconds at the port's speed (at least 4 bytes): the
+    // writer's step, so the queue in front of the line stays that short.
+    size_t ChunkBytes() const;
+
+    // Waits until at most `limit` bytes wait in the output queue. False when the queue has
+    // not shrunk for stallMs: the printer holds XOFF or the line is dead. A port that cannot
+    // tell its queue counts as drained.
+    bool WaitForQueue(size_t limit, int stallMs);
+
     // Bytes waiting in the input queue, -1 on an error.
     int InputWaiting() const;
     // Waits up to timeoutMs for input (or a hang-up); true when something arrived.
@@ -71,12 +104,13 @@ public:
     // Reads up to size bytes that are already there: the count, or -1 on an error.
     int Read(void *data, size_t size);
 
-    // Lets the output drain for up to drainTimeoutMs (what is still stuck then is
-    // dropped), then closes. Safe on a closed port.
-    void Close(int drainTimeoutMs);
+    // Lets the output drain while it makes progress (what has not moved for stallMs is
+    // dropped), then closes. True when everything left; safe on a closed port.
+    bool Close(int stallMs);
 
 private:
     int m_fd = -1;
+    int m_baud = 9600;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "printerlink/ribbonet/TavrekDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -16,7 +17,8 @@ const std::string kEquals(83, '=');
 const std::string kStatusQuery = "^S\r\n";
 constexpr int kWriteTimeoutMs = 5000;
 constexpr int kReplyTimeoutMs = 1000;
-constexpr int kDrainTimeoutMs = 5000;
+// How long the line may stand still (output queue not shrinking) before it counts as dead.
+constexpr int kStallMs = 5000;
 constexpr int kUsbReplySize = 1024;
 
 Log &L() { return Log::Instance(); }
@@ -80,13 +82,24 @@ int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings)
     m_hComPort.Purge();
     m_dcb = settings;
     m_OpenStatus = 1;
+    m_lineDead = false;
     return 0;
 }
 
-void CTavrekDevice::ClosePort()
+bool CTavrekDevice::ClosePort()
 {
-    m_hComPort.Close(kDrainTimeoutMs);
+    // A line that already failed gets no second wait.
+    const bool drained = m_hComPort.Close(m_lineDead ? 0 : kStallMs);
+    const bool stalled = !drained && !m_lineDead;
     m_OpenStatus = 0;
+    m_lineDead = false;
+    return !stalled;
+}
+
+int CTavrekDevice::LineStalled()
+{
+    m_lineDead = true;
+    return Fail(-1);
 }
 
 int CTavrekDevice::SerialOpen(int port, int baudRate)
@@ -146,8 +159,14 @@ int CTavrekDevice::OpenAndCheck(int port, const platform::LineSettings &settings
 int CTavrekDevice::SerialClose()
 {
     Start("1.RB_SerialClose Start");
-    if (m_OpenStatus) ClosePort();
+    const bool drained = !m_OpenStatus || ClosePort();
     m_OpenStatus = 0;
+    if (!drained) {
+        // The printer stopped taking bytes: the end of the job never reached it.
+        L().Line(kLevel2, "2.RB_SerialClose Drain Error, ErrorCode=[%d]!!!", {I(-1)});
+        L().Line(kLevel1, "1.RB_SerialClose End");
+        return Fail(-1);
+    }
     L().Line(kLevel1, "1.RB_SerialClose End");
     return 0;
 }
@@ -210,10 +229,16 @@ int CTavrekDevice::SerialWrite1(const char *data, int length)
 {
     if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
     try {
-        // The printer may drop DSR between any two bytes; stop at once when it does.
-        for (int i = 0; i < length; ++i) {
+        // The printer may drop DSR at any time. The bytes go in steps of a few milliseconds
+        // of line time, each after a DSR check and once the queue before the line is down
+        // to one step, so a drop stops the line within a step of where it happened.
+        const size_t step = m_hComPort.ChunkBytes();
+        for (size_t done = 0, size = static_cast<size_t>(length); done < size;) {
             if (int code = DeviceActiveStatus()) return code;
-            if (!m_hComPort.Write(data + i, 1, kWriteTimeoutMs)) return -1;
+            if (!m_hComPort.WaitForQueue(step, kStallMs)) return LineStalled();
+            const size_t n = std::min(step, size - done);
+            if (!m_hComPort.Write(data + done, n, kWriteTimeoutMs)) return LineStalled();
+            done += n;
         }
     } catch (...) {
         return -1;
@@ -224,7 +249,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length)
 int CTavrekDevice::SerialWriteRaw(const char *data, int length)
 {
     if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
-    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : -1;
+    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : LineStalled();
 }
 
 int CTavrekDevice::SerialReadReply()
@@ -319,6 +344,8 @@ int CTavrekDevice::RunSerial(Cmd cmd, const Args &a)
     if (wire.twoWrites) {
         if (int code = write(wire.second)) return failed(spec.secondLine, code);
     }
+    // A label counts as printed once its print command has left the machine.
+    if (cmd == Cmd::P && !m_hComPort.WaitForQueue(0, kStallMs)) return failed(spec.writeLine, LineStalled());
     if (spec.needsReply) {
         std::memset(m_reply, 0, sizeof m_reply);
         if (int code = SerialReadReply()) return failed(spec.secondLine, code);

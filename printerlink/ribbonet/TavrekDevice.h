@@ -66,11 +66,14 @@ public:
     int m_replyLength = 0;
     int m_graphicBytesPerRow = 0;
     int m_graphicRows = 0;
+    bool m_lineDead = false; // a write stalled or failed since the open
 
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
     int OpenAndCheck(int port, const platform::LineSettings &settings, const ribbonet::OpenLines &lines);
-    void ClosePort();
+    // False when the output stopped moving before it was all out.
+    bool ClosePort();
+    int LineStalled();
     int RunSerial(ribbonet::Cmd cmd, const ribbonet::Args &args);
     int RunUsb(ribbonet::Cmd cmd, const ribbonet::Args &args);
     int UsbWrite(const std::string &bytes);

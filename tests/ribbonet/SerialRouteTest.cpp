@@ -1,6 +1,7 @@
 // The serial route against the pseudo-terminal printer: line settings, exclusive opens,
 // the bytes that reach the printer, replies and their time-outs, the DSR line and XON/XOFF.
 #include "Support.h"
+#include "peers/ScriptedOutputQueue.h"
 
 #include <fcntl.h>
 #include <future>
@@ -203,14 +204,19 @@ TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
 {
     Open();
     ScriptedDsr dsr;
-    // The command's own check, then one query before each byte: the fourth byte finds DSR low.
-    dsr.high = [](int q) { return q <= 4; };
+    // The command's own check, then one query before each step of a few milliseconds of
+    // line time: the third step finds DSR low.
+    dsr.high = [](int q) { return q <= 3; };
     platform::SerialPort::SetModemLines(&dsr);
     printer.AnswerStatus("R");
-    EXPECT_EQ(RB_DirectCommand("ABCDEFGH", 8), -15);
-    ASSERT_TRUE(printer.WaitForBytes(7));
+    std::string command;
+    for (int i = 0; i < 200; ++i) command += static_cast<char>('A' + i % 26);
+    const size_t step = g_printDevice.m_hComPort.ChunkBytes();
+    ASSERT_LT(2 * step, command.size());
+    EXPECT_EQ(RB_DirectCommand(command.data(), static_cast<int>(command.size())), -15);
+    ASSERT_TRUE(printer.WaitForBytes(2 * step + 4));
     // The partial line stays as it went out; the status query follows it.
-    EXPECT_EQ(printer.Raw(), "ABC^S\r\n");
+    EXPECT_EQ(printer.Raw(), command.substr(0, 2 * step) + "^S\r\n");
     dsr.high = [](int) { return false; };
     printer.Clear();
     EXPECT_EQ(RB_Z_PrintDirection('T'), -15);
@@ -231,6 +237,81 @@ TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt)
     printer.SendXon();
     EXPECT_EQ(pending.get(), 0);
     EXPECT_EQ(Sent(), "A1,2,0,1,1,1,N,\"HELD\"\r\n");
+}
+
+// The output queue of a real port (a UART driver takes bytes in while the printer holds
+// XOFF): a label and the port's close count only once the queue has drained, and the line
+// is given up only when the queue stops shrinking for five seconds.
+struct QueueCase {
+    const char *name;
+    int bytes;
+    std::chrono::milliseconds held;
+    int baud;
+    int result; // of the print command
+    double minSeconds, maxSeconds; // script time the print command (and a close) took
+};
+
+void PrintTo(const QueueCase &c, std::ostream *os) { *os << c.name; }
+
+class SerialQueueTest : public SerialTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(SerialQueueTest, PrintAndCloseWaitWhileTheQueueMoves)
+{
+    const QueueCase c = GetParam();
+    home.StartLog(2);
+    Open();
+    {
+        peers::ScriptedOutputQueue queue(c.bytes, c.held, c.baud);
+        peers::OutputQueueScope scope(queue);
+        EXPECT_EQ(RB_P_Print(1), c.result);
+        if (c.result == 0) {
+            ASSERT_TRUE(printer.WaitForBytes(4));
+            EXPECT_EQ(printer.Raw(), "P1\r\n");
+        } else {
+            // Nothing is added to a queue that does not move.
+            EXPECT_FALSE(printer.WaitForBytes(1, 200ms));
+        }
+        const double printSeconds = queue.Elapsed().count();
+        EXPECT_GE(printSeconds, c.minSeconds);
+        EXPECT_LE(printSeconds, c.maxSeconds);
+    }
+    {
+        // The same queue again at the close. A line that failed already was reported by
+        // the print command and is closed at once.
+        peers::ScriptedOutputQueue queue(c.bytes, c.held, c.baud);
+        peers::OutputQueueScope scope(queue);
+        EXPECT_EQ(RB_SerialClose(), 0);
+        const double closeSeconds = queue.Elapsed().count();
+        if (c.result == 0) {
+            EXPECT_GE(closeSeconds, c.minSeconds);
+            EXPECT_LE(closeSeconds, c.maxSeconds);
+        } else {
+            EXPECT_EQ(closeSeconds, 0.0) << "no second wait on a dead line";
+        }
+    }
+    EXPECT_EQ(HasLogLine(home.LogText(), "2.P_Print, SerialWrite1 Error ErrorCode=[-1]!!!"), c.result != 0);
+    EXPECT_EQ(RB_P_Print(1), -12) << "the port is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, SerialQueueTest,
+    ::testing::Values(QueueCase{"Empty", 0, 0ms, 115200, 0, 0.0, 0.0},
+                      QueueCase{"FourKilobytesAt4800Baud", 4096, 0ms, 4800, 0, 8.4, 8.7},
+                      QueueCase{"FourKilobytesAt1200Baud", 4096, 0ms, 1200, 0, 34.0, 34.3},
+                      QueueCase{"XoffHeldFourSecondsThenDrains", 4096, 4000ms, 115200, 0, 4.3, 4.5},
+                      QueueCase{"NeverDrains", 4096, 1000000ms, 115200, -1, 5.0, 5.1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose)
+{
+    home.StartLog(2);
+    Open();
+    EXPECT_EQ(RB_P_Print(1), 0);
+    peers::ScriptedOutputQueue queue(4096, 1000000ms, 9600);
+    peers::OutputQueueScope scope(queue);
+    EXPECT_EQ(RB_SerialClose(), -1);
+    EXPECT_GE(queue.Elapsed().count(), 5.0);
+    EXPECT_TRUE(HasLogLine(home.LogText(), "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!")) << home.LogText();
 }
 
 TEST_F(SerialTest, HangUpFailsTheWrite)

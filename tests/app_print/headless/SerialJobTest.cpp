@@ -1,4 +1,5 @@
 #include <fstream>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "JobFixture.h"
 #include "app/SettingsFile.h"
 #include "peers/PtyPrinter.h"
+#include "peers/ScriptedOutputQueue.h"
 
 namespace {
 
@@ -123,6 +125,81 @@ TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport)
     EXPECT_EQ(pass.modes.size(), 1u);
     EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos) << progress.everything;
     EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
+}
+
+// A real port's output queue in front of the printer: the job ends as printed only when
+// its bytes left, and a line that stops moving for five seconds fails the job with a report.
+struct QueueJobCase {
+    const char *name;
+    int bytes;
+    std::chrono::milliseconds held;
+    int baud;
+    app::JobOutcome outcome;
+    double maxSeconds; // script time the whole job may take
+};
+
+void PrintTo(const QueueJobCase &c, std::ostream *os) { *os << c.name; }
+
+class SerialQueueJobTest : public SerialJobTest, public ::testing::WithParamInterface<QueueJobCase> {};
+
+TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft)
+{
+    const QueueJobCase c = GetParam();
+    peers::ScriptedOutputQueue queue(c.bytes, c.held, c.baud);
+    peers::OutputQueueScope scope(queue);
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(SerialJob()), c.outcome) << progress.everything;
+    EXPECT_LE(queue.Elapsed().count(), c.maxSeconds);
+    const std::string golden = "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n" + kLabelLines + "P3\r\nFE\r\n";
+    if (c.outcome == app::JobOutcome::Printed) {
+        EXPECT_EQ(Received(golden.size()), golden);
+        EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos);
+    } else {
+        // The first command waits behind the stuck queue and is given up on; the reason
+        // stays in the window, and nothing more is sent or waited for.
+        EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(200)));
+        EXPECT_TRUE(pass.modes.empty());
+        EXPECT_NE(progress.report.find("프린터로 보내지 못했습니다: FK 명령, 오류 코드 -1."), std::string::npos)
+            << progress.report;
+        EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, SerialQueueJobTest,
+    ::testing::Values(
+        QueueJobCase{"FourKilobytesAt4800Baud", 4096, std::chrono::milliseconds(0), 4800, app::JobOutcome::Printed, 9.0},
+        QueueJobCase{"FourKilobytesAt1200Baud", 4096, std::chrono::milliseconds(0), 1200, app::JobOutcome::Printed, 35.0},
+        QueueJobCase{"XoffHeldThenReleased", 4096, std::chrono::milliseconds(4500), 9600, app::JobOutcome::Printed, 9.0},
+        QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed, 5.1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// DSR stays low from the middle of the label on: the job says to check the connection.
+class LowDsr : public platform::ModemLines {
+public:
+    bool low = false;
+    bool Get(int, int &bits) override
+    {
+        bits = low ? 0 : TIOCM_DSR;
+        return true;
+    }
+};
+
+TEST_F(SerialJobTest, DsrDroppingDuringTheLabelAsksToCheckTheConnection)
+{
+    LowDsr dsr;
+    platform::SerialPort::SetModemLines(&dsr);
+    printer.AnswerStatus("R");
+    pass.beforePass = [&dsr] { dsr.low = true; };
+    app::DirectPrintJob job(progress, pass);
+    const app::JobOutcome outcome = job.Run(SerialJob());
+    platform::SerialPort::SetModemLines(nullptr);
+    EXPECT_EQ(outcome, app::JobOutcome::Failed);
+    EXPECT_NE(progress.report.find("프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n"), std::string::npos)
+        << progress.report;
+    EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos) << progress.everything;
+    // No form end after the line went down.
+    EXPECT_EQ(printer.Raw().find("FE\r\n"), std::string::npos) << printer.Raw();
 }
 
 } // namespace
