@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <wx/app.h>
@@ -10,7 +11,10 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/dialog.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/panel.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
@@ -22,6 +26,7 @@
 #include "app/DialogKeys.h"
 #include "app/dialogs/DialogModel.h"
 #include "objects/Utility.h"
+#include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
 namespace app {
@@ -176,6 +181,13 @@ public:
             } else if (auto *label = dynamic_cast<wxStaticText *>(w)) {
                 if (label->GetLabel() != ToWx(c->text))
                     label->SetLabel(ToWx(c->text));
+            } else if (dynamic_cast<wxPanel *>(w)) {
+                platform::SharedRaster &shown = m_previews[id];
+                if (shown != c->image) {
+                    shown = c->image;
+                    w->Refresh();
+                    w->Update();
+                }
             }
         });
         m_updating = false;
@@ -232,7 +244,22 @@ public:
         return true;
     }
 
+    bool ChooseOpenFile(const CString &filter, CString &path) override
+    {
+        wxFileDialog dialog(m_dialog, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        path = FromWx(dialog.GetPath());
+        return true;
+    }
     wxDialog *Dialog() const { return m_dialog; }
+    // The picture a preview control shows now (tests look at it).
+    platform::SharedRaster PreviewOf(int id) const
+    {
+        const auto it = m_previews.find(id);
+        return it == m_previews.end() ? nullptr : it->second;
+    }
 
 private:
     // One user action: controls to the model, the handler, the model's controls back.
@@ -273,6 +300,18 @@ private:
                 On(w, wxEVT_COLOURPICKER_CHANGED, [this, &model, id](wxColourPickerEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxTextCtrl *>(w))
                 On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnEditChange(id); }); });
+            else if (dynamic_cast<wxPanel *>(w))
+                // A picture preview: its picture stretched into the client area, less 10
+                // pixels left and right and 5 at the top and bottom.
+                On(w, wxEVT_PAINT, [this, w, id](wxPaintEvent &) {
+                    wxPaintDC paint(w);
+                    const platform::SharedRaster image = PreviewOf(id);
+                    if (!image)
+                        return;
+                    const wxSize size = w->GetClientSize();
+                    platform::WxDC dc(paint);
+                    dc.StretchImage(*image, CRect(10, 5, size.x - 10, size.y - 5));
+                });
             else if (dynamic_cast<wxSpinButton *>(w)) {
                 // The arrows step the value in the edit; the button's own position only mirrors it.
                 On(w, wxEVT_SPIN_UP, [this, &model, id](wxSpinEvent &e) {
@@ -311,6 +350,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;
     bool m_updating = false;
+    std::map<int, platform::SharedRaster> m_previews;
 };
 
 } // namespace
@@ -318,6 +358,12 @@ private:
 void InstallWxDialogWindows()
 {
     SetDialogWindowFactory([](DialogModel &model) { return std::make_unique<WxDialogWindow>(model); });
+}
+
+platform::SharedRaster WxPreviewOf(const DialogModel &model, int id)
+{
+    auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
+    return window ? window->PreviewOf(id) : nullptr;
 }
 
 wxDialog *WxDialogOf(const DialogModel &model)

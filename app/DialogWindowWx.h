@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/dialogs/DialogWindow.h"
+#include "platform/Raster.h"
 
 class wxDialog;
 
@@ -16,5 +17,7 @@ void InstallWxDialogWindows();
 
 // The toolkit dialog of a model's window, or null (no window, or a headless one).
 wxDialog *WxDialogOf(const DialogModel &model);
+// The picture the window's preview control `id` shows, or null.
+platform::SharedRaster WxPreviewOf(const DialogModel &model, int id);
 
 } // namespace app

@@ -10,6 +10,7 @@
 
 #include "app/NumSpinCtrl.h"
 #include "platform/MfcString.h"
+#include "platform/Raster.h"
 #include "platform/Types.h"
 
 namespace app {
@@ -24,6 +25,7 @@ struct ControlState {
     int rangeLow = 0;             // up-downs
     int rangeHigh = 100;
     COLORREF colour = 0;          // colour pickers
+    platform::SharedRaster image; // picture previews: drawn stretched into the control
 };
 
 class DialogControls {

@@ -84,6 +84,38 @@ bool HeadlessDialogWindow::ChooseFont(LOGFONT &font)
     return true;
 }
 
+namespace {
+std::optional<CString> &FileAnswerSlot()
+{
+    static std::optional<CString> answer;
+    return answer;
+}
+CString &FileFilterSlot()
+{
+    static CString filter;
+    return filter;
+}
+} // namespace
+
+bool HeadlessDialogWindow::ChooseOpenFile(const CString &filter, CString &path)
+{
+    FileFilterSlot() = filter;
+    if (!FileAnswerSlot())
+        return false;
+    path = *FileAnswerSlot();
+    return true;
+}
+
+void HeadlessDialogWindow::SetFileAnswer(const CString *path)
+{
+    if (path)
+        FileAnswerSlot() = *path;
+    else
+        FileAnswerSlot().reset();
+}
+
+CString HeadlessDialogWindow::LastFileFilter() { return FileFilterSlot(); }
+
 void HeadlessDialogWindow::SetModalScript(ModalScript script) { ScriptSlot() = std::move(script); }
 
 void HeadlessDialogWindow::SetFontAnswer(const LOGFONT *font)

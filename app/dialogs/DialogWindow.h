@@ -38,6 +38,14 @@ public:
     virtual void Message(const CString &text) = 0;
     // The toolkit's font dialog: face, height, weight and italic of font; false on Cancel.
     virtual bool ChooseFont(LOGFONT &font) = 0;
+    // The toolkit's file-open dialog with a filter ("name|*.a;*.b|name|*.c"): the chosen
+    // path (UTF-8 in a CString); false on Cancel.
+    virtual bool ChooseOpenFile(const CString &filter, CString &path)
+    {
+        (void)filter;
+        (void)path;
+        return false;
+    }
 };
 
 using DialogWindowFactory = std::function<std::unique_ptr<DialogWindow>(DialogModel &model)>;
@@ -62,6 +70,7 @@ public:
     void Bell() override { ++bells; }
     void Message(const CString &text) override { messages.push_back(text); }
     bool ChooseFont(LOGFONT &font) override;
+    bool ChooseOpenFile(const CString &filter, CString &path) override;
 
     int bells = 0;
     std::vector<CString> messages;
@@ -70,6 +79,10 @@ public:
     using ModalScript = std::function<void(DialogModel &model)>;
     static void SetModalScript(ModalScript script);
     static void SetFontAnswer(const LOGFONT *font);
+    // The path the file dialog answers; null: the user cancels. The filter last asked
+    // with is kept.
+    static void SetFileAnswer(const CString *path);
+    static CString LastFileFilter();
 
 private:
     DialogModel &m_model;

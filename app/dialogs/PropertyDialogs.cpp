@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/dialogs/PropertyLineDlg.h"
+#include "app/dialogs/PropertyPictureDlg.h"
+#include "app/dialogs/PropertyQRCodeDlg.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
 #include "core/DiagramEntity.h"
@@ -23,6 +25,8 @@ const Entry kDialogs[] = {
     {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},
     {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
     {IDD_PROPERTY_TEXT, &Make<CPropertyTextDlg>},
+    {IDD_PROPERTY_QRCODE, &Make<CPropertyQRCodeDlg>},
+    {IDD_PROPERTY_PICTURE, &Make<CPropertyPictureDlg>},
 };
 
 } // namespace

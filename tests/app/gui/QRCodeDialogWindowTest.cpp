@@ -1,0 +1,55 @@
+// The QR code dialog as a window: it opens with its lists at the object's settings, and its
+// preview shows the object's own symbol, one symbol per object.
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/xrc/xmlres.h>
+
+#include "AppFixture.h"
+#include "app/DialogWindowWx.h"
+#include "app/dialogs/PropertyDialog.h"
+#include "app/dialogs/PropertyQRCodeDlg.h"
+#include "objects/DiagramQRCode.h"
+#include "peers/QrReader.h"
+
+namespace {
+wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+} // namespace
+
+TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
+{
+    ASSERT_TRUE(Start());
+    auto *first = new CDiagramQRCode;
+    first->SetRect(20, 20, 80, 80);
+    first->SetData(L"FIRST");
+    auto *second = new CDiagramQRCode;
+    second->SetRect(120, 20, 180, 80);
+    second->SetData(L"SECOND");
+    Side().Add(first);
+    Side().Add(second);
+    Editor().RedrawWindow();
+    Pump(100);
+
+    for (auto [obj, text] : {std::pair{first, "FIRST"}, std::pair{second, "SECOND"}}) {
+        Editor().UnselectAll();
+        obj->Select(TRUE);
+        Editor().ShowSelectedProperties();
+        Pump(100);
+        auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
+        ASSERT_NE(model, nullptr);
+        wxDialog *dlg = app::WxDialogOf(*model);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->IsShown());
+        const std::pair<int, const char *> selections[] = {
+            {IDC_QR_MODE, "QR_MODE_8"}, {IDC_QR_VERSION, "3"}, {IDC_QR_LEVEL, "QR_ECLEVEL_L"}, {IDC_QR_ROTATION, "0"}};
+        for (auto [id, item] : selections) {
+            auto *choice = dynamic_cast<wxChoice *>(Control(dlg, id));
+            ASSERT_NE(choice, nullptr) << id;
+            EXPECT_EQ(choice->GetStringSelection(), item) << id;
+        }
+        const platform::SharedRaster preview = app::WxPreviewOf(*model, IDC_QR_PREVIEW);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(peers::DecodeQrSymbols(*preview, 2, 16), std::vector<std::string>{text});
+        model->OnCancel();
+        Pump(50);
+    }
+}
