@@ -2,6 +2,7 @@
 // Windows-font text objects print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,7 +11,9 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "objects/DiagramQRCode.h"
 #include "objects/DiagramText.h"
+#include "peers/QrReader.h"
 #include "objects/RecordingPrinter.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
@@ -169,4 +172,32 @@ TEST(TextGraphic, ObjectSendsItsRenderedLine)
     ASSERT_GT(b.blackPixels, 100);
     EXPECT_LT(b.black.bottom, b.height + 1);
     EXPECT_LT(b.black.right, b.width);
+}
+
+// Three QR codes painted at zoom 2 into a memory bitmap, as the editing window paints them:
+// zbar reads every one.
+TEST(QRCodeScreen, ThreeSymbolsAtZoom2AllRead)
+{
+    const std::vector<std::string> contents = {"ONE", "TWO 2", "THREE 333"};
+    std::vector<std::unique_ptr<CDiagramQRCode>> codes;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        auto qr = std::make_unique<CDiagramQRCode>();
+        qr->SetRect(20 + 120.0 * i, 20, 120 + 120.0 * i, 120);
+        qr->SetData(CString(contents[i].c_str()));
+        codes.push_back(std::move(qr));
+    }
+    auto memory = platform::CreateMemoryDC(800, 300);
+    ASSERT_TRUE(memory);
+    for (auto &qr : codes)
+        qr->DrawZoomed(&memory->Dc(), OUTPUT_SCREEN, 2.0);
+    const std::vector<uint8_t> rgb = memory->ReadPixels();
+    platform::Raster page(800, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t *p = &rgb[(static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 3];
+            page.SetPixel(x, y, RGB(p[0], p[1], p[2]));
+        }
+    auto found = peers::DecodeQrSymbols(page);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ((std::vector<std::string>{"ONE", "THREE 333", "TWO 2"}), found);
 }

@@ -17,6 +17,9 @@
 #include "WxTestEnvironment.h"
 #include "app/DriverPrint.h"
 #include "app/SystemPrinters.h"
+#include "objects/DiagramQRCode.h"
+#include "peers/QrReader.h"
+#include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
 
 namespace {
@@ -164,3 +167,46 @@ TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
 }
 
 } // namespace
+
+// Three QR codes through the system printer: every symbol on the rasterised page reads.
+TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads)
+{
+    sides[0].Clear();
+    const wchar_t *contents[] = {L"FIRST 1", L"SECOND 22", L"세번째 333"};
+    for (int i = 0; i < 3; ++i) {
+        auto *qr = new CDiagramQRCode;
+        qr->SetRect(30 + 90 * i, 40, 110 + 90 * i, 120);
+        qr->SetData(contents[i]);
+        sides[0].Add(qr);
+    }
+    const auto before = PdfsIn(outdir);
+    int pageDpi = 0;
+    auto draw = [&](wxDC &page) {
+        pageDpi = page.GetPPI().x;
+        platform::WxDC dc(page, true);
+        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
+    };
+    app::DriverJob job;
+    job.printer = CString(queue);
+    job.copies = 1;
+    job.records = {1, 1};
+    job.title = L"tabrino-driver-qr-test";
+    app::DriverPrintJob run(progress, draw, frame);
+    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
+
+    const fs::path pdf = WaitForNewPdf(outdir, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+    const fs::path png = m_home / "qrpage";
+    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
+                                pdf.string() + "' '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::error_code ec;
+    fs::remove(pdf, ec);
+    auto found = peers::DecodeQrFile(png.string() + ".png", 1, 20);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected;
+    for (const wchar_t *c : contents)
+        expected.push_back(platform::WideToCp949(c));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, found);
+}
