@@ -51,11 +51,14 @@ CString CDataViewDlg::GetSourcePath() const
     return CString();
 }
 
+// The print road takes this count less one as the number of records, as a workbook's row
+// count holds its header row; a database answers in the same measure, so that every record
+// is printed.
 int CDataViewDlg::GetRecordCount()
 {
     if (!m_loaded) return 0;
     if (m_kind == datasource::kSourceExcel) return m_countB;
-    if (m_kind == datasource::kSourceMdb) return m_countA;
+    if (m_kind == datasource::kSourceMdb) return m_countA + 1;
     return 0;
 }
 

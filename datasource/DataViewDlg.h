@@ -45,7 +45,7 @@ public:
     virtual void CloseMdb();
     // The current record's text of the named field (case-insensitive); empty when none.
     virtual CString GetFieldValue(const CString &name);
-    // Workbook: rows with the header row; database: records.
+    // Records plus one, for either kind (a workbook's rows with its header row).
     virtual int GetRecordCount();
     virtual BOOL IsSourceOpen() { return m_loaded; }
     // Workbook: the sheet row (row 1 holds the headers); database: the 0-based record index.

@@ -154,11 +154,11 @@ TEST_F(Browser, NavigationReachesEveryRecord)
         std::string path;
         int records;
         std::vector<std::wstring> first;  // field 0 of each record
-        int linkCount;                    // what GetDataRecordCount answers
+        int linkCount;                    // what GetDataRecordCount answers: one more than the records
     } sources[] = {
-        {mdbtest::SamplePath(), 8, dbIds, 8},
-        {one.Path(), 1, {L"1"}, 1},
-        {none.Path(), 0, {}, 0},
+        {mdbtest::SamplePath(), 8, dbIds, 9},
+        {one.Path(), 1, {L"1"}, 2},
+        {none.Path(), 0, {}, 1},
         {Fixture("records.xls"), 8, names, 9},
         {Fixture("UPPER.XLS"), 1, {L"X1"}, 2},
         {Fixture("headers_only.xls"), 0, {}, 1},
@@ -311,7 +311,7 @@ TEST_F(Browser, LoadingAndClosing)
     EXPECT_EQ(peer.labels, (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
     EXPECT_EQ(peer.choices, peer.labels);
     EXPECT_EQ(peer.path, CString(upper).str());
-    EXPECT_EQ(GetDataRecordCount(), 8);
+    EXPECT_EQ(GetDataRecordCount(), 9);
 
     // And a workbook replaces the database.
     Connect(Fixture("UPPER.XLS"));

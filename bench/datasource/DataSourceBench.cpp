@@ -1,0 +1,141 @@
+// The data sources at size: counting and searching a full .xls sheet (65,536 rows), and
+// opening and walking the sample database through the browser.
+#include <benchmark/benchmark.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "datasource/DataLink.h"
+#include "datasource/DataSourcePrompt.h"
+#include "datasource/DataViewDlg.h"
+
+namespace {
+
+const std::string kSource = TABRINO_SOURCE_DIR;
+
+class SilentPrompt : public CDataSourcePrompt {
+public:
+    void ShowMessage(const CString &, const CString &, UINT) override {}
+    BOOL AskOpenPath(const CString &, const CString &, CString &) override { return FALSE; }
+};
+
+// Just enough window for the browser: field 0 chosen, a fixed search text, no wait box.
+class StubPeer : public datasource::IDataViewPeer {
+public:
+    bool HasWindow() const override { return true; }
+    void CreateFieldRow(int, const CString &) override { edits.emplace_back(); }
+    void DeleteFieldRows() override { edits.clear(); }
+    void SetFieldText(int i, const CString &t) override { edits[static_cast<size_t>(i)] = t; }
+    CString GetFieldText(int i) const override { return edits[static_cast<size_t>(i)]; }
+    void ResetFieldChoice() override {}
+    void InsertFieldChoice(int, const CString &) override {}
+    void SelectFieldChoice(int) override {}
+    int GetFieldChoice() const override { return 0; }
+    void SetPathText(const CString &) override {}
+    void SetCounterText(const CString &) override {}
+    CString GetSearchText() const override { return search; }
+    datasource::IWaitBox *StartWaitBox(std::function<void()>) override { return nullptr; }
+    std::vector<CString> edits;
+    CString search;
+};
+
+// The 65,536-row workbook, unpacked once into a private folder.
+const std::string &BigWorkbook()
+{
+    static const std::string path = [] {
+        std::string dir = (std::filesystem::temp_directory_path() / "tabrino-bench-XXXXXX").string();
+        if (!mkdtemp(dir.data())) std::abort();
+        const std::string out = dir + "/rows65536.xls";
+        gzFile in = gzopen((kSource + "/bench/datasource/rows65536.xls.gz").c_str(), "rb");
+        if (!in) std::abort();
+        std::ofstream file(out, std::ios::binary);
+        char buf[65536];
+        for (int n; (n = gzread(in, buf, sizeof buf)) > 0;) file.write(buf, n);
+        gzclose(in);
+        return out;
+    }();
+    return path;
+}
+
+struct Quiet {
+    Quiet()
+    {
+        datasource::SetPrompt(&prompt);
+        datasource::SetActiveViewCheck([] { return true; });
+        datasource::SetRecordChangedSink([] {});
+    }
+    ~Quiet()
+    {
+        datasource::SetPrompt(nullptr);
+        datasource::SetActiveViewCheck(nullptr);
+        datasource::SetRecordChangedSink(nullptr);
+    }
+    SilentPrompt prompt;
+};
+
+void BM_WorkbookOpen(benchmark::State &state)
+{
+    Quiet quiet;
+    CExcelWork book;
+    const CString path(BigWorkbook());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(book.OpenWorkBook(path));
+        book.CloseWorkBook();
+    }
+}
+BENCHMARK(BM_WorkbookOpen)->Unit(benchmark::kMillisecond);
+
+void BM_WorkbookRowCount(benchmark::State &state)
+{
+    Quiet quiet;
+    CExcelWork book;
+    if (!book.OpenWorkBook(CString(BigWorkbook()))) state.SkipWithError("workbook does not open");
+    for (auto _ : state) {
+        const int rows = book.GetRowCount();
+        if (rows != 65536) state.SkipWithError("row count");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_WorkbookRowCount)->Unit(benchmark::kMillisecond);
+
+// From the first record to the last row: every row of the column read and compared once.
+void BM_WorkbookFullColumnSearch(benchmark::State &state)
+{
+    Quiet quiet;
+    StubPeer peer;
+    CDataViewDlg browser(&peer);
+    if (!browser.LoadExcel(CString(BigWorkbook()))) state.SkipWithError("workbook does not load");
+    peer.search = L"last";
+    for (auto _ : state) {
+        browser.OnFirst();
+        browser.OnFind();
+        if (browser.GetCurrentRecord() != 65536) state.SkipWithError("not found");
+    }
+}
+BENCHMARK(BM_WorkbookFullColumnSearch)->Unit(benchmark::kMillisecond);
+
+// Opening the sample database in the browser and stepping through all its records.
+void BM_DatabaseOpenAndWalk(benchmark::State &state)
+{
+    Quiet quiet;
+    StubPeer peer;
+    CDataViewDlg browser(&peer);
+    const CString path(kSource + "/tests/datasource/fixtures/sample_jet3.mdb");
+    for (auto _ : state) {
+        if (!browser.LoadMdb(path)) state.SkipWithError("database does not load");
+        for (int i = 1; i < 8; ++i) browser.OnNext();
+        if (peer.edits[0] != L"6") state.SkipWithError("walk");
+        browser.CloseMdb();
+    }
+}
+BENCHMARK(BM_DatabaseOpenAndWalk)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
