@@ -57,6 +57,14 @@ std::string SymbolPath() {
 } // namespace
 
 CDiagramQRCode::CDiagramQRCode() {
+    Init(true);
+}
+
+CDiagramQRCode::CDiagramQRCode(ForCopy) {
+    Init(false);
+}
+
+void CDiagramQRCode::Init(bool buildSymbol) {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetType(L"qrcode");
     SetParent(nullptr);
@@ -72,7 +80,8 @@ CDiagramQRCode::CDiagramQRCode() {
     SetEncoding(3);
     SetNoOutline(TRUE);
     SetData(kDefaultData);
-    BuildBitmap(CString(SymbolPath().c_str()));
+    if (buildSymbol)
+        BuildBitmap(CString(SymbolPath().c_str()));
     SetFixedRatio(TRUE);
 }
 
@@ -138,7 +147,10 @@ void CDiagramQRCode::RefreshFromData() {
 }
 
 CDiagramEntity *CDiagramQRCode::Clone() const {
-    return objects::CloneOf(this);
+    // Clones (undo snapshots among them) share this symbol instead of encoding one.
+    auto *copy = new CDiagramQRCode(ForCopy{});
+    copy->Copy(this);
+    return copy;
 }
 
 void CDiagramQRCode::Copy(const CDiagramEntity *source) {

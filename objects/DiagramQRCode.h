@@ -61,6 +61,11 @@ public:
     CString DisplayText() const;
 
 private:
+    // A copy to be: it takes its symbol from the source, so none is made for "QR CODE".
+    struct ForCopy {};
+    explicit CDiagramQRCode(ForCopy);
+    void Init(bool buildSymbol);
+
     // What a symbol was made from: the bytes and every setting the library is given.
     struct BuildKey {
         std::string content;

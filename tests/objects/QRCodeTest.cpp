@@ -73,7 +73,7 @@ TEST_F(QRCode, ANewObjectAsksForItsSymbolOnceWithTheTwelveArguments) {
     Paint(qr, dc);
     std::unique_ptr<CDiagramEntity> clone(qr.Clone());
     EXPECT_EQ(qr.GetImage().get(), dynamic_cast<CDiagramQRCode *>(clone.get())->GetImage().get());
-    EXPECT_EQ(2u, encoder.calls.size()); // the clone's own construction, then nothing
+    EXPECT_EQ(1u, encoder.calls.size());
 }
 
 TEST_F(QRCode, ContentWithSeparatorsAndLineBreaksSurvivesTheLineAndTheSymbol) {
