@@ -8,6 +8,10 @@
 #include <wx/init.h>
 
 #include "NullPrinter.h"
+#include "core/DiagramEntityContainer.h"
+#include "core/TabrinoEditor.h"
+#include "objects/DiagramLine.h"
+#include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"
@@ -43,6 +47,53 @@ static void BM_RenderLabel80x100(benchmark::State &state)
     state.counters["graphics/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderLabel80x100)->Unit(benchmark::kMillisecond);
+
+// The editor's paint pass on a real surface: 1,000 objects (texts, lines, boxes) on the
+// default label at zoom 2, drawn into a memory bitmap the size of a large editing window.
+// One screen frame is 16 ms.
+static void BM_EditorPaint1000Objects(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    g_screenDpi = 96;
+    CWnd parent;
+    CDiagramEntityContainer sides[2];
+    CTabrinoEditor editor;
+    const CSize client(1400, 900);
+    if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
+        state.SkipWithError("the editor was not made");
+        return;
+    }
+    editor.ChangePaperSize(CSize(295, 378)); // 78 x 100 mm at 96 dots per inch
+    editor.SetZoom(2.0);
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i * 37) % 250, y = (i * 23) % 350;
+        CDiagramEntity *obj = nullptr;
+        switch (i % 3) {
+        case 0: {
+            auto *text = new CDiagramText;
+            text->SetData(L"품목 12345 LOT");
+            obj = text;
+            break;
+        }
+        case 1:
+            obj = new CDiagramLine;
+            break;
+        default:
+            obj = new CDiagramRect;
+            break;
+        }
+        obj->SetRect(x, y, x + 40, i % 3 == 1 ? y : y + 14);
+        sides[0].Add(obj);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(client.cx, client.cy);
+    for (auto _ : state)
+        editor.Paint(surface->Dc());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,17 +3,23 @@
 // own) against the time the bytes need on a real line at 115200 baud.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <fstream>
 #include <string>
 
+#include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/Ini.h"
 #include "printerlink/ribbonet/Commands.h"
 #include "printerlink/ribbonet/Log.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
+#include "printerlink/zorvek/Transport.h"
 
 namespace {
 
@@ -100,7 +106,36 @@ std::string PictureFile(const std::string &folder)
     return path;
 }
 
-// 100 labels of 10 text lines, 2 barcodes and 1 picture each, then the print line.
+// CPU time of the calling thread: the library's own work, without the printer's.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// 100 labels of 10 text lines, 2 barcodes and 1 picture each, then the print line, through
+// the serial or the USB exports.
+struct LabelCalls {
+    int (*text)(int, int, int, int, int, int, char, const char *, int);
+    int (*barcode)(int, int, int, int, int, int, int, char, const char *, int);
+    int (*graphic)(int, int, const char *, int);
+    int (*print)(int);
+};
+
+void HundredLabels(const LabelCalls &calls, const std::string &picture)
+{
+    for (int label = 0; label < 100; ++label) {
+        for (int t = 0; t < 10; ++t) calls.text(20, 30 + 40 * t, 0, 3, 1, 1, 'N', "Tabrino LOT 0042 ITEM 12", 24);
+        calls.barcode(40, 500, 0, 2, 2, 5, 80, 'B', "8801234567893", 13);
+        calls.barcode(40, 620, 0, 8, 2, 5, 60, 'N', "TAB-0042-12", 11);
+        calls.graphic(400, 40, picture.c_str(), static_cast<int>(picture.size()));
+        calls.print(1);
+    }
+}
+
+// The job into the pseudo-terminal printer at 115200 baud. The line itself takes
+// line_s/job; cpu_of_line is the writer's CPU time over that (goal: under 1%).
 void BM_LabelJobToSerialPrinter(benchmark::State &state)
 {
     Home &home = TheHome();
@@ -111,28 +146,69 @@ void BM_LabelJobToSerialPrinter(benchmark::State &state)
         state.SkipWithError("the pseudo-terminal printer did not open");
         return;
     }
+    const LabelCalls serial{RB_A_ASCIIText, RB_B_BarCode, RB_GP_DirectGraphicPrintFile, RB_P_Print};
     size_t bytes = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        printer.Clear();
-        for (int label = 0; label < 100; ++label) {
-            for (int t = 0; t < 10; ++t) RB_A_ASCIIText(20, 30 + 40 * t, 0, 3, 1, 1, 'N', "Tabrino LOT 0042 ITEM 12", 24);
-            RB_B_BarCode(40, 500, 0, 2, 2, 5, 80, 'B', "8801234567893", 13);
-            RB_B_BarCode(40, 620, 0, 8, 2, 5, 60, 'N', "TAB-0042-12", 11);
-            RB_GP_DirectGraphicPrintFile(400, 40, picture.c_str(), static_cast<int>(picture.size()));
-            RB_P_Print(1);
-        }
         state.PauseTiming();
-        bytes = printer.Raw().size();
+        printer.Clear();
         state.ResumeTiming();
+        const double start = ThreadSeconds();
+        HundredLabels(serial, picture);
+        cpu += ThreadSeconds() - start;
     }
     RB_SerialClose();
+    // The printer reads on its own thread: let it take in the rest of the last job.
+    printer.WaitForBytes(std::numeric_limits<size_t>::max(), std::chrono::milliseconds(300));
+    bytes = printer.Raw().size();
     // Ten bit times per byte (start, 8 data, stop) at 115200 baud.
     const double lineSeconds = static_cast<double>(bytes) * 10.0 / 115200.0;
+    const double cpuPerJob = cpu / static_cast<double>(state.iterations());
     state.counters["bytes/job"] = static_cast<double>(bytes);
     state.counters["line_s/job"] = lineSeconds;
-    state.counters["jobs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_s/job"] = cpuPerJob;
+    state.counters["cpu_of_line_%"] = 100.0 * cpuPerJob / lineSeconds;
 }
 BENCHMARK(BM_LabelJobToSerialPrinter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same job through the USB exports into the fake USB printer, which takes every
+// transfer at once. usb_s/job is what the bytes need at full speed (19 packets of 64 bytes
+// per millisecond frame); lib_of_usb is the job's time over that (goal: under 1%).
+void BM_LabelJobToUsbPrinter(benchmark::State &state)
+{
+    Home &home = TheHome();
+    const std::string picture = PictureFile(home.path);
+    auto fake = std::make_shared<peers::FakeUsbBackend>();
+    auto &device = fake->AddDevice("TB0001");
+    zorvek::InstallBackend(fake);
+    if (RB_USB_Open() != 0) {
+        state.SkipWithError("the fake USB printer did not open");
+        zorvek::InstallBackend(nullptr);
+        return;
+    }
+    const LabelCalls usb{RB_USB_A_ASCIIText, RB_USB_B_BarCode, RB_USB_GP_DirectGraphicPrintFile, RB_USB_P_Print};
+    size_t bytes = 0;
+    double spent = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        HundredLabels(usb, picture);
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        bytes = 0;
+        for (const auto &w : device.writes) bytes += w.size();
+        device.writes.clear();
+        state.ResumeTiming();
+    }
+    RB_USB_Close();
+    zorvek::InstallBackend(nullptr);
+    const double usbSeconds = static_cast<double>(bytes) / (19.0 * 64.0 * 1000.0);
+    state.counters["bytes/job"] = static_cast<double>(bytes);
+    state.counters["usb_s/job"] = usbSeconds;
+    const double jobSeconds = spent / static_cast<double>(state.iterations());
+    state.counters["lib_s/job"] = jobSeconds;
+    state.counters["lib_of_usb_%"] = 100.0 * jobSeconds / usbSeconds;
+}
+BENCHMARK(BM_LabelJobToUsbPrinter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
