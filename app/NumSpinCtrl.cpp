@@ -135,10 +135,10 @@ double CNumSpinCtrl::ClampToLimits()
 
 void CNumSpinCtrl::SetPosFromPixels(double pixels)
 {
-    SetPos(RoundTo2Decimals(pixels / (g_screenDpi / 25.399)));
+    SetPos(RoundTo2Decimals(pixels / (g_screenDpi / kMillimetresPerInch)));
 }
 
 double CNumSpinCtrl::GetPosInPixels() const
 {
-    return RoundTo2Decimals(GetPos() * g_screenDpi / 25.399);
+    return RoundTo2Decimals(GetPos() * g_screenDpi / kMillimetresPerInch);
 }

@@ -51,7 +51,7 @@ public:
     void SetTrimTrailingZeros(BOOL trim) { m_trimTrailingZeros = trim; }
     void SetDisplayFormat(const wchar_t *format) { m_displayFormat = format ? format : L""; }
 
-    // Millimetres shown, screen pixels stored (25.399 mm per inch, g_screenDpi).
+    // Millimetres shown, screen pixels stored (kMillimetresPerInch, g_screenDpi).
     void SetPosFromPixels(double pixels);
     double GetPosInPixels() const;
 

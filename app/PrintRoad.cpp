@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 int g_bUserAbort = 0;
@@ -41,7 +42,7 @@ int PaperMillimetres(int pixels, int dpi)
 {
     if (dpi <= 0)
         return 0;
-    return static_cast<int>(pixels * 25.399 / dpi);
+    return static_cast<int>(pixels * kMillimetresPerInch / dpi);
 }
 
 CString DownloadFormName(int form) { return FormatString(L"Form%d", form); }

@@ -37,7 +37,7 @@ struct RecordRange {
 // range: 0 current only, 1 all, 2 current to end, 3 count records from current.
 RecordRange ComputeRecordRange(int range, int maximum, int current, int count);
 
-// Paper edge in whole millimetres: pixels x 25.399 / dpi, truncated.
+// Paper edge in whole millimetres: pixels x millimetres per inch / dpi, truncated.
 int PaperMillimetres(int pixels, int dpi);
 
 // The form name a form download stores under (form 1-5).

@@ -38,8 +38,6 @@ CTabrinoView::ViewDialog &EnvironmentDialogSlot()
     return dialog;
 }
 
-constexpr double kMillimetresPerInch = 25.399;
-
 } // namespace
 
 void CTabrinoView::SetPrintHandler(PrintHandler handler) { PrintHandlerSlot() = std::move(handler); }
@@ -163,44 +161,58 @@ LRESULT CTabrinoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-bool CTabrinoView::HandlesCommand(UINT id) const
+namespace {
+
+// The view's commands: one row per id, read both to tell whether the view takes a command
+// and to run it.
+struct ViewCommand {
+    UINT id;
+    void (*run)(CTabrinoView &view, UINT id);
+};
+
+const ViewCommand kViewCommands[] = {
+    {ID_EDIT_COPY, [](CTabrinoView &v, UINT) { v.OnEditCopy(); }},
+    {ID_EDIT_CUT, [](CTabrinoView &v, UINT) { v.OnEditCut(); }},
+    {ID_EDIT_PASTE, [](CTabrinoView &v, UINT) { v.OnEditPaste(); }},
+    {ID_EDIT_UNDO, [](CTabrinoView &v, UINT) { v.OnEditUndo(); }},
+    {ID_ZOOM_IN, [](CTabrinoView &v, UINT) { v.OnZoomIn(); }},
+    {ID_ZOOM_OUT, [](CTabrinoView &v, UINT) { v.OnZoomOut(); }},
+    {ID_GRID_VIEW, [](CTabrinoView &v, UINT) { v.OnGridView(); }},
+    {ID_SNAP_GRID, [](CTabrinoView &v, UINT) { v.OnSnapGrid(); }},
+    {ID_PAPER_SIZE, [](CTabrinoView &v, UINT) { v.OnPaperSize(); }},
+    {ID_FILE_NEW, [](CTabrinoView &v, UINT) { v.OnFileNew(); }},
+    {ID_INSERT_TEXT, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_BARCODE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_PICTURE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_QRCODE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_RECT, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_LINE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_FORM_CONTROL, [](CTabrinoView &v, UINT) { v.OnFormControl(); }},
+    {ID_PAPER_RESET, [](CTabrinoView &v, UINT) { v.OnPaperReset(); }},
+    {ID_ENVIRONMENT, [](CTabrinoView &v, UINT) { v.OnEnvironment(); }},
+    {ID_FILE_PRINT, [](CTabrinoView &v, UINT) { v.OnFilePrint(); }},
+    {ID_CARD_HORIZONTAL, [](CTabrinoView &v, UINT) { v.OnCardHorizontal(); }},
+    {ID_CARD_VERTICAL, [](CTabrinoView &v, UINT) { v.OnCardVertical(); }},
+};
+
+const ViewCommand *FindViewCommand(UINT id)
 {
-    switch (id) {
-    case ID_EDIT_COPY: case ID_EDIT_CUT: case ID_EDIT_PASTE: case ID_EDIT_UNDO:
-    case ID_ZOOM_IN: case ID_ZOOM_OUT: case ID_GRID_VIEW: case ID_SNAP_GRID: case ID_PAPER_SIZE:
-    case ID_FILE_NEW: case ID_INSERT_TEXT: case ID_INSERT_BARCODE: case ID_INSERT_PICTURE:
-    case ID_INSERT_QRCODE: case ID_INSERT_RECT: case ID_INSERT_LINE: case ID_FORM_CONTROL:
-    case ID_PAPER_RESET: case ID_ENVIRONMENT: case ID_FILE_PRINT: case ID_CARD_HORIZONTAL:
-    case ID_CARD_VERTICAL:
-        return true;
-    default:
-        return false;
-    }
+    for (const ViewCommand &c : kViewCommands)
+        if (c.id == id)
+            return &c;
+    return nullptr;
 }
+
+} // namespace
+
+bool CTabrinoView::HandlesCommand(UINT id) const { return FindViewCommand(id) != nullptr; }
 
 BOOL CTabrinoView::OnCmdMsg(UINT id)
 {
-    switch (id) {
-    case ID_EDIT_COPY: OnEditCopy(); break;
-    case ID_EDIT_CUT: OnEditCut(); break;
-    case ID_EDIT_PASTE: OnEditPaste(); break;
-    case ID_EDIT_UNDO: OnEditUndo(); break;
-    case ID_ZOOM_IN: OnZoomIn(); break;
-    case ID_ZOOM_OUT: OnZoomOut(); break;
-    case ID_GRID_VIEW: OnGridView(); break;
-    case ID_SNAP_GRID: OnSnapGrid(); break;
-    case ID_PAPER_SIZE: OnPaperSize(); break;
-    case ID_FILE_NEW: OnFileNew(); break;
-    case ID_INSERT_TEXT: case ID_INSERT_BARCODE: case ID_INSERT_PICTURE: case ID_INSERT_QRCODE:
-    case ID_INSERT_RECT: case ID_INSERT_LINE: OnInsert(id); break;
-    case ID_FORM_CONTROL: OnFormControl(); break;
-    case ID_PAPER_RESET: OnPaperReset(); break;
-    case ID_ENVIRONMENT: OnEnvironment(); break;
-    case ID_FILE_PRINT: OnFilePrint(); break;
-    case ID_CARD_HORIZONTAL: OnCardHorizontal(); break;
-    case ID_CARD_VERTICAL: OnCardVertical(); break;
-    default: return FALSE;
-    }
+    const ViewCommand *command = FindViewCommand(id);
+    if (!command)
+        return FALSE;
+    command->run(*this, id);
     return TRUE;
 }
 

@@ -14,6 +14,11 @@ class CDC;
 // so that the conversions are defined from the start.
 extern int g_screenDpi;
 
+// Millimetres per inch as the label program has always counted them (not 25.4): paper sizes
+// and the millimetre fields convert with it, so a paper entered in millimetres comes back
+// as the same number.
+inline constexpr double kMillimetresPerInch = 25.399;
+
 double PixelsToInches(int pixels);
 // Rounds half up (toward zero for negatives); saturates instead of overflowing.
 int InchesToPixels(double inches);

@@ -76,11 +76,18 @@ TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed)
         {"not a tty", [] { return RB_SerialOpen(3, 9600); }, -11},
     };
     home.MapPort(3, "/dev/null");
+    // Ports out of range lead to the printer too: only the range keeps them closed.
+    for (int port : {0, -3, 256}) home.MapPort(port, printer.SlavePath());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.open(), c.code);
         EXPECT_EQ(RB_P_Print(1), -12) << "the port must stay closed";
     }
+    EXPECT_EQ(printer.Raw(), "");
+    // The last port in range opens the same printer.
+    home.MapPort(255, printer.SlavePath());
+    EXPECT_EQ(RB_SerialOpen(255, 9600), 0);
+    EXPECT_EQ(RB_SerialClose(), 0);
     // Nothing was left half open: the printer's port opens at once.
     EXPECT_EQ(RB_SerialOpenOption(1, 9600, 'N', 8, 1), 0);
     EXPECT_EQ(RB_P_Print(1), 0);
