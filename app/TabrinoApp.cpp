@@ -18,6 +18,7 @@
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
 #include "core/TabrinoDoc.h"
+#include "datasource/gui/DataViewWindow.h"
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
@@ -76,6 +77,7 @@ CTabrinoApp::CTabrinoApp() { SetAppName("Tabrino"); }
 CTabrinoApp::~CTabrinoApp()
 {
     if (&datasource::Prompt() == &m_dataSourcePrompt) datasource::SetPrompt(nullptr);
+    datasource::DataViewWindow::SetSkinQuery(nullptr);
 }
 
 bool CTabrinoApp::OnInit()
@@ -143,6 +145,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
     datasource::SetPrompt(&m_dataSourcePrompt);
+    datasource::DataViewWindow::SetSkinQuery([this] { return CString(m_skin.ToStdWstring()); });
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;

@@ -23,6 +23,13 @@ constexpr ButtonCommand kButtons[] = {
     {1137, &CDataViewDlg::OnDisconnect},
 };
 constexpr int kLedStates = 5;
+const wxColour kOffice2003Background(193, 210, 237);
+
+std::function<CString()> &SkinQuery()
+{
+    static std::function<CString()> query;
+    return query;
+}
 
 wxString Wx(const CString &s)
 {
@@ -35,6 +42,21 @@ CString FromWx(const wxString &s)
 } // namespace
 
 DataViewWindow::DataViewWindow() = default;
+
+void DataViewWindow::SetSkinQuery(std::function<CString()> query)
+{
+    SkinQuery() = std::move(query);
+}
+
+void DataViewWindow::ApplySkin()
+{
+    const CString skin = SkinQuery() ? SkinQuery()() : CString();
+    if (skin.CompareNoCase(L"Office 2003") == 0)
+        SetBackgroundColour(kOffice2003Background);
+    else
+        SetBackgroundColour(wxNullColour);
+    Refresh();
+}
 
 DataViewWindow::~DataViewWindow()
 {
@@ -75,6 +97,7 @@ bool DataViewWindow::Create(wxWindow *parent)
     });
     const wxSize size = GetClientSize();
     PlaceControls(size.GetWidth(), size.GetHeight());
+    ApplySkin();
     m_dlg.OnInitDialog();
     return true;
 }

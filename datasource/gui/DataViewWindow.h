@@ -41,6 +41,11 @@ public:
     CString GetSearchText() const override;
     IWaitBox *StartWaitBox(std::function<void()> onEnded) override;
 
+    // The application's current skin name; under "Office 2003" the browser is light blue.
+    static void SetSkinQuery(std::function<CString()> query);
+    // Takes the background of the current skin.
+    void ApplySkin();
+
     // Places every control for a client area of this size.
     void PlaceControls(int cx, int cy);
 

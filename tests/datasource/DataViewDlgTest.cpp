@@ -361,6 +361,19 @@ TEST_F(Browser, ValuesWithBarStayWhole)
     EXPECT_EQ(dlg.GetRecordText(0), L"1|Michael|Van|Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
 }
 
+// Field names have no length limit: a 301-character header names its field whole.
+TEST_F(Browser, LongFieldNamesStayWhole)
+{
+    Connect(Fixture("long_header.xls"));
+    const std::wstring name = std::wstring(300, L'H') + L"끝";
+    ASSERT_EQ(peer.labels.size(), 2u);
+    EXPECT_EQ(peer.labels[0], name);
+    EXPECT_EQ(peer.choices[0], name);
+    EXPECT_EQ(GetFieldValueByName(name.c_str()), L"value");
+    EXPECT_EQ(GetFieldValueByName(L"short"), L"other");
+    EXPECT_EQ(GetFieldValueByName(std::wstring(300, L'H').c_str()), L"");
+}
+
 // Without an active view a record change says so, by kind.
 TEST_F(Browser, NoActiveViewIsReported)
 {

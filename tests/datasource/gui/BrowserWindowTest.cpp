@@ -108,6 +108,18 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     EXPECT_EQ(GetDataRecordCount(), 0);
 }
 
+// Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
+TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue)
+{
+    ASSERT_TRUE(Start());
+    App().SelectSkin("office 2003");
+    ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
+    EXPECT_EQ(Window().GetBackgroundColour(), wxColour(193, 210, 237));
+    App().SelectSkin("Office 2007");
+    Window().ApplySkin();
+    EXPECT_NE(Window().GetBackgroundColour(), wxColour(193, 210, 237));
+}
+
 // Enter typed in the search text runs Find; in another control it does nothing.
 TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
 {
