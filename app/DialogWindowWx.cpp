@@ -14,8 +14,9 @@
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
-#include <wx/panel.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -253,6 +254,19 @@ public:
         path = FromWx(dialog.GetPath());
         return true;
     }
+
+    void RefreshControl(int id) override
+    {
+        if (!m_dialog)
+            return;
+        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+            if (controlId == id) {
+                w->Refresh(true);
+                w->Update();
+            }
+        });
+    }
+
     wxDialog *Dialog() const { return m_dialog; }
     // The picture a preview control shows now (tests look at it).
     platform::SharedRaster PreviewOf(int id) const
@@ -301,16 +315,19 @@ private:
             else if (dynamic_cast<wxTextCtrl *>(w))
                 On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnEditChange(id); }); });
             else if (dynamic_cast<wxPanel *>(w))
-                // A picture preview: its picture stretched into the client area, less 10
-                // pixels left and right and 5 at the top and bottom.
-                On(w, wxEVT_PAINT, [this, w, id](wxPaintEvent &) {
+                // A picture preview shows its picture stretched into the client area, less 10
+                // pixels left and right and 5 at the top and bottom; any other panel the
+                // dialog paints itself.
+                On(w, wxEVT_PAINT, [this, &model, w, id](wxPaintEvent &) {
                     wxPaintDC paint(w);
-                    const platform::SharedRaster image = PreviewOf(id);
-                    if (!image)
-                        return;
-                    const wxSize size = w->GetClientSize();
                     platform::WxDC dc(paint);
-                    dc.StretchImage(*image, CRect(10, 5, size.x - 10, size.y - 5));
+                    const wxSize size = w->GetClientSize();
+                    if (const platform::SharedRaster image = PreviewOf(id)) {
+                        dc.StretchImage(*image, CRect(10, 5, size.x - 10, size.y - 5));
+                        return;
+                    }
+                    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+                    model.OnPaintControl(id, dc, CRect(0, 0, size.x, size.y), RGB(face.Red(), face.Green(), face.Blue()));
                 });
             else if (dynamic_cast<wxSpinButton *>(w)) {
                 // The arrows step the value in the edit; the button's own position only mirrors it.

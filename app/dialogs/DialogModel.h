@@ -16,6 +16,7 @@
 #include "core/TabrinoDoc.h"  // IDOK, IDCANCEL
 
 class CWnd;
+class CDC;
 
 namespace app {
 
@@ -53,6 +54,9 @@ public:
     virtual void OnSpin(int spinId, int delta);
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // A control the template leaves to the dialog (a panel named by its id) paints itself:
+    // the whole client rectangle, `face` being the system's button face colour.
+    virtual void OnPaintControl(int /*id*/, CDC & /*dc*/, const CRect & /*client*/, COLORREF /*face*/) {}
     // Answers the default button Enter presses (the OK button, id 1).
     virtual int DefaultButton() const { return IDOK; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
         (void)path;
         return false;
     }
+    // Repaints a control the model paints itself (OnPaintControl) now.
+    virtual void RefreshControl(int /*id*/) {}
 };
 
 using DialogWindowFactory = std::function<std::unique_ptr<DialogWindow>(DialogModel &model)>;
@@ -71,8 +74,10 @@ public:
     void Message(const CString &text) override { messages.push_back(text); }
     bool ChooseFont(LOGFONT &font) override;
     bool ChooseOpenFile(const CString &filter, CString &path) override;
+    void RefreshControl(int id) override { ++refreshes[id]; }
 
     int bells = 0;
+    std::map<int, int> refreshes; // repaints asked for, by control
     std::vector<CString> messages;
 
     // What the user does in the next modal runs, and the font the font dialog answers.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/dialogs/PropertyBarcodeDlg.h"
 #include "app/dialogs/PropertyLineDlg.h"
 #include "app/dialogs/PropertyPictureDlg.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
@@ -24,6 +25,7 @@ struct Entry {
 const Entry kDialogs[] = {
     {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},
     {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
+    {IDD_PROPERTY_BARCODE, &Make<CPropertyBarcodeDlg>},
     {IDD_PROPERTY_TEXT, &Make<CPropertyTextDlg>},
     {IDD_PROPERTY_QRCODE, &Make<CPropertyQRCodeDlg>},
     {IDD_PROPERTY_PICTURE, &Make<CPropertyPictureDlg>},

@@ -1,0 +1,230 @@
+// The barcode dialog's own rules: what a new barcode shows, the ratio list, values that pass
+// through OK unchanged, the live preview, the field-code buttons, the rotated height field.
+#include "DialogTestSupport.h"
+#include "app/dialogs/FieldCodeGroup.h"
+#include "app/dialogs/PropertyBarcodeDlg.h"
+#include "objects/DiagramBarcode.h"
+#include "platform/Raster.h"
+#include "platform/RecordingDC.h"
+
+namespace {
+
+class BarcodeDialogTest : public DialogTest {
+protected:
+    CDiagramBarcode *bc = nullptr;
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        bc = Place(new CDiagramBarcode, 40, 50, 196, 88);
+    }
+    CPropertyBarcodeDlg &ShowBarcode() { return dynamic_cast<CPropertyBarcodeDlg &>(Show(bc)); }
+};
+
+TEST_F(BarcodeDialogTest, NewBarcodeOpensWithCode39AndTwoToFive)
+{
+    auto &dlg = ShowBarcode();
+    const app::DialogControls &c = dlg.Controls();
+    EXPECT_EQ(c.Selection(IDC_BARCODE_SYMBOLOGY), BARCODE_CODE39);
+    ASSERT_EQ(c.Find(IDC_BARCODE_SYMBOLOGY)->items.size(), 11u);
+    EXPECT_EQ(c.Find(IDC_BARCODE_SYMBOLOGY)->items[6], CString(L"RATIONALCODABAR"));
+    EXPECT_EQ(c.Selection(IDC_BARCODE_RATIO), 1);
+    EXPECT_EQ(c.Find(IDC_BARCODE_RATIO)->items[1], CString(L"2:5"));
+    EXPECT_TRUE(c.Checked(IDC_BARCODE_SHOW_TEXT));
+    EXPECT_TRUE(c.Checked(IDC_BARCODE_ROTATE_0));
+    EXPECT_EQ(c.Text(IDC_BARCODE_DATA), CString(L"0123456789"));
+    EXPECT_EQ(c.Text(app::IDC_FC_COUNTER_STEP), CString(L"01"));
+    EXPECT_EQ(dlg.Preview().GetText(), CString(L"0123456789"));
+    EXPECT_EQ(dlg.Preview().GetSymbology(), BARCODE_CODE39);
+}
+
+TEST_F(BarcodeDialogTest, RatioListRoundTrip)
+{
+    const struct {
+        double stored;
+        int shown;
+        double afterOk;
+    } rows[] = {{1.5, 0, 1.5}, {2.0, 1, 2.0}, {3.8, 2, 3.8}, {3.0, 2, 3.8}, {0.0, 2, 3.8}};
+    for (const auto &r : rows) {
+        bc->SetRatio(r.stored);
+        auto &dlg = ShowBarcode();
+        EXPECT_EQ(dlg.Controls().Selection(IDC_BARCODE_RATIO), r.shown) << r.stored;
+        dlg.OnOK();
+        EXPECT_EQ(bc->GetRatio(), r.afterOk) << r.stored;
+    }
+    EXPECT_EQ(ListIndexToRatio(-1), 2.0); // nothing chosen
+}
+
+// OK without edits gives the object back everything, the hidden font, colours and the
+// printer-font flag included.
+TEST_F(BarcodeDialogTest, OkWithoutEditsChangesNothing)
+{
+    bc->SetFontName(L"Nanum Gothic");
+    bc->SetFontHeight(-19);
+    bc->SetCharSet(129);
+    bc->SetBold(1);
+    bc->SetItalic(1);
+    bc->SetUnderline(1);
+    bc->SetStrikeOut(1);
+    bc->SetTextColor(RGB(10, 20, 30));
+    bc->SetLineColor(RGB(1, 2, 3));
+    bc->SetLineWidth(3);
+    bc->SetPrinterFont(0);
+    bc->SetShowText(0);
+    bc->SetSymbology(BARCODE_CODE128B);
+    bc->SetData(L"Lot 7");
+    bc->RefreshFromData();
+    const CString before = bc->ToLine();
+    ShowBarcode().OnOK();
+    EXPECT_EQ(bc->ToLine(), before);
+    EXPECT_EQ(bc->GetPrinterFont(), 0);
+}
+
+TEST_F(BarcodeDialogTest, CancelChangesNothing)
+{
+    const CString before = bc->ToLine();
+    auto &dlg = ShowBarcode();
+    app::DialogControls &c = dlg.Controls();
+    c.SetText(IDC_BARCODE_DATA, L"CHANGED");
+    dlg.OnEditChange(IDC_BARCODE_DATA);
+    c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE93);
+    dlg.OnSelChange(IDC_BARCODE_SYMBOLOGY);
+    c.SelectRadio({IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
+    dlg.OnCancel();
+    EXPECT_EQ(bc->ToLine(), before);
+    EXPECT_FALSE(dlg.IsVisible());
+}
+
+TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList)
+{
+    auto &dlg = ShowBarcode();
+    app::DialogControls &c = dlg.Controls();
+    const int before = Headless(dlg).refreshes[IDC_BARCODE_PREVIEW];
+    CString typed;
+    for (wchar_t ch : std::wstring(L"4006381")) {
+        typed += ch;
+        c.SetText(IDC_BARCODE_DATA, typed);
+        dlg.OnEditChange(IDC_BARCODE_DATA);
+        EXPECT_EQ(dlg.Preview().GetText(), typed);
+    }
+    EXPECT_EQ(Headless(dlg).refreshes[IDC_BARCODE_PREVIEW], before + 7);
+    c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_EAN8);
+    dlg.OnSelChange(IDC_BARCODE_SYMBOLOGY);
+    EXPECT_EQ(dlg.Preview().GetSymbology(), BARCODE_EAN8);
+    EXPECT_EQ(Headless(dlg).refreshes[IDC_BARCODE_PREVIEW], before + 8);
+    // The object is not touched until OK.
+    EXPECT_EQ(bc->GetData(), CString(L"0123456789"));
+}
+
+TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk)
+{
+    auto &dlg = ShowBarcode();
+    app::DialogControls &c = dlg.Controls();
+    c.SetText(IDC_BARCODE_DATA, L"LOT");
+    dlg.OnCommand(app::IDC_FC_COUNTER_BUTTON);
+    c.SetSelection(app::IDC_FC_DATE_LIST, 1);
+    dlg.OnCommand(app::IDC_FC_DATE_BUTTON);
+    c.SetText(app::IDC_FC_VARIABLE_VALUE, L"5");
+    c.SetSelection(IDC_BARCODE_OPERATOR, 2);
+    dlg.OnCommand(app::IDC_FC_VARIABLE_BUTTON);
+    const CString expected = CString(L"LOT^C0000001+01^D1^V01,10*5") + L'\x7f';
+    EXPECT_EQ(c.Text(IDC_BARCODE_DATA), expected);
+    EXPECT_EQ(dlg.Preview().GetText(), expected);
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetData(), expected);
+    EXPECT_EQ(c.Text(app::IDC_FC_VARIABLE_VALUE), CString(L""));
+    // The barcode's counter has no "!": the symbol shows the start value.
+    EXPECT_EQ(bc->GetDisplayText().Left(8), CString(L"LOT00001"));
+}
+
+TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare)
+{
+    bc->SetRotation(1);
+    bc->SetRect(40, 50, 80, 250);
+    auto &dlg = ShowBarcode();
+    EXPECT_EQ(dlg.Controls().Text(IDC_BARCODE_HEIGHT), CString(L"10.58  mm")); // 40 px at 96 dpi
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetRight() - bc->GetLeft(), bc->GetBottom() - bc->GetTop());
+    EXPECT_EQ(bc->GetRotation(), 1);
+    ASSERT_TRUE(bc->IsBitmapReady());
+    EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width());
+}
+
+TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt)
+{
+    bc->SetSymbology(23);
+    auto &dlg = ShowBarcode();
+    EXPECT_EQ(dlg.Controls().Selection(IDC_BARCODE_SYMBOLOGY), -1);
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetSymbology(), 23);
+    EXPECT_FALSE(bc->IsBitmapReady());
+}
+
+TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio)
+{
+    auto &dlg = ShowBarcode();
+    app::DialogControls &c = dlg.Controls();
+    c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_UPCE);
+    c.SetText(IDC_BARCODE_DATA, L"0654321");
+    c.SetSelection(IDC_BARCODE_RATIO, 2);
+    c.SelectRadio({IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
+    c.SetCheck(IDC_BARCODE_SHOW_TEXT, false);
+    c.SetCheck(IDC_BARCODE_LOCK, true);
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetSymbology(), BARCODE_UPCE);
+    EXPECT_EQ(bc->GetData(), CString(L"0654321"));
+    EXPECT_EQ(bc->GetRatio(), 3.8);
+    EXPECT_EQ(bc->GetRotation(), 2);
+    EXPECT_EQ(bc->GetShowText(), 0);
+    EXPECT_TRUE(bc->IsLocked());
+    EXPECT_TRUE(bc->IsBitmapReady());
+    EXPECT_FALSE(dlg.IsVisible());
+}
+
+// ---------------------------------------------------------------------------------------
+// The preview's painting
+
+TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem)
+{
+    CBarcodePreview preview;
+    preview.SetSymbology(BARCODE_UPCE);
+    preview.SetText(L"0654321");
+    platform::RecordingDC dc;
+    const CRect client(0, 0, 400, 90);
+    preview.OnPaint(dc, client, RGB(240, 240, 240));
+    const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
+    ASSERT_GE(fills.size(), 3u);
+    EXPECT_EQ(fills[0].rect, client);
+    EXPECT_EQ(fills[0].color, RGB(240, 240, 240));
+    // The symbol's white ground is centred: as much room left as right.
+    const CRect symbol = fills[1].rect;
+    EXPECT_LE(std::abs((symbol.left - client.left) - (client.right - symbol.right)), 1);
+    const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, CString(L"0"));
+    EXPECT_EQ(texts[1].text, CString(L"654321"));
+    EXPECT_EQ(texts[2].text, CString(L"7")); // the digit the symbol carries
+    const int cx = 7 * dc.CharWidth();
+    EXPECT_EQ(texts[2].points[0], CPoint(100 - cx / 2 + 152, 90 - 25));
+    // Only the first text is clipped; nothing stays pushed.
+    EXPECT_TRUE(texts[0].clipped);
+    EXPECT_FALSE(texts[1].clipped);
+    EXPECT_EQ(dc.ClipDepth(), 0);
+    EXPECT_EQ(dc.UnbalancedPops(), 0);
+}
+
+TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars)
+{
+    for (int symbology : {int(BARCODE_CODE39), 11}) {
+        CBarcodePreview preview;
+        preview.SetSymbology(symbology);
+        preview.SetText(L"AB-12");
+        platform::RecordingDC dc;
+        preview.OnPaint(dc, CRect(0, 0, 300, 80), RGB(240, 240, 240));
+        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].points[0], CPoint(150 - 5 * dc.CharWidth() / 2, 80 - 18));
+        EXPECT_EQ(dc.CallsOf(platform::DrawKind::FillSolidRect).size() > 1, symbology == BARCODE_CODE39);
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// Barcodes as the screen and a printer driver show them: every symbology at every
+// rotation, drawn by the object at zoom 2 into a real memory bitmap, reads back with zbar.
+#include <gtest/gtest.h>
+
+#include "objects/DiagramBarcode.h"
+#include "objects/Utility.h"
+#include "peers/ZbarReader.h"
+#include "platform/MemoryDC.h"
+#include "platform/Raster.h"
+
+namespace {
+
+platform::Raster ToRaster(platform::MemoryDC &memory)
+{
+    const CSize size = memory.GetSize();
+    const std::vector<uint8_t> pixels = memory.ReadPixels();
+    platform::Raster raster(size.cx, size.cy);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const uint8_t *p = &pixels[(static_cast<size_t>(y) * size.cx + x) * 3];
+            raster.SetPixel(x, y, RGB(p[0], p[1], p[2]));
+        }
+    return raster;
+}
+
+struct Case {
+    int symbology;
+    const wchar_t *data;
+    const char *decoded;
+};
+
+const Case kCases[] = {
+    {BARCODE_UPCA, L"03600029145", "036000291452"},  {BARCODE_UPCE, L"0654321", "06543217"},
+    {BARCODE_EAN13, L"400638133393", "4006381333931"}, {BARCODE_EAN8, L"9638507", "96385074"},
+    {BARCODE_CODE39, L"CODE-39", "CODE-39"},          {BARCODE_I2OF5, L"123456", "123456"},
+    {BARCODE_CODABAR, L"40156", "A40156A"},           {BARCODE_CODE93, L"CODE93", "CODE93"},
+    {BARCODE_CODE128A, L"1234ABC", "1234ABC"},        {BARCODE_CODE128B, L"Label 128", "Label 128"},
+    {BARCODE_CODE128C, L"20261214", "20261214"},
+};
+
+TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen)
+{
+    g_screenDpi = 96;
+    for (const bool printing : {false, true})
+        for (const Case &c : kCases)
+            for (int rotation = 0; rotation < 4; ++rotation) {
+                SCOPED_TRACE(::testing::Message() << "symbology " << c.symbology << " rotation " << rotation
+                                                  << (printing ? " printer" : " screen"));
+                CDiagramBarcode bc;
+                bc.SetSymbology(c.symbology);
+                bc.SetData(c.data);
+                ASSERT_TRUE(bc.BuildBitmap(bc.GetBitmapFile()));
+                bc.SetRotation(rotation);
+                // Bars as long as the symbol at zoom 2; 40 pixels across.
+                const int length = bc.GetImage()->Width() > bc.GetImage()->Height() ? bc.GetImage()->Width()
+                                                                                     : bc.GetImage()->Height();
+                if (rotation % 2 == 0)
+                    bc.SetRect(30, 30, 30 + length / 2, 70);
+                else
+                    bc.SetRect(30, 30, 70, 30 + length / 2);
+                std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(length + 200, length + 200);
+                ASSERT_NE(memory, nullptr);
+                if (printing)
+                    bc.DrawZoomed(&memory->Dc(), OUTPUT_DRIVER, 2.0);
+                else
+                    bc.DrawZoomed(&memory->Dc(), OUTPUT_SCREEN, 2.0);
+                const auto decoded = peers::DecodeRaster(ToRaster(*memory));
+                ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+                EXPECT_EQ(decoded[0].data, c.decoded);
+            }
+}
+
+} // namespace
