@@ -71,6 +71,8 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     bc->SetPrinterFont(0);
     bc->SetRatio(1.5);
     bc->RefreshFromData();
+    // Its length already the symbol's, as the first paint would make it.
+    bc->SetRight(40 + bc->GetImage()->Width() / 2);
     Side().Add(bc);
     bc->Select(TRUE);
     Pump(50);
