@@ -17,7 +17,9 @@
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
+#include "core/DataLinkHooks.h"
 #include "core/TabrinoDoc.h"
+#include "datasource/DataLink.h"
 #include "datasource/gui/DataViewWindow.h"
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
@@ -133,6 +135,8 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     platform::InstallWxWindowPeers();
     platform::InstallWxMemoryDC();
     objects::RegisterLabelObjectTypes();
+    // The label core reaches the data source only through what it is given here.
+    core::SetDataLinkHooks({&ProcessFieldPlaceholders, &::CloseDataSource});
     app::InstallPrintRoad();
     app::InstallDialogs();
 

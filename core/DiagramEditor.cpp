@@ -8,30 +8,13 @@
 
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramMenu.h"
+#include "core/Handles.h"
 #include "platform/DC.h"
+#include "platform/Numbers.h"
 #include "platform/OffsetDC.h"
 
-namespace core {
-
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int TruncInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-int RoundPixel(double v) {
-    return TruncInt(v + 0.5);
-}
-
-} // namespace core
-
-using core::RoundPixel;
-using core::TruncInt;
+using platform::RoundHalfUp;
+using platform::SaturatingTrunc;
 
 CDiagramEditor::CDiagramEditor() : m_paperColor(core::kPaperColor), m_backgroundColor(core::kSurroundColor) {
     ResetState();
@@ -311,28 +294,28 @@ int CDiagramEditor::VScrollPos() const {
 void CDiagramEditor::ObjectToWindowRect(CRect &rect) const {
     rect.NormalizeRect();
     const double h = HScrollPos(), v = VScrollPos();
-    rect = CRect(TruncInt(rect.left * m_zoom - h + 0.5), TruncInt(rect.top * m_zoom - v + 0.5),
-                 TruncInt(rect.right * m_zoom - h + 0.5), TruncInt(rect.bottom * m_zoom - v + 0.5));
+    rect = CRect(RoundHalfUp(rect.left * m_zoom - h), RoundHalfUp(rect.top * m_zoom - v),
+                 RoundHalfUp(rect.right * m_zoom - h), RoundHalfUp(rect.bottom * m_zoom - v));
 }
 
 void CDiagramEditor::WindowToObjectRect(CRect &rect) const {
     rect.NormalizeRect();
     const double h = HScrollPos(), v = VScrollPos();
-    rect = CRect(TruncInt((rect.left + h) / m_zoom + 0.5), TruncInt((rect.top + v) / m_zoom + 0.5),
-                 TruncInt((rect.right + h) / m_zoom + 0.5), TruncInt((rect.bottom + v) / m_zoom + 0.5));
+    rect = CRect(RoundHalfUp((rect.left + h) / m_zoom), RoundHalfUp((rect.top + v) / m_zoom),
+                 RoundHalfUp((rect.right + h) / m_zoom), RoundHalfUp((rect.bottom + v) / m_zoom));
 }
 
 void CDiagramEditor::WindowToObjectPoint(CPoint &point) const {
-    point = CPoint(TruncInt((point.x + HScrollPos()) / m_zoom + 0.5),
-                   TruncInt((point.y + VScrollPos()) / m_zoom + 0.5));
+    point = CPoint(RoundHalfUp((point.x + HScrollPos()) / m_zoom),
+                   RoundHalfUp((point.y + VScrollPos()) / m_zoom));
 }
 
 int CDiagramEditor::SnapX(int x) const {
-    return TruncInt((static_cast<double>(x) - 1.0) / m_gridSize.cx + 0.5) * m_gridSize.cx + 1;
+    return RoundHalfUp((static_cast<double>(x) - 1.0) / m_gridSize.cx) * m_gridSize.cx + 1;
 }
 
 int CDiagramEditor::SnapY(int y) const {
-    return TruncInt((static_cast<double>(y) - 1.0) / m_gridSize.cy + 0.5) * m_gridSize.cy + 1;
+    return RoundHalfUp((static_cast<double>(y) - 1.0) / m_gridSize.cy) * m_gridSize.cy + 1;
 }
 
 // ---- zoom -------------------------------------------------------------------------------
@@ -358,8 +341,8 @@ void CDiagramEditor::ZoomToFitObjects(CSize size) {
         return;
     SetZoom(std::min(static_cast<double>(size.cx) / extent.cx, static_cast<double>(size.cy) / extent.cy));
     CSize start = m_currentSide->GetStartPoint();
-    SetHScrollPos(RoundPixel((start.cx - m_markerSize.cx) * m_zoom));
-    SetVScrollPos(RoundPixel((start.cy - m_markerSize.cy) * m_zoom));
+    SetHScrollPos(RoundHalfUp((start.cx - m_markerSize.cx) * m_zoom));
+    SetVScrollPos(RoundHalfUp((start.cy - m_markerSize.cy) * m_zoom));
     Redraw();
 }
 
@@ -369,13 +352,13 @@ void CDiagramEditor::CenterObjects() {
     CSize start = m_currentSide->GetStartPoint();
     CSize extent = m_currentSide->GetTotalSize();
     CRect client = GetClientRect();
-    const int w = RoundPixel(extent.cx * m_zoom), h = RoundPixel(extent.cy * m_zoom);
+    const int w = RoundHalfUp(extent.cx * m_zoom), h = RoundHalfUp(extent.cy * m_zoom);
     if (w > client.Width() || h > client.Height()) {
         ZoomToFitObjects(client.Size());
         return;
     }
-    SetHScrollPos(RoundPixel(start.cx * m_zoom) - (client.Width() - w) / 2);
-    SetVScrollPos(RoundPixel(start.cy * m_zoom) - (client.Height() - h) / 2);
+    SetHScrollPos(RoundHalfUp(start.cx * m_zoom) - (client.Width() - w) / 2);
+    SetVScrollPos(RoundHalfUp(start.cy * m_zoom) - (client.Height() - h) / 2);
     Redraw();
 }
 
@@ -385,13 +368,13 @@ void CDiagramEditor::CenterObject(CDiagramEntity *obj) {
     CRect r = obj->GetRect();
     r.NormalizeRect();
     CRect client = GetClientRect();
-    const int w = RoundPixel(r.Width() * m_zoom), h = RoundPixel(r.Height() * m_zoom);
+    const int w = RoundHalfUp(r.Width() * m_zoom), h = RoundHalfUp(r.Height() * m_zoom);
     if (w > client.Width() || h > client.Height()) {
         ZoomToFitObjects(client.Size());
         return;
     }
-    SetHScrollPos(RoundPixel(r.left * m_zoom) - (client.Width() - w) / 2);
-    SetVScrollPos(RoundPixel(r.top * m_zoom) - (client.Height() - h) / 2);
+    SetHScrollPos(RoundHalfUp(r.left * m_zoom) - (client.Width() - w) / 2);
+    SetVScrollPos(RoundHalfUp(r.top * m_zoom) - (client.Height() - h) / 2);
     Redraw();
 }
 
@@ -402,8 +385,8 @@ void CDiagramEditor::SetupScrollbars() {
         return;
     const CRect client = GetClientRect();
     const CSize paper = GetPaperSize();
-    const int w = RoundPixel(paper.cx * m_zoom);
-    const int h = RoundPixel(paper.cy * m_zoom);
+    const int w = RoundHalfUp(paper.cx * m_zoom);
+    const int h = RoundHalfUp(paper.cy * m_zoom);
     const bool needH = w > client.Width();
     const bool needV = h > client.Height();
 
@@ -557,11 +540,11 @@ void CDiagramEditor::OnPaint(CDC *dc) {
     const CRect client = GetClientRect();
     const int h = HScrollPos(), v = VScrollPos();
     const CSize paper = GetPaperSize();
-    CRect paperRect(0, 0, RoundPixel(paper.cx * m_zoom) + 1, RoundPixel(paper.cy * m_zoom) + 1);
+    CRect paperRect(0, 0, RoundHalfUp(paper.cx * m_zoom) + 1, RoundHalfUp(paper.cy * m_zoom) + 1);
 
     FillBackground(dc, client);
     platform::OffsetDC page(*dc, CPoint(h, v));
-    const int offset = RoundPixel(m_zoom);
+    const int offset = RoundHalfUp(m_zoom);
     paperRect.OffsetRect(offset, offset);
     Draw(&page, paperRect);
 
@@ -613,12 +596,12 @@ void CDiagramEditor::DrawGrid(CDC *dc, CRect rect, double zoom) {
     const int nx = paper.cx / m_gridSize.cx;
     const int ny = paper.cy / m_gridSize.cy;
     for (int i = 0; i <= nx; ++i) {
-        const int x = TruncInt(static_cast<double>(m_gridSize.cx) * i * zoom + rect.left + 0.5);
+        const int x = RoundHalfUp(static_cast<double>(m_gridSize.cx) * i * zoom + rect.left);
         dc->MoveTo(x, rect.top);
         dc->LineTo(x, rect.bottom);
     }
     for (int j = 0; j <= ny; ++j) {
-        const int y = TruncInt(static_cast<double>(m_gridSize.cy) * j * zoom + rect.top + 0.5);
+        const int y = RoundHalfUp(static_cast<double>(m_gridSize.cy) * j * zoom + rect.top);
         dc->MoveTo(rect.left, y);
         dc->LineTo(rect.right, y);
     }
@@ -629,10 +612,10 @@ void CDiagramEditor::DrawMargins(CDC *dc, CRect rect, double zoom) {
     // The frame's corners are square: the drawing interface has no rounded rectangle.
     dc->SelectPen(LOGPEN{PS_SOLID, 2, m_marginColor});
     dc->SelectBrush(LOGBRUSH{true, RGB(255, 255, 255)});
-    dc->Rectangle(CRect(rect.left + RoundPixel(m_marginLeft * zoom),
-                        rect.top + RoundPixel(m_marginTop * zoom),
-                        rect.right - RoundPixel(m_marginRight * zoom) - 1,
-                        rect.bottom - RoundPixel(m_marginBottom * zoom) - 1));
+    dc->Rectangle(CRect(rect.left + RoundHalfUp(m_marginLeft * zoom),
+                        rect.top + RoundHalfUp(m_marginTop * zoom),
+                        rect.right - RoundHalfUp(m_marginRight * zoom) - 1,
+                        rect.bottom - RoundHalfUp(m_marginBottom * zoom) - 1));
     dc->SelectPen(LOGPEN{PS_SOLID, 1, RGB(0, 0, 0)});
 }
 
@@ -651,39 +634,8 @@ void CDiagramEditor::DrawHandles(CDC *dc) {
 
 CRect CDiagramEditor::GetPaperHandleRect(int hitCode) {
     const CSize paper = GetPaperSize();
-    const CRect r(0, 0, RoundPixel(paper.cx * m_zoom), RoundPixel(paper.cy * m_zoom));
-    const int midX = r.left + r.Width() / 2, midY = r.top + r.Height() / 2;
-    CPoint c;
-    switch (hitCode) {
-    case HIT_TOPLEFT:
-        c = CPoint(r.left, r.top);
-        break;
-    case HIT_TOPMIDDLE:
-        c = CPoint(midX, r.top);
-        break;
-    case HIT_TOPRIGHT:
-        c = CPoint(r.right, r.top);
-        break;
-    case HIT_BOTTOMLEFT:
-        c = CPoint(r.left, r.bottom);
-        break;
-    case HIT_BOTTOMMIDDLE:
-        c = CPoint(midX, r.bottom);
-        break;
-    case HIT_BOTTOMRIGHT:
-        c = CPoint(r.right, r.bottom);
-        break;
-    case HIT_LEFTMIDDLE:
-        c = CPoint(r.left, midY);
-        break;
-    case HIT_RIGHTMIDDLE:
-        c = CPoint(r.right, midY);
-        break;
-    default:
-        return CRect();
-    }
-    const int hx = m_markerSize.cx / 2, hy = m_markerSize.cy / 2;
-    return CRect(c.x - hx, c.y - hy, c.x + hx, c.y + hy);
+    const CRect r(0, 0, RoundHalfUp(paper.cx * m_zoom), RoundHalfUp(paper.cy * m_zoom));
+    return core::HandleRect(hitCode, r, m_markerSize);
 }
 
 int CDiagramEditor::HitTestPaper(CDiagramEntity * /*obj*/, int x, int y) {
@@ -691,7 +643,7 @@ int CDiagramEditor::HitTestPaper(CDiagramEntity * /*obj*/, int x, int y) {
     int result = HIT_NONE;
     if (CRect(0, 0, paper.cx, paper.cy).PtInRect(CPoint(x, y)))
         result = HIT_BODY;
-    const CPoint zoomed(TruncInt(x * m_zoom), TruncInt(y * m_zoom));
+    const CPoint zoomed(SaturatingTrunc(x * m_zoom), SaturatingTrunc(y * m_zoom));
     for (int code = HIT_TOPLEFT; code <= HIT_RIGHTMIDDLE; ++code) {
         if (GetPaperHandleRect(code).PtInRect(zoomed))
             result = code;

@@ -301,11 +301,6 @@ protected:
 };
 
 namespace core {
-// Editor pixel arithmetic: truncation toward zero that saturates (NaN gives 0), and the
-// add-a-half-then-truncate rounding used for every zoomed coordinate.
-int TruncInt(double v);
-int RoundPixel(double v);
-
 // The fixed paper and surround colours of the editing window (not the desktop theme's).
 constexpr COLORREF kPaperColor = RGB(255, 255, 255);
 constexpr COLORREF kSurroundColor = RGB(128, 128, 128);

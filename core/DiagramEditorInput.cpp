@@ -7,10 +7,12 @@
 #include "core/DiagramEditor.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramMenu.h"
+#include "core/Handles.h"
 #include "platform/DC.h"
+#include "platform/Numbers.h"
 
-using core::RoundPixel;
-using core::TruncInt;
+using platform::RoundHalfUp;
+using platform::SaturatingTrunc;
 
 // ---- editing operations -----------------------------------------------------------------
 
@@ -346,8 +348,8 @@ CSize CDiagramEditor::GetObjectsExtent() const {
     CSize extent(0, 0);
     for (int i = 0; i < GetObjectCount(); ++i) {
         const CDiagramEntity *obj = m_currentSide->GetAt(i);
-        extent.cx = std::max(extent.cx, RoundPixel(obj->GetRight()));
-        extent.cy = std::max(extent.cy, RoundPixel(obj->GetBottom()));
+        extent.cx = std::max(extent.cx, RoundHalfUp(obj->GetRight()));
+        extent.cy = std::max(extent.cy, RoundHalfUp(obj->GetBottom()));
     }
     return extent;
 }
@@ -522,31 +524,29 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point) {
                     edge = fixed + sign * maximum;
             };
             const int sub = m_subMode;
-            if (sub == HIT_LEFTMIDDLE || sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT)
+            if (core::MovesLeft(sub))
                 follow(left, right, pt.x, -1, minSize.cx, maxSize.cx);
-            if (sub == HIT_RIGHTMIDDLE || sub == HIT_TOPRIGHT || sub == HIT_BOTTOMRIGHT)
+            if (core::MovesRight(sub))
                 follow(right, left, pt.x, +1, minSize.cx, maxSize.cx);
-            if (sub == HIT_TOPMIDDLE || sub == HIT_TOPLEFT || sub == HIT_TOPRIGHT)
+            if (core::MovesTop(sub))
                 follow(top, bottom, pt.y, -1, minSize.cy, maxSize.cy);
-            if (sub == HIT_BOTTOMMIDDLE || sub == HIT_BOTTOMLEFT || sub == HIT_BOTTOMRIGHT)
+            if (core::MovesBottom(sub))
                 follow(bottom, top, pt.y, +1, minSize.cy, maxSize.cy);
-            double &edgeX =
-                (sub == HIT_LEFTMIDDLE || sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT) ? left : right;
-            double &edgeY =
-                (sub == HIT_TOPMIDDLE || sub == HIT_TOPLEFT || sub == HIT_TOPRIGHT) ? top : bottom;
+            double &edgeX = core::MovesLeft(sub) ? left : right;
+            double &edgeY = core::MovesTop(sub) ? top : bottom;
             RestrainPoint(edgeX, edgeY);
             obj->SetRect(left, top, right, bottom);
         }
         AutoScroll(point);
         Redraw();
     } else if (m_mode == EDIT_MOVING) {
-        const CPoint d(RoundPixel(m_moveOffset.x / m_zoom), RoundPixel(m_moveOffset.y / m_zoom));
+        const CPoint d(RoundHalfUp(m_moveOffset.x / m_zoom), RoundHalfUp(m_moveOffset.y / m_zoom));
         if (CDiagramEntity *ref = m_moveReference) {
             if (!ref->IsLocked()) {
                 double newLeft = pt.x - d.x, newTop = pt.y - d.y;
                 if (m_snap) {
-                    newLeft = SnapX(TruncInt(newLeft));
-                    newTop = SnapY(TruncInt(newTop));
+                    newLeft = SnapX(SaturatingTrunc(newLeft));
+                    newTop = SnapY(SaturatingTrunc(newTop));
                 }
                 double dx = newLeft - ref->GetLeft(), dy = newTop - ref->GetTop();
                 RestrainOffset(dx, dy);
@@ -562,8 +562,8 @@ void CDiagramEditor::OnMouseMove(UINT flags, CPoint point) {
             const double w = obj->GetRight() - obj->GetLeft(), h = obj->GetBottom() - obj->GetTop();
             double newLeft = pt.x - d.x, newTop = pt.y - d.y;
             if (m_snap) {
-                newLeft = SnapX(TruncInt(newLeft));
-                newTop = SnapY(TruncInt(newTop));
+                newLeft = SnapX(SaturatingTrunc(newLeft));
+                newTop = SnapY(SaturatingTrunc(newTop));
             }
             double newRight = newLeft + w, newBottom = newTop + h;
             RestrainRect(newLeft, newTop, newRight, newBottom);
@@ -606,13 +606,13 @@ void CDiagramEditor::FinishDrag() {
             if (m_snap && obj && !obj->IsLocked()) {
                 CRect r = obj->GetRect();
                 const int sub = m_subMode;
-                if (sub == HIT_TOPLEFT || sub == HIT_BOTTOMLEFT || sub == HIT_LEFTMIDDLE)
+                if (core::MovesLeft(sub))
                     r.left = SnapX(r.left);
-                if (sub == HIT_TOPRIGHT || sub == HIT_BOTTOMRIGHT || sub == HIT_RIGHTMIDDLE)
+                if (core::MovesRight(sub))
                     r.right = SnapX(r.right);
-                if (sub == HIT_TOPLEFT || sub == HIT_TOPMIDDLE || sub == HIT_TOPRIGHT)
+                if (core::MovesTop(sub))
                     r.top = SnapY(r.top);
-                if (sub == HIT_BOTTOMLEFT || sub == HIT_BOTTOMMIDDLE || sub == HIT_BOTTOMRIGHT)
+                if (core::MovesBottom(sub))
                     r.bottom = SnapY(r.bottom);
                 obj->SetRect(r);
             }
@@ -857,12 +857,12 @@ void CDiagramEditor::ArrowMove(double dx, double dy) {
         const double w = obj->GetRight() - obj->GetLeft(), h = obj->GetBottom() - obj->GetTop();
         double left = obj->GetLeft() + dx, top = obj->GetTop() + dy;
         if (m_snap) {
-            left = SnapX(TruncInt(left));
-            top = SnapY(TruncInt(top));
+            left = SnapX(SaturatingTrunc(left));
+            top = SnapY(SaturatingTrunc(top));
         }
         double right = left + w, bottom = top + h;
         RestrainRect(left, top, right, bottom);
-        MoveObject(obj, CRect(RoundPixel(left), RoundPixel(top), RoundPixel(right), RoundPixel(bottom)));
+        MoveObject(obj, CRect(RoundHalfUp(left), RoundHalfUp(top), RoundHalfUp(right), RoundHalfUp(bottom)));
     }
     m_currentSide->SetModified(TRUE);
 }
@@ -876,8 +876,8 @@ void CDiagramEditor::ArrowResize(double dx, double dy) {
             continue;
         double right = obj->GetRight() + dx, bottom = obj->GetBottom() + dy;
         if (m_snap) {
-            right = SnapX(TruncInt(right));
-            bottom = SnapY(TruncInt(bottom));
+            right = SnapX(SaturatingTrunc(right));
+            bottom = SnapY(SaturatingTrunc(bottom));
         }
         obj->SetRect(obj->GetLeft(), obj->GetTop(), right, bottom);
     }

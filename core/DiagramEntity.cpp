@@ -1,18 +1,21 @@
 #include "core/DiagramEntity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <limits>
 #include <utility>
 
+#include "core/DataLinkHooks.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
-#include "core/FieldTokenizer.h"
-#include "datasource/DataLink.h"
-#include "objects/Utility.h"
+#include "core/Handles.h"
 #include "platform/DC.h"
 #include "platform/Numbers.h"
+#include "text/Escapes.h"
+#include "text/FieldTokenizer.h"
+#include "text/Units.h"
 
 int g_lastGroupId = 0;
 
@@ -32,23 +35,6 @@ void ReserveGroupId(int usedId) {
 } // namespace core
 
 namespace {
-
-// The header's own escapes: four pairs, applied in this order both ways. A lone CR or LF
-// is written as a line break too, so a title can never split its line.
-void EscapeHeaderText(CString &text) {
-    text.Replace(L":", L"\\colon");
-    text.Replace(L";", L"\\semicolon");
-    text.Replace(L",", L"\\comma");
-    objects::NormalizeLineBreaks(text);
-    text.Replace(L"\r\n", L"\\newline");
-}
-
-void UnescapeHeaderText(CString &text) {
-    text.Replace(L"\\colon", L":");
-    text.Replace(L"\\semicolon", L";");
-    text.Replace(L"\\comma", L",");
-    text.Replace(L"\\newline", L"\r\n");
-}
 
 struct HandleCursor {
     int hit;
@@ -115,7 +101,7 @@ void CDiagramEntity::Reset() {
 }
 
 void CDiagramEntity::RefreshFromData() {
-    SetTitle(ProcessFieldPlaceholders(m_data));
+    SetTitle(core::ProcessPlaceholders(m_data));
 }
 
 CDiagramEntity *CDiagramEntity::Clone() const {
@@ -170,6 +156,13 @@ CString CDiagramEntity::FormatHeaderInInches() {
     SetRight(right);
     SetBottom(bottom);
     return header;
+}
+
+void CDiagramEntity::SetRectFromInches() {
+    auto pixels = [](double inches) {
+        return std::clamp(InchesToPixels(inches), -core::kMaxEdgePixels, core::kMaxEdgePixels);
+    };
+    SetRect(CRect(pixels(GetLeft()), pixels(GetTop()), pixels(GetRight()), pixels(GetBottom())));
 }
 
 void CDiagramEntity::SetLocked(BOOL locked) {
@@ -457,7 +450,7 @@ CString CDiagramEntity::GetTitle() const {
 }
 
 void CDiagramEntity::SetTitle(CString title) {
-    objects::NormalizeLineBreaks(title);
+    text::NormalizeLineBreaks(title);
     m_title = std::move(title);
 }
 
@@ -466,7 +459,7 @@ CString CDiagramEntity::GetName() const {
 }
 
 void CDiagramEntity::SetName(CString name) {
-    objects::NormalizeLineBreaks(name);
+    text::NormalizeLineBreaks(name);
     m_name = std::move(name);
 }
 
@@ -479,47 +472,14 @@ void CDiagramEntity::DrawHandles(CDC *dc, CRect rect) {
 }
 
 CRect CDiagramEntity::GetHandleRect(int hitCode, CRect rect) const {
-    const int halfX = m_handleSize.cx / 2;
-    const int halfY = m_handleSize.cy / 2;
-    const int midX = rect.left + rect.Width() / 2;
-    const int midY = rect.top + rect.Height() / 2;
-    CPoint c;
-    switch (hitCode) {
-    case HIT_TOPLEFT:
-        c = CPoint(rect.left, rect.top);
-        break;
-    case HIT_TOPMIDDLE:
-        c = CPoint(midX, rect.top);
-        break;
-    case HIT_TOPRIGHT:
-        c = CPoint(rect.right, rect.top);
-        break;
-    case HIT_BOTTOMLEFT:
-        c = CPoint(rect.left, rect.bottom);
-        break;
-    case HIT_BOTTOMMIDDLE:
-        c = CPoint(midX, rect.bottom);
-        break;
-    case HIT_BOTTOMRIGHT:
-        c = CPoint(rect.right, rect.bottom);
-        break;
-    case HIT_LEFTMIDDLE:
-        c = CPoint(rect.left, midY);
-        break;
-    case HIT_RIGHTMIDDLE:
-        c = CPoint(rect.right, midY);
-        break;
-    default:
-        return CRect();
-    }
-    return CRect(c.x - halfX, c.y - halfY, c.x + halfX, c.y + halfY);
+    return core::HandleRect(hitCode, rect, m_handleSize);
 }
 
 CString CDiagramEntity::FormatHeader() const {
     CString title = m_title;
     CString name = m_name;
-    EscapeHeaderText(title);
-    EscapeHeaderText(name);
+    text::EscapeHeaderText(title);
+    text::EscapeHeaderText(name);
     // Built piece by piece: a title of any length stays whole.
     CString line = m_type;
     line += L":";
@@ -567,8 +527,8 @@ BOOL CDiagramEntity::ParseHeader(CString &rest) {
 
     SetRect(ClampCoordinate(edges[0]), ClampCoordinate(edges[1]), ClampCoordinate(edges[2]),
             ClampCoordinate(edges[3]));
-    UnescapeHeaderText(title);
-    UnescapeHeaderText(name);
+    text::UnescapeHeaderText(title);
+    text::UnescapeHeaderText(name);
     SetTitle(title);
     SetName(name);
     SetGroup(group);
@@ -593,9 +553,9 @@ void CDiagramEntity::AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT temp
 }
 
 void CDiagramEntity::SetData(CString data) {
-    objects::NormalizeLineBreaks(data);
+    text::NormalizeLineBreaks(data);
     m_data = std::move(data);
-    SetTitle(ProcessFieldPlaceholders(m_data));
+    SetTitle(core::ProcessPlaceholders(m_data));
 }
 
 BOOL CDiagramEntity::ParseHeaderIfOwnType(CString &line) {

@@ -49,6 +49,11 @@ enum : int {
     OUTPUT_USB = 3,
 };
 
+// The modes that send the label printer's own commands.
+inline bool IsDirectMode(int mode) {
+    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
+}
+
 class CDiagramEntity {
 public:
     CDiagramEntity();
@@ -129,6 +134,9 @@ public:
     virtual CString FormatHeader() const;
     // The header as a file stores it: each edge as whole pixels turned into inches.
     CString FormatHeaderInInches();
+    // The reverse for a line just parsed: the edges, read as inches, become whole pixels
+    // (the nearest pixel, bounded to the largest coordinate a label holds).
+    void SetRectFromInches();
     // Splits "type:rest"; on exactly two pieces answers the trimmed type and leaves the
     // trimmed rest in line, otherwise answers "" and leaves line alone.
     virtual CString TypeOfLine(CString &line) const;
@@ -216,4 +224,6 @@ void ReserveGroupId(int usedId);
 // Bounds on numbers read from a file, so every later conversion to int stays in range
 // even at the largest zoom.
 constexpr double kMaxFileCoordinate = 100000.0;
+// The same bound on an edge in pixels, after the file's inches are converted.
+constexpr int kMaxEdgePixels = 100000;
 } // namespace core

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FieldTokenizer.h"
 #include "platform/Numbers.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 

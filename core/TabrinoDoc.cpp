@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
-#include "core/FieldTokenizer.h"
-#include "datasource/DataLink.h"
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
+#include "text/FieldTokenizer.h"
 
 const wchar_t *const kUntitledText = L"Untitled";
 
@@ -358,9 +358,9 @@ BOOL CTabrinoDoc::CanCloseFrame() {
 }
 
 void CTabrinoDoc::OnCloseDocument() {
-    CloseDataSource();
+    core::CloseDataSource();
 }
 
 void CTabrinoDoc::PreCloseFrame() {
-    CloseDataSource();
+    core::CloseDataSource();
 }

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "core/DiagramEntityContainer.h"
-#include "platform/DC.h"
 #include "core/TabrinoDoc.h"
+#include "platform/DC.h"
+#include "platform/Numbers.h"
 #include "platform/TextCodec.h"
 
 const UINT REPORT_EDITOR_HSCROLL = RegisterWindowMessage(L"REPORT_EDITOR_HSCROLL");
@@ -21,14 +22,14 @@ void CTabrinoEditor::Report(UINT message, WPARAM wParam) {
 
 void CTabrinoEditor::SetZoom(double zoom) {
     CDiagramEditor::SetZoom(zoom);
-    Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
+    Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(platform::SaturatingTrunc(GetZoom() * 100)));
 }
 
 void CTabrinoEditor::ResetState() {
     CDiagramEditor::ResetState();
     // The reset puts the zoom back to 2.0; the rulers must hear of it like any other zoom.
     if (IsWindow())
-        Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(core::TruncInt(GetZoom() * 100)));
+        Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(platform::SaturatingTrunc(GetZoom() * 100)));
 }
 
 void CTabrinoEditor::SetHScrollPos(int pos) {
@@ -105,8 +106,9 @@ void CTabrinoEditor::RotateBackgroundImage(int angle) {
 void CTabrinoEditor::DrawBackgroundImage(CDC *dc, CRect rect, double zoom) {
     if (!m_backgroundImage.IsValid())
         return;
-    dc->StretchImage(m_backgroundImage, CRect(rect.left + core::RoundPixel(m_marginLeft * zoom),
-                                              rect.top + core::RoundPixel(m_marginTop * zoom),
-                                              rect.right - core::RoundPixel(m_marginRight * zoom) - 1,
-                                              rect.bottom - core::RoundPixel(m_marginBottom * zoom) - 1));
+    dc->StretchImage(m_backgroundImage,
+                     CRect(rect.left + platform::RoundHalfUp(m_marginLeft * zoom),
+                           rect.top + platform::RoundHalfUp(m_marginTop * zoom),
+                           rect.right - platform::RoundHalfUp(m_marginRight * zoom) - 1,
+                           rect.bottom - platform::RoundHalfUp(m_marginBottom * zoom) - 1));
 }

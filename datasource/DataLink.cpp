@@ -1,7 +1,7 @@
 #include "datasource/DataLink.h"
 
-#include "core/FieldTokenizer.h"
-#include "objects/Utility.h"
+#include "text/Escapes.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "objects/BarcodePreview.h"
 
-#include "datasource/DataLink.h"
+#include "core/DataLinkHooks.h"
 #include "objects/EanUpcDigits.h"
 
 void CBarcodePreview::SetText(CString text) {
-    m_text = ProcessFieldPlaceholders(text);
+    m_text = core::ProcessPlaceholders(text);
 }
 
 int CBarcodePreview::CalcCheckDigitLeft(CString text) const {
@@ -29,12 +29,12 @@ struct PreviewGroup {
 constexpr int kHalf = 0;
 constexpr int kQuarter = 1;
 const PreviewGroup kPreviewGroups[] = {
-    {BARCODE_EAN8, 0, 4, kHalf, -25},      {BARCODE_EAN8, 4, 4, kHalf, 40},
-    {BARCODE_EAN13, 0, 1, kQuarter, 11},   {BARCODE_EAN13, 1, 6, kQuarter, 45},
-    {BARCODE_EAN13, 7, 6, kHalf, 60},      {BARCODE_UPCA, 0, 1, kQuarter, 11},
-    {BARCODE_UPCA, 1, 5, kQuarter, 55},    {BARCODE_UPCA, 6, 5, kQuarter, 135},
-    {BARCODE_UPCA, 0, 0, kQuarter, 212},   {BARCODE_UPCE, 0, 1, kQuarter, 38},
-    {BARCODE_UPCE, 1, 6, kQuarter, 75},    {BARCODE_UPCE, 0, 0, kQuarter, 152},
+    {BARCODE_EAN8, 0, 4, kHalf, -25},    {BARCODE_EAN8, 4, 4, kHalf, 40},
+    {BARCODE_EAN13, 0, 1, kQuarter, 11}, {BARCODE_EAN13, 1, 6, kQuarter, 45},
+    {BARCODE_EAN13, 7, 6, kHalf, 60},    {BARCODE_UPCA, 0, 1, kQuarter, 11},
+    {BARCODE_UPCA, 1, 5, kQuarter, 55},  {BARCODE_UPCA, 6, 5, kQuarter, 135},
+    {BARCODE_UPCA, 0, 0, kQuarter, 212}, {BARCODE_UPCE, 0, 1, kQuarter, 38},
+    {BARCODE_UPCE, 1, 6, kQuarter, 75},  {BARCODE_UPCE, 0, 0, kQuarter, 152},
 };
 } // namespace
 

@@ -3,7 +3,6 @@
 #include <map>
 #include <mutex>
 
-#include "core/FieldTokenizer.h"
 #include "objects/EanUpcDigits.h"
 #include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
@@ -12,6 +11,7 @@
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
 #include "platform/tabrinobc/BarWidths.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 
@@ -27,22 +27,6 @@ constexpr int kPlacedHeight = 38;
 constexpr double kTextCellHeight = 11.0;
 // The printer's barcode type of each symbology; the three Code 128 sets print as one type.
 constexpr int kPrinterTypeCode128 = 8;
-
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
-
-LOGPEN NullPen() {
-    LOGPEN pen;
-    pen.style = PS_NULL;
-    return pen;
-}
-
-LOGBRUSH NullBrush() {
-    LOGBRUSH brush;
-    brush.null = true;
-    return brush;
-}
 
 // A rotation outside the four quarter turns uses the geometry of rotation 0.
 int GeometryRotation(int rotation) {
@@ -304,8 +288,7 @@ BOOL CDiagramBarcode::FromLine(const CString &text) {
     m_printerFont = printerFont;
     BuildBitmap(TempBitmapPath());
     SetRotation(rotation);
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 
@@ -349,8 +332,8 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
     pen.style = PS_SOLID;
     pen.width = GetLineWidth();
     pen.color = GetLineColor();
-    const LOGBRUSH oldBrush = dc->SelectBrush(NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
+    const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
     const bool printing = dc->IsPrinting() || IsDirectMode(mode);
 
     if (IsBitmapReady()) {
@@ -471,7 +454,8 @@ void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
     y = objects::ApplyTopRule(y);
 
     const tabrinobc::BarWidths widths = tabrinobc::WidthsForRatio(m_ratio);
-    const int type = m_symbology >= 0 && m_symbology < kPrinterTypeCode128 ? m_symbology : kPrinterTypeCode128;
+    const int type =
+        m_symbology >= 0 && m_symbology < kPrinterTypeCode128 ? m_symbology : kPrinterTypeCode128;
     const std::string head = FormatString(L"B%d,%d,%d,%d,%d,%d,%d,%c,", x, y, m_rotation, type, widths.narrow,
                                           widths.wide, h, m_showText ? L'B' : L'N')
                                  .ToUtf8();
@@ -483,5 +467,6 @@ void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
             break;
         bytes += static_cast<char>(static_cast<unsigned char>(c));
     }
-    objects::SendCommandLines(mode, objects::TranslateFieldCodes(head, bytes, objects::CounterStep::TwoChars));
+    objects::SendCommandLines(mode,
+                              objects::TranslateFieldCodes(head, bytes, objects::CounterStep::TwoChars));
 }

@@ -2,19 +2,15 @@
 
 #include <cstdlib>
 
-#include "core/FieldTokenizer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Wnd.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 146;
-
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
 
 // Point within one pixel of the line.
 bool NearLine(const std::vector<CPoint> &points, const CPoint &p) {
@@ -100,8 +96,7 @@ BOOL CDiagramLine::FromLine(const CString &text) {
     SetLineWidth(InchesToPixels(width));
     SetLineColor(color);
     SetLocked(locked);
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 

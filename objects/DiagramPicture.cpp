@@ -3,42 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FieldTokenizer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFiles.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
+#include "platform/Numbers.h"
 #include "platform/TempFolder.h"
+#include "text/FieldTokenizer.h"
 
 const wchar_t *const kImagePlaceholderText = L"이미지";
 
 namespace {
 constexpr UINT kPropertyTemplate = 104;
 
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
-
-LOGPEN NullPen() {
-    LOGPEN pen;
-    pen.style = PS_NULL;
-    return pen;
-}
-
-LOGBRUSH NullBrush() {
-    LOGBRUSH brush;
-    brush.null = true;
-    return brush;
-}
-
-int Trunc(double v) {
-    if (!(v > -2147483648.0))
-        return INT32_MIN;
-    if (!(v < 2147483647.0))
-        return INT32_MAX;
-    return static_cast<int>(v);
-}
 } // namespace
 
 void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect) {
@@ -47,8 +25,8 @@ void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect) 
     const double w = image.Width(), h = image.Height();
     const double sx = rect.Width() / w, sy = rect.Height() / h;
     const double s = sx <= sy ? sx : sy;
-    const int dw = std::max(1, Trunc(w * s));
-    const int dh = std::max(1, Trunc(h * s));
+    const int dw = std::max(1, platform::SaturatingTrunc(w * s));
+    const int dh = std::max(1, platform::SaturatingTrunc(h * s));
     dc->StretchImage(image, CRect(rect.left, rect.top, rect.left + dw, rect.top + dh));
 }
 
@@ -162,8 +140,7 @@ BOOL CDiagramPicture::FromLine(const CString &text) {
     SetActualSize(actualSize);
     SetLineWidth(InchesToPixels(lineWidth));
     SetRotation(rotation);
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 
@@ -183,8 +160,8 @@ void CDiagramPicture::Draw(CDC *dc, int mode, CRect rect) {
     pen.style = PS_SOLID;
     pen.width = GetLineWidth();
     pen.color = GetLineColor();
-    const LOGBRUSH oldBrush = dc->SelectBrush(NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
+    const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
     dc->Rectangle(rect);
 
     if (!IsBitmapReady()) {

@@ -2,52 +2,33 @@
 
 #include <climits>
 
-#include "core/FieldTokenizer.h"
 #include "objects/DiagramPicture.h"
 #include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/QREncoder.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
+#include "platform/Numbers.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 202;
 const wchar_t *const kDefaultData = L"QR CODE";
 
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
-
-LOGPEN NullPen() {
-    LOGPEN pen;
-    pen.style = PS_NULL;
-    return pen;
-}
-
-LOGBRUSH NullBrush() {
-    LOGBRUSH brush;
-    brush.null = true;
-    return brush;
-}
-
-int Trunc(double v) {
-    if (!(v > -2147483648.0))
-        return INT32_MIN;
-    if (!(v < 2147483647.0))
-        return INT32_MAX;
-    return static_cast<int>(v);
-}
-
 // The QR code's own size factor at 150, 200 and 250 percent; other zooms follow the
 // common rule, so the printed size never depends on the screen zoom.
 int ScaleSize(int value, int percent) {
     switch (percent) {
-    case 150: return Trunc(value * 1.35);
-    case 200: return value;
-    case 250: return Trunc(value * 0.79);
-    default: return objects::ScaleToPrinter(value, percent);
+    case 150:
+        return platform::SaturatingTrunc(value * 1.35);
+    case 200:
+        return value;
+    case 250:
+        return platform::SaturatingTrunc(value * 0.79);
+    default:
+        return objects::ScaleToPrinter(value, percent);
     }
 }
 
@@ -96,15 +77,16 @@ CString CDiagramQRCode::DisplayText() const {
 CDiagramQRCode::BuildKey CDiagramQRCode::KeyFor(const std::string &content) const {
     BuildKey key;
     key.content = content;
-    const int settings[7] = {m_encodeOption1, m_mode, m_version, m_encodeOption2, m_encodeOption3, m_errorLevel,
-                             m_encoding};
+    const int settings[7] = {m_encodeOption1, m_mode,       m_version, m_encodeOption2,
+                             m_encodeOption3, m_errorLevel, m_encoding};
     std::copy(std::begin(settings), std::end(settings), key.settings);
     return key;
 }
 
 void CDiagramQRCode::BuildBitmap(CString path) {
     SetImagePath(path);
-    const std::string content = GetTitle().IsEmpty() ? std::string() : platform::WideToCp949(DisplayText().str());
+    const std::string content =
+        GetTitle().IsEmpty() ? std::string() : platform::WideToCp949(DisplayText().str());
     const BuildKey key = KeyFor(content);
     if (m_built && key == m_builtKey)
         return;
@@ -118,9 +100,9 @@ void CDiagramQRCode::BuildBitmap(CString path) {
     // The module size argument is the list index plus one; an index at the top of the int
     // range must not overflow on the way (the library takes it as out of range).
     const int moduleSize = m_encodeOption2 == INT_MAX ? INT_MAX : m_encodeOption2 + 1;
-    const int result = objects::GetQREncoder().Encode(content.c_str(), file.c_str(), 81, 81, m_encodeOption1, m_mode,
-                                                      m_version, moduleSize, 1, m_encodeOption3, m_errorLevel,
-                                                      m_encoding);
+    const int result =
+        objects::GetQREncoder().Encode(content.c_str(), file.c_str(), 81, 81, m_encodeOption1, m_mode,
+                                       m_version, moduleSize, 1, m_encodeOption3, m_errorLevel, m_encoding);
     if (result != 0)
         return;
     platform::Raster symbol = platform::Raster::LoadFile(file).Flattened();
@@ -186,8 +168,9 @@ CString CDiagramQRCode::ToLine() {
     EscapeText(data);
     CString tail;
     tail.Format(L",%s,%i,%i,%i,%i,%f,%i,%i,%i,%i,%i,%i,%i,%i;", data.c_str(), m_fixedRatio, IsLocked(),
-                static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()), m_encodeOption1,
-                m_mode, m_version, m_encodeOption2, m_rotation, m_encodeOption3, m_errorLevel, m_encoding);
+                static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()),
+                m_encodeOption1, m_mode, m_version, m_encodeOption2, m_rotation, m_encodeOption3,
+                m_errorLevel, m_encoding);
     return FormatHeaderInInches() + tail;
 }
 
@@ -225,8 +208,7 @@ BOOL CDiagramQRCode::FromLine(const CString &text) {
     SetEncodeOption3(settings[5]);
     SetErrorLevel(settings[6]);
     SetEncoding(settings[7]);
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 
@@ -246,8 +228,8 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
     pen.style = PS_SOLID;
     pen.width = GetLineWidth();
     pen.color = GetLineColor();
-    const LOGBRUSH oldBrush = dc->SelectBrush(NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
+    const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
     dc->Rectangle(rect);
 
     // The symbol follows the content and settings before anything is shown, so a content
@@ -266,8 +248,9 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
         dc->SelectPen(oldPen);
         dc->SelectBrush(oldBrush);
         if (IsDirectMode(mode))
-            objects::ReportRefusal(L"QR 코드를 만들 수 없어 인쇄하지 못했습니다 (내용이 비었거나, 모드에 맞지 "
-                                   L"않거나, 너무 깁니다).\r\n");
+            objects::ReportRefusal(
+                L"QR 코드를 만들 수 없어 인쇄하지 못했습니다 (내용이 비었거나, 모드에 맞지 "
+                L"않거나, 너무 깁니다).\r\n");
         return;
     }
     dc->SelectPen(oldPen);
@@ -297,7 +280,8 @@ void CDiagramQRCode::PrintSymbol(CDC *dc, int mode, const CRect &rect) {
     DrawImage(dc, shifted);
 
     const int size = ScaleSize(shifted.right, p) - ScaleSize(shifted.left, p);
-    const int x = objects::ScaleToPrinter(objects::ApplyMargin(shifted.left, objects::MarginRule::Keep), p) + 6;
+    const int x =
+        objects::ScaleToPrinter(objects::ApplyMargin(shifted.left, objects::MarginRule::Keep), p) + 6;
     const int y = objects::ScaleToPrinter(shifted.top, p) - 26;
     const int rotation = m_rotation >= 1 && m_rotation <= 3 ? m_rotation : 0;
     const int version = m_version >= 0 && m_version <= 5 ? m_version + 1 : 3;

@@ -1,19 +1,16 @@
 #include "objects/DiagramRect.h"
 
-#include "core/FieldTokenizer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 145;
 // The box's top is taken half a top offset up before and after scaling.
 constexpr int kBoxTopStep = PRINT_TOP_OFFSET / 2;
 
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
 } // namespace
 
 CDiagramRect::CDiagramRect() {
@@ -64,8 +61,7 @@ BOOL CDiagramRect::FromLine(const CString &text) {
     SetNoOutline(noOutline);
     SetNoFill(noFill);
     SetLocked(locked);
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 
@@ -83,21 +79,16 @@ void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const {
     LOGBRUSH brush;
     brush.color = GetFillColor();
 
-    LOGBRUSH nullBrush;
-    nullBrush.null = true;
-    LOGPEN nullPen;
-    nullPen.style = PS_NULL;
-
     LOGBRUSH oldBrush;
     if (GetNoFill()) {
-        oldBrush = dc->SelectBrush(nullBrush);
+        oldBrush = dc->SelectBrush(platform::NullBrush());
     } else {
         oldBrush = dc->SelectBrush(brush);
         dc->Rectangle(rect);
     }
     LOGPEN oldPen;
     if (GetNoOutline()) {
-        oldPen = dc->SelectPen(nullPen);
+        oldPen = dc->SelectPen(platform::NullPen());
     } else {
         oldPen = dc->SelectPen(pen);
         dc->Rectangle(rect);

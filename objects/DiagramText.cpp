@@ -3,13 +3,14 @@
 #include <cmath>
 #include <vector>
 
-#include "core/FieldTokenizer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PrinterOutput.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
+#include "platform/Numbers.h"
 #include "platform/TextCodec.h"
+#include "text/FieldTokenizer.h"
 
 namespace {
 
@@ -36,30 +37,6 @@ const int kPreviewHeight[3][3][4] = {
 
 bool InRange(int v, int count) {
     return v >= 0 && v < count;
-}
-
-int Trunc(double v) {
-    if (!(v > -2147483648.0))
-        return INT32_MIN;
-    if (!(v < 2147483647.0))
-        return INT32_MAX;
-    return static_cast<int>(v);
-}
-
-bool IsDirectMode(int mode) {
-    return mode == OUTPUT_SERIAL || mode == OUTPUT_USB;
-}
-
-LOGPEN NullPen() {
-    LOGPEN pen;
-    pen.style = PS_NULL;
-    return pen;
-}
-
-LOGBRUSH NullBrush() {
-    LOGBRUSH brush;
-    brush.null = true;
-    return brush;
 }
 
 void SetFaceName(LOGFONT &font, const CString &face) {
@@ -258,8 +235,7 @@ BOOL CDiagramText::FromLine(const CString &text) {
     m_fontName = face;
     m_textColor = textColor;
 
-    SetRect(CRect(InchesToPixels(GetLeft()), InchesToPixels(GetTop()), InchesToPixels(GetRight()),
-                  InchesToPixels(GetBottom())));
+    SetRectFromInches();
     return TRUE;
 }
 
@@ -279,13 +255,13 @@ LOGFONT CDiagramText::BuildFont(double zoom) const {
             heightStep = kPreviewHeight[m_vertScale][m_horzScale][m_printerFontSize];
         }
         const double f = p == 150 ? 0.68 : p == 250 ? 1.21 : 0.95;
-        font.lfHeight = Trunc(base * zoom + 0.5) + heightStep;
-        font.lfWidth = Trunc(widthStep * f);
+        font.lfHeight = platform::RoundHalfUp(base * zoom) + heightStep;
+        font.lfWidth = platform::SaturatingTrunc(widthStep * f);
     } else {
         SetFaceName(font, m_fontName);
-        font.lfHeight = Trunc(m_fontHeight * zoom + 0.5);
+        font.lfHeight = platform::RoundHalfUp(m_fontHeight * zoom);
         if (p == 150 || p == 250)
-            font.lfHeight = Trunc(font.lfHeight * 0.98);
+            font.lfHeight = platform::SaturatingTrunc(font.lfHeight * 0.98);
         font.lfWidth = 0;
     }
     font.lfItalic = static_cast<BYTE>(m_italic);
@@ -308,8 +284,8 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     pen.color = GetLineColor();
     LOGBRUSH brush;
     brush.color = GetFillColor();
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? NullPen() : pen);
-    const LOGBRUSH oldBrush = dc->SelectBrush(GetNoFill() ? NullBrush() : brush);
+    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
+    const LOGBRUSH oldBrush = dc->SelectBrush(GetNoFill() ? platform::NullBrush() : brush);
     dc->Rectangle(rect);
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
@@ -356,7 +332,7 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
             dc->FillSolidRect(cell, RGB(0, 0, 0));
 
         const double m = p == 150 ? 1.44 : p == 250 ? 0.82 : 1.05;
-        const CSize limit(Trunc(half.cx * m), Trunc(half.cy * m));
+        const CSize limit(platform::SaturatingTrunc(half.cx * m), platform::SaturatingTrunc(half.cy * m));
         SetMinSize(limit);
         SetMaxSize(limit);
 

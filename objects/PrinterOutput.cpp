@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/Numbers.h"
 #include "platform/TextCodec.h"
 
 namespace objects {
@@ -18,22 +19,14 @@ int ZoomPercent(double zoom) {
     return static_cast<int>(p);
 }
 
-static int SaturateToInt(double v) {
-    if (!(v > std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (!(v < std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v); // truncates toward zero
-}
-
 int ScaleToPrinter(int value, int percent) {
     switch (percent) {
     case 150:
-        return SaturateToInt(value * 1.33);
+        return platform::SaturatingTrunc(value * 1.33);
     case 200:
         return value;
     case 250:
-        return SaturateToInt(value * 0.8);
+        return platform::SaturatingTrunc(value * 0.8);
     default:
         break;
     }
@@ -41,7 +34,7 @@ int ScaleToPrinter(int value, int percent) {
         return value;
     // 200 / p in whole numbers, so that 199 percent gives exactly what 200 / 199 says.
     const int64_t scaled = static_cast<int64_t>(value) * 200 / percent;
-    return SaturateToInt(static_cast<double>(scaled));
+    return platform::SaturatingTrunc(static_cast<double>(scaled));
 }
 
 int ApplyMargin(int x, MarginRule rule) {

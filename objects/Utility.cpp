@@ -11,47 +11,6 @@
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
 
-int g_screenDpi = 96;
-
-double PixelsToInches(int pixels) {
-    return static_cast<double>(pixels) / g_screenDpi;
-}
-
-int InchesToPixels(double inches) {
-    return platform::RoundHalfUp(g_screenDpi * inches);
-}
-
-int PointTenthsToPixels(int tenths) {
-    return platform::RoundHalfUp(tenths / 10.0 * (g_screenDpi / 72.0));
-}
-
-double RoundTo2Decimals(double x) {
-    return static_cast<double>(platform::SaturatingTrunc(x * 100.0 + 0.5)) / 100.0;
-}
-
-namespace {
-struct Escape {
-    const wchar_t *text;
-    const wchar_t *escaped;
-};
-// Applied in this order both ways.
-constexpr Escape kEscapes[] = {
-    {L":", L"\\colon"}, {L";", L"\\semicolon"}, {L",", L"\\comma"},
-    {L"|", L"\\bar"},   {L"#", L"\\hash"},      {L"\r\n", L"\\newline"},
-};
-} // namespace
-
-void EscapeText(CString &text) {
-    objects::NormalizeLineBreaks(text);
-    for (const Escape &e : kEscapes)
-        text.Replace(e.text, e.escaped);
-}
-
-void UnescapeText(CString &text) {
-    for (const Escape &e : kEscapes)
-        text.Replace(e.escaped, e.text);
-}
-
 void SplitString(const CString &source, std::vector<CString> &out, CString separator) {
     out.clear();
     const std::wstring &s = source.str();
@@ -207,28 +166,3 @@ int AnsiToWide(const char *text, wchar_t **out) {
 void CoTaskMemFree(void *block) {
     std::free(block);
 }
-
-namespace objects {
-
-void NormalizeLineBreaks(CString &text) {
-    const std::wstring &s = text.str();
-    if (s.find_first_of(L"\r\n") == std::wstring::npos)
-        return;
-    std::wstring out;
-    out.reserve(s.size() + 8);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const wchar_t c = s[i];
-        if (c == L'\r') {
-            out += L"\r\n";
-            if (i + 1 < s.size() && s[i + 1] == L'\n')
-                ++i;
-        } else if (c == L'\n') {
-            out += L"\r\n";
-        } else {
-            out += c;
-        }
-    }
-    text = CString(std::move(out));
-}
-
-} // namespace objects

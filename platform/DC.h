@@ -40,6 +40,20 @@ struct LOGBRUSH {
     bool operator==(const LOGBRUSH &) const = default;
 };
 
+namespace platform {
+// The stock "draw nothing" pen and brush (GDI's NULL_PEN and NULL_BRUSH).
+inline LOGPEN NullPen() {
+    LOGPEN pen;
+    pen.style = PS_NULL;
+    return pen;
+}
+inline LOGBRUSH NullBrush() {
+    LOGBRUSH brush;
+    brush.null = true;
+    return brush;
+}
+} // namespace platform
+
 struct TEXTMETRIC {
     LONG tmHeight = 0;
     LONG tmAscent = 0;

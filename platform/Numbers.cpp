@@ -64,4 +64,9 @@ int SaturatingTrunc(double value)
     return static_cast<int>(value);
 }
 
+int RoundHalfUp(double value)
+{
+    return SaturatingTrunc(std::floor(value + 0.5));
+}
+
 } // namespace platform

@@ -24,7 +24,9 @@ std::optional<double> ParseDouble(std::wstring_view text);
 // NaN gives 0.
 int SaturatingTrunc(double value);
 
-// The program's rounding for pixels: add 0.5, then truncate toward zero (saturating).
-inline int RoundHalfUp(double value) { return SaturatingTrunc(value + 0.5); }
+// The program's one rounding to whole pixels: the nearest integer, halves upward
+// (floor of value + 0.5), saturating. Negative edges round the same way as positive ones,
+// so a value read back from inches lands on the pixel it was written from.
+int RoundHalfUp(double value);
 
 } // namespace platform

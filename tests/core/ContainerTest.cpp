@@ -316,12 +316,12 @@ TEST_F(Side, GroupTakesAnIdEvenWithNothingSelected)
 TEST_F(Side, ExtentOfTheObjects)
 {
     EXPECT_EQ(side.GetStartPoint(), CSize(2000, 2000));
-    EXPECT_EQ(side.GetTotalSize(), CSize(-1999, -1999));
+    EXPECT_EQ(side.GetTotalSize(), CSize(-2000, -2000));
 
     AddObject(L"a", 10.4, 20.6);   // 10.4..30.4 x 20.6..30.6
     AddObject(L"b", 100, -5);      // 100..120 x -5..5
-    EXPECT_EQ(side.GetStartPoint(), CSize(10, -4));   // trunc(-5 + 0.5) = -4
-    EXPECT_EQ(side.GetTotalSize(), CSize(110, 35));   // 120 - 10, 30.6 + 4
+    EXPECT_EQ(side.GetStartPoint(), CSize(10, -5));   // the nearest pixel, below zero too
+    EXPECT_EQ(side.GetTotalSize(), CSize(110, 36));   // 120 - 10, 30.6 + 5 rounded
 }
 
 TEST_F(Side, SelectAllBroadcastsGroupsAndMarksTheSide)

@@ -6,7 +6,7 @@
 
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "FakeWindowPeer.h"
 
 // A label object that draws one rectangle in its own pen colour, so a recorded paint shows

@@ -55,9 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"down at zoom 5 is still one pixel", VK_DOWN, false, FALSE, 5.0, CRect(10, 10, 50, 30),
                   CRect(10, 11, 50, 31)},
         ArrowCase{"left from x = 1", VK_LEFT, false, FALSE, 2.0, CRect(1, 10, 41, 30), CRect(0, 10, 40, 30)},
-        // At the left edge -1 rounds (add a half, truncate toward zero) to 0 while the right
-        // edge moves: the object loses a pixel of width instead of leaving the paper.
-        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30), CRect(0, 10, 39, 30)},
+        // Without a restraint an object moves off the paper whole, keeping its size.
+        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30), CRect(-1, 10, 39, 30)},
+        ArrowCase{"left when partly off the left edge", VK_LEFT, false, FALSE, 2.0, CRect(-10, 10, 30, 30),
+                  CRect(-11, 10, 29, 30)},
+        ArrowCase{"up when partly off the top edge", VK_UP, false, FALSE, 1.0, CRect(10, -7, 50, 30),
+                  CRect(10, -8, 50, 29)},
         ArrowCase{"snap at zoom 2: step 5, 21 + 5 snaps to 31", VK_RIGHT, false, TRUE, 2.0, CRect(21, 21, 61, 41),
                   CRect(31, 21, 71, 41)},
         ArrowCase{"snap at zoom 5: step 2, 21 + 2 snaps back to 21", VK_RIGHT, false, TRUE, 5.0,

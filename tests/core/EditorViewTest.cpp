@@ -187,10 +187,11 @@ TEST_F(EditorTest, CoordinateConversionsRoundAndFollowTheScroll)
     editor.SetVScrollPos(7);
     CRect r(20, 10, 10, 40);  // not normalised
     editor.ObjectToWindowRect(r);
-    // Half a pixel is added, then truncated toward zero: -9.5 becomes -9, not -10.
-    EXPECT_EQ(r, CRect(-9, 13, 10, 73));
+    // Each edge to the nearest pixel, left of the window as right of it: the way back
+    // gives the same rectangle.
+    EXPECT_EQ(r, CRect(-10, 13, 10, 73));
     editor.WindowToObjectRect(r);
-    EXPECT_EQ(r, CRect(11, 10, 20, 40));
+    EXPECT_EQ(r, CRect(10, 10, 20, 40));
     CPoint p(5, 6);
     editor.WindowToObjectPoint(p);
     EXPECT_EQ(p, CPoint(18, 7));  // (5 + 30) / 2 + 0.5, (6 + 7) / 2 + 0.5

@@ -197,7 +197,7 @@ TEST(Geometry, MoveByKeepsLimitsAndDrawZoomedRoundsEveryEdge)
     obj.SetRect(10.3, -10.3, 20.25, 0.24);
     obj.DrawZoomed(nullptr, OUTPUT_SCREEN, 2.0);
     ASSERT_EQ(obj.drawn.size(), 1u);
-    EXPECT_EQ(obj.drawn[0].rect, CRect(21, -20, 41, 0));
+    EXPECT_EQ(obj.drawn[0].rect, CRect(21, -21, 41, 0));
     EXPECT_DOUBLE_EQ(obj.GetZoom(), 2.0);
 
     obj.SetMinSize(CSize(50, -1));

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/Wnd.h"
 
 struct FakeWindowPeer : IWindowPeer {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/DiagramEntity.h"
-#include "core/FieldTokenizer.h"
+#include "text/FieldTokenizer.h"
 #include "objects/Utility.h"
 
 class TestEntity : public CDiagramEntity {

@@ -7,7 +7,7 @@
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
-#include "objects/ObjectTestSupport.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "objects/PrinterOutput.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/MemoryDC.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 class FakeMemoryDC : public platform::MemoryDC {
 public:

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "objects/LabelObjects.h"
-#include "objects/RecordingPrinter.h"
+#include "tests/objects/RecordingPrinter.h"
 #include "objects/Utility.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 class ObjectTest : public ::testing::Test {
 protected:

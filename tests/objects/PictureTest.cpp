@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "objects/DiagramPicture.h"
-#include "objects/ObjectTestSupport.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "objects/PictureFiles.h"
 #include "objects/PictureFixtures.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;
 using platform::DrawKind;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "objects/PrinterOutput.h"
-#include "objects/RecordingPrinter.h"
+#include "tests/objects/RecordingPrinter.h"
 
 using namespace objects;
 

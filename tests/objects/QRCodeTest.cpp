@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "objects/DiagramQRCode.h"
-#include "objects/ObjectTestSupport.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "objects/QREncoder.h"
 #include "peers/QrReader.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
 

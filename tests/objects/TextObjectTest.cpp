@@ -6,7 +6,7 @@
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramText.h"
-#include "objects/ObjectTestSupport.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "objects/PrinterOutput.h"
 
 using platform::DrawKind;

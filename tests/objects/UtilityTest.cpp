@@ -8,95 +8,11 @@
 #include <unistd.h>
 
 #include "objects/Utility.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Each case sets its own resolution and puts 96 back.
-class Units : public ::testing::Test {
-protected:
-    void TearDown() override { g_screenDpi = 96; }
-};
-
-TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp)
-{
-    // Before the view sets the screen's resolution it is already 96, never 0.
-    EXPECT_EQ(g_screenDpi, 96);
-    EXPECT_DOUBLE_EQ(PixelsToInches(48), 0.5);
-    EXPECT_EQ(InchesToPixels(0.5), 48);
-    EXPECT_EQ(InchesToPixels(0.49), 47);
-    EXPECT_EQ(InchesToPixels(0.495), 48);
-    EXPECT_EQ(InchesToPixels(-0.6), -57);
-    EXPECT_EQ(InchesToPixels(1e300), INT_MAX);
-    EXPECT_EQ(InchesToPixels(-1e300), INT_MIN);
-    EXPECT_EQ(PointTenthsToPixels(120), 16);  // 12 pt at 96 dpi
-
-    g_screenDpi = 120;
-    EXPECT_EQ(InchesToPixels(1.0), 120);
-    EXPECT_DOUBLE_EQ(PixelsToInches(60), 0.5);
-    g_screenDpi = 0;
-    EXPECT_EQ(InchesToPixels(123.4), 0);
-}
-
-TEST(Rounding, TwoDecimals)
-{
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.234), 1.23);
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.236), 1.24);
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(-1.237), -1.23);
-}
-
-struct EscapeCase {
-    const wchar_t *plain;
-    const wchar_t *escaped;
-};
-
-class Escapes : public ::testing::TestWithParam<EscapeCase> {};
-
-TEST_P(Escapes, BothWays)
-{
-    CString s = GetParam().plain;
-    EscapeText(s);
-    EXPECT_EQ(s, CString(GetParam().escaped));
-    UnescapeText(s);
-    CString want = GetParam().plain;
-    // Lone line breaks are written as a line break and read back as CR LF.
-    std::wstring w;
-    for (size_t i = 0; i < want.str().size(); ++i) {
-        const wchar_t c = want.str()[i];
-        if (c == L'\r' && i + 1 < want.str().size() && want.str()[i + 1] == L'\n') {
-            w += L"\r\n";
-            ++i;
-        } else if (c == L'\r' || c == L'\n') {
-            w += L"\r\n";
-        } else {
-            w += c;
-        }
-    }
-    EXPECT_EQ(s, CString(w));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Escapes,
-    ::testing::Values(EscapeCase{L"a:b;c,d|e#f\r\ng", L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg"},
-                      EscapeCase{L"", L""}, EscapeCase{L"plain 한글 text", L"plain 한글 text"},
-                      EscapeCase{L"::", L"\\colon\\colon"}, EscapeCase{L"a\\b", L"a\\b"},
-                      EscapeCase{L"one\ntwo", L"one\\newlinetwo"}, EscapeCase{L"one\rtwo", L"one\\newlinetwo"},
-                      EscapeCase{L"\r\r\n\n", L"\\newline\\newline\\newline"}));
-
-TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected)
-{
-    CString s = L"x\\comma";
-    EscapeText(s);
-    EXPECT_EQ(s, CString(L"x\\comma"));
-    UnescapeText(s);
-    EXPECT_EQ(s, CString(L"x,"));
-
-    CString upper = L"\\Comma\\BAR";
-    UnescapeText(upper);
-    EXPECT_EQ(upper, CString(L"\\Comma\\BAR"));
-}
 
 TEST(Split, AtCrLf)
 {

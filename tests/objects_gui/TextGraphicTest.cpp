@@ -14,7 +14,7 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramText.h"
 #include "peers/QrReader.h"
-#include "objects/RecordingPrinter.h"
+#include "tests/objects/RecordingPrinter.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"

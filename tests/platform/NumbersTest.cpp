@@ -74,8 +74,12 @@ TEST(Numbers, SaturatingTruncation)
     EXPECT_EQ(platform::SaturatingTrunc(-INFINITY), INT_MIN);
     EXPECT_EQ(platform::SaturatingTrunc(NAN), 0);
     EXPECT_EQ(platform::SaturatingTrunc(2147483646.9), 2147483646);
-    EXPECT_EQ(platform::RoundHalfUp(-20.6), -20);
+    EXPECT_EQ(platform::RoundHalfUp(-20.6), -21);
     EXPECT_EQ(platform::RoundHalfUp(20.6), 21);
+    EXPECT_EQ(platform::RoundHalfUp(-20.5), -20);  // halves go up on both sides of zero
+    EXPECT_EQ(platform::RoundHalfUp(20.5), 21);
+    EXPECT_EQ(platform::RoundHalfUp(3e9), INT_MAX);
+    EXPECT_EQ(platform::RoundHalfUp(-3e9), INT_MIN);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

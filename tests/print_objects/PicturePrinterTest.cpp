@@ -16,7 +16,7 @@
 #include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 namespace {

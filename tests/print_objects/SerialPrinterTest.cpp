@@ -11,14 +11,14 @@
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "objects/FakeMemoryDC.h"
+#include "tests/objects/FakeMemoryDC.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 namespace {

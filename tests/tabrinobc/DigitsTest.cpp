@@ -10,7 +10,7 @@
 #include "objects/BarCodeDraw.h"
 #include "objects/EanUpcDigits.h"
 #include "peers/ZbarReader.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "tabrinobc/ZintText.h"
 
 namespace {

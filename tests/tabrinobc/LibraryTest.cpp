@@ -13,7 +13,7 @@
 #include "objects/BarCodeDraw.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/tabrinobc/BarWidths.h"
 #include "platform/tabrinobc/TabrinoBC.h"
 

@@ -6,7 +6,7 @@
 #include "app/ColorStatic.h"
 #include "app/SplashWnd.h"
 #include "core/FakeWindowPeer.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/TextCodec.h"
 
 using platform::DrawKind;

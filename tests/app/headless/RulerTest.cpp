@@ -7,7 +7,7 @@
 #include "app/FrameHelpers.h"
 #include "app/RulerHorz.h"
 #include "app/RulerVert.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

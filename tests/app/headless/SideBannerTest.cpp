@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KCSideBannerWnd.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

@@ -16,7 +16,7 @@
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/Wnd.h"
 
 class ScriptedProgress : public app::PrintProgress {

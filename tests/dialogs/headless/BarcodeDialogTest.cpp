@@ -5,7 +5,7 @@
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "objects/DiagramBarcode.h"
 #include "platform/Raster.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 namespace {
 

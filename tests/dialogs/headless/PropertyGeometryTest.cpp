@@ -92,9 +92,9 @@ struct TypedCase {
     const wchar_t *typed;
     double pixels;  // what the field stands for
 };
-// (Negative values round toward zero after adding a half, as every conversion does.)
+// (Negative values round to the nearest hundredth like positive ones: -75.585 is -75.59.)
 const TypedCase kTyped[] = {
-    {L"10.00  mm", 37.8}, {L"-20", -75.58}, {L"abc", 0.0}, {L"5000", 3779.68}, {L"-35 mm", -75.58},
+    {L"10.00  mm", 37.8}, {L"-20", -75.59}, {L"abc", 0.0}, {L"5000", 3779.68}, {L"-35 mm", -75.59},
 };
 
 TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels)

@@ -10,7 +10,7 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/PictureFixtures.h"
 #include "peers/QrReader.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/dialogs/FieldCodeGroup.h"
 #include "app/dialogs/PropertyTextDlg.h"
 #include "objects/DiagramText.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 namespace {
 

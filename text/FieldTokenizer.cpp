@@ -1,4 +1,4 @@
-#include "core/FieldTokenizer.h"
+#include "text/FieldTokenizer.h"
 
 #include "platform/Numbers.h"
 

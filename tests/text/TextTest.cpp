@@ -1,0 +1,134 @@
+// The low-level text rules: units, escapes and the field tokenizer.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "text/Escapes.h"
+#include "text/FieldTokenizer.h"
+#include "text/Units.h"
+
+namespace {
+
+// Each case sets its own resolution and puts 96 back.
+class Units : public ::testing::Test {
+protected:
+    void TearDown() override { g_screenDpi = 96; }
+};
+
+TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp)
+{
+    // Before the view sets the screen's resolution it is already 96, never 0.
+    EXPECT_EQ(g_screenDpi, 96);
+    EXPECT_DOUBLE_EQ(PixelsToInches(48), 0.5);
+    EXPECT_EQ(InchesToPixels(0.5), 48);
+    EXPECT_EQ(InchesToPixels(0.49), 47);
+    EXPECT_EQ(InchesToPixels(0.495), 48);
+    EXPECT_EQ(InchesToPixels(-0.6), -58);  // -57.6: the nearest pixel, not toward zero
+    EXPECT_EQ(InchesToPixels(-0.005), 0);  // -0.48
+    EXPECT_EQ(InchesToPixels(1e300), INT_MAX);
+    EXPECT_EQ(InchesToPixels(-1e300), INT_MIN);
+    EXPECT_EQ(PointTenthsToPixels(120), 16);  // 12 pt at 96 dpi
+
+    g_screenDpi = 120;
+    EXPECT_EQ(InchesToPixels(1.0), 120);
+    EXPECT_DOUBLE_EQ(PixelsToInches(60), 0.5);
+    g_screenDpi = 0;
+    EXPECT_EQ(InchesToPixels(123.4), 0);
+}
+
+TEST(Rounding, TwoDecimals)
+{
+    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.234), 1.23);
+    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.236), 1.24);
+    EXPECT_DOUBLE_EQ(RoundTo2Decimals(-1.237), -1.24);
+}
+
+struct EscapeCase {
+    const char *name;
+    const wchar_t *plain;
+    const wchar_t *escaped;
+    const wchar_t *readBack; // lone line breaks come back as CR LF
+};
+
+class Escapes : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escapes, BothWays)
+{
+    CString s = GetParam().plain;
+    EscapeText(s);
+    EXPECT_EQ(s, CString(GetParam().escaped));
+    UnescapeText(s);
+    EXPECT_EQ(s, CString(GetParam().readBack));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Escapes,
+    ::testing::Values(
+        EscapeCase{"every_escape", L"a:b;c,d|e#f\r\ng", L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg",
+                   L"a:b;c,d|e#f\r\ng"},
+        EscapeCase{"empty", L"", L"", L""},
+        EscapeCase{"plain", L"plain 한글 text", L"plain 한글 text", L"plain 한글 text"},
+        EscapeCase{"repeated", L"::", L"\\colon\\colon", L"::"},
+        EscapeCase{"backslash_alone", L"a\\b", L"a\\b", L"a\\b"},
+        EscapeCase{"lone_lf", L"one\ntwo", L"one\\newlinetwo", L"one\r\ntwo"},
+        EscapeCase{"lone_cr", L"one\rtwo", L"one\\newlinetwo", L"one\r\ntwo"},
+        EscapeCase{"mixed_breaks", L"\r\r\n\n", L"\\newline\\newline\\newline", L"\r\n\r\n\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected)
+{
+    CString s = L"x\\comma";
+    EscapeText(s);
+    EXPECT_EQ(s, CString(L"x\\comma"));
+    UnescapeText(s);
+    EXPECT_EQ(s, CString(L"x,"));
+
+    CString upper = L"\\Comma\\BAR";
+    UnescapeText(upper);
+    EXPECT_EQ(upper, CString(L"\\Comma\\BAR"));
+}
+
+struct TokenCase {
+    const char *name;
+    const wchar_t *text;
+    std::vector<std::wstring> pieces;
+};
+
+class Tokenizer : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokenizer, KeepsEveryPiece)
+{
+    const CFieldTokenizer tok(GetParam().text, L",");
+    ASSERT_EQ(tok.GetCount(), static_cast<int>(GetParam().pieces.size()));
+    for (int i = 0; i < tok.GetCount(); ++i)
+        EXPECT_EQ(tok[i].str(), GetParam().pieces[static_cast<size_t>(i)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Tokenizer,
+                         ::testing::Values(TokenCase{"empty", L"", {L""}}, TokenCase{"one", L"a", {L"a"}},
+                                           TokenCase{"empty_middle", L"a,,b", {L"a", L"", L"b"}},
+                                           TokenCase{"trailing", L"a,", {L"a", L""}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, NumbersSaturateAndOutOfRangeIndicesGiveNothing)
+{
+    const CFieldTokenizer tok(L"99999999999,-99999999999,1e999,2.5,x", L",");
+    int i = 7;
+    double d = 7;
+    CString s = L"keep";
+    EXPECT_TRUE(tok.GetField(0, i));
+    EXPECT_EQ(i, INT_MAX);
+    tok.GetField(1, i);
+    EXPECT_EQ(i, INT_MIN);
+    EXPECT_FALSE(tok.GetField(2, d));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_TRUE(tok.GetField(3, d));
+    EXPECT_EQ(d, 2.5);
+    tok.GetField(99, s);
+    EXPECT_EQ(s, CString());
+    tok.GetField(-1, i);
+    EXPECT_EQ(i, 0);
+}
+
+} // namespace

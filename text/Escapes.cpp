@@ -1,0 +1,68 @@
+#include "text/Escapes.h"
+
+#include <string>
+
+namespace {
+struct Escape {
+    const wchar_t *text;
+    const wchar_t *escaped;
+};
+// Applied in this order both ways.
+constexpr Escape kEscapes[] = {
+    {L":", L"\\colon"}, {L";", L"\\semicolon"}, {L",", L"\\comma"},
+    {L"|", L"\\bar"},   {L"#", L"\\hash"},      {L"\r\n", L"\\newline"},
+};
+constexpr Escape kHeaderEscapes[] = {
+    {L":", L"\\colon"},
+    {L";", L"\\semicolon"},
+    {L",", L"\\comma"},
+    {L"\r\n", L"\\newline"},
+};
+} // namespace
+
+void EscapeText(CString &text) {
+    text::NormalizeLineBreaks(text);
+    for (const Escape &e : kEscapes)
+        text.Replace(e.text, e.escaped);
+}
+
+void UnescapeText(CString &text) {
+    for (const Escape &e : kEscapes)
+        text.Replace(e.escaped, e.text);
+}
+
+namespace text {
+
+void NormalizeLineBreaks(CString &text) {
+    const std::wstring &s = text.str();
+    if (s.find_first_of(L"\r\n") == std::wstring::npos)
+        return;
+    std::wstring out;
+    out.reserve(s.size() + 8);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const wchar_t c = s[i];
+        if (c == L'\r') {
+            out += L"\r\n";
+            if (i + 1 < s.size() && s[i + 1] == L'\n')
+                ++i;
+        } else if (c == L'\n') {
+            out += L"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    text = CString(std::move(out));
+}
+
+void EscapeHeaderText(CString &text) {
+    NormalizeLineBreaks(text);
+    for (const Escape &e : kHeaderEscapes)
+        text.Replace(e.text, e.escaped);
+}
+
+void UnescapeHeaderText(CString &text) {
+    for (const Escape &e : kHeaderEscapes)
+        text.Replace(e.escaped, e.text);
+}
+
+} // namespace text

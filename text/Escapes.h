@@ -1,0 +1,20 @@
+// The escapes that keep a text inside one field of an object line, and the one line-break
+// rule for text entering an object.
+#pragma once
+
+#include "platform/MfcString.h"
+
+// ":" ";" "," "|" "#" and CR LF to "\colon" "\semicolon" "\comma" "\bar" "\hash"
+// "\newline", and back. A lone CR or LF is also written as "\newline", so no text can
+// break the line it is written in; it reads back as CR LF.
+void EscapeText(CString &text);
+void UnescapeText(CString &text);
+
+namespace text {
+// Lone CR or LF becomes CR LF; text entering an object goes through here.
+void NormalizeLineBreaks(CString &text);
+
+// The object header's own escapes (title and name): ":" ";" "," and line breaks only.
+void EscapeHeaderText(CString &text);
+void UnescapeHeaderText(CString &text);
+} // namespace text

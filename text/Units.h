@@ -1,0 +1,19 @@
+// Units of a label: screen pixels at zoom 1.0 in memory, inches in the file, tenths of a
+// point for fonts.
+#pragma once
+
+// Screen pixels per inch. The view sets the real value when it first shows; 96 until then
+// so that the conversions are defined from the start.
+extern int g_screenDpi;
+
+// Millimetres per inch as the label program has always counted them (not 25.4): paper sizes
+// and the millimetre fields convert with it, so a paper entered in millimetres comes back
+// as the same number.
+inline constexpr double kMillimetresPerInch = 25.399;
+
+double PixelsToInches(int pixels);
+// To the nearest pixel (halves upward, negatives too), saturating: inches written from
+// whole pixels read back as the same pixels.
+int InchesToPixels(double inches);
+int PointTenthsToPixels(int tenths);
+double RoundTo2Decimals(double x);
