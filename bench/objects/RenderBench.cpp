@@ -10,6 +10,8 @@
 #include "NullPrinter.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
+#include "objects/BarcodePreview.h"
+#include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
@@ -94,6 +96,62 @@ static void BM_EditorPaint1000Objects(benchmark::State &state)
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
+
+// The barcode dialog's preview: one paint of an EAN-13 sample with its digit groups into a
+// memory bitmap the preview's size.
+static void BM_BarcodePreviewPaint(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    CBarcodePreview preview;
+    preview.SetSymbology(BARCODE_EAN13);
+    preview.SetText(L"400638133393");
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(460, 90);
+    for (auto _ : state)
+        preview.OnPaint(surface->Dc(), CRect(0, 0, 460, 90), RGB(240, 240, 240));
+}
+BENCHMARK(BM_BarcodePreviewPaint)->Unit(benchmark::kMicrosecond);
+
+// The editor's paint pass over 100 barcodes of every symbology at zoom 2, all upright (0)
+// or in all four rotations (1). One screen frame is 16 ms.
+static void BM_EditorPaint100Barcodes(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    g_screenDpi = 96;
+    CWnd parent;
+    CDiagramEntityContainer sides[2];
+    CTabrinoEditor editor;
+    const CSize client(1400, 900);
+    if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
+        state.SkipWithError("the editor was not made");
+        return;
+    }
+    editor.ChangePaperSize(CSize(700, 450));
+    editor.SetZoom(2.0);
+    const wchar_t *const data[] = {L"03600029145", L"0654321", L"400638133393", L"9638507", L"CODE-39", L"123456",
+                                   L"A40156A", L"CODE93", L"1234ABC", L"Label 128", L"20261214"};
+    for (int i = 0; i < 100; ++i) {
+        auto *bc = new CDiagramBarcode;
+        bc->SetSymbology(i % 11);
+        bc->SetData(data[i % 11]);
+        bc->BuildBitmap(bc->GetBitmapFile());
+        bc->SetRotation(state.range(0) ? i % 4 : 0);
+        const int x = (i % 10) * 68, y = (i / 10) * 44;
+        bc->SetRect(x, y, x + 60, y + 38);
+        sides[0].Add(bc);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(client.cx, client.cy);
+    editor.Paint(surface->Dc()); // the first paint fits each barcode to its symbol
+    for (auto _ : state)
+        editor.Paint(surface->Dc());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EditorPaint100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

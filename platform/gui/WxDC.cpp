@@ -1,5 +1,9 @@
 #include "platform/gui/WxDC.h"
 
+#include <functional>
+#include <list>
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +36,72 @@ wxFont FontFromLogFont(const LOGFONT &lf)
     if (lf.lfUnderline) info.Underlined();
     if (lf.lfStrikeOut) info.Strikethrough();
     return wxFont(info);
+}
+
+// Stretched images converted for the toolkit, by image content, destination size and the
+// part that shows: a repaint of an unchanged label converts nothing again. Images are
+// known by their pixels, so a changed or freed image can never bring back an old bitmap.
+struct ConvertedKey {
+    size_t hash;
+    int width, height, bpp;
+    int destWidth, destHeight;
+    CRect part;
+    bool operator==(const ConvertedKey &o) const
+    {
+        return hash == o.hash && width == o.width && height == o.height && bpp == o.bpp &&
+               destWidth == o.destWidth && destHeight == o.destHeight && part == o.part;
+    }
+};
+
+struct ConvertedBitmap {
+    ConvertedKey key;
+    wxBitmap bitmap;
+    bool alpha;
+    size_t bytes;
+};
+
+// Enough for every image of a busy label at a few zooms.
+constexpr size_t kConvertedBudget = size_t(64) << 20;
+
+struct ConvertedCache {
+    std::list<ConvertedBitmap> entries;  // most recently used first
+    size_t bytes = 0;
+};
+
+ConvertedCache &Converted()
+{
+    static ConvertedCache cache;
+    return cache;
+}
+
+size_t ImageHash(const platform::Raster &image)
+{
+    const auto *bytes = reinterpret_cast<const char *>(image.Row(0));
+    return std::hash<std::string_view>{}(std::string_view(bytes, image.RowBytes() * image.Height()));
+}
+
+const ConvertedBitmap *FindConverted(const ConvertedKey &key)
+{
+    ConvertedCache &c = Converted();
+    for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+        if (it->key == key) {
+            c.entries.splice(c.entries.begin(), c.entries, it);
+            return &c.entries.front();
+        }
+    return nullptr;
+}
+
+const ConvertedBitmap &StoreConverted(const ConvertedKey &key, wxBitmap bitmap, bool alpha)
+{
+    ConvertedCache &c = Converted();
+    const size_t bytes = static_cast<size_t>(key.part.Width()) * key.part.Height() * 4;
+    while (!c.entries.empty() && c.bytes + bytes > kConvertedBudget) {
+        c.bytes -= c.entries.back().bytes;
+        c.entries.pop_back();
+    }
+    c.entries.push_front({key, std::move(bitmap), alpha, bytes});
+    c.bytes += bytes;
+    return c.entries.front();
 }
 
 wxImage ImageFromRaster(const platform::Raster &image)
@@ -366,10 +436,17 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
     if (visible.IsRectEmpty()) return;
     CRect part = visible;
     part.OffsetRect(-d.left, -d.top);
+    const ConvertedKey key{ImageHash(image), image.Width(), image.Height(), image.BitsPerPixel(),
+                           d.Width(),        d.Height(),    part};
+    if (const ConvertedBitmap *cached = FindConverted(key)) {
+        m_dc.DrawBitmap(cached->bitmap, visible.left, visible.top, cached->alpha);
+        return;
+    }
     const platform::Raster shown = image.StretchedPart(d.Width(), d.Height(), part);
     if (!shown.IsValid()) return;
     wxImage img = ImageFromRaster(shown);
-    m_dc.DrawBitmap(wxBitmap(img), visible.left, visible.top, img.HasAlpha());
+    const ConvertedBitmap &converted = StoreConverted(key, wxBitmap(img), img.HasAlpha());
+    m_dc.DrawBitmap(converted.bitmap, visible.left, visible.top, converted.alpha);
 }
 
 void WxDC::SetPixel(int x, int y, COLORREF c)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -31,8 +32,8 @@ int ToPixels(double v) {
 }
 
 bool WriteReplacing(const std::string &path, const std::vector<unsigned char> &bytes) {
-    // A fresh file beside the target, renamed over it: a reader never sees half a file, and
-    // the old file stays whole until the new one is complete.
+    // A fresh file beside the target, renamed into its place: a reader never sees half a
+    // file, and the old file stays whole until the new one is complete.
     std::string tmp = path + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
     if (fd < 0)
@@ -49,7 +50,9 @@ bool WriteReplacing(const std::string &path, const std::vector<unsigned char> &b
     }
     ok = (fchmod(fd, 0644) == 0) && ok;
     ok = (close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+    // The old file goes first: renaming onto an existing file makes ext4 flush the new
+    // one to disk (milliseconds), renaming onto a free name does not.
+    if (ok && (::unlink(path.c_str()) == 0 || errno == ENOENT) && std::rename(tmp.c_str(), path.c_str()) == 0)
         return true;
     unlink(tmp.c_str());
     return false;

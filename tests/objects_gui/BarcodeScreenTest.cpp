@@ -71,3 +71,32 @@ TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The toolkit keeps converted images between paints; an image whose pixels change shows
+// its new pixels at once, even at the same address and size.
+TEST(StretchedImages, ConvertedBitmapsFollowThePixels)
+{
+    platform::Raster image(20, 10, 24, RGB(255, 255, 255));
+    std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(60, 30);
+    ASSERT_NE(memory, nullptr);
+    auto pixelAt = [&](int x, int y) {
+        const std::vector<uint8_t> pixels = memory->ReadPixels();
+        const uint8_t *p = &pixels[(static_cast<size_t>(y) * 60 + x) * 3];
+        return RGB(p[0], p[1], p[2]);
+    };
+    memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
+    memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
+    EXPECT_EQ(pixelAt(10, 10), RGB(255, 255, 255));
+    image.Fill(RGB(0, 0, 0));
+    memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
+    EXPECT_EQ(pixelAt(10, 10), RGB(0, 0, 0));
+    // Another size of the same image is its own conversion.
+    image.Fill(RGB(255, 0, 0));
+    memory->Dc().StretchImage(image, CRect(0, 0, 20, 10));
+    EXPECT_EQ(pixelAt(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(pixelAt(30, 15), RGB(0, 0, 0));
+}
+
+} // namespace
