@@ -1,7 +1,12 @@
 #include "app/DialogsInstall.h"
 
 #include "app/DialogWindowWx.h"
+#include "app/TabrinoView.h"
+#include "app/dialogs/PaperSizeDialog.h"
 #include "app/dialogs/PropertyDialogs.h"
+#include "app/dialogs/PropertyEnvironmentDlg.h"
+#include "app/dialogs/PropertyFormDlg.h"
+#include "app/dialogs/PropertyNewFileDlg.h"
 
 namespace app {
 
@@ -9,6 +14,31 @@ void InstallDialogs()
 {
     InstallWxDialogWindows();
     InstallPropertyDialogs();
+    CTabrinoView::SetNewFileDialog([](CTabrinoView &view, bool prefilled, CSize currentMm) -> std::optional<CSize> {
+        CPropertyNewFileDlg dlg;
+        if (prefilled) {
+            dlg.m_width = currentMm.cx;
+            dlg.m_height = currentMm.cy;
+            dlg.m_prefilled = 1;
+        }
+        if (dlg.DoModal(&view) != IDOK)
+            return std::nullopt;
+        return CSize(dlg.m_width, dlg.m_height);
+    });
+    CTabrinoView::SetPaperSizeDialog([](CTabrinoView &view) {
+        CPaperSizeDialog dlg;
+        dlg.SetEditor(&view.GetEditor());
+        dlg.LoadFromEditor();
+        dlg.DoModal(&view);
+    });
+    CTabrinoView::SetFormDialog([](CTabrinoView &view) {
+        CPropertyFormDlg dlg;
+        dlg.DoModal(&view);
+    });
+    CTabrinoView::SetEnvironmentDialog([](CTabrinoView &view) {
+        CPropertyEnvironmentDlg dlg;
+        dlg.DoModal(&view);
+    });
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "objects/Utility.h"
 #include "platform/Numbers.h"
@@ -72,11 +73,38 @@ void CNumSpinCtrl::SetIntPos(double value)
         m_peer->SetIntPos(pos & 0xFFFF);
 }
 
+namespace {
+
+// The conversion letter of a display format's first field ("%d mm" gives 'd'), 0 for none.
+wchar_t FirstConversion(const CString &format)
+{
+    const std::wstring &f = format.str();
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != L'%')
+            continue;
+        if (i + 1 < f.size() && f[i + 1] == L'%') {
+            ++i;
+            continue;
+        }
+        for (size_t j = i + 1; j < f.size(); ++j)
+            if (std::wcschr(L"diouxXcCeEfFgGaAsS", f[j]))
+                return f[j];
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 void CNumSpinCtrl::SetBuddyValue(double value)
 {
     if (!m_peer || !m_peer->HasBuddy())
         return;
-    if (!m_displayFormat.IsEmpty())
+    // An integer field shows the whole number: a double must never reach it as it stands.
+    const wchar_t conversion = FirstConversion(m_displayFormat);
+    if (conversion && std::wcschr(L"diouxXcC", conversion))
+        m_peer->SetBuddyText(FormatString(m_displayFormat, platform::RoundHalfUp(value)));
+    else if (!m_displayFormat.IsEmpty())
         m_peer->SetBuddyText(FormatString(m_displayFormat, value));
     else
         m_peer->SetBuddyText(FormatValue(value));

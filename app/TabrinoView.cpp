@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include "app/Resource.h"
+#include "app/dialogs/PropertyNewFileDlg.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
@@ -292,9 +293,8 @@ void CTabrinoView::OnFormControl()
 void CTabrinoView::OnPaperReset()
 {
     if (!NewFileDialogSlot() || g_screenDpi <= 0) return;
-    const CSize paper = m_editor.GetPaperSize();
-    const CSize current(static_cast<int>(paper.cx * kMillimetresPerInch) / g_screenDpi,
-                        static_cast<int>(paper.cy * kMillimetresPerInch) / g_screenDpi);
+    // Rounded, so OK without edits gives back the same paper.
+    const CSize current = app::PaperMmFromPixels(m_editor.GetPaperSize(), g_screenDpi);
     const std::optional<CSize> mm = NewFileDialogSlot()(*this, true, current);
     if (!mm) return;
     g_screenDpi = ScreenDpi();

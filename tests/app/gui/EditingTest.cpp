@@ -7,6 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
+#include <wx/dialog.h>
+
 #include "AppFixture.h"
 #include "app/Resource.h"
 #include "platform/gui/WxDC.h"
@@ -249,6 +251,12 @@ TEST_F(AppTest, NewNeverLetsSaveOverwriteTheFileOpenedBefore)
     const std::string before = ReadAll(opened);
     ASSERT_TRUE(Start({wxString::FromUTF8(opened)}));
 
+    // New asks for the paper; the question is cancelled, so the label keeps its paper.
+    wxTheApp->CallAfter([] {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
+                d->EndModal(wxID_CANCEL);
+    });
     Frame()->ExecuteCommand(ID_FILE_NEW);
     EXPECT_EQ(Side().GetSize(), 0);
     EXPECT_EQ(Frame()->GetTitle(), "Untitled - Label Form Editor");

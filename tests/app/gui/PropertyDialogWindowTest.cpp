@@ -42,6 +42,10 @@ const TemplateCase kTemplates[] = {
      {1078, 1082, 1080, 1083, 1079, 1045, 1081, 1084, 1088, 1089, 1086, 1087, 1073, 1074, 1090, 1129, wxID_OK,
       wxID_CANCEL},
      {1131, 1118, 1014, 1077, 1037, 1038}},
+    {"203", "용지설정", {1197, 1198, 1195, 1196, wxID_OK, wxID_CANCEL}, {1193, 1194, 1191, 1192, 1021}},
+    {"103", "Paper size", {1057, 1053, 1058, 1059, 1061, wxID_OK, wxID_CANCEL}, {}},
+    {"161", "폼 다운로드 관리", {1204, 1181, 1182, 1203, wxID_OK, wxID_CANCEL}, {}},
+    {"167", "환경설정", {1200, 1201, 1202, 1203, 1204, wxID_OK, wxID_CANCEL}, {1205, 1171, 1168}},
 };
 
 void PressEnter(wxWindow *dlg)
@@ -135,6 +139,11 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
     CDiagramEntity *last = AddRect(30, 30, 90, 70);
     open(last);
     prompt.answers = {IDNO};
+    wxTheApp->CallAfter([] {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
+                d->EndModal(wxID_CANCEL);
+    });
     View().OnFileNew();
     Pump(100);
     EXPECT_EQ(Side().GetSize(), 0);
@@ -217,4 +226,57 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     EXPECT_EQ(again->GetData(), text->GetData());
     EXPECT_EQ(again->GetRotation(), 3);
     EXPECT_EQ(again->GetLeft(), 76.0);  // the file keeps whole pixels
+}
+
+namespace {
+
+wxDialog *ModalDialog(const char *utf8Title)
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog)
+{
+    ASSERT_TRUE(Start());
+    bool asked = false;
+    wxTheApp->CallAfter([&] {
+        wxDialog *d = ModalDialog("용지설정");
+        ASSERT_NE(d, nullptr);
+        asked = true;
+        auto *width = dynamic_cast<wxTextCtrl *>(Control(d, 1197));
+        EXPECT_EQ(width->GetValue(), "78");
+        width->SetValue("60");
+        width->SetFocus();
+        PressEnter(d);
+    });
+    View().OnFileNew();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Editor().GetPaperSize().cx, static_cast<int>(60 * g_screenDpi / 25.399 + 0.5));
+
+    // Paper reset shows the paper as it is; OK without edits keeps it.
+    const CSize before = Editor().GetPaperSize();
+    wxTheApp->CallAfter([&] {
+        wxDialog *d = ModalDialog("용지설정");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl *>(Control(d, 1197))->GetValue(), "60");
+        PressEnter(d);
+    });
+    View().OnPaperReset();
+    EXPECT_EQ(Editor().GetPaperSize(), before);
+
+    bool settings = false;
+    wxTheApp->CallAfter([&] {
+        wxDialog *d = ModalDialog("환경설정");
+        ASSERT_NE(d, nullptr);
+        settings = true;
+        EXPECT_EQ(dynamic_cast<wxChoice *>(Control(d, 1200))->GetStringSelection(), "9600");
+        d->EndModal(wxID_CANCEL);
+    });
+    View().OnEnvironment();
+    EXPECT_TRUE(settings);
 }

@@ -1,0 +1,223 @@
+// The new-file, paper-size and settings dialogs.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
+
+#include "DialogTestSupport.h"
+#include "app/SettingsFile.h"
+#include "app/dialogs/PaperSizeDialog.h"
+#include "app/dialogs/PropertyEnvironmentDlg.h"
+#include "app/dialogs/PropertyNewFileDlg.h"
+#include "core/DiagramEditor.h"
+#include "peers/ScopedProgramFolder.h"
+#include "platform/Ini.h"
+
+namespace {
+
+// Runs dlg modally with the headless window; script acts as the user.
+template <typename D, typename F> int RunModal(D &dlg, F script)
+{
+    app::HeadlessDialogWindow::SetModalScript([&](app::DialogModel &) { script(); });
+    const int result = dlg.DoModal(nullptr);
+    app::HeadlessDialogWindow::SetModalScript(nullptr);
+    return result;
+}
+
+TEST_F(DialogTest, NewFileShowsDefaultsOrThePrefilledSize)
+{
+    CPropertyNewFileDlg fresh;
+    EXPECT_EQ(RunModal(fresh, [&] {
+                  EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_WIDTH), CString(L"78"));
+                  EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_HEIGHT), CString(L"100"));
+                  fresh.OnOK();
+              }),
+              IDOK);
+    EXPECT_EQ(fresh.m_width, 78);
+    EXPECT_EQ(fresh.m_height, 100);
+
+    CPropertyNewFileDlg reset;
+    reset.m_width = 210;
+    reset.m_height = 40;
+    reset.m_prefilled = 1;
+    RunModal(reset, [&] {
+        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_WIDTH), CString(L"210"));  // above the arrows' 100
+        reset.OnSpin(IDC_PAPER_HEIGHT_SPIN, 1);
+        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_HEIGHT), CString(L"41"));
+        reset.OnSpin(IDC_PAPER_WIDTH_SPIN, 1);
+        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_WIDTH), CString(L"100"));
+        reset.OnCancel();
+    });
+    EXPECT_EQ(reset.m_width, 210);  // Cancel keeps what the caller gave
+}
+
+TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand)
+{
+    const struct {
+        const wchar_t *typed;
+        int mm;
+    } cases[] = {{L"150 mm", 150}, {L"0", 1}, {L"abc", 1}, {L"-5", 1}, {L"1000", 1000}, {L"5000", 1000}, {L" 60", 60}};
+    for (const auto &c : cases) {
+        CPropertyNewFileDlg dlg;
+        RunModal(dlg, [&] {
+            dlg.Controls().SetText(IDC_PAPER_WIDTH, c.typed);
+            dlg.Controls().SetText(IDC_PAPER_HEIGHT, c.typed);
+            dlg.OnOK();
+        });
+        EXPECT_EQ(dlg.m_width, c.mm) << CString(c.typed).ToUtf8();
+        EXPECT_EQ(dlg.m_height, c.mm) << CString(c.typed).ToUtf8();
+    }
+}
+
+TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres)
+{
+    for (int mm = 1; mm <= 1000; ++mm) {
+        const CSize pixels = app::PaperPixelsFromMm(CSize(mm, mm), 96);
+        const CSize shown = app::PaperMmFromPixels(pixels, 96);
+        ASSERT_EQ(shown.cx, mm);
+        ASSERT_EQ(app::PaperPixelsFromMm(shown, 96).cx, pixels.cx) << mm;
+    }
+    // A paper of any pixel size (a card preset, an old file) comes back the same when the
+    // millimetres it shows give that size; 330 px at 96 dpi is 87.3 mm, shown as 87.
+    EXPECT_EQ(app::PaperMmFromPixels(CSize(330, 215), 96), CSize(87, 57));
+}
+
+TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber)
+{
+    app::DialogControls controls;
+    app::ControlsSpinPeer peer(controls, 1, 2);
+    CNumSpinCtrl spin;
+    spin.Attach(&peer);
+    spin.SetDisplayFormat(L"%d mm");
+    spin.SetPos(78.0);
+    EXPECT_EQ(controls.Text(1), CString(L"78 mm"));
+    spin.SetPos(99.6);
+    EXPECT_EQ(controls.Text(1), CString(L"100 mm"));
+    spin.SetDisplayFormat(L"%.1f%%");
+    spin.SetPos(2.25);
+    EXPECT_EQ(controls.Text(1), CString(L"2.2%"));
+}
+
+TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange)
+{
+    CDiagramEditor editorWindow;
+    editorWindow.SetGridSize(CSize(8, 8));
+    for (const wchar_t *typed : {L"0", L"101", L"abc", L"", L"5x"}) {
+        CPaperSizeDialog dlg;
+        dlg.SetEditor(&editorWindow);
+        dlg.LoadFromEditor();
+        const int result = RunModal(dlg, [&] {
+            EXPECT_EQ(dlg.Controls().Text(IDC_GRID_SIZE), CString(L"8"));
+            dlg.Controls().SetText(IDC_GRID_SIZE, typed);
+            dlg.OnOK();
+            EXPECT_EQ(Headless(dlg).messages.size(), 1u);
+        });
+        EXPECT_EQ(result, IDCANCEL) << CString(typed).ToUtf8();
+        EXPECT_EQ(editorWindow.GetGridSize(), CSize(8, 8));
+    }
+    CPaperSizeDialog dlg;
+    dlg.SetEditor(&editorWindow);
+    dlg.LoadFromEditor();
+    EXPECT_EQ(RunModal(dlg, [&] {
+                  dlg.Controls().SetText(IDC_GRID_SIZE, L"12");
+                  dlg.Controls().SetCheck(IDC_SNAP_TO_GRID, true);
+                  dlg.OnOK();
+              }),
+              IDOK);
+    EXPECT_EQ(editorWindow.GetGridSize(), CSize(12, 12));
+    EXPECT_TRUE(editorWindow.GetSnap());
+}
+
+class SettingsDialogTest : public DialogTest {
+protected:
+    std::string IniPath() const { return home.Path() + "/Tabrinoinfo.ini"; }
+    std::string Read() const
+    {
+        std::ifstream in(IniPath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    peers::ScopedProgramFolder home{"tabrino-settings"};
+};
+
+TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)
+{
+    CPropertyEnvironmentDlg dlg;
+    ASSERT_EQ(RunModal(dlg, [&] {
+                  const app::DialogControls &c = dlg.Controls();
+                  EXPECT_EQ(c.Selection(IDC_ENV_BAUD), 3);
+                  EXPECT_EQ(c.Selection(IDC_ENV_PARITY), 0);
+                  EXPECT_EQ(c.Selection(IDC_ENV_DATA), 1);
+                  EXPECT_EQ(c.Selection(IDC_ENV_STOP), 0);
+                  EXPECT_EQ(c.Selection(IDC_ENV_COM), 0);
+                  EXPECT_EQ(c.Selection(IDC_ENV_USB), 0);
+                  EXPECT_TRUE(c.Checked(IDC_ENV_STOP_ON_ERROR));
+                  EXPECT_FALSE(c.Checked(IDC_ENV_BEEP));
+                  dlg.OnOK();
+              }),
+              IDOK);
+    const std::string expected[][3] = {
+        {"DEVICE_PORT", "BAUDRATE", "9600"}, {"DEVICE_PORT", "PARITY", "0"},   {"DEVICE_PORT", "DATA", "1"},
+        {"DEVICE_PORT", "STOP", "0"},        {"DEVICE_PORT", "COM_PORT", "0"}, {"DEVICE_PORT", "USB_PORT", "0"},
+        {"PROGRAM", "STOPERROR", "1"},       {"PROGRAM", "BEEPERROR", "0"},
+    };
+    for (const auto &k : expected)
+        EXPECT_EQ(GetPrivateProfileString(k[0].c_str(), k[1].c_str(), "?", IniPath()), k[2]) << k[1];
+    const std::string text = Read();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '='), 8);
+}
+
+TEST_F(SettingsDialogTest, BaudRatesMapToListPositionsAndBack)
+{
+    const struct {
+        int inFile;
+        int position;
+        const char *saved;
+    } cases[] = {{1200, 0, "1200"},     {2400, 1, "2400"},     {4800, 2, "4800"},   {9600, 3, "9600"},
+                 {19200, 4, "19200"},   {38400, 5, "38400"},   {115200, 6, "115200"}, {57600, 3, "9600"},
+                 {0, 3, "9600"}};
+    for (const auto &c : cases) {
+        app::WriteSetting(app::kSectionDevicePort, L"BAUDRATE", c.inFile);
+        app::WriteSetting(app::kSectionDevicePort, L"PARITY", 5);
+        CPropertyEnvironmentDlg dlg;
+        RunModal(dlg, [&] {
+            EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_BAUD), c.position) << c.inFile;
+            EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_PARITY), -1);
+            dlg.OnOK();
+        });
+        EXPECT_EQ(GetPrivateProfileString("DEVICE_PORT", "BAUDRATE", "?", IniPath()), c.saved);
+        EXPECT_EQ(GetPrivateProfileString("DEVICE_PORT", "PARITY", "?", IniPath()), "-1");
+    }
+}
+
+TEST_F(SettingsDialogTest, CancelLeavesTheFileAsItWas)
+{
+    app::WriteSetting(app::kSectionDevicePort, L"COM_PORT", 7);
+    app::WriteSetting(app::kSectionProgram, L"RANGE", 2);
+    const std::string before = Read();
+    CPropertyEnvironmentDlg dlg;
+    EXPECT_EQ(RunModal(dlg, [&] {
+                  dlg.Controls().SetSelection(IDC_ENV_COM, 3);
+                  dlg.OnCancel();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(Read(), before);
+}
+
+TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen)
+{
+    // A folder where the file should be: no user, not even root, can write it.
+    std::filesystem::create_directory(IniPath());
+    CPropertyEnvironmentDlg dlg;
+    const int result = RunModal(dlg, [&] {
+        dlg.OnOK();
+        ASSERT_EQ(Headless(dlg).messages.size(), 1u);
+        EXPECT_EQ(Headless(dlg).messages[0], CString(L"설정 파일을 저장할 수 없습니다."));
+        EXPECT_TRUE(dlg.IsVisible());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+}
+
+} // namespace
