@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "objects/Utility.h"
 #include "platform/Numbers.h"
 
 namespace {
-
-constexpr double kMillimetresPerInch = 25.399;
 
 struct SpinField {
     int edit;
