@@ -75,6 +75,7 @@ BOOL CExcelWork::OpenWorkBook(const CString &path)
     }
     m_book = book;
     m_sheetCount = sheets;
+    m_errorCells = datasource::ReadErrorCells(path.ToUtf8());
     m_activeSheet = -1;
     m_path = path;
     return TRUE;
@@ -86,6 +87,7 @@ void CExcelWork::CloseWorkBook()
     m_book = nullptr;
     m_sheetCount = 0;
     m_activeSheet = -1;
+    m_errorCells.clear();
     m_path.Empty();
 }
 
@@ -107,6 +109,10 @@ bool CExcelWork::ReadCell(int row, int column, CString &text)
     if (freexl_worksheet_dimensions(m_book, &rows, &columns) != FREEXL_OK) return false;
     // Cells past the used part of the sheet are empty, as in the spreadsheet itself.
     if (static_cast<unsigned>(row) > rows || static_cast<unsigned>(column) >= columns) return true;
+    // FreeXL gives an error cell as the number 1; it reads as empty, as an unreadable cell.
+    if (m_errorCells.count({static_cast<unsigned>(m_activeSheet - 1), static_cast<unsigned>(row - 1),
+                            static_cast<unsigned>(column)}))
+        return true;
     FreeXL_CellValue cell;
     if (freexl_get_cell_value(m_book, static_cast<unsigned>(row - 1), static_cast<unsigned short>(column), &cell) !=
         FREEXL_OK)

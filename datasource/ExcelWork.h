@@ -3,6 +3,10 @@
 // program is started: the start and quit steps do nothing. .xlsx files are not read.
 #pragma once
 
+#include <set>
+
+#include "datasource/BiffErrorCells.h"
+
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
@@ -38,5 +42,6 @@ private:
     const void *m_book = nullptr;
     unsigned m_sheetCount = 0;
     int m_activeSheet = -1;
+    std::set<datasource::CellPosition> m_errorCells;
     CString m_path;
 };

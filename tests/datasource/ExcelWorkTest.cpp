@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RecordingPrompt.h"
 #include "TempDir.h"
 
@@ -86,6 +89,34 @@ TEST_F(ExcelWorkTest, SheetShapes)
         EXPECT_EQ(book.GetColumnCount(), c.columns);
         EXPECT_EQ(Read(1, c.row, c.column), c.text);
     }
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// An error cell (#DIV/0!) reads as empty text, without a message for the cell. The cell is
+// made at test time: the NUMBER record of C2 becomes a BOOLERR record with the error flag,
+// followed by a CALCCOUNT record that keeps the stream's length. A TRUE in D2 made the same
+// way is no error.
+TEST_F(ExcelWorkTest, ErrorCellReadsEmpty)
+{
+    TempDir dir;
+    std::ifstream in(Fixture("records.xls"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto boolerr = [&bytes](char column, char value, char error) {
+        const std::string number = std::string("\x03\x02\x0E\x00\x01\x00", 6) + column + '\0';
+        const size_t at = bytes.find(number);
+        ASSERT_NE(at, std::string::npos);
+        const std::string xf = bytes.substr(at + 8, 2);
+        const std::string record = std::string("\x05\x02\x08\x00\x01\x00", 6) + column + '\0' + xf + value + error;
+        bytes.replace(at, 18, record + std::string("\x0C\x00\x02\x00\x64\x00", 6));
+    };
+    boolerr(2, 0x07, 1);
+    boolerr(3, 0x01, 0);
+    ASSERT_TRUE(book.OpenWorkBook(CString(dir.File("error.xls", bytes))));
+    EXPECT_EQ(Read(1, 2, 2), L"");
+    EXPECT_EQ(Read(1, 2, 3), L"1");
+    EXPECT_EQ(Read(1, 2, 0), L"김민준");
+    EXPECT_EQ(Read(1, 3, 2), L"10");
+    EXPECT_EQ(book.GetRowCount(), 9);
     EXPECT_TRUE(prompt.messages.empty());
 }
 
