@@ -88,7 +88,10 @@ TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
 
         // The user picks the serial printer on COM4, form download of form 2, turned labels,
         // and types copies past the field's limit.
+        EXPECT_EQ(Control<wxSpinCtrl>(w, IDC_COPIES)->GetMax(), CCardPrintDialog::kMaxCopies);
         Click(Control<wxRadioButton>(w, IDC_ROUTE_SERIAL));
+        // The label printer takes at most 99 copies.
+        EXPECT_EQ(Control<wxSpinCtrl>(w, IDC_COPIES)->GetMax(), CCardPrintDialog::kMaxDirectCopies);
         EXPECT_TRUE(Control<wxChoice>(w, IDC_COM_LIST)->IsEnabled());
         EXPECT_FALSE(Control<wxChoice>(w, IDC_PRINTER_LIST)->IsEnabled());
         EXPECT_FALSE(Control<wxButton>(w, IDC_PRINTER_PROPERTIES)->IsEnabled());
