@@ -17,8 +17,10 @@
 #include "WxTestEnvironment.h"
 #include "app/DriverPrint.h"
 #include "app/SystemPrinters.h"
+#include "objects/DiagramBarcode.h"
 #include "objects/DiagramQRCode.h"
 #include "peers/QrReader.h"
+#include "peers/ZbarReader.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
 
@@ -207,6 +209,62 @@ TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads)
     std::vector<std::string> expected;
     for (const wchar_t *c : contents)
         expected.push_back(platform::WideToCp949(c));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, found);
+}
+
+// Six barcodes through the system printer: every symbol on the rasterised page reads.
+TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads)
+{
+    sides[0].Clear();
+    const struct {
+        int symbology;
+        const wchar_t *data;
+        const char *decoded;
+    } codes[] = {
+        {BARCODE_UPCA, L"03600029145", "036000291452"}, {BARCODE_EAN13, L"400638133393", "4006381333931"},
+        {BARCODE_CODE39, L"LOT-39", "LOT-39"},          {BARCODE_CODE128B, L"Label 128", "Label 128"},
+        {BARCODE_I2OF5, L"123456", "123456"},           {BARCODE_CODABAR, L"40156", "A40156A"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto *bc = new CDiagramBarcode;
+        bc->SetSymbology(codes[i].symbology);
+        bc->SetData(codes[i].data);
+        bc->BuildBitmap(bc->GetBitmapFile());
+        bc->SetRotation(0);
+        bc->SetRect(20, 15 + 60 * i, 20 + bc->GetImage()->Width() / 2, 45 + 60 * i);
+        sides[0].Add(bc);
+    }
+    const auto before = PdfsIn(outdir);
+    int pageDpi = 0;
+    auto draw = [&](wxDC &page) {
+        pageDpi = page.GetPPI().x;
+        platform::WxDC dc(page, true);
+        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
+    };
+    app::DriverJob job;
+    job.printer = CString(queue);
+    job.copies = 1;
+    job.records = {1, 1};
+    job.title = L"tabrino-driver-barcode-test";
+    app::DriverPrintJob run(progress, draw, frame);
+    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
+
+    const fs::path pdf = WaitForNewPdf(outdir, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+    const fs::path png = m_home / "barcodepage";
+    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
+                                pdf.string() + "' '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::error_code ec;
+    fs::remove(pdf, ec);
+    std::vector<std::string> found;
+    for (const peers::Decoded &d : peers::DecodeFile(png.string() + ".png"))
+        found.push_back(d.data);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected;
+    for (const auto &c : codes)
+        expected.push_back(c.decoded);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, found);
 }
