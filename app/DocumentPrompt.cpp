@@ -28,7 +28,7 @@ int WxDocumentPrompt::AskYesNoCancel(const CString &text)
 BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path)
 {
     wxString name(proposed.str());
-    if (!name.Upper().EndsWith(".LID")) name += ".LID";
+    if (CString(name.ToStdWstring()).Right(4).CompareNoCase(L".LID") != 0) name += ".LID";
     wxFileDialog dialog(m_parent, L"다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return FALSE;

@@ -165,6 +165,10 @@ void CDiagramEntity::SetRectFromInches() {
     SetRect(CRect(pixels(GetLeft()), pixels(GetTop()), pixels(GetRight()), pixels(GetBottom())));
 }
 
+void CDiagramEntity::SetLineWidthFromInches(double inches) {
+    SetLineWidth(std::clamp(InchesToPixels(inches), 0, core::kMaxLineWidth));
+}
+
 void CDiagramEntity::SetLocked(BOOL locked) {
     m_locked = locked;
 }
@@ -437,6 +441,14 @@ HCURSOR CDiagramEntity::GetCursor(int hitCode) const {
 
 void CDiagramEntity::DrawZoomed(CDC *dc, int mode, double zoom) {
     using platform::RoundHalfUp;
+    // The printer's commands are laid out for 150, 200 and 250 percent; at any other screen
+    // zoom a direct print is built exactly as at 200 percent, so nothing printed moves with
+    // the zoom.
+    if (IsDirectMode(mode)) {
+        const int percent = platform::SaturatingTrunc(zoom * 100.0);
+        if (percent != 150 && percent != 200 && percent != 250)
+            zoom = 2.0;
+    }
     m_zoom = zoom;
     const CRect rect(RoundHalfUp(m_left * zoom), RoundHalfUp(m_top * zoom), RoundHalfUp(m_right * zoom),
                      RoundHalfUp(m_bottom * zoom));

@@ -137,6 +137,8 @@ public:
     // The reverse for a line just parsed: the edges, read as inches, become whole pixels
     // (the nearest pixel, bounded to the largest coordinate a label holds).
     void SetRectFromInches();
+    // A line width read from a file in inches, as whole pixels within 0..kMaxLineWidth.
+    void SetLineWidthFromInches(double inches);
     // Splits "type:rest"; on exactly two pieces answers the trimmed type and leaves the
     // trimmed rest in line, otherwise answers "" and leaves line alone.
     virtual CString TypeOfLine(CString &line) const;
@@ -226,4 +228,8 @@ void ReserveGroupId(int usedId);
 constexpr double kMaxFileCoordinate = 100000.0;
 // The same bound on an edge in pixels, after the file's inches are converted.
 constexpr int kMaxEdgePixels = 100000;
+// Bounds on a line width and a font height read from a file, in pixels: far beyond any
+// label, small enough that no sum or product of them overflows.
+constexpr int kMaxLineWidth = 1000;
+constexpr int kMaxFontHeight = 2000;
 } // namespace core

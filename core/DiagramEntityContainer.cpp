@@ -61,7 +61,7 @@ void CDiagramClipboardHandler::Paste(CDiagramEntityContainer *side) {
         const int group = obj->GetGroup();
         if (group != 0 && std::find(oldIds.begin(), oldIds.end(), group) == oldIds.end()) {
             oldIds.push_back(group);
-            newIds.push_back(GetNewGroupId());
+            newIds.push_back(side->UnusedGroupId(newIds));
         }
     }
     for (const auto &obj : m_objects) {
@@ -240,8 +240,23 @@ void CDiagramEntityContainer::PopUndo() {
         m_undo.pop_back();
 }
 
+int CDiagramEntityContainer::UnusedGroupId(const std::vector<int> &taken) const {
+    auto used = [&](int id) {
+        return std::find(taken.begin(), taken.end(), id) != taken.end() ||
+               std::any_of(m_objects.begin(), m_objects.end(),
+                           [id](const auto &o) { return o->GetGroup() == id; });
+    };
+    int id = GetNewGroupId();
+    if (!used(id))
+        return id;
+    // The counter stops at the largest int (a file can hold it): take the smallest free id.
+    for (id = 1; used(id); ++id) {
+    }
+    return id;
+}
+
 void CDiagramEntityContainer::Group() {
-    const int id = GetNewGroupId();
+    const int id = UnusedGroupId();
     for (auto &obj : m_objects)
         if (obj->IsSelected())
             obj->SetGroup(id);

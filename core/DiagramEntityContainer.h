@@ -73,6 +73,9 @@ public:
     virtual void PushUndo();
     virtual void ClearUndoStack();
 
+    // A group id no object of this side carries (nor any in taken): the next id of the
+    // run, or the smallest free one once the run has reached the largest int.
+    int UnusedGroupId(const std::vector<int> &taken = {}) const;
     virtual void Group();
     virtual void Ungroup();
 

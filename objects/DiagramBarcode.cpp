@@ -1,5 +1,7 @@
 #include "objects/DiagramBarcode.h"
 
+#include <algorithm>
+
 #include <map>
 #include <mutex>
 
@@ -274,8 +276,8 @@ BOOL CDiagramBarcode::FromLine(const CString &text) {
     SetLineColor(lineColor);
     SetNoOutline(noOutline);
     SetActualSize(actualSize);
-    SetLineWidth(InchesToPixels(lineWidth));
-    m_fontHeight = fontHeight;
+    SetLineWidthFromInches(lineWidth);
+    m_fontHeight = std::clamp(fontHeight, -core::kMaxFontHeight, core::kMaxFontHeight);
     m_fontName = font;
     m_italic = italic;
     m_underline = underline;
@@ -287,7 +289,7 @@ BOOL CDiagramBarcode::FromLine(const CString &text) {
     m_showText = showText;
     m_printerFont = printerFont;
     BuildBitmap(TempBitmapPath());
-    SetRotation(rotation);
+    SetRotation(std::clamp(rotation, 0, 3));
     SetRectFromInches();
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "objects/DiagramLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "objects/LabelObjects.h"
@@ -12,49 +13,38 @@
 namespace {
 constexpr UINT kPropertyTemplate = 146;
 
+// Whether the segment from a to b, its end point left out (as a line walk leaves it),
+// passes through the closed box. Measured on the segment itself, so a line of any length
+// costs the same.
+bool SegmentEntersBox(CPoint a, CPoint b, double x0, double y0, double x1, double y1) {
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    if (dx == 0 && dy == 0)
+        return false;
+    double t0 = 0.0, t1 = 1.0;
+    // Keeps the part of the segment where p * t <= q.
+    auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return clip(-dx, a.x - x0) && clip(dx, x1 - a.x) && clip(-dy, a.y - y0) && clip(dy, y1 - a.y) && t0 < 1.0;
+}
+
 // Point within one pixel of the line.
-bool NearLine(const std::vector<CPoint> &points, const CPoint &p) {
-    for (const CPoint &q : points)
-        if (q.x - 1 <= p.x && p.x <= q.x + 1 && q.y - 1 <= p.y && p.y <= q.y + 1)
-            return true;
-    return false;
+bool NearLine(CPoint a, CPoint b, const CPoint &p) {
+    return SegmentEntersBox(a, b, p.x - 1.0, p.y - 1.0, p.x + 1.0, p.y + 1.0);
 }
 } // namespace
-
-namespace objects {
-
-std::vector<CPoint> LinePoints(CPoint start, CPoint end) {
-    // One step along the longer axis per point; the shorter axis steps when its error
-    // runs over.
-    const int64_t dx = static_cast<int64_t>(end.x) - start.x;
-    const int64_t dy = static_cast<int64_t>(end.y) - start.y;
-    const bool alongX = std::llabs(dx) > std::llabs(dy);
-    const int64_t major = alongX ? std::llabs(dx) : std::llabs(dy);
-    const int64_t minor = alongX ? std::llabs(dy) : std::llabs(dx);
-    const int majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
-    const int minorStep = (alongX ? dy : dx) < 0 ? -1 : 1;
-    int64_t a = alongX ? start.x : start.y;
-    int64_t b = alongX ? start.y : start.x;
-    int64_t err = 2 * minor - major;
-    std::vector<CPoint> points;
-    points.reserve(static_cast<size_t>(major));
-    for (int64_t i = 0; i < major; ++i) {
-        if (alongX)
-            points.emplace_back(static_cast<LONG>(a), static_cast<LONG>(b));
-        else
-            points.emplace_back(static_cast<LONG>(b), static_cast<LONG>(a));
-        if (err > 0) {
-            b += minorStep;
-            err += 2 * minor - 2 * major;
-        } else {
-            err += 2 * minor;
-        }
-        a += majorStep;
-    }
-    return points;
-}
-
-} // namespace objects
 
 CDiagramLine::CDiagramLine() {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
@@ -93,7 +83,7 @@ BOOL CDiagramLine::FromLine(const CString &text) {
     tok.GetField(0, width);
     tok.GetField(1, color);
     tok.GetField(2, locked);
-    SetLineWidth(InchesToPixels(width));
+    SetLineWidthFromInches(width);
     SetLineColor(color);
     SetLocked(locked);
     SetRectFromInches();
@@ -113,10 +103,11 @@ void CDiagramLine::SetRect(CRect rect) {
 
 BOOL CDiagramLine::IntersectsRect(const CRect &rect) const {
     const CRect r = GetRect();
-    for (const CPoint &p : objects::LinePoints(r.TopLeft(), r.BottomRight()))
-        if (rect.PtInRect(p))
-            return TRUE;
-    return FALSE;
+    // Right and bottom edges are outside, as for a point test.
+    return SegmentEntersBox(r.TopLeft(), r.BottomRight(), rect.left, rect.top, rect.right - 1.0,
+                            rect.bottom - 1.0)
+               ? TRUE
+               : FALSE;
 }
 
 int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, const CRect &rect) const {
@@ -128,7 +119,7 @@ int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, co
     if (self->GetRight() < self->GetLeft())
         std::swap(r.left, r.right);
     int result = HIT_NONE;
-    if (NearLine(objects::LinePoints(r.TopLeft(), r.BottomRight()), point))
+    if (NearLine(r.TopLeft(), r.BottomRight(), point))
         result = HIT_BODY;
     if (GetHandleRect(HIT_TOPLEFT, r).PtInRect(point))
         result = HIT_TOPLEFT;
@@ -140,7 +131,7 @@ int CDiagramLine::HitTestRect(const CDiagramEntity *obj, const CPoint &point, co
 int CDiagramLine::HitTest(const CDiagramEntity *, CPoint point) const {
     const CRect r = GetRect();
     int result = HIT_NONE;
-    if (NearLine(objects::LinePoints(r.TopLeft(), r.BottomRight()), point))
+    if (NearLine(r.TopLeft(), r.BottomRight(), point))
         result = HIT_BODY;
     if (GetHandleRect(HIT_TOPLEFT, r).PtInRect(point))
         result = HIT_TOPLEFT;

@@ -30,8 +30,3 @@ public:
     static CDiagramEntity *CreateFromLine(const CString &line);
 };
 
-namespace objects {
-// The points a line walk visits from start to end, the end point left out (as Win32's
-// LineDDA does).
-std::vector<CPoint> LinePoints(CPoint start, CPoint end);
-} // namespace objects

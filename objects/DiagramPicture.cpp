@@ -138,7 +138,7 @@ BOOL CDiagramPicture::FromLine(const CString &text) {
     SetLineColor(lineColor);
     SetNoOutline(noOutline);
     SetActualSize(actualSize);
-    SetLineWidth(InchesToPixels(lineWidth));
+    SetLineWidthFromInches(lineWidth);
     SetRotation(rotation);
     SetRectFromInches();
     return TRUE;

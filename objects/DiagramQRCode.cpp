@@ -199,7 +199,7 @@ BOOL CDiagramQRCode::FromLine(const CString &text) {
     SetLocked(locked);
     SetLineColor(lineColor);
     SetNoOutline(noOutline);
-    SetLineWidth(InchesToPixels(lineWidth));
+    SetLineWidthFromInches(lineWidth);
     SetEncodeOption1(settings[0]);
     SetMode(settings[1]);
     SetVersion(settings[2]);

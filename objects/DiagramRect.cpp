@@ -55,7 +55,7 @@ BOOL CDiagramRect::FromLine(const CString &text) {
     tok.GetField(3, noOutline);
     tok.GetField(4, noFill);
     tok.GetField(5, locked);
-    SetLineWidth(InchesToPixels(width));
+    SetLineWidthFromInches(width);
     SetLineColor(lineColor);
     SetFillColor(fillColor);
     SetNoOutline(noOutline);

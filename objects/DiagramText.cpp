@@ -1,5 +1,6 @@
 #include "objects/DiagramText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,8 +64,9 @@ LineLayout FirstLine(const CRect &rect, int rotation, int cy) {
             l.last = true;
         break;
     case 1:
+        // Turned clockwise, the text's top faces right: the first line is the rightmost.
         if (rect.Width() > cy)
-            l.line = CRect(rect.left, rect.top, rect.left + cy, rect.bottom);
+            l.line.left = rect.right - cy;
         else
             l.last = true;
         break;
@@ -87,8 +89,8 @@ LineLayout FirstLine(const CRect &rect, int rotation, int cy) {
     return l;
 }
 
-// A text turned a quarter either way steps its further lines rightwards, so that every line
-// stays inside the object's rectangle.
+// Further lines follow in reading order and stay inside the object's rectangle: down at 0,
+// up at 180, leftwards at 90 (the text's top faces right) and rightwards at 270.
 void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy) {
     switch (rotation) {
     case 0:
@@ -110,6 +112,14 @@ void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy) {
         }
         break;
     case 1:
+        if (rect.left < l.line.left - cy) {
+            l.line.OffsetRect(-cy, 0);
+        } else {
+            l.line.OffsetRect(-cy, 0);
+            l.line.left = rect.left;
+            l.last = true;
+        }
+        break;
     case 3:
         if (l.line.right + cy < rect.right) {
             l.line.OffsetRect(cy, 0);
@@ -224,9 +234,16 @@ BOOL CDiagramText::FromLine(const CString &text) {
     tok.GetField(21, m_vertScale);
     tok.GetField(22, m_reverse);
 
+    // Every number is bounded before any arithmetic uses it.
+    m_fontHeight = std::clamp(m_fontHeight, -core::kMaxFontHeight, core::kMaxFontHeight);
+    m_rotation = std::clamp(m_rotation, 0, 3);
+    m_printerFontSize = std::clamp(m_printerFontSize, 0, 3);
+    m_horzScale = std::clamp(m_horzScale, 0, 2);
+    m_vertScale = std::clamp(m_vertScale, 0, 2);
+
     UnescapeText(data);
     SetData(data);
-    SetLineWidth(InchesToPixels(lineWidth));
+    SetLineWidthFromInches(lineWidth);
     SetLineColor(lineColor);
     SetFillColor(fillColor);
     SetNoOutline(noOutline);

@@ -68,23 +68,30 @@ int CString::FindOneOf(const wchar_t *set) const
     return p == std::wstring::npos ? -1 : static_cast<int>(p);
 }
 
+// Case folds A-Z only, as the Windows runtime's "C" locale does: file types and keywords
+// compare the same under every process locale (a Turkish one lowers 'I' to a dotless i).
+namespace {
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+} // namespace
+
 int CString::CompareNoCase(const wchar_t *s) const
 {
     std::wstring a = m_s, b = s ? s : L"";
-    for (auto &c : a) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    for (auto &c : b) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    for (auto &c : a) c = AsciiLower(c);
+    for (auto &c : b) c = AsciiLower(c);
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
 CString &CString::MakeUpper()
 {
-    for (auto &c : m_s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    for (auto &c : m_s) c = AsciiUpper(c);
     return *this;
 }
 
 CString &CString::MakeLower()
 {
-    for (auto &c : m_s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    for (auto &c : m_s) c = AsciiLower(c);
     return *this;
 }
 
@@ -138,13 +145,22 @@ int CString::Replace(const wchar_t *from, const wchar_t *to)
 {
     if (!from || !*from) return 0;
     const std::wstring f(from), t(to ? to : L"");
+    // One pass into a new string: replacing in place moves the rest of the text at every
+    // match, which is quadratic in a long text full of escapes.
+    size_t pos = m_s.find(f);
+    if (pos == std::wstring::npos) return 0;
     int n = 0;
-    size_t pos = 0;
-    while ((pos = m_s.find(f, pos)) != std::wstring::npos) {
-        m_s.replace(pos, f.size(), t);
-        pos += t.size();
+    std::wstring out;
+    out.reserve(m_s.size());
+    size_t start = 0;
+    for (; pos != std::wstring::npos; pos = m_s.find(f, start)) {
+        out.append(m_s, start, pos - start);
+        out += t;
+        start = pos + f.size();
         ++n;
     }
+    out.append(m_s, start, std::wstring::npos);
+    m_s = std::move(out);
     return n;
 }
 

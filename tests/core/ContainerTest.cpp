@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <set>
 #include <vector>
 
 #include "core/DiagramEntityContainer.h"
@@ -311,6 +313,41 @@ TEST_F(Side, GroupTakesAnIdEvenWithNothingSelected)
     EXPECT_EQ(At(0)->GetGroup(), before + 3);
     EXPECT_EQ(At(1)->GetGroup(), 0);
     EXPECT_EQ(side.GetSelectCount(), 1);
+}
+
+// A file may carry the largest group id an int holds; new groups, grouped or pasted, must
+// still never take an id already in use.
+TEST_F(Side, NewGroupsNeverMergeEvenAfterTheLargestId)
+{
+    const int saved = g_lastGroupId;
+    AddObject(L"file", 0, 0, INT_MAX);
+    AddObject(L"one", 0, 0, 1);
+    core::ReserveGroupId(INT_MAX);
+    TestEntity *a = AddObject(L"a", 0, 0);
+    TestEntity *b = AddObject(L"b", 0, 0);
+    a->Select(TRUE);
+    side.Group();
+    side.UnselectAll();
+    b->Select(TRUE);
+    side.Group();
+    const std::set<int> ids = {INT_MAX, 1, a->GetGroup(), b->GetGroup()};
+    EXPECT_EQ(ids.size(), 4u) << a->GetGroup() << " " << b->GetGroup();
+
+    // Pasting the two groups gives two more distinct ids.
+    side.UnselectAll();
+    a->Select(TRUE);
+    b->Select(TRUE);
+    CDiagramClipboardHandler clip;
+    clip.CopySelected(&side);
+    side.UnselectAll();
+    const int before = side.GetSize();
+    clip.Paste(&side);
+    ASSERT_EQ(side.GetSize(), before + 2);
+    std::set<int> all;
+    for (int i = 0; i < side.GetSize(); ++i)
+        all.insert(side.GetAt(i)->GetGroup());
+    EXPECT_EQ(all.size(), 6u);
+    g_lastGroupId = saved;
 }
 
 TEST_F(Side, ExtentOfTheObjects)

@@ -173,7 +173,8 @@ TEST_F(EditorTest, PrintLabelUnselectsAndDrawsEachObjectInTheGivenMode)
         ASSERT_EQ(rects.size(), 3u) << mode;  // paper and two objects, no handles
         EXPECT_EQ(rects[0].rect, CRect(0, 0, 300, 200));
         EXPECT_EQ(rects[0].pen.style, PS_NULL);  // a printed paper has no outline
-        EXPECT_EQ(rects[1].rect, CRect(10, 10, 50, 30));
+        // A direct print at a zoom of its own is built as at 200 percent.
+        EXPECT_EQ(rects[1].rect, mode == OUTPUT_DRIVER ? CRect(10, 10, 50, 30) : CRect(20, 20, 100, 60));
         EXPECT_EQ(At(0)->modes.back(), mode);
         EXPECT_EQ(At(1)->modes.back(), mode);
     }

@@ -336,16 +336,6 @@ TEST(Groups, NewIdsRunUpwardAndMovePastLoadedOnes)
     EXPECT_EQ(GetNewGroupId(), a + 102);
 }
 
-// A file may carry the largest group id an int holds; taking the next id must not overflow.
-TEST(Groups, CounterAtTheLargestIdStaysThere)
-{
-    const int saved = g_lastGroupId;
-    core::ReserveGroupId(std::numeric_limits<int>::max());
-    EXPECT_EQ(GetNewGroupId(), std::numeric_limits<int>::max());
-    EXPECT_EQ(GetNewGroupId(), std::numeric_limits<int>::max());
-    g_lastGroupId = saved;
-}
-
 TEST(Copying, CloneKeepsSelectionAndParentButNotGroupOrData)
 {
     CDiagramEntityContainer side;

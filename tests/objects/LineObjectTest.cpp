@@ -51,8 +51,8 @@ TEST_F(LineObject, PrinterCommandValues)
         {0, 25, 0, 125, 2.0, {7, 46, -7, 261, 2}},
         // Shifted start at or left of the paper edge: 0, and the end keeps its shifted x.
         {-14, 25, 40, 25, 2.0, {0, 46, 106, 46, 2}},
-        // Any other zoom prints at the size of 200 percent.
-        {100, 50, 300, 50, 1.0, {186, 122, 586, 122, 2}},
+        // Any other zoom prints exactly as at 200 percent, position included.
+        {50, 25, 150, 25, 1.0, {93, 46, 293, 46, 2}},
     };
     for (const Row &r : rows) {
         CDiagramLine line;
@@ -123,9 +123,8 @@ TEST_F(LineObject, HitsAlongTheLineAndOnItsEnds)
 
     CDiagramLine line;
     line.SetRect(CRect(10, 10, 110, 60)); // shallow diagonal
-    const std::vector<CPoint> points = objects::LinePoints({10, 10}, {110, 60});
-    ASSERT_EQ(points.size(), 100u);
-    EXPECT_EQ(line.HitTest(&line, points[50]), HIT_BODY);
+    EXPECT_EQ(line.HitTest(&line, CPoint(60, 35)), HIT_BODY);
+    EXPECT_EQ(line.HitTest(&line, CPoint(60, 37)), HIT_NONE);
     EXPECT_EQ(line.HitTest(&line, CPoint(10, 40)), HIT_NONE);
     EXPECT_EQ(line.HitTest(&line, CPoint(9, 9)), HIT_TOPLEFT);
     EXPECT_EQ(line.HitTest(&line, CPoint(111, 61)), HIT_BOTTOMRIGHT);
@@ -147,24 +146,25 @@ TEST_F(LineObject, HandlesSitOnTheLinesOwnEndsInAnyDirection)
     EXPECT_EQ(line.HitTestRect(&line, CPoint(120, 70), window), HIT_BODY);
 }
 
-TEST_F(LineObject, RubberBandSelectsByTheWalkedPoints)
+TEST_F(LineObject, RubberBandSelectsByTheSegmentWithoutItsEnd)
 {
     CDiagramLine line;
     line.SetRect(CRect(10, 10, 110, 10));
-    // The end point itself is never walked.
+    // The end point itself does not count.
     EXPECT_FALSE(line.IntersectsRect(CRect(110, 5, 130, 15)));
     EXPECT_TRUE(line.IntersectsRect(CRect(109, 5, 130, 15)));
     EXPECT_FALSE(line.IntersectsRect(CRect(20, 11, 60, 30)));
 }
 
-TEST_F(LineObject, LineWalkVisitsEveryStepButTheEnd)
+// A line far longer than any label: a click and a band on it answer without walking it.
+TEST_F(LineObject, HugeLineIsHitAndBandedByItsSegment)
 {
-    const std::vector<CPoint> steep = objects::LinePoints({0, 0}, {2, 5});
-    EXPECT_EQ(steep.size(), 5u);
-    EXPECT_EQ(steep.front(), CPoint(0, 0));
-    const std::vector<CPoint> back = objects::LinePoints({5, 0}, {0, 0});
-    EXPECT_EQ(back, (std::vector<CPoint>{{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}));
-    EXPECT_TRUE(objects::LinePoints({3, 3}, {3, 3}).empty());
+    CDiagramLine line;
+    line.SetRect(CRect(-9600000, -9600000, 9600000, 9600000));
+    EXPECT_EQ(line.HitTest(&line, CPoint(1000, 1001)), HIT_BODY);
+    EXPECT_EQ(line.HitTest(&line, CPoint(1000, 1003)), HIT_NONE);
+    EXPECT_TRUE(line.IntersectsRect(CRect(500, 400, 520, 600)));
+    EXPECT_FALSE(line.IntersectsRect(CRect(500, 0, 520, 400)));
 }
 
 TEST_F(LineObject, HandlesAreTwoBlackBoxes)

@@ -87,7 +87,7 @@ TEST_F(RectObject, PrinterCommandValues)
         {50, 25, 150, 75, 1.5, {90, 50, 289, 169, 1}},
         {50, 0, 150, 75, 2.0, {93, 1, 293, 161, 1}}, // top 0: 11 - 15 is negative
         {50, 25, 150, 75, 2.5, {94, 44, 294, 156, 1}},
-        {50, 25, 150, 75, 1.0, {86, 57, 286, 187, 1}}, // x 200 / p at any other zoom
+        {50, 25, 150, 75, 1.0, {93, 46, 293, 161, 1}}, // any other zoom: exactly as at 200 percent
     };
     for (const Row &r : rows) {
         CDiagramRect rect;

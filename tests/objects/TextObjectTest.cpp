@@ -223,9 +223,18 @@ TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
         text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
         const auto outs = TextOuts(dc);
         ASSERT_EQ(outs.size(), 3u) << rotation;
+        // In reading order: at 90 degrees the text's top faces right, so line 1 is the
+        // rightmost column; at 270 it faces left and line 1 is the leftmost.
         for (size_t k = 0; k < outs.size(); ++k) {
-            EXPECT_EQ(outs[k].clip.left, 20 + 32 * static_cast<int>(k)) << rotation;
-            EXPECT_LE(outs[k].clip.right, 220);
+            const int step = 32 * static_cast<int>(k);
+            EXPECT_EQ(outs[k].text, CString(k == 0 ? L"ab" : k == 1 ? L"cd" : L"ef"));
+            if (rotation == 1) {
+                EXPECT_EQ(outs[k].clip.right, 220 - step) << rotation;
+                EXPECT_GE(outs[k].clip.left, 20);
+            } else {
+                EXPECT_EQ(outs[k].clip.left, 20 + step) << rotation;
+                EXPECT_LE(outs[k].clip.right, 220);
+            }
         }
     }
 }
@@ -282,8 +291,9 @@ TEST_F(TextObject, PrinterCommandAtZoom2And15)
         {2.0, "A93,46,0,3,1,1,N,\"Label Text Data\""},  // top-left (100, 50)
         {1.5, "A90,55,0,3,1,1,N,\"Label Text Data\""},  // top-left (75, 38)
         {2.5, "A94,41,0,3,1,1,N,\"Label Text Data\""},  // trunc(118 x 0.8), trunc(89 x 0.8) - 30
-        // Any other zoom prints at the size of 200 percent: x 200 / p.
-        {1.0, "A86,72,0,3,1,1,N,\"Label Text Data\""},
+        // Any other zoom prints exactly as at 200 percent (a text used to land lower).
+        {1.0, "A93,46,0,3,1,1,N,\"Label Text Data\""},
+        {1.0 / 3, "A93,46,0,3,1,1,N,\"Label Text Data\""},
     };
     for (const Row &r : rows) {
         auto text = TextAt(50, 25, 250, 85);
@@ -308,7 +318,7 @@ TEST_F(TextObject, PrinterAnchorFollowsTheRotation)
     };
     const Row rows[] = {
         {0, 1, 2, 0, 0, "A93,46,0,3,1,1,R,\"AB\""},
-        {1, 0, 2, 0, 0, "A123,46,1,3,1,1,N,\"AB\""},   // (left + cy, top)
+        {1, 0, 2, 0, 0, "A293,46,1,3,1,1,N,\"AB\""},   // the first line stands at the right
         {2, 0, 2, 0, 0, "A293,116,2,3,1,1,N,\"AB\""},  // bottom-right of the line
         {3, 0, 2, 0, 0, "A93,116,3,3,1,1,N,\"AB\""},   // (right - cy, bottom)
         {0, 0, 0, 2, 1, "A93,46,0,1,3,2,N,\"AB\""},
