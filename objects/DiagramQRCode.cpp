@@ -7,8 +7,11 @@
 #include "objects/PrinterOutput.h"
 #include "objects/QREncoder.h"
 #include "objects/Utility.h"
+#include <unistd.h>
+
 #include "platform/DC.h"
 #include "platform/Numbers.h"
+#include "platform/MemoryDC.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
 #include "text/FieldTokenizer.h"
@@ -36,6 +39,28 @@ std::string SymbolPath() {
     return platform::TempFile(platform::kTempQrPng);
 }
 } // namespace
+
+BOOL SaveRegionAsBmpFile(platform::MemoryDC *dc, CRect rect, int, CString path) {
+    if (!dc || path.IsEmpty())
+        return FALSE;
+    rect.NormalizeRect();
+    const CSize size = dc->GetSize();
+    CRect region;
+    if (!region.IntersectRect(rect, CRect(0, 0, size.cx, size.cy)))
+        return FALSE;
+    const std::vector<uint8_t> rgb = dc->ReadPixels();
+    if (rgb.size() < size_t(size.cx) * size_t(size.cy) * 3)
+        return FALSE;
+    platform::Raster raster(region.Width(), region.Height());
+    for (LONG y = 0; y < region.Height(); ++y)
+        for (LONG x = 0; x < region.Width(); ++x) {
+            const uint8_t *p = &rgb[(size_t(region.top + y) * size_t(size.cx) + size_t(region.left + x)) * 3];
+            raster.SetPixel(x, y, RGB(p[0], p[1], p[2]));
+        }
+    const std::string file = path.ToUtf8();
+    ::unlink(file.c_str());
+    return raster.SaveMonoBmp(file) ? TRUE : FALSE;
+}
 
 CDiagramQRCode::CDiagramQRCode() {
     Init(true);

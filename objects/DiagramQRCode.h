@@ -10,6 +10,14 @@
 #include "core/DiagramEntity.h"
 #include "platform/Raster.h"
 
+namespace platform {
+class MemoryDC;
+}
+
+// Writes a region of a drawing surface as a 1-bit BMP (colour 0 black, colour 1 white), a
+// fresh file each time. FALSE for an empty path or region or when the file cannot be written.
+BOOL SaveRegionAsBmpFile(platform::MemoryDC *dc, CRect rect, int unused, CString path);
+
 class CDiagramQRCode : public CDiagramEntity {
 public:
     CDiagramQRCode();
