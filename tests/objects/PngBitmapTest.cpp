@@ -98,6 +98,7 @@ TEST_F(PngBitmap, FramesAreCutFromTheTopLeftAndRefusedBeyondThePicture) {
 } // namespace
 
 #include "objects/DiagramQRCode.h"
+#include "platform/MemoryDC.h"
 
 namespace {
 
