@@ -1,0 +1,133 @@
+// CDIB: rows and strides, BMP files and packed blocks, scaling and the reduction to 8 bits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/DIB.h"
+#include "platform/RecordingDC.h"
+
+namespace {
+
+std::string TempPath(const char *name) {
+    return (std::filesystem::temp_directory_path() / (std::string("tabrino-dib-") + std::to_string(::getpid()) + name))
+        .string();
+}
+
+TEST(DIB, StridesFollowTheBitCountAndSizesAreCheckedFirst) {
+    struct Case {
+        int w, bits, stride, palette;
+    };
+    for (const Case &c : {Case{3, 24, 12, 0}, Case{33, 1, 8, 2}, Case{5, 4, 4, 16}, Case{5, 8, 8, 256}}) {
+        CDIB dib;
+        ASSERT_TRUE(dib.Create(c.w, 2, c.bits));
+        EXPECT_EQ(c.stride, dib.Stride());
+        EXPECT_EQ(c.palette, dib.PaletteSize());
+    }
+    CDIB dib;
+    for (auto [w, h, bits] : {std::tuple{0, 1, 8}, {-1, 5, 8}, {5, 5, 16}, {40000, 2, 8}, {30000, 30000, 24}})
+        EXPECT_FALSE(dib.Create(w, h, bits)) << w << "x" << h << "x" << bits;
+}
+
+TEST(DIB, PixelsAndTheirOutOfRangeAnswers) {
+    CDIB dib;
+    ASSERT_TRUE(dib.Create(4, 3, 24));
+    dib.SetPixel24(1, 2, RGB(10, 20, 30));
+    EXPECT_EQ(RGB(10, 20, 30), dib.GetPixel24(1, 2));
+    EXPECT_EQ(0u, dib.GetPixel24(4, 0));
+    CDIB eight;
+    ASSERT_TRUE(eight.Create(4, 3, 8));
+    eight.SetPixel8(3, 0, 7);
+    EXPECT_EQ(7, eight.GetPixel8(3, 0));
+    EXPECT_EQ(4, eight.GetPixel8(9, 0));
+    EXPECT_EQ(3, eight.GetPixel8(0, 9));
+    eight.ReplaceIndex(7, 9);
+    EXPECT_EQ(9, eight.GetPixel8(3, 0));
+    EXPECT_EQ(2, eight.CountColors());
+}
+
+TEST(DIB, A256ColourPictureSurvivesItsFileAndItsPackedBlock) {
+    CDIB dib;
+    ASSERT_TRUE(dib.Create(5, 3, 8));
+    std::vector<BYTE> palette(256 * 3);
+    for (int i = 0; i < 256 * 3; ++i)
+        palette[size_t(i)] = static_cast<BYTE>(i * 7);
+    dib.SetPaletteRGB(palette.data(), 256);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            dib.SetPixel8(x, y, static_cast<BYTE>(x * 40 + y));
+    const std::string path = TempPath("a.bmp");
+    { std::ofstream(path) << std::string(20000, 'x'); }
+    ASSERT_TRUE(dib.SaveBmpFile(path));
+    EXPECT_EQ(14 + 40 + 1024 + 8 * 3, std::filesystem::file_size(path));
+    CDIB loaded;
+    ASSERT_TRUE(loaded.LoadBmpFile(path));
+    EXPECT_EQ(dib.PackedDIB(), loaded.PackedDIB());
+    CDIB fromBlock(dib.PackedDIB());
+    EXPECT_EQ(dib.PackedDIB(), fromBlock.PackedDIB());
+    std::filesystem::remove(path);
+
+    { std::ofstream(path) << "XM not a bitmap at all, long enough to hold a header...................."; }
+    EXPECT_FALSE(loaded.LoadBmpFile(path));
+    EXPECT_EQ(5, loaded.Width()); // unchanged
+    EXPECT_FALSE(loaded.LoadBmpFile("/dev/zero"));
+    std::filesystem::remove(path);
+}
+
+TEST(DIB, ScaledCopiesRepeatPixelsOrCarryTheError) {
+    CDIB src;
+    ASSERT_TRUE(src.Create(2, 2, 8));
+    src.SetPixel8(0, 0, 1);
+    src.SetPixel8(1, 0, 2);
+    src.SetPixel8(0, 1, 3);
+    src.SetPixel8(1, 1, 4);
+    CDIB whole;
+    ASSERT_TRUE(whole.Create(4, 6, 8));
+    src.ScaledCopy(whole);
+    EXPECT_EQ(1, whole.GetPixel8(1, 2));
+    EXPECT_EQ(2, whole.GetPixel8(2, 0));
+    EXPECT_EQ(4, whole.GetPixel8(3, 5));
+    CDIB odd;
+    ASSERT_TRUE(odd.Create(3, 3, 8));
+    src.ScaledCopy(odd);
+    EXPECT_EQ(1, odd.GetPixel8(0, 0));
+    EXPECT_EQ(4, odd.GetPixel8(2, 2));
+}
+
+TEST(DIB, ReductionToEightBitsTakesTheNearestPaletteEntry) {
+    CDIB rgb;
+    ASSERT_TRUE(rgb.Create(2, 1, 24));
+    // Stored blue, green, red: a COLORREF's bytes in memory order.
+    rgb.SetPixel24(0, 0, RGB(250, 250, 250)); // near white
+    rgb.SetPixel24(1, 0, RGB(0, 0, 200));     // a red pixel as stored (red byte last)
+    CDIB eight;
+    ASSERT_TRUE(eight.Create(2, 1, 8));
+    std::vector<BYTE> palette = {0, 0, 0, 255, 255, 255, 255, 0, 0};
+    eight.SetPaletteRGB(palette.data(), 3);
+    ASSERT_TRUE(eight.ToEightBit(rgb));
+    EXPECT_EQ(1, eight.GetPixel8(0, 0));
+    EXPECT_EQ(2, eight.GetPixel8(1, 0));
+
+    CDIB gamma;
+    ASSERT_TRUE(gamma.Create(1, 1, 8));
+    gamma.SetGamma(2.0, true);
+    const BYTE grey[3] = {128, 128, 128};
+    gamma.SetPaletteRGB(grey, 1);
+    EXPECT_EQ(RGB(64, 64, 64), gamma.PaletteColor(0));
+}
+
+TEST(DIB, DrawsThroughTheDrawingSurface) {
+    CDIB dib;
+    ASSERT_TRUE(dib.Create(3, 2, 1));
+    platform::RecordingDC dc;
+    dib.Draw(&dc, 5, 6);
+    dib.StretchDraw(&dc, CRect(0, 0, 30, 20));
+    const auto images = dc.CallsOf(platform::DrawKind::StretchImage);
+    ASSERT_EQ(2u, images.size());
+    EXPECT_EQ(CRect(5, 6, 8, 8), images[0].rect);
+    EXPECT_EQ(CSize(3, 2), images[1].imageSize);
+}
+
+} // namespace
