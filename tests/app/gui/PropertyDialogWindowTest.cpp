@@ -194,7 +194,8 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     ASSERT_TRUE(dlg->IsShown());
 
     auto *content = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_CONTENT));
-    content->SetValue(wxString::FromUTF8("첫째 줄\n둘째 줄"));
+    const double narrowWidth = text->GetRight() - text->GetLeft();
+    content->SetValue(wxString::FromUTF8("첫째 줄은 훨씬 더 길게 씁니다\n둘째 줄"));
     content->SetFocus();
     PressEnter(dlg);  // a new line in the content, not OK
     Pump(20);
@@ -214,7 +215,9 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     EXPECT_NEAR(text->GetLeft(), 76.59, 1e-9);
     EXPECT_EQ(text->GetTop(), 40.0);
     EXPECT_EQ(text->GetRotation(), 3);
-    EXPECT_EQ(text->GetData(), CString(L"첫째 줄\r\n둘째 줄"));
+    EXPECT_EQ(text->GetData(), CString(L"첫째 줄은 훨씬 더 길게 씁니다\r\n둘째 줄"));
+    // Turned by 270 degrees, the longer line now runs down: the object took the new extent.
+    EXPECT_GT(text->GetBottom() - text->GetTop(), narrowWidth);
 
     const std::string path = TempPath("turned.LID");
     ASSERT_TRUE(View().GetDocument()->OnSaveDocument(CString(path)));

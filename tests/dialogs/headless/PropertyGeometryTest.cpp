@@ -200,4 +200,20 @@ TEST_F(DialogTest, CancelChangesNothingAndALockedObjectStaysLocked)
     EXPECT_TRUE(line->IsLocked());
 }
 
+TEST_F(DialogTest, UndoAndDeleteWhileADialogIsShownTakeTheDialogWithTheObject)
+{
+    auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
+    Show(rect).OnOK();  // one snapshot
+    auto *line = Place(new CDiagramLine, 5, 5, 50, 50);
+    auto &shown = Show(line);
+    EXPECT_TRUE(shown.IsVisible());
+    side.Undo();  // the line was not in the snapshot: it goes, its dialog with it
+    ASSERT_EQ(side.GetSize(), 1);
+    CDiagramEntity *restored = side.GetAt(0);
+    restored->Select(TRUE);
+    Show(restored);
+    side.RemoveAt(0);
+    EXPECT_EQ(side.GetSize(), 0);
+}
+
 } // namespace
