@@ -1,8 +1,13 @@
 #include "datasource/BiffErrorCells.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace datasource {
@@ -13,7 +18,7 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
 constexpr size_t kMaxFile = size_t(512) << 20;  // no .xls comes near this
 
 struct Bytes {
-    const std::string &data;
+    std::string_view data;
     bool Has(size_t at, size_t n) const { return at <= data.size() && n <= data.size() - at; }
     uint32_t U16(size_t at) const
     {
@@ -23,16 +28,17 @@ struct Bytes {
 };
 
 // Follows a chain of sectors through an allocation table; stops at a bad link or a loop.
-std::string ReadChain(const std::string &area, size_t areaOffset, size_t sectorSize, const std::vector<uint32_t> &table,
+std::string ReadChain(std::string_view area, size_t areaOffset, size_t sectorSize, const std::vector<uint32_t> &table,
                       uint32_t start, size_t size)
 {
     std::string out;
+    out.reserve(size);
     Bytes b{area};
     for (uint32_t s = start, steps = 0; s != kEndOfChain && out.size() < size; ++steps) {
         if (s >= table.size() || steps > table.size()) return {};
         const size_t at = areaOffset + size_t(s) * sectorSize;
         if (!b.Has(at, sectorSize)) return {};
-        out.append(area, at, sectorSize);
+        out.append(area.substr(at, sectorSize));
         s = table[s];
     }
     if (out.size() < size) return {};
@@ -40,7 +46,7 @@ std::string ReadChain(const std::string &area, size_t areaOffset, size_t sectorS
     return out;
 }
 
-std::string WorkbookStream(const std::string &file)
+std::string WorkbookStream(std::string_view file)
 {
     Bytes h{file};
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -70,7 +76,7 @@ std::string WorkbookStream(const std::string &file)
     for (uint32_t s = h.U32(0x30), steps = 0; s != kEndOfChain; ++steps) {
         const size_t at = (size_t(s) + 1) * sector;
         if (s >= fat.size() || steps > fat.size() || !h.Has(at, sector)) return {};
-        dir.append(file, at, sector);
+        dir.append(file.substr(at, sector));
         s = fat[s];
     }
     Bytes d{dir};
@@ -106,16 +112,17 @@ std::string WorkbookStream(const std::string &file)
 std::set<CellPosition> ReadErrorCells(const std::string &path)
 {
     std::set<CellPosition> cells;
-    std::ifstream in(path, std::ios::binary);
-    std::string file;
-    if (!in) return cells;
-    in.seekg(0, std::ios::end);
-    const auto length = in.tellg();
-    if (length <= 0 || size_t(length) > kMaxFile) return cells;
-    in.seekg(0);
-    file.resize(size_t(length));
-    if (!in.read(file.data(), length)) return cells;
-    const std::string stream = WorkbookStream(file);
+    // Mapped, not copied: only the workbook stream's sectors are read.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return cells;
+    struct stat st {};
+    void *map = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && size_t(st.st_size) <= kMaxFile)
+        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED) return cells;
+    const std::string stream = WorkbookStream(std::string_view(static_cast<const char *>(map), size_t(st.st_size)));
+    munmap(map, size_t(st.st_size));
     Bytes b{stream};
     // The sheet list (BOUNDSHEET) of the globals, in the workbook's order.
     std::vector<uint32_t> sheets;
