@@ -1,6 +1,7 @@
 #include "platform/gui/WxDC.h"
 
 #include <functional>
+#include <cstring>
 #include <list>
 #include <string_view>
 
@@ -214,7 +215,27 @@ void WxDC::ApplyBrush()
     else m_dc.SetBrush(wxBrush(ToWx(m_brush.color)));
 }
 
-void WxDC::ApplyFont() { m_dc.SetFont(FontFromLogFont(m_font)); }
+// Fonts made from a LOGFONT, kept: making a toolkit font costs more than the text it draws,
+// and a label selects the same few fonts at every paint.
+static const wxFont &CachedFont(const LOGFONT &lf)
+{
+    struct Entry {
+        LOGFONT lf;
+        wxFont font;
+    };
+    static std::list<Entry> fonts; // most recently used first
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+        if (std::memcmp(&it->lf, &lf, sizeof lf) == 0) {
+            fonts.splice(fonts.begin(), fonts, it);
+            return fonts.front().font;
+        }
+    if (fonts.size() >= 64)
+        fonts.pop_back();
+    fonts.push_front({lf, FontFromLogFont(lf)});
+    return fonts.front().font;
+}
+
+void WxDC::ApplyFont() { m_dc.SetFont(CachedFont(m_font)); }
 
 LOGPEN WxDC::SelectPen(const LOGPEN &pen)
 {
