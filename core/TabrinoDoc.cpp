@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,10 +62,21 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
+// Far beyond any label (10,000 objects take about 2 MB); a larger file is not one of ours.
+constexpr off_t kMaxLabelFileBytes = 64 * 1024 * 1024;
+
 bool ReadWholeFile(const std::string &path, std::string &bytes, int &err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open, so a FIFO or a device named like a label cannot hang the editor;
+    // only a regular file of a sane size is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         err = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxLabelFileBytes) {
+        err = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+        ::close(fd);
         return false;
     }
     bytes.clear();
@@ -81,6 +93,11 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, int &err) {
         if (n == 0)
             break;
         bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > static_cast<size_t>(kMaxLabelFileBytes)) {
+            err = EFBIG;
+            ::close(fd);
+            return false;
+        }
     }
     ::close(fd);
     return true;
@@ -88,15 +105,38 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, int &err) {
 
 // Writes through a temporary file beside the target and renames it over the target, so
 // the old file stays whole until the new one is complete.
-bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &err) {
+bool WriteFileReplacing(const std::string &linkPath, const std::string &bytes, int &err) {
+    // Saving through a symbolic link replaces the file it points to and keeps the link.
+    std::string path = linkPath;
+    struct stat lst {};
+    if (::lstat(linkPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char *real = ::realpath(linkPath.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
 
-    const int fd = ::mkstemp(temp.data());
+    // The file keeps the permissions of the one it replaces; a new one is created with the
+    // usual 0666 under the process umask, which the kernel applies (the umask itself is
+    // never changed: other threads may be creating files).
+    struct stat st {};
+    const bool replacing = ::stat(path.c_str(), &st) == 0;
+    const std::string stem = temp.substr(0, temp.size() - 6);
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = stem + std::to_string(::getpid()) + "-" + std::to_string(attempt + std::rand() % 100000);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) {
+            err = errno;
+            return false;
+        }
+    }
     if (fd < 0) {
-        err = errno;
+        err = EEXIST;
         return false;
     }
     auto fail = [&](int e) {
@@ -105,18 +145,7 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes, int &
         return false;
     };
 
-    // The new file keeps the permissions of the one it replaces; a new one gets the usual
-    // permissions under the process umask.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) {
+    if (replacing && ::fchmod(fd, st.st_mode & 07777) != 0) {
         const int e = errno;
         ::close(fd);
         return fail(e);

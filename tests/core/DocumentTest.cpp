@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/EntityFactory.h"
@@ -535,6 +536,81 @@ TEST(Factory, TypesAreAskedInTheirFixedOrder)
     EXPECT_EQ(CreateEntityFromString(L"anything"), nullptr);
     EXPECT_EQ(asked, (std::vector<CString>{L"text", L"rect", L"extra"}));
     for (const wchar_t *k : {L"text", L"rect", L"extra"}) RegisterEntityType(k, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// ---- saving and opening around the process ----------------------------------------------
+
+TEST_F(Document, AFileThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    AddObject(0, L"kept");
+    doc.GetSide(0).SetModified(FALSE);  // no save question before opening
+    const CString fifo = PathOf("pipe.LID");
+    ASSERT_EQ(::mkfifo(fifo.ToUtf8().c_str(), 0600), 0);
+    // A blocking open of a FIFO with no writer would hang here.
+    EXPECT_FALSE(doc.OnOpenDocument(fifo));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(Payloads(0), CString(L"kept"));
+
+    prompt.messages.clear();
+    EXPECT_FALSE(doc.OnOpenDocument(CString(L"/dev/null.LID")));  // missing, but never a device
+    const fs::path folder = dir / "folder.LID";
+    fs::create_directory(folder);
+    EXPECT_FALSE(doc.OnOpenDocument(CString(folder.string())));
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(Payloads(0), CString(L"kept"));
+}
+
+TEST_F(Document, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    const fs::path real = dir / "real.LID";
+    WriteFile(real, Bytes(L"H\r\npaper:1,2;\r\n"));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = dir / "link.LID";
+    fs::create_symlink(real, link);
+    AddObject(0, L"through the link");
+    ASSERT_TRUE(doc.OnSaveDocument(CString(link.string())));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(ReadFile(real).find(Bytes(L"through the link")), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas)
+{
+    const mode_t old = ::umask(027);
+    AddObject(0, L"a");
+    const CString path = PathOf("new.LID");
+    const bool saved = doc.OnSaveDocument(path);
+    const mode_t after = ::umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(after, 027u);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// File types compare A-Z only: no process locale changes which endings are labels.
+TEST_F(Document, TheFileTypeDoesNotDependOnTheLocale)
+{
+    AddObject(0, L"x");
+    const CString lower = PathOf("lower.lid");
+    ASSERT_TRUE(doc.OnSaveDocument(lower));
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char *name : {"tr_TR.UTF-8", "C.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, name))
+            continue;
+        SCOPED_TRACE(name);
+        CString s = L"é.lid";
+        EXPECT_EQ(s.MakeUpper(), CString(L"é.LID"));
+        EXPECT_EQ(CString(L"I").MakeLower(), CString(L"i"));
+        CTabrinoDoc other(&prompt);
+        EXPECT_TRUE(other.OnOpenDocument(lower));
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 } // namespace
