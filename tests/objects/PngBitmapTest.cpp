@@ -8,7 +8,7 @@
 #include "objects/ObjectTestSupport.h"
 #include "objects/PictureFixtures.h"
 #include "objects/PngBitmap.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;
 using platform::DrawKind;

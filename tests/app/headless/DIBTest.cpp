@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/DIB.h"
-#include "platform/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-// Moved to the low-level text module.
-#pragma once
-#include "text/FieldTokenizer.h"
