@@ -315,9 +315,20 @@ TEST_F(EditorTest, CursorShowsTheHandleUnderTheMouseOfSelectedObjects)
     };
     EXPECT_EQ(cursorAt(50, 30), 0);  // not selected: the window's own cursor
     obj->Select(TRUE);
-    EXPECT_EQ(cursorAt(50, 30), IDC_SIZENWSE);
-    EXPECT_EQ(cursorAt(30, 10), IDC_SIZENS);
+    // Each handle of the selected object shows the arrow of the way it resizes.
+    const struct {
+        const char *handle;
+        int x, y, cursor;
+    } handles[] = {
+        {"top left", 10, 10, IDC_SIZENWSE},    {"top middle", 30, 10, IDC_SIZENS},
+        {"top right", 50, 10, IDC_SIZENESW},   {"bottom left", 10, 30, IDC_SIZENESW},
+        {"bottom middle", 30, 30, IDC_SIZENS}, {"bottom right", 50, 30, IDC_SIZENWSE},
+        {"left middle", 10, 20, IDC_SIZEWE},   {"right middle", 50, 20, IDC_SIZEWE},
+    };
+    for (const auto &h : handles)
+        EXPECT_EQ(cursorAt(h.x, h.y), h.cursor) << h.handle;
     EXPECT_EQ(cursorAt(30, 20), 0);  // body
+    EXPECT_EQ(cursorAt(80, 60), 0);  // beside the object
     editor.BeginPlacing(new EditorTestObject);
     EXPECT_EQ(cursorAt(200, 150), IDC_CROSS);
 }

@@ -287,18 +287,6 @@ TEST(Handles, RectanglesAroundTheHandleCentres)
     EXPECT_EQ(obj.GetHandleRect(HIT_BOTTOMRIGHT, r), CRect(28, 39, 34, 43));
 }
 
-TEST(Cursors, EachHitCodeHasItsSystemCursor)
-{
-    CDiagramEntity obj;
-    EXPECT_EQ(obj.GetCursor(HIT_NONE), nullptr);
-    EXPECT_EQ(CursorId(obj.GetCursor(HIT_BODY)), IDC_SIZEALL);
-    EXPECT_EQ(CursorId(obj.GetCursor(HIT_TOPLEFT)), IDC_SIZENWSE);
-    EXPECT_EQ(CursorId(obj.GetCursor(HIT_BOTTOMLEFT)), IDC_SIZENESW);
-    EXPECT_EQ(CursorId(obj.GetCursor(HIT_LEFTMIDDLE)), IDC_SIZEWE);
-    EXPECT_EQ(CursorId(obj.GetCursor(HIT_BOTTOMMIDDLE)), IDC_SIZENS);
-    EXPECT_EQ(obj.GetCursor(10), nullptr);
-}
-
 // Group selection through a side: selecting one member selects the group, unselecting one
 // leaves the others.
 TEST(Groups, SelectingOneMemberSelectsTheGroup)
