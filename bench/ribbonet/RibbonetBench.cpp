@@ -47,32 +47,21 @@ Home &TheHome()
 void BM_FormatCommandLines(benchmark::State &state)
 {
     TheHome();
-    using ribbonet::Args;
-    using ribbonet::Cmd;
-    Args text;
-    text.n[0] = 120; text.n[1] = 340; text.n[2] = 0; text.n[3] = 3; text.n[4] = 1; text.n[5] = 1;
-    text.c[0] = 'N';
-    text.data = "Tabrino 2026-12-14 LOT 0042";
-    text.dataLen = 27;
-    Args bar;
-    bar.n[0] = 50; bar.n[1] = 400; bar.n[2] = 0; bar.n[3] = 2; bar.n[4] = 2; bar.n[5] = 5; bar.n[6] = 80;
-    bar.c[0] = 'B';
-    bar.data = "8801234567893";
-    bar.dataLen = 13;
-    Args box;
-    box.n[0] = 10; box.n[1] = 10; box.n[2] = 600; box.n[3] = 780; box.n[4] = 3;
-    Args print;
-    print.n[0] = 1;
+    namespace cmd = ribbonet::cmd;
+    const ribbonet::TextArgs text{120, 340, 0, 3, 1, 1, 'N', {"Tabrino 2026-12-14 LOT 0042", 27}, {}};
+    const ribbonet::BarArgs bar{50, 400, 0, 2, 2, 5, 80, 'B', {"8801234567893", 13}, {}};
+    const ribbonet::BoxArgs box{10, 10, 600, 780, 3};
+    const ribbonet::NumberArgs print{1};
     ribbonet::Wire wire;
     size_t bytes = 0;
     for (auto _ : state) {
-        ribbonet::BuildCommand(Cmd::A, text, wire, g_printDevice);
+        ribbonet::BuildCommand(cmd::A, text, wire, g_printDevice);
         bytes += wire.first.size();
-        ribbonet::BuildCommand(Cmd::B, bar, wire, g_printDevice);
+        ribbonet::BuildCommand(cmd::B, bar, wire, g_printDevice);
         bytes += wire.first.size();
-        ribbonet::BuildCommand(Cmd::LB, box, wire, g_printDevice);
+        ribbonet::BuildCommand(cmd::LB, box, wire, g_printDevice);
         bytes += wire.first.size();
-        ribbonet::BuildCommand(Cmd::P, print, wire, g_printDevice);
+        ribbonet::BuildCommand(cmd::P, print, wire, g_printDevice);
         bytes += wire.first.size();
         benchmark::DoNotOptimize(wire);
     }

@@ -5,7 +5,6 @@
 #include "printerlink/ribbonet/Ribbonet.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
 
-using ribbonet::Args;
 using ribbonet::Cmd;
 using ribbonet::Route;
 
@@ -20,6 +19,12 @@ template <class F> auto Guard(F &&f) -> decltype(f())
     } catch (...) {
         return static_cast<decltype(f())>(-1);
     }
+}
+
+// The export's typed arguments bound to its command; the compiler holds them to its type.
+template <class T> int Send(const ribbonet::Command<T> &command, const T &args, Route route)
+{
+    return g_printDevice.Run(command.id, ribbonet::Bind(command, args), route);
 }
 
 } // namespace
@@ -75,370 +80,370 @@ extern "C" int RB_V_SettingVariable(const char *data, int dataLen)
 
 RB_EXPORT int RB_A_ASCIIText(int x, int y, int rotation, int font, int hMag, int vMag, char image, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = font; a.n[4] = hMag; a.n[5] = vMag; a.c[0] = image; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::A, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::A, ribbonet::TextArgs{x, y, rotation, font, hMag, vMag, image, {data, dataLen}, {}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_A_ASCIIText(int x, int y, int rotation, int font, int hMag, int vMag, char image, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = font; a.n[4] = hMag; a.n[5] = vMag; a.c[0] = image; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::A, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::A, ribbonet::TextArgs{x, y, rotation, font, hMag, vMag, image, {data, dataLen}, {}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_A_ASCIIText_Option(int x, int y, int rotation, int font, int hMag, int vMag, char image, const char *data, int dataLen, const char *extra, int extraLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = font; a.n[4] = hMag; a.n[5] = vMag; a.c[0] = image; a.data = data; a.dataLen = dataLen; a.extra = extra; a.extraLen = extraLen; return g_printDevice.Run(Cmd::AOption, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::AOption, ribbonet::TextArgs{x, y, rotation, font, hMag, vMag, image, {data, dataLen}, {extra, extraLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_A_ASCIIText_Option(int x, int y, int rotation, int font, int hMag, int vMag, char image, const char *data, int dataLen, const char *extra, int extraLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = font; a.n[4] = hMag; a.n[5] = vMag; a.c[0] = image; a.data = data; a.dataLen = dataLen; a.extra = extra; a.extraLen = extraLen; return g_printDevice.Run(Cmd::AOption, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::AOption, ribbonet::TextArgs{x, y, rotation, font, hMag, vMag, image, {data, dataLen}, {extra, extraLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_B_BarCode(int x, int y, int rotation, int type, int narrow, int wide, int height, char humanReadable, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = type; a.n[4] = narrow; a.n[5] = wide; a.n[6] = height; a.c[0] = humanReadable; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::B, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::B, ribbonet::BarArgs{x, y, rotation, type, narrow, wide, height, humanReadable, {data, dataLen}, {}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_B_BarCode(int x, int y, int rotation, int type, int narrow, int wide, int height, char humanReadable, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = type; a.n[4] = narrow; a.n[5] = wide; a.n[6] = height; a.c[0] = humanReadable; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::B, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::B, ribbonet::BarArgs{x, y, rotation, type, narrow, wide, height, humanReadable, {data, dataLen}, {}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_B_BarCode_Option(int x, int y, int rotation, int type, int narrow, int wide, int height, char humanReadable, const char *data, int dataLen, const char *extra, int extraLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = type; a.n[4] = narrow; a.n[5] = wide; a.n[6] = height; a.c[0] = humanReadable; a.data = data; a.dataLen = dataLen; a.extra = extra; a.extraLen = extraLen; return g_printDevice.Run(Cmd::BOption, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::BOption, ribbonet::BarArgs{x, y, rotation, type, narrow, wide, height, humanReadable, {data, dataLen}, {extra, extraLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_B_BarCode_Option(int x, int y, int rotation, int type, int narrow, int wide, int height, char humanReadable, const char *data, int dataLen, const char *extra, int extraLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = rotation; a.n[3] = type; a.n[4] = narrow; a.n[5] = wide; a.n[6] = height; a.c[0] = humanReadable; a.data = data; a.dataLen = dataLen; a.extra = extra; a.extraLen = extraLen; return g_printDevice.Run(Cmd::BOption, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::BOption, ribbonet::BarArgs{x, y, rotation, type, narrow, wide, height, humanReadable, {data, dataLen}, {extra, extraLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_C_Counter(int counter, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = counter; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::C, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::C, ribbonet::NumberTextArgs{counter, {data, dataLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_C_Counter(int counter, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = counter; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::C, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::C, ribbonet::NumberTextArgs{counter, {data, dataLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_D_Density(int density)
 {
-    return Guard([&] { Args a; a.n[0] = density; return g_printDevice.Run(Cmd::D, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::D, ribbonet::NumberArgs{density}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_D_Density(int density)
 {
-    return Guard([&] { Args a; a.n[0] = density; return g_printDevice.Run(Cmd::D, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::D, ribbonet::NumberArgs{density}, Route::Usb); });
 }
 
 RB_EXPORT int RB_DirectCommand(const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::Direct, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::Direct, ribbonet::DataArgs{{data, dataLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_DirectCommand(const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::Direct, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::Direct, ribbonet::DataArgs{{data, dataLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_DirectCommandAndResp(const char *data, int dataLen, unsigned char *reply)
 {
-    return Guard([&] { Args a; a.data = data; a.dataLen = dataLen; a.reply = reply; return g_printDevice.Run(Cmd::DirectResp, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::DirectResp, ribbonet::DataReplyArgs{{data, dataLen}, reply}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_DirectCommandAndResp(const char *data, int dataLen, char *reply)
 {
-    return Guard([&] { Args a; a.data = data; a.dataLen = dataLen; a.usbReply = reply; return g_printDevice.Run(Cmd::DirectResp, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::DirectResp, ribbonet::DataReplyArgs{{data, dataLen}, nullptr, reply}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FE_EndFormStore(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::FE, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FE, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FE_EndFormStore(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::FE, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FE, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FI_PrintFormInformation(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FI, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FI, ribbonet::NumberArgs{form}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FI_PrintFormInformation(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FI, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FI, ribbonet::NumberArgs{form}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FK_DeleteFormData(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FK, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FK, ribbonet::NumberArgs{form}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FK_DeleteFormData(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FK, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FK, ribbonet::NumberArgs{form}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FP_PrintFormData(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FP, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FP, ribbonet::NumberArgs{form}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FP_PrintFormData(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FP, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FP, ribbonet::NumberArgs{form}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FR_RetrieveForm(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FR, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FR, ribbonet::NumberArgs{form}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FR_RetrieveForm(int form)
 {
-    return Guard([&] { Args a; a.n[0] = form; return g_printDevice.Run(Cmd::FR, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FR, ribbonet::NumberArgs{form}, Route::Usb); });
 }
 
 RB_EXPORT int RB_FS_StoreFormData(int form, const char *name, int nameLen)
 {
-    return Guard([&] { Args a; a.n[0] = form; a.data = name; a.dataLen = nameLen; return g_printDevice.Run(Cmd::FS, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::FS, ribbonet::NumberTextArgs{form, {name, nameLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_FS_StoreFormData(int form, const char *name, int nameLen)
 {
-    return Guard([&] { Args a; a.n[0] = form; a.data = name; a.dataLen = nameLen; return g_printDevice.Run(Cmd::FS, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::FS, ribbonet::NumberTextArgs{form, {name, nameLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_GG_PrintGraphics(int graphic, int x, int y)
 {
-    return Guard([&] { Args a; a.n[0] = graphic; a.n[1] = x; a.n[2] = y; return g_printDevice.Run(Cmd::GG, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GG, ribbonet::GraphicPosArgs{graphic, x, y}, Route::Serial); });
 }
 
 RB_EXPORT int RB_GI_PrintGraphicsInformatoin(int graphic)
 {
-    return Guard([&] { Args a; a.n[0] = graphic; return g_printDevice.Run(Cmd::GI, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GI, ribbonet::NumberArgs{graphic}, Route::Serial); });
 }
 
 RB_EXPORT int RB_GK_DeleteGraphics(int graphic)
 {
-    return Guard([&] { Args a; a.n[0] = graphic; return g_printDevice.Run(Cmd::GK, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GK, ribbonet::NumberArgs{graphic}, Route::Serial); });
 }
 
 RB_EXPORT int RB_GP_DirectGraphicPrint(int x, int y, int bytesPerRow, int rows, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = bytesPerRow; a.n[3] = rows; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::GP, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GP, ribbonet::GraphicArgs{x, y, bytesPerRow, rows, {data, dataLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_GP_DirectGraphicPrint(int x, int y, int bytesPerRow, int rows, const char *data, int dataLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.n[2] = bytesPerRow; a.n[3] = rows; a.data = data; a.dataLen = dataLen; return g_printDevice.Run(Cmd::GP, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::GP, ribbonet::GraphicArgs{x, y, bytesPerRow, rows, {data, dataLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_GP_DirectGraphicPrintConvertBitmap(int x, int y, const char *file, int fileLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.file = file; a.fileLen = fileLen; return g_printDevice.Run(Cmd::GPConvert, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GPConvert, ribbonet::GraphicFileArgs{x, y, {file, fileLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_GP_DirectGraphicPrintFile(int x, int y, const char *file, int fileLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.file = file; a.fileLen = fileLen; return g_printDevice.Run(Cmd::GPFile, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GPFile, ribbonet::GraphicFileArgs{x, y, {file, fileLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_GP_DirectGraphicPrintFile(int x, int y, const char *file, int fileLen)
 {
-    return Guard([&] { Args a; a.n[0] = x; a.n[1] = y; a.file = file; a.fileLen = fileLen; return g_printDevice.Run(Cmd::GPFile, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::GPFile, ribbonet::GraphicFileArgs{x, y, {file, fileLen}}, Route::Usb); });
 }
 
 RB_EXPORT int RB_GS_StoreGraphics(int graphic, int size, const char *name, int nameLen, const char *data)
 {
-    return Guard([&] { Args a; a.n[0] = graphic; a.n[1] = size; a.data = name; a.dataLen = nameLen; a.extra = data; a.extraLen = size; return g_printDevice.Run(Cmd::GS, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GS, ribbonet::StoreArgs{graphic, size, {name, nameLen}, {data, size}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_GS_StoreGraphicsFile(int graphic, const char *name, int nameLen, const char *file, int fileLen)
 {
-    return Guard([&] { Args a; a.n[0] = graphic; a.data = name; a.dataLen = nameLen; a.file = file; a.fileLen = fileLen; return g_printDevice.Run(Cmd::GSFile, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::GSFile, ribbonet::StoreFileArgs{graphic, {name, nameLen}, {file, fileLen}}, Route::Serial); });
 }
 
 RB_EXPORT int RB_JD_DisableLabelForm(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::JD, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::JD, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_JD_DisableLabelForm(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::JD, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::JD, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_JE_EnableLabelForm(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::JE, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::JE, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_JE_EnableLabelForm(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::JE, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::JE, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_K_BalanceWeigth(int weightLen)
 {
-    return Guard([&] { Args a; a.n[0] = weightLen; return g_printDevice.Run(Cmd::K, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::K, ribbonet::NumberArgs{weightLen}, Route::Serial); });
 }
 
 RB_EXPORT int RB_LB_BoxDraw(int xs, int ys, int xe, int ye, int thickness)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; a.n[4] = thickness; return g_printDevice.Run(Cmd::LB, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::LB, ribbonet::BoxArgs{xs, ys, xe, ye, thickness}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_LB_BoxDraw(int xs, int ys, int xe, int ye, int thickness)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; a.n[4] = thickness; return g_printDevice.Run(Cmd::LB, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::LB, ribbonet::BoxArgs{xs, ys, xe, ye, thickness}, Route::Usb); });
 }
 
 RB_EXPORT int RB_LD_LineDrawBlack(int xs, int ys, int xe, int ye)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; return g_printDevice.Run(Cmd::LD, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::LD, ribbonet::LineArgs{xs, ys, xe, ye}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_LD_LineDrawBlack(int xs, int ys, int xe, int ye)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; return g_printDevice.Run(Cmd::LD, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::LD, ribbonet::LineArgs{xs, ys, xe, ye}, Route::Usb); });
 }
 
 RB_EXPORT int RB_LT_LineDrawDiagonal(int xs, int ys, int xe, int ye, int thickness)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; a.n[4] = thickness; return g_printDevice.Run(Cmd::LT, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::LT, ribbonet::BoxArgs{xs, ys, xe, ye, thickness}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_LT_LineDrawDiagonal(int xs, int ys, int xe, int ye, int thickness)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; a.n[4] = thickness; return g_printDevice.Run(Cmd::LT, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::LT, ribbonet::BoxArgs{xs, ys, xe, ye, thickness}, Route::Usb); });
 }
 
 RB_EXPORT int RB_P_Print(int count)
 {
-    return Guard([&] { Args a; a.n[0] = count; return g_printDevice.Run(Cmd::P, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::P, ribbonet::NumberArgs{count}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_P_Print(int count)
 {
-    return Guard([&] { Args a; a.n[0] = count; return g_printDevice.Run(Cmd::P, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::P, ribbonet::NumberArgs{count}, Route::Usb); });
 }
 
 RB_EXPORT int RB_Q_PaperLength(int widthMm, int heightMm)
 {
-    return Guard([&] { Args a; a.n[0] = widthMm; a.n[1] = heightMm; return g_printDevice.Run(Cmd::Q, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::Q, ribbonet::PaperArgs{widthMm, heightMm}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_Q_PaperLength(int widthMm, int heightMm)
 {
-    return Guard([&] { Args a; a.n[0] = widthMm; a.n[1] = heightMm; return g_printDevice.Run(Cmd::Q, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::Q, ribbonet::PaperArgs{widthMm, heightMm}, Route::Usb); });
 }
 
 RB_EXPORT int RB_ResetPrinter(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::Reset, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::Reset, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_ResetPrinter(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::Reset, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::Reset, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_S_SelectSpeed(int speed)
 {
-    return Guard([&] { Args a; a.n[0] = speed; return g_printDevice.Run(Cmd::S, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::S, ribbonet::NumberArgs{speed}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_S_SelectSpeed(int speed)
 {
-    return Guard([&] { Args a; a.n[0] = speed; return g_printDevice.Run(Cmd::S, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::S, ribbonet::NumberArgs{speed}, Route::Usb); });
 }
 
 RB_EXPORT int RB_SerialPortSetup(int baudRate, char parity, int dataBits, int stopBits)
 {
-    return Guard([&] { Args a; a.n[0] = baudRate; a.c[0] = parity; a.n[1] = dataBits; a.n[2] = stopBits; return g_printDevice.Run(Cmd::PortSetup, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::PortSetup, ribbonet::PortArgs{baudRate, parity, dataBits, stopBits}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_SerialPortSetup(int baudRate, char parity, int dataBits, int stopBits)
 {
-    return Guard([&] { Args a; a.n[0] = baudRate; a.c[0] = parity; a.n[1] = dataBits; a.n[2] = stopBits; return g_printDevice.Run(Cmd::PortSetup, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::PortSetup, ribbonet::PortArgs{baudRate, parity, dataBits, stopBits}, Route::Usb); });
 }
 
 RB_EXPORT int RB_TD_DateRecall(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::TD, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::TD, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_TD_DateRecall(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::TD, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::TD, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_TD_DateRecall_Option(int mode, const short *first, const short *second, const short *third, char delimiter)
 {
-    return Guard([&] { Args a; a.n[0] = mode; a.field[0] = first; a.field[1] = second; a.field[2] = third; a.c[0] = delimiter; return g_printDevice.Run(Cmd::TDOption, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::TDOption, ribbonet::DateArgs{mode, {first, second, third}, delimiter}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_TD_DateRecall_Option(int mode, const short *first, const short *second, const short *third, char delimiter)
 {
-    return Guard([&] { Args a; a.n[0] = mode; a.field[0] = first; a.field[1] = second; a.field[2] = third; a.c[0] = delimiter; return g_printDevice.Run(Cmd::TDOption, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::TDOption, ribbonet::DateArgs{mode, {first, second, third}, delimiter}, Route::Usb); });
 }
 
 RB_EXPORT int RB_TS_SetRealTimeClock(int month, int day, int year, int hour, int minutes, int seconds)
 {
-    return Guard([&] { Args a; a.n[0] = month; a.n[1] = day; a.n[2] = year; a.n[3] = hour; a.n[4] = minutes; a.n[5] = seconds; return g_printDevice.Run(Cmd::TS, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::TS, ribbonet::ClockArgs{month, day, year, hour, minutes, seconds}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_TS_SetRealTimeClock(int month, int day, int year, int hour, int minutes, int seconds)
 {
-    return Guard([&] { Args a; a.n[0] = month; a.n[1] = day; a.n[2] = year; a.n[3] = hour; a.n[4] = minutes; a.n[5] = seconds; return g_printDevice.Run(Cmd::TS, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::TS, ribbonet::ClockArgs{month, day, year, hour, minutes, seconds}, Route::Usb); });
 }
 
 RB_EXPORT int RB_TT_TimeRecall(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::TT, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::TT, ribbonet::NoArgs{}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_TT_TimeRecall(void)
 {
-    return Guard([&] { Args a;  return g_printDevice.Run(Cmd::TT, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::TT, ribbonet::NoArgs{}, Route::Usb); });
 }
 
 RB_EXPORT int RB_TT_TimeRecall_Option(char hours, char minutes, char seconds, char plus, char delimiter)
 {
-    return Guard([&] { Args a; a.c[0] = hours; a.c[1] = minutes; a.c[2] = seconds; a.c[3] = plus; a.c[4] = delimiter; return g_printDevice.Run(Cmd::TTOption, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::TTOption, ribbonet::TimeArgs{hours, minutes, seconds, plus, delimiter}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_TT_TimeRecall_Option(char hours, char minutes, char seconds, char plus, char delimiter)
 {
-    return Guard([&] { Args a; a.c[0] = hours; a.c[1] = minutes; a.c[2] = seconds; a.c[3] = plus; a.c[4] = delimiter; return g_printDevice.Run(Cmd::TTOption, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::TTOption, ribbonet::TimeArgs{hours, minutes, seconds, plus, delimiter}, Route::Usb); });
 }
 
 RB_EXPORT int RB_V_DefineVariable(int variable, int printChars)
 {
-    return Guard([&] { Args a; a.n[0] = variable; a.n[1] = printChars; return g_printDevice.Run(Cmd::VDefine, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::VDefine, ribbonet::VariableArgs{variable, printChars}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_V_DefineVariable(int variable, int printChars)
 {
-    return Guard([&] { Args a; a.n[0] = variable; a.n[1] = printChars; return g_printDevice.Run(Cmd::VDefine, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::VDefine, ribbonet::VariableArgs{variable, printChars}, Route::Usb); });
 }
 
 RB_EXPORT int RB_X_BoxDraw(int xs, int ys, int xe, int ye, int thickness)
 {
-    return Guard([&] { Args a; a.n[0] = xs; a.n[1] = ys; a.n[2] = xe; a.n[3] = ye; a.n[4] = thickness; return g_printDevice.Run(Cmd::X, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::X, ribbonet::BoxArgs{xs, ys, xe, ye, thickness}, Route::Serial); });
 }
 
 RB_EXPORT int RB_Z_PrintDirection(char direction)
 {
-    return Guard([&] { Args a; a.c[0] = direction; return g_printDevice.Run(Cmd::Z, a, Route::Serial); });
+    return Guard([&] { return Send(ribbonet::cmd::Z, ribbonet::DirectionArgs{direction}, Route::Serial); });
 }
 
 RB_EXPORT int RB_USB_Z_PrintDirection(char direction)
 {
-    return Guard([&] { Args a; a.c[0] = direction; return g_printDevice.Run(Cmd::Z, a, Route::Usb); });
+    return Guard([&] { return Send(ribbonet::cmd::Z, ribbonet::DirectionArgs{direction}, Route::Usb); });
 }

@@ -29,19 +29,6 @@ void Start(const std::string &start, std::initializer_list<FmtArg> args = {})
     L().Line(kLevel1, start, args);
 }
 
-// Bytes by length from the caller: refused when the length is negative or the pointer is
-// missing for a positive length.
-bool BadBytes(const void *p, int length) { return length < 0 || (!p && length > 0); }
-
-int CallerDataCode(Cmd cmd, const Args &a)
-{
-    if (BadBytes(a.data, a.dataLen) || BadBytes(a.extra, a.extraLen)) return -12;
-    const CommandSpec &spec = Spec(cmd);
-    if (spec.needsReply && !a.reply && !a.usbReply) return -12;
-    if (cmd == Cmd::TDOption && a.n[0] == 1 && (!a.field[0] || !a.field[1] || !a.field[2])) return -12;
-    return 0;
-}
-
 } // namespace
 
 } // namespace ribbonet
@@ -288,7 +275,7 @@ int CTavrekDevice::SerialReadReply()
 
 // ---- commands --------------------------------------------------------------------------
 
-int CTavrekDevice::Run(Cmd cmd, const Args &args, Route route)
+int CTavrekDevice::Run(Cmd cmd, const Bound &args, Route route)
 {
     try {
         return route == Route::Serial ? RunSerial(cmd, args) : RunUsb(cmd, args);
@@ -299,26 +286,19 @@ int CTavrekDevice::Run(Cmd cmd, const Args &args, Route route)
 
 namespace {
 
-std::vector<FmtArg> CheckArgs(const CommandSpec &spec, const Args &a, int code)
+std::vector<FmtArg> CheckArgs(const CommandSpec &spec, const Bound &a, int code)
 {
-    if (spec.checkLineShowsChar) return {Ch(a.c[0]), I(code)};
+    if (spec.checkLineShowsChar) return {Ch(a.shownChar), I(code)};
     return {I(code)};
-}
-
-int FirstFailingCheck(const CommandSpec &spec, const Args &a)
-{
-    for (const CheckRule &rule : spec.checks)
-        if (!rule.pass(a)) return rule.code;
-    return 0;
 }
 
 } // namespace
 
-int CTavrekDevice::RunSerial(Cmd cmd, const Args &a)
+int CTavrekDevice::RunSerial(Cmd cmd, const Bound &a)
 {
     const CommandSpec &spec = Spec(cmd);
     L().Line(kLevel1, kStars);
-    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.start, spec.startArgs(a)));
+    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.start, a.startArgs()));
     const bool store = !spec.rawWriter;
     auto failed = [&](const std::string &line, int code) {
         L().Line(kLevel2, line, {I(code)});
@@ -326,13 +306,13 @@ int CTavrekDevice::RunSerial(Cmd cmd, const Args &a)
     };
 
     if (spec.dsrFirst && DeviceActiveStatus() != 0) return failed(spec.dsrLine, -15);
-    if (int code = FirstFailingCheck(spec, a)) {
+    if (int code = a.failedCheck) {
         if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.checkLine, CheckArgs(spec, a, code)));
         return Fail(code);
     }
-    if (int code = CallerDataCode(cmd, a)) return failed(spec.dataLine, code);
+    if (int code = a.callerData) return failed(spec.dataLine, code);
     Wire wire;
-    if (int code = spec.build(a, wire, *this)) return failed(spec.fileLine, code);
+    if (int code = a.build(wire, *this)) return failed(spec.fileLine, code);
     if (!spec.dsrFirst && DeviceActiveStatus() != 0) return failed(spec.dsrLine, -15);
 
     auto write = [&](const std::string &bytes) {
@@ -381,25 +361,25 @@ int CTavrekDevice::UsbReadReply(char *reply)
     return 0;
 }
 
-int CTavrekDevice::RunUsb(Cmd cmd, const Args &a)
+int CTavrekDevice::RunUsb(Cmd cmd, const Bound &a)
 {
     const CommandSpec &spec = Spec(cmd);
     L().Line(kLevel1, kStars);
-    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.usbStart, spec.startArgs(a)));
+    if (L().On(kLevel1)) L().Line(kLevel1, Format(spec.usbStart, a.startArgs()));
     if (!spec.usbSkipsOpenTest && !m_usbOpen) {
         L().Line(kLevel2, spec.usbNotOpen);
         return -23;
     }
-    if (int code = FirstFailingCheck(spec, a)) {
+    if (int code = a.failedCheck) {
         if (L().On(kLevel2)) L().Line(kLevel2, Format(spec.usbCheckLine, CheckArgs(spec, a, code)));
         return code;
     }
-    if (int code = CallerDataCode(cmd, a)) {
+    if (int code = a.callerData) {
         L().Line(kLevel2, spec.usbDataLine, {I(code)});
         return code;
     }
     Wire wire;
-    if (int code = spec.build(a, wire, *this)) {
+    if (int code = a.build(wire, *this)) {
         L().Line(kLevel2, spec.usbFileLine, {I(code)});
         return code;
     }

@@ -43,7 +43,7 @@ public:
     int UsbPrinterStatus(char *reply);
 
     // One printer command on either route.
-    int Run(ribbonet::Cmd cmd, const ribbonet::Args &args, ribbonet::Route route);
+    int Run(ribbonet::Cmd cmd, const ribbonet::Bound &args, ribbonet::Route route);
 
     int GraphicPrintFileNew(const char *file, int length);
 
@@ -74,8 +74,8 @@ private:
     // False when the output stopped moving before it was all out.
     bool ClosePort();
     int LineStalled();
-    int RunSerial(ribbonet::Cmd cmd, const ribbonet::Args &args);
-    int RunUsb(ribbonet::Cmd cmd, const ribbonet::Args &args);
+    int RunSerial(ribbonet::Cmd cmd, const ribbonet::Bound &args);
+    int RunUsb(ribbonet::Cmd cmd, const ribbonet::Bound &args);
     int UsbWrite(const std::string &bytes);
     int UsbReadReply(char *reply);
     int Fail(int code, bool store = true);
