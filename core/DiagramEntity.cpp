@@ -263,6 +263,16 @@ void CDiagramEntity::SetLineWidth(int width) {
 int CDiagramEntity::GetLineWidth() const {
     return m_lineWidth;
 }
+LOGPEN CDiagramEntity::GetLinePen() const {
+    LOGPEN pen;
+    pen.style = PS_SOLID;
+    pen.width = GetLineWidth();
+    pen.color = GetLineColor();
+    return pen;
+}
+LOGPEN CDiagramEntity::GetOutlinePen() const {
+    return GetNoOutline() ? platform::NullPen() : GetLinePen();
+}
 void CDiagramEntity::SetNoFill(BOOL noFill) {
     m_noFill = noFill;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/DC.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 #include "platform/Wnd.h"
@@ -105,6 +106,10 @@ public:
     virtual void SetFillColor(COLORREF color);
     virtual COLORREF GetLineColor() const;
     virtual void SetLineColor(COLORREF color);
+    // The solid pen of the object's line width and colour, and the outline pen: that pen, or
+    // the null pen when the object draws no outline.
+    LOGPEN GetLinePen() const;
+    LOGPEN GetOutlinePen() const;
 
     virtual void Select(BOOL selected);
     virtual BOOL IsSelected() const;

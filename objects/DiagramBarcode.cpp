@@ -330,12 +330,8 @@ void CDiagramBarcode::FitToImage() {
 }
 
 void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
     const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
+    const LOGPEN oldPen = dc->SelectPen(GetOutlinePen());
     const bool printing = dc->IsPrinting() || IsDirectMode(mode);
 
     if (IsBitmapReady()) {

@@ -160,11 +160,7 @@ void CDiagramLine::DrawHandles(CDC *dc, CRect rect) {
 }
 
 void CDiagramLine::Draw(CDC *dc, int mode, CRect rect) {
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
-    const LOGPEN oldPen = dc->SelectPen(pen);
+    const LOGPEN oldPen = dc->SelectPen(GetLinePen());
 
     if (dc->IsPrinting() || IsDirectMode(mode)) {
         const int p = objects::ZoomPercent(GetZoom());

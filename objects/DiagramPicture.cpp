@@ -30,6 +30,13 @@ void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect) 
     dc->StretchImage(image, CRect(rect.left, rect.top, rect.left + dw, rect.top + dh));
 }
 
+void DrawImageInRect(const platform::Raster &image, CDC *dc, const CRect &rect, bool fixedRatio) {
+    if (fixedRatio)
+        DrawImageFitted(image, dc, rect);
+    else
+        dc->StretchImage(image, rect);
+}
+
 CDiagramPicture::CDiagramPicture() {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetType(L"picture");
@@ -149,19 +156,12 @@ CDiagramEntity *CDiagramPicture::CreateFromLine(const CString &line) {
 }
 
 void CDiagramPicture::DrawImage(CDC *dc, const CRect &rect) const {
-    if (m_fixedRatio)
-        DrawImageFitted(*m_image, dc, rect);
-    else
-        dc->StretchImage(*m_image, rect);
+    DrawImageInRect(*m_image, dc, rect, m_fixedRatio);
 }
 
 void CDiagramPicture::Draw(CDC *dc, int mode, CRect rect) {
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
     const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
+    const LOGPEN oldPen = dc->SelectPen(GetOutlinePen());
     dc->Rectangle(rect);
 
     if (!IsBitmapReady()) {

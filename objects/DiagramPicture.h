@@ -16,6 +16,8 @@ extern const wchar_t *const kImagePlaceholderText;
 // Draws the image at the largest size that keeps its aspect ratio, from the rectangle's
 // top-left corner (not centred). Nothing when the image is not valid.
 void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect);
+// Fitted when the object keeps its ratio, else stretched over the whole rectangle.
+void DrawImageInRect(const platform::Raster &image, CDC *dc, const CRect &rect, bool fixedRatio);
 
 class CDiagramPicture : public CDiagramEntity {
 public:

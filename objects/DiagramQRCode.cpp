@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/DC.h"
-#include "platform/Numbers.h"
 #include "platform/MemoryDC.h"
+#include "platform/Numbers.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
 #include "text/FieldTokenizer.h"
@@ -242,19 +242,12 @@ CDiagramEntity *CDiagramQRCode::CreateFromLine(const CString &line) {
 }
 
 void CDiagramQRCode::DrawImage(CDC *dc, const CRect &rect) const {
-    if (m_fixedRatio)
-        DrawImageFitted(*m_image, dc, rect);
-    else
-        dc->StretchImage(*m_image, rect);
+    DrawImageInRect(*m_image, dc, rect, m_fixedRatio);
 }
 
 void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
     const LOGBRUSH oldBrush = dc->SelectBrush(platform::NullBrush());
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
+    const LOGPEN oldPen = dc->SelectPen(GetOutlinePen());
     dc->Rectangle(rect);
 
     // The symbol follows the content and settings before anything is shown, so a content

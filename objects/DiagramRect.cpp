@@ -72,10 +72,6 @@ CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line) {
 // A box with outline and fill is drawn twice, the outline on top; a fill-only box keeps
 // the device context's own pen around it.
 void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const {
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
     LOGBRUSH brush;
     brush.color = GetFillColor();
 
@@ -90,7 +86,7 @@ void CDiagramRect::DrawBox(CDC *dc, const CRect &rect) const {
     if (GetNoOutline()) {
         oldPen = dc->SelectPen(platform::NullPen());
     } else {
-        oldPen = dc->SelectPen(pen);
+        oldPen = dc->SelectPen(GetLinePen());
         dc->Rectangle(rect);
     }
     dc->SelectPen(oldPen);

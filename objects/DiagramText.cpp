@@ -295,13 +295,9 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     const int p = objects::ZoomPercent(GetZoom());
 
     // The frame (with the defaults, no outline and no fill, nothing shows).
-    LOGPEN pen;
-    pen.style = PS_SOLID;
-    pen.width = GetLineWidth();
-    pen.color = GetLineColor();
     LOGBRUSH brush;
     brush.color = GetFillColor();
-    const LOGPEN oldPen = dc->SelectPen(GetNoOutline() ? platform::NullPen() : pen);
+    const LOGPEN oldPen = dc->SelectPen(GetOutlinePen());
     const LOGBRUSH oldBrush = dc->SelectBrush(GetNoFill() ? platform::NullBrush() : brush);
     dc->Rectangle(rect);
     dc->SelectPen(oldPen);
