@@ -4,12 +4,19 @@
 #include <cstring>
 #include <list>
 #include <string_view>
+#include <unordered_map>
 
 #include <algorithm>
 #include <cmath>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#ifdef __WXGTK3__
+#include <pango/pangocairo.h>
+#include <wx/fontutil.h>
+#endif
 #include <wx/image.h>
 
 #include "platform/MemoryDC.h"
@@ -237,6 +244,81 @@ static const wxFont &CachedFont(const LOGFONT &lf)
 
 void WxDC::ApplyFont() { m_dc.SetFont(CachedFont(m_font)); }
 
+namespace {
+
+// What a text measures depends on the font and on the surface's resolution and scale; the
+// surface itself does not matter, so a repaint into a new window DC measures nothing again.
+struct MeasureKey {
+    LOGFONT font;
+    std::wstring text;
+    const wxClassInfo *surface;
+    wxSize ppi;
+    double content, scaleX, scaleY;
+    bool operator==(const MeasureKey &o) const
+    {
+        return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text && surface == o.surface &&
+               ppi == o.ppi && content == o.content && scaleX == o.scaleX && scaleY == o.scaleY;
+    }
+};
+
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey &k) const
+    {
+        const size_t f = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font));
+        return f ^ (std::hash<std::wstring>{}(k.text) * 31) ^ (std::hash<const void *>{}(k.surface) * 131);
+    }
+};
+
+// Laying out a text is most of what drawing one costs, and a label measures the same texts
+// at every paint. Drawing happens on the toolkit's thread only; thread_local keeps it so.
+class MeasureCache {
+public:
+    const WxDC::Measured *Find(const MeasureKey &key)
+    {
+        auto it = m_index.find(key);
+        if (it == m_index.end()) return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return &it->second->second;
+    }
+    void Store(const MeasureKey &key, const WxDC::Measured &m)
+    {
+        if (m_order.size() >= kEntries) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+        m_order.emplace_front(key, m);
+        m_index.emplace(key, m_order.begin());
+    }
+
+private:
+    static constexpr size_t kEntries = 4096;
+    using Entry = std::pair<MeasureKey, WxDC::Measured>;
+    std::list<Entry> m_order; // most recently used first
+    std::unordered_map<MeasureKey, std::list<Entry>::iterator, MeasureKeyHash> m_index;
+};
+
+} // namespace
+
+WxDC::Measured WxDC::Measure(const wxString &text)
+{
+    double sx = 1, sy = 1;
+    m_dc.GetUserScale(&sx, &sy);
+    double lx = 1, ly = 1;
+    m_dc.GetLogicalScale(&lx, &ly);
+    const wxDCImpl *impl = m_dc.GetImpl();
+    MeasureKey key{m_font, text.ToStdWstring(), impl ? impl->GetClassInfo() : nullptr, m_dc.GetPPI(),
+                   m_dc.GetContentScaleFactor(), sx * lx, sy * ly};
+    thread_local MeasureCache cache;
+    if (const Measured *m = cache.Find(key)) return *m;
+    Measured m;
+    // Asked for its descent, the toolkit gives an empty text a line's height; a size alone is 0 x 0.
+    if (text.empty()) m_dc.GetTextExtent(text, &m.width, &m.height);
+    else m_dc.GetTextExtent(text, &m.width, &m.height, &m.descent, &m.leading);
+    cache.Store(key, m);
+    return m;
+}
+
 LOGPEN WxDC::SelectPen(const LOGPEN &pen)
 {
     LOGPEN old = m_pen;
@@ -325,8 +407,111 @@ void WxDC::FillSolidRect(const CRect &r, COLORREF c)
     SetBkColor(c);
 }
 
+#ifdef __WXGTK3__
+namespace {
+
+// Laid-out texts by font and text, for upright text on a cairo surface: a label draws the
+// same texts at every paint, and laying one out costs several times drawing it. The
+// layouts share one pango context, which is brought up to the surface's state before each
+// draw; a change there makes every layout lay itself out again.
+class LayoutCache {
+public:
+    LayoutCache() : m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
+    ~LayoutCache()
+    {
+        for (Entry &e : m_order) g_object_unref(e.layout);
+        g_object_unref(m_context);
+    }
+    LayoutCache(const LayoutCache &) = delete;
+    LayoutCache &operator=(const LayoutCache &) = delete;
+
+    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text)
+    {
+        pango_cairo_update_context(cr, m_context);
+        Key key{lf, text.ToStdWstring()};
+        if (auto it = m_index.find(key); it != m_index.end()) {
+            m_order.splice(m_order.begin(), m_order, it->second);
+            return it->second->layout;
+        }
+        if (m_order.size() >= kEntries) {
+            g_object_unref(m_order.back().layout);
+            m_index.erase(m_order.back().key);
+            m_order.pop_back();
+        }
+        // As the toolkit's own text call builds its layout.
+        PangoLayout *layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        m_order.push_front({key, layout});
+        m_index.emplace(std::move(key), m_order.begin());
+        return layout;
+    }
+
+private:
+    struct Key {
+        LOGFONT font;
+        std::wstring text;
+        bool operator==(const Key &o) const
+        {
+            return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return std::hash<std::string_view>{}(
+                       std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font)) ^
+                   (std::hash<std::wstring>{}(k.text) * 31);
+        }
+    };
+    struct Entry {
+        Key key;
+        PangoLayout *layout;
+    };
+    static constexpr size_t kEntries = 2048;
+    PangoContext *m_context;
+    std::list<Entry> m_order; // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+};
+
+} // namespace
+#endif
+
 void WxDC::DrawLine(const wxString &line, int x, int y)
 {
+    // On a drawing-context surface the text goes to the context directly: the surface's own
+    // text call lays the text out a second time only to track a bounding box nobody reads.
+    wxGraphicsContext *gc = m_dc.GetGraphicsContext();
+    if (gc && !line.empty() && line.find('\n') == wxString::npos) {
+        const bool plain = m_font.lfEscapement == 0;
+        const double angle = plain ? 0.0 : Angle() * M_PI / 180.0;
+#ifdef __WXGTK3__
+        if (plain && m_bkMode == TRANSPARENT && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+            auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
+            const wxFont &font = CachedFont(m_font);
+            if (cr && font.IsOk()) {
+                thread_local LayoutCache layouts;
+                PangoLayout *layout = layouts.Get(cr, m_font, font, line);
+                cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
+                                     GetBValue(m_textColor) / 255.0);
+                cairo_move_to(cr, x, y);
+                pango_cairo_show_layout(cr, layout);
+                return;
+            }
+        }
+#endif
+        if (m_bkMode == TRANSPARENT) {
+            if (plain) gc->DrawText(line, x, y);
+            else gc->DrawText(line, x, y, angle);
+        } else {
+            const wxGraphicsBrush back = gc->CreateBrush(wxBrush(ToWx(m_bkColor)));
+            if (plain) gc->DrawText(line, x, y, back);
+            else gc->DrawText(line, x, y, angle, back);
+        }
+        return;
+    }
     if (m_font.lfEscapement == 0) m_dc.DrawText(line, x, y);
     else m_dc.DrawRotatedText(line, x, y, Angle());
 }
@@ -334,8 +519,8 @@ void WxDC::DrawLine(const wxString &line, int x, int y)
 void WxDC::TextOut(int x, int y, const CString &text)
 {
     const wxString s(text.str());
-    wxCoord w = 0, h = 0, descent = 0;
-    m_dc.GetTextExtent(s, &w, &h, &descent);
+    const Measured m = Measure(s);
+    const wxCoord w = m.width, h = m.height, descent = m.descent;
     // Offset of the reference point inside the text box, then turned with the text.
     double dx = 0, dy = 0;
     if ((m_align & TA_CENTER) == TA_CENTER) dx = w / 2.0;
@@ -373,7 +558,7 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
                 while (j < hard.length() && hard[j] == ' ') ++j;
                 wxString word = hard.Mid(i, j - i);
                 wxString trial = current + word;
-                if (!current.empty() && m_dc.GetTextExtent(trial.Strip(wxString::trailing)).x > r.Width()) {
+                if (!current.empty() && Measure(trial.Strip(wxString::trailing)).width > r.Width()) {
                     lines.push_back(current.Strip(wxString::trailing));
                     current = word;
                 } else {
@@ -387,7 +572,7 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
 
     const int lineHeight = m_dc.GetCharHeight();
     int widest = 0;
-    for (const wxString &l : lines) widest = std::max(widest, m_dc.GetTextExtent(l).x);
+    for (const wxString &l : lines) widest = std::max(widest, Measure(l).width);
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         r.right = r.left + widest;
@@ -403,7 +588,7 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
     const bool clip = !(format & DT_NOCLIP);
     if (clip) PushClip(r);
     for (const wxString &l : lines) {
-        const int w = m_dc.GetTextExtent(l).x;
+        const int w = Measure(l).width;
         int x = r.left;
         if (format & DT_CENTER) x = r.left + (r.Width() - w) / 2;
         else if (format & DT_RIGHT) x = r.right - w;
@@ -416,22 +601,20 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
 
 CSize WxDC::GetTextExtent(const CString &text)
 {
-    wxCoord w = 0, h = 0;
-    m_dc.GetTextExtent(wxString(text.str()), &w, &h);
-    return CSize(w, h);
+    const Measured m = Measure(wxString(text.str()));
+    return CSize(m.width, m.height);
 }
 
 TEXTMETRIC WxDC::GetTextMetrics()
 {
-    wxCoord w = 0, h = 0, descent = 0, leading = 0;
-    m_dc.GetTextExtent(wxString(L"Ag\u4E00"), &w, &h, &descent, &leading);
+    const Measured m = Measure(wxString(L"Ag\u4E00"));
     TEXTMETRIC tm;
-    tm.tmHeight = h;
-    tm.tmDescent = descent;
-    tm.tmAscent = h - descent;
-    tm.tmExternalLeading = leading;
+    tm.tmHeight = m.height;
+    tm.tmDescent = m.descent;
+    tm.tmAscent = m.height - m.descent;
+    tm.tmExternalLeading = m.leading;
     tm.tmAveCharWidth = m_dc.GetCharWidth();
-    tm.tmMaxCharWidth = m_dc.GetTextExtent(wxString(L"W")).x;
+    tm.tmMaxCharWidth = Measure(wxString(L"W")).width;
     return tm;
 }
 

@@ -19,6 +19,12 @@ public:
 
     wxDC &Native() { return m_dc; }
 
+    // A text's size on this surface in its current font (kept across paints).
+    struct Measured {
+        wxCoord width = 0, height = 0, descent = 0, leading = 0;
+    };
+    Measured Measure(const wxString &text);
+
     LOGPEN SelectPen(const LOGPEN &pen) override;
     LOGBRUSH SelectBrush(const LOGBRUSH &brush) override;
     LOGFONT SelectFont(const LOGFONT &font) override;

@@ -1,0 +1,135 @@
+// The drawing surface keeps text layouts and sizes between paints; what it draws and
+// measures must stay exactly what the toolkit's own text calls give, whatever font, text or
+// colour comes next.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "platform/gui/WxDC.h"
+
+namespace {
+
+struct TextCase {
+    const char *name;
+    const wchar_t *text;
+    int height;     // LOGFONT height
+    int weight;     // FW_NORMAL or FW_BOLD
+    bool italic, underline, strikeOut;
+    int escapement; // tenths of a degree
+    COLORREF color;
+    int bkMode;
+};
+
+const TextCase kCases[] = {
+    {"Plain", L"Label 123", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"Korean", L"품목 12345 LOT", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    // The same texts again in other fonts and colours: nothing kept for one may show for another.
+    {"Bold", L"Label 123", -16, FW_BOLD, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"Large", L"Label 123", -40, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"ItalicUnderlined", L"Label 123", -16, FW_NORMAL, true, true, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"StruckOut", L"품목 12345 LOT", -20, FW_NORMAL, false, false, true, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"White", L"Label 123", -16, FW_NORMAL, false, false, false, 0, RGB(255, 255, 255), TRANSPARENT},
+    {"Red", L"Label 123", -16, FW_NORMAL, false, false, false, 0, RGB(200, 0, 0), TRANSPARENT},
+    {"Opaque", L"Label 123", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), OPAQUE},
+    {"Turned90", L"품목 12345 LOT", -16, FW_NORMAL, false, false, false, 900, RGB(0, 0, 0), TRANSPARENT},
+    {"Turned180", L"Label 123", -16, FW_BOLD, false, false, false, 1800, RGB(0, 0, 0), TRANSPARENT},
+    {"Empty", L"", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+};
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+
+LOGFONT FontOf(const TextCase &c)
+{
+    LOGFONT lf{};
+    lf.lfHeight = c.height;
+    lf.lfWeight = c.weight;
+    lf.lfItalic = c.italic;
+    lf.lfUnderline = c.underline;
+    lf.lfStrikeOut = c.strikeOut;
+    lf.lfEscapement = lf.lfOrientation = c.escapement;
+    return lf;
+}
+
+// A white 24-bit bitmap with a memory DC on it.
+struct Surface {
+    Surface() : bitmap(360, 360, 24), dc(bitmap)
+    {
+        dc.SetBackground(wxBrush(wxColour(90, 140, 200)));
+        dc.Clear();
+    }
+    std::vector<unsigned char> Pixels()
+    {
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return {image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3};
+    }
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+};
+
+class WxTextDraw : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes)
+{
+    const TextCase &c = GetParam();
+    const LOGFONT lf = FontOf(c);
+    const wxString text(c.text);
+
+    // Twice through our surface, so the second paint comes from what the first one kept.
+    for (int paint = 0; paint < 2; ++paint) {
+        Surface expected;
+        expected.dc.SetFont(platform::FontFromLogFont(lf));
+        expected.dc.SetTextForeground(platform::ToWx(c.color));
+        expected.dc.SetTextBackground(wxColour(255, 255, 0));
+        expected.dc.SetBackgroundMode(c.bkMode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+        if (c.escapement == 0)
+            expected.dc.DrawText(text, 150, 150);
+        else
+            expected.dc.DrawRotatedText(text, 150, 150, c.escapement / 10.0);
+        wxCoord w = 0, h = 0;
+        expected.dc.GetTextExtent(text, &w, &h);
+
+        Surface drawn;
+        {
+            platform::WxDC dc(drawn.dc);
+            dc.SelectFont(lf);
+            dc.SetTextColor(c.color);
+            dc.SetBkColor(RGB(255, 255, 0));
+            dc.SetBkMode(c.bkMode);
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+            dc.TextOut(150, 150, CString(c.text));
+            EXPECT_EQ(dc.GetTextExtent(CString(c.text)), CSize(w, h)) << "paint " << paint;
+        }
+        EXPECT_TRUE(expected.Pixels() == drawn.Pixels()) << "paint " << paint;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WxTextDraw, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+// A surface scaled by the toolkit measures its own sizes, not those kept from an unscaled one.
+TEST(WxTextMeasure, ScaledSurfaceMeasuresAtItsScale)
+{
+    const LOGFONT lf = FontOf(kCases[0]);
+    Surface plain, scaled;
+    scaled.dc.SetUserScale(2.0, 2.0);
+    platform::WxDC a(plain.dc), b(scaled.dc);
+    a.SelectFont(lf);
+    b.SelectFont(lf);
+    const CSize one = a.GetTextExtent(L"Label 123");
+    wxCoord w = 0, h = 0;
+    scaled.dc.SetFont(platform::FontFromLogFont(lf));
+    scaled.dc.GetTextExtent(L"Label 123", &w, &h);
+    EXPECT_EQ(b.GetTextExtent(L"Label 123"), CSize(w, h));
+    EXPECT_EQ(a.GetTextExtent(L"Label 123"), one);
+}
+
+} // namespace
