@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ribbonet {
@@ -31,10 +33,79 @@ struct Header {
     uint32_t sizeImage = 0;
 };
 
+// The last picture file read stays open: a job sends the same picture with every label, and
+// making sure its name still leads to that file takes one call where opening, reading to the
+// end and closing take four. Its bytes are read afresh every time, so a rewrite always
+// shows; while it is held its inode cannot be reused, so a matching device and inode is
+// that very file.
+class HeldFile {
+public:
+    ~HeldFile() { Drop(); }
+
+    // The held file when the path still names it, else the path opened and held; -1 when
+    // it cannot be opened.
+    int For(const std::string &path, const struct stat &named)
+    {
+        if (m_fd >= 0 && m_path == path && m_dev == named.st_dev && m_ino == named.st_ino) return m_fd;
+        Drop();
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat opened;
+        if (fstat(fd, &opened) != 0) {
+            close(fd);
+            return -1;
+        }
+        m_fd = fd;
+        m_path = path;
+        m_dev = opened.st_dev;
+        m_ino = opened.st_ino;
+        return m_fd;
+    }
+    void Drop()
+    {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+    }
+    const std::string &Path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
+
+std::mutex g_heldLock;
+HeldFile g_held;
+
 // Reads at most the buffer's size; false when the file cannot be opened.
 bool ReadCapped(const std::string &path, std::string &bytes)
 {
     bytes.clear();
+    struct stat named;
+    if (stat(path.c_str(), &named) != 0) {
+        std::lock_guard<std::mutex> lock(g_heldLock);
+        if (path == g_held.Path()) g_held.Drop();
+        return false;
+    }
+    if (S_ISREG(named.st_mode)) {
+        std::lock_guard<std::mutex> lock(g_heldLock);
+        const int fd = g_held.For(path, named);
+        if (fd < 0) return false;
+        // A regular file gives all it has in one read; a shorter one has reached its end.
+        static char buffer[kBmpBufferSize];
+        size_t got = 0;
+        while (got < kBmpBufferSize) {
+            const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            if (got >= static_cast<size_t>(named.st_size)) break;
+        }
+        bytes.assign(buffer, got);
+        return true;
+    }
+    // Anything else (a pipe, a device) is read to its end as it comes.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     char chunk[1024];
@@ -84,7 +155,7 @@ std::string FlipBitmapRows(int padding, int bytesPerRow, std::string_view data, 
     if (bytesPerRow <= 0 || padding < 0) return out;
     const size_t stride = static_cast<size_t>(bytesPerRow) + static_cast<size_t>(padding);
     const size_t rows = data.size() / stride;
-    out.reserve(rows * static_cast<size_t>(bytesPerRow));
+    out.reserve(rows * static_cast<size_t>(bytesPerRow) + 1); // and the zero the readers end it with
     for (size_t r = rows; r-- > 0;) {
         std::string_view row = data.substr(r * stride, static_cast<size_t>(bytesPerRow));
         out.append(row);
@@ -120,8 +191,13 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
     if (stride * (rows - 1) + bytesPerRow > available) return kBmpNotBmp;
 
     // The last row may lack its padding at the very end of the file.
-    std::string pixels(bytes.data() + h.offBits, static_cast<size_t>(std::min(stride * rows, available)));
-    pixels.resize(static_cast<size_t>(stride * rows), '\0');
+    std::string_view pixels(bytes.data() + h.offBits, static_cast<size_t>(std::min(stride * rows, available)));
+    std::string padded;
+    if (pixels.size() < static_cast<size_t>(stride * rows)) {
+        padded.assign(pixels);
+        padded.resize(static_cast<size_t>(stride * rows), '\0');
+        pixels = padded;
+    }
     if (h.height > 0) {
         out.data = FlipBitmapRows(padding, static_cast<int>(bytesPerRow), pixels, mask);
     } else {

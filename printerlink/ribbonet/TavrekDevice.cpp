@@ -344,7 +344,7 @@ int CTavrekDevice::UsbWrite(const std::string &bytes)
     // No bytes to move is a complete write: a graphic without data has sent its header.
     if (bytes.empty()) return 1;
     DWORD written = 0;
-    // ZORVEK rests after each complete write so the printer can take the line in.
+    // A complete bulk write means the printer has taken every byte.
     return ZV_WriteFile(m_hUsbDevice, bytes.data(), static_cast<DWORD>(bytes.size()), &written, 0);
 }
 
@@ -384,7 +384,7 @@ int CTavrekDevice::RunUsb(Cmd cmd, const Bound &a)
         return code;
     }
     // One write per line; a graphic's data follows its header as a second write.
-    std::string first = wire.first;
+    std::string &first = wire.first;
     if (spec.send == Send::DataThenCrlf) first += wire.second;
     L().Dump(first);
     if (int result = UsbWrite(first); result != 1) {

@@ -2,6 +2,10 @@
 // it refuses, and the same bytes on the serial and the USB route.
 #include "Support.h"
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "printerlink/ribbonet/BmpReader.h"
 
 namespace rbtest {
@@ -156,6 +160,68 @@ TEST_F(BmpTest, BadFilesAreRefusedAndNothingIsSent)
     EXPECT_EQ(RB_GP_DirectGraphicPrintFile(0, 0, nullptr, 5), 159);
     EXPECT_EQ(RB_GP_DirectGraphicPrintFile(0, 0, "x", -1), 159);
     EXPECT_EQ(Sent(), "");
+}
+
+// A job sends the same picture file with every label. Whatever happens to the file between
+// two labels, each label gets the file as it is at that moment.
+TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow)
+{
+    auto picture = [](char v) { return MakeBmp(16, 2, 1, true, [v](int, int) { return v; }); };
+    const std::string path = Write("pic.bmp", picture('\x11'));
+    const std::string other = Write("other.bmp", picture('\x22'));
+    struct Change {
+        const char *name;
+        std::function<void()> change;
+        int code;
+        char first; // the first byte of the rows sent
+    };
+    const Change changes[] = {
+        {"unchanged", [] {}, 0, '\x11'},
+        {"rewritten in place at once, same size", [&] { Write("pic.bmp", picture('\x33')); }, 0, '\x33'},
+        {"replaced by a rename",
+         [&] {
+             const std::string fresh = Write("fresh.bmp", picture('\x44'));
+             ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0);
+         },
+         0, '\x44'},
+        {"another picture sent in between",
+         [&] {
+             ribbonet::Graphic g;
+             ASSERT_EQ(ribbonet::FileReadToBuffer(other, g), 0);
+             EXPECT_EQ(g.data[0], '\x22');
+         },
+         0, '\x44'},
+        {"removed", [&] { ASSERT_EQ(std::remove(path.c_str()), 0); }, 159, 0},
+        {"written again after its removal", [&] { Write("pic.bmp", picture('\x55')); }, 0, '\x55'},
+        {"removed and written again at once",
+         [&] {
+             ASSERT_EQ(std::remove(path.c_str()), 0);
+             Write("pic.bmp", picture('\x66'));
+         },
+         0, '\x66'},
+        {"now a link to another picture",
+         [&] {
+             ASSERT_EQ(std::remove(path.c_str()), 0);
+             ASSERT_EQ(symlink(other.c_str(), path.c_str()), 0);
+         },
+         0, '\x22'},
+        {"now a folder",
+         [&] {
+             ASSERT_EQ(std::remove(path.c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+         },
+         160, 0},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ribbonet::Graphic g;
+        ASSERT_EQ(ribbonet::FileReadToBuffer(path, g), c.code);
+        if (c.code == 0) {
+            ASSERT_EQ(g.data.size(), 5u);
+            EXPECT_EQ(g.data[0], c.first);
+        }
+    }
 }
 
 TEST_F(BmpTest, HostileHeadersNeverReadOutsideTheFile)
