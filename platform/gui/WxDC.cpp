@@ -5,6 +5,7 @@
 #include <list>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -246,56 +247,72 @@ void WxDC::ApplyFont() { m_dc.SetFont(CachedFont(m_font)); }
 
 namespace {
 
-// What a text measures depends on the font and on the surface's resolution and scale; the
-// surface itself does not matter, so a repaint into a new window DC measures nothing again.
-struct MeasureKey {
-    LOGFONT font;
-    std::wstring text;
-    const wxClassInfo *surface;
-    wxSize ppi;
-    double content, scaleX, scaleY;
-    bool operator==(const MeasureKey &o) const
-    {
-        return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text && surface == o.surface &&
-               ppi == o.ppi && content == o.content && scaleX == o.scaleX && scaleY == o.scaleY;
-    }
-};
-
-struct MeasureKeyHash {
-    size_t operator()(const MeasureKey &k) const
-    {
-        const size_t f = std::hash<std::string_view>{}(
-            std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font));
-        return f ^ (std::hash<std::wstring>{}(k.text) * 31) ^ (std::hash<const void *>{}(k.surface) * 131);
-    }
-};
-
-// Laying out a text is most of what drawing one costs, and a label measures the same texts
-// at every paint. Drawing happens on the toolkit's thread only; thread_local keeps it so.
-class MeasureCache {
+// A bounded map that forgets the entry used longest ago when it is full.
+template <class Key, class Value, class Hash> class LruMap {
 public:
-    const WxDC::Measured *Find(const MeasureKey &key)
+    explicit LruMap(size_t capacity) : m_capacity(capacity) {}
+    Value *Find(const Key &key)
     {
         auto it = m_index.find(key);
         if (it == m_index.end()) return nullptr;
         m_order.splice(m_order.begin(), m_order, it->second);
         return &it->second->second;
     }
-    void Store(const MeasureKey &key, const WxDC::Measured &m)
+    Value &Store(Key key, Value value)
     {
-        if (m_order.size() >= kEntries) {
+        if (m_order.size() >= m_capacity) {
             m_index.erase(m_order.back().first);
             m_order.pop_back();
         }
-        m_order.emplace_front(key, m);
-        m_index.emplace(key, m_order.begin());
+        m_order.emplace_front(std::move(key), std::move(value));
+        m_index.emplace(m_order.front().first, m_order.begin());
+        return m_order.front().second;
     }
 
 private:
-    static constexpr size_t kEntries = 4096;
-    using Entry = std::pair<MeasureKey, WxDC::Measured>;
+    using Entry = std::pair<Key, Value>;
+    size_t m_capacity;
     std::list<Entry> m_order; // most recently used first
-    std::unordered_map<MeasureKey, std::list<Entry>::iterator, MeasureKeyHash> m_index;
+    std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> m_index;
+};
+
+// A text in a font, as the caches know it.
+struct FontText {
+    LOGFONT font;
+    std::wstring text;
+    bool operator==(const FontText &o) const
+    {
+        return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text;
+    }
+};
+
+struct FontTextHash {
+    size_t operator()(const FontText &k) const
+    {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font)) ^
+               (std::hash<std::wstring>{}(k.text) * 31);
+    }
+};
+
+// What a text measures depends on the font and on the surface's resolution and scale; the
+// surface itself does not matter, so a repaint into a new window DC measures nothing again.
+struct MeasureKey {
+    FontText what;
+    const wxClassInfo *surface;
+    wxSize ppi;
+    double content, scaleX, scaleY;
+    bool operator==(const MeasureKey &o) const
+    {
+        return what == o.what && surface == o.surface && ppi == o.ppi && content == o.content && scaleX == o.scaleX &&
+               scaleY == o.scaleY;
+    }
+};
+
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey &k) const
+    {
+        return FontTextHash{}(k.what) ^ (std::hash<const void *>{}(k.surface) * 131);
+    }
 };
 
 } // namespace
@@ -307,15 +324,17 @@ WxDC::Measured WxDC::Measure(const wxString &text)
     double lx = 1, ly = 1;
     m_dc.GetLogicalScale(&lx, &ly);
     const wxDCImpl *impl = m_dc.GetImpl();
-    MeasureKey key{m_font, text.ToStdWstring(), impl ? impl->GetClassInfo() : nullptr, m_dc.GetPPI(),
+    MeasureKey key{{m_font, text.ToStdWstring()}, impl ? impl->GetClassInfo() : nullptr, m_dc.GetPPI(),
                    m_dc.GetContentScaleFactor(), sx * lx, sy * ly};
-    thread_local MeasureCache cache;
+    // Laying out a text is most of what drawing one costs, and a label measures the same
+    // texts at every paint. Drawing happens on the toolkit's thread only.
+    thread_local LruMap<MeasureKey, Measured, MeasureKeyHash> cache(4096);
     if (const Measured *m = cache.Find(key)) return *m;
     Measured m;
     // Asked for its descent, the toolkit gives an empty text a line's height; a size alone is 0 x 0.
     if (text.empty()) m_dc.GetTextExtent(text, &m.width, &m.height);
     else m_dc.GetTextExtent(text, &m.width, &m.height, &m.descent, &m.leading);
-    cache.Store(key, m);
+    cache.Store(std::move(key), m);
     return m;
 }
 
@@ -410,6 +429,18 @@ void WxDC::FillSolidRect(const CRect &r, COLORREF c)
 #ifdef __WXGTK3__
 namespace {
 
+// A layout, given back to pango when the cache forgets it.
+struct LayoutRef {
+    explicit LayoutRef(PangoLayout *p) : layout(p) {}
+    LayoutRef(LayoutRef &&o) noexcept : layout(std::exchange(o.layout, nullptr)) {}
+    LayoutRef &operator=(LayoutRef &&) = delete;
+    ~LayoutRef()
+    {
+        if (layout) g_object_unref(layout);
+    }
+    PangoLayout *layout;
+};
+
 // Laid-out texts by font and text, for upright text on a cairo surface: a label draws the
 // same texts at every paint, and laying one out costs several times drawing it. The
 // layouts share one pango context, which is brought up to the surface's state before each
@@ -417,63 +448,28 @@ namespace {
 class LayoutCache {
 public:
     LayoutCache() : m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
-    ~LayoutCache()
-    {
-        for (Entry &e : m_order) g_object_unref(e.layout);
-        g_object_unref(m_context);
-    }
+    ~LayoutCache() { g_object_unref(m_context); }
     LayoutCache(const LayoutCache &) = delete;
     LayoutCache &operator=(const LayoutCache &) = delete;
 
     PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text)
     {
         pango_cairo_update_context(cr, m_context);
-        Key key{lf, text.ToStdWstring()};
-        if (auto it = m_index.find(key); it != m_index.end()) {
-            m_order.splice(m_order.begin(), m_order, it->second);
-            return it->second->layout;
-        }
-        if (m_order.size() >= kEntries) {
-            g_object_unref(m_order.back().layout);
-            m_index.erase(m_order.back().key);
-            m_order.pop_back();
-        }
+        FontText key{lf, text.ToStdWstring()};
+        if (LayoutRef *kept = m_layouts.Find(key)) return kept->layout;
         // As the toolkit's own text call builds its layout.
         PangoLayout *layout = pango_layout_new(m_context);
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
         pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
         font.GTKSetPangoAttrs(layout);
-        m_order.push_front({key, layout});
-        m_index.emplace(std::move(key), m_order.begin());
-        return layout;
+        return m_layouts.Store(std::move(key), LayoutRef(layout)).layout;
     }
 
 private:
-    struct Key {
-        LOGFONT font;
-        std::wstring text;
-        bool operator==(const Key &o) const
-        {
-            return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text;
-        }
-    };
-    struct KeyHash {
-        size_t operator()(const Key &k) const
-        {
-            return std::hash<std::string_view>{}(
-                       std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font)) ^
-                   (std::hash<std::wstring>{}(k.text) * 31);
-        }
-    };
-    struct Entry {
-        Key key;
-        PangoLayout *layout;
-    };
-    static constexpr size_t kEntries = 2048;
     PangoContext *m_context;
-    std::list<Entry> m_order; // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+    // Declared after the context, so the layouts go first.
+    LruMap<FontText, LayoutRef, FontTextHash> m_layouts{2048};
 };
 
 } // namespace
