@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "NullPrinter.h"
 #include "core/DiagramEntityContainer.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/QREncoder.h"
 #include "platform/TempFolder.h"
+#include "tests/objects/PictureFixtures.h"
 
 namespace {
 
@@ -85,37 +84,13 @@ void PaintHundredQRCodes(benchmark::State &state) {
 }
 BENCHMARK(PaintHundredQRCodes)->Unit(benchmark::kMillisecond);
 
-bool WritePhoto(const std::string &path, int w, int h) {
-    FILE *out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, out);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            row[static_cast<size_t>(x) * 3] = row[static_cast<size_t>(x) * 3 + 1] =
-                static_cast<JSAMPLE>((x + static_cast<int>(c.next_scanline)) & 255);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    return std::fclose(out) == 0;
-}
-
 void UndoSnapshotOfQRCodesAndAPhoto(benchmark::State &state) {
     const std::string photo = platform::TempFile("bench-photo.jpg");
-    if (!WritePhoto(photo, 4000, 3000)) {
+    const auto gradient = [](int x, int y) {
+        const int v = (x + y) & 255;
+        return fixtures::Pixel{RGB(v, v, 0)};
+    };
+    if (!fixtures::WriteJpeg(photo, 4000, 3000, gradient)) {
         state.SkipWithError("cannot write the photo");
         return;
     }

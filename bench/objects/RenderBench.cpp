@@ -19,12 +19,39 @@
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
 
+// The window benchmarks draw with the toolkit, which needs a display.
+static bool HasDisplay(benchmark::State &state)
+{
+    if (std::getenv("DISPLAY"))
+        return true;
+    state.SkipWithError("no display (run under xvfb-run)");
+    return false;
+}
+
+// An editor of a large editing window's size on one side of objects, at zoom 2.
+struct BenchEditor {
+    CWnd parent;
+    CDiagramEntityContainer sides[2];
+    CTabrinoEditor editor;
+    const CSize client{1400, 900};
+
+    bool Make(benchmark::State &state, CSize paper)
+    {
+        g_screenDpi = 96;
+        if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
+            state.SkipWithError("the editor was not made");
+            return false;
+        }
+        editor.ChangePaperSize(paper);
+        editor.SetZoom(2.0);
+        return true;
+    }
+};
+
 static void BM_RenderLabel80x100(benchmark::State &state)
 {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    if (!HasDisplay(state))
         return;
-    }
     g_screenDpi = 96;
     NullPrinter printer;
     objects::PrintJobReport job;
@@ -55,21 +82,12 @@ BENCHMARK(BM_RenderLabel80x100)->Unit(benchmark::kMillisecond);
 // One screen frame is 16 ms.
 static void BM_EditorPaint1000Objects(benchmark::State &state)
 {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    if (!HasDisplay(state))
         return;
-    }
-    g_screenDpi = 96;
-    CWnd parent;
-    CDiagramEntityContainer sides[2];
-    CTabrinoEditor editor;
-    const CSize client(1400, 900);
-    if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
-        state.SkipWithError("the editor was not made");
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(295, 378))) // 78 x 100 mm at 96 dots per inch
         return;
-    }
-    editor.ChangePaperSize(CSize(295, 378)); // 78 x 100 mm at 96 dots per inch
-    editor.SetZoom(2.0);
+    CDiagramEntityContainer *sides = bench.sides;
     for (int i = 0; i < 1000; ++i) {
         const int x = (i * 37) % 250, y = (i * 23) % 350;
         CDiagramEntity *obj = nullptr;
@@ -90,9 +108,9 @@ static void BM_EditorPaint1000Objects(benchmark::State &state)
         obj->SetRect(x, y, x + 40, i % 3 == 1 ? y : y + 14);
         sides[0].Add(obj);
     }
-    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(client.cx, client.cy);
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
     for (auto _ : state)
-        editor.Paint(surface->Dc());
+        bench.editor.Paint(surface->Dc());
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
@@ -101,10 +119,8 @@ BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
 // memory bitmap the preview's size.
 static void BM_BarcodePreviewPaint(benchmark::State &state)
 {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    if (!HasDisplay(state))
         return;
-    }
     CBarcodePreview preview;
     preview.SetSymbology(BARCODE_EAN13);
     preview.SetText(L"400638133393");
@@ -118,21 +134,12 @@ BENCHMARK(BM_BarcodePreviewPaint)->Unit(benchmark::kMicrosecond);
 // or in all four rotations (1). One screen frame is 16 ms.
 static void BM_EditorPaint100Barcodes(benchmark::State &state)
 {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    if (!HasDisplay(state))
         return;
-    }
-    g_screenDpi = 96;
-    CWnd parent;
-    CDiagramEntityContainer sides[2];
-    CTabrinoEditor editor;
-    const CSize client(1400, 900);
-    if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
-        state.SkipWithError("the editor was not made");
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(700, 450)))
         return;
-    }
-    editor.ChangePaperSize(CSize(700, 450));
-    editor.SetZoom(2.0);
+    CDiagramEntityContainer *sides = bench.sides;
     const wchar_t *const data[] = {L"03600029145", L"0654321", L"400638133393", L"9638507", L"CODE-39", L"123456",
                                    L"A40156A", L"CODE93", L"1234ABC", L"Label 128", L"20261214"};
     for (int i = 0; i < 100; ++i) {
@@ -145,10 +152,10 @@ static void BM_EditorPaint100Barcodes(benchmark::State &state)
         bc->SetRect(x, y, x + 60, y + 38);
         sides[0].Add(bc);
     }
-    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(client.cx, client.cy);
-    editor.Paint(surface->Dc()); // the first paint fits each barcode to its symbol
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    bench.editor.Paint(surface->Dc()); // the first paint fits each barcode to its symbol
     for (auto _ : state)
-        editor.Paint(surface->Dc());
+        bench.editor.Paint(surface->Dc());
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
