@@ -84,6 +84,38 @@ protected:
         JobTest::TearDown();
     }
 
+    // Prints the editor's label through the queue as one job and rasterises the page at
+    // its own resolution, so a line one printer dot wide stays black: the PNG in png, the
+    // page's dots per inch in pageDpi.
+    void PrintPage(const wchar_t *title, const std::string &name, std::string &png, int &pageDpi)
+    {
+        const auto before = PdfsIn(outdir);
+        pageDpi = 0;
+        auto draw = [&](wxDC &page) {
+            pageDpi = page.GetPPI().x;
+            platform::WxDC dc(page, true);
+            app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
+        };
+        app::DriverJob job;
+        job.printer = CString(queue);
+        job.copies = 1;
+        job.records = {1, 1};
+        job.title = title;
+        app::DriverPrintJob run(progress, draw, frame);
+        ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
+        ASSERT_GT(pageDpi, 0);
+
+        const fs::path pdf = WaitForNewPdf(outdir, before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+        const fs::path stem = m_home / name;
+        const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
+                                    pdf.string() + "' '" + stem.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::error_code ec;
+        fs::remove(pdf, ec);
+        png = stem.string() + ".png";
+    }
+
     std::string queue;
     fs::path outdir;
     wxFrame *frame = nullptr;
@@ -94,34 +126,12 @@ TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
     // Just the box and the text: the line is left out so the box stands alone.
     sides[0].RemoveAt(1);
 
-    const auto before = PdfsIn(outdir);
+    std::string png;
     int pageDpi = 0;
-    auto draw = [&](wxDC &page) {
-        pageDpi = page.GetPPI().x;
-        platform::WxDC dc(page, true);
-        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
-    };
-    app::DriverJob job;
-    job.printer = CString(queue);
-    job.copies = 1;
-    job.records = {1, 1};
-    job.title = L"tabrino-driver-test";
-    app::DriverPrintJob run(progress, draw, frame);
-    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
+    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-test", "page", png, pageDpi));
     EXPECT_EQ(progress.report, "Start Job - (1 / 1) - 100.0%\r\n\r\n");
-    ASSERT_GT(pageDpi, 0);
-
-    const fs::path pdf = WaitForNewPdf(outdir, before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
-    const fs::path png = m_home / "page";
-    // Rasterised at the page's own resolution, so a line one printer dot wide stays black.
-    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
-                                pdf.string() + "' '" + png.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::error_code ec;
-    fs::remove(pdf, ec);
     wxImage image;
-    ASSERT_TRUE(image.LoadFile(png.string() + ".png"));
+    ASSERT_TRUE(image.LoadFile(png));
 
     auto dark = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && image.GetRed(x, y) < 128;
@@ -181,30 +191,10 @@ TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads)
         qr->SetData(contents[i]);
         sides[0].Add(qr);
     }
-    const auto before = PdfsIn(outdir);
+    std::string png;
     int pageDpi = 0;
-    auto draw = [&](wxDC &page) {
-        pageDpi = page.GetPPI().x;
-        platform::WxDC dc(page, true);
-        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
-    };
-    app::DriverJob job;
-    job.printer = CString(queue);
-    job.copies = 1;
-    job.records = {1, 1};
-    job.title = L"tabrino-driver-qr-test";
-    app::DriverPrintJob run(progress, draw, frame);
-    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
-
-    const fs::path pdf = WaitForNewPdf(outdir, before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
-    const fs::path png = m_home / "qrpage";
-    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
-                                pdf.string() + "' '" + png.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::error_code ec;
-    fs::remove(pdf, ec);
-    auto found = peers::DecodeQrFile(png.string() + ".png", 1, 20);
+    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-qr-test", "qrpage", png, pageDpi));
+    auto found = peers::DecodeQrFile(png, 1, 20);
     std::sort(found.begin(), found.end());
     std::vector<std::string> expected;
     for (const wchar_t *c : contents)
@@ -235,31 +225,11 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads)
         bc->SetRect(20, 15 + 60 * i, 20 + bc->GetImage()->Width() / 2, 45 + 60 * i);
         sides[0].Add(bc);
     }
-    const auto before = PdfsIn(outdir);
+    std::string png;
     int pageDpi = 0;
-    auto draw = [&](wxDC &page) {
-        pageDpi = page.GetPPI().x;
-        platform::WxDC dc(page, true);
-        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, pageDpi);
-    };
-    app::DriverJob job;
-    job.printer = CString(queue);
-    job.copies = 1;
-    job.records = {1, 1};
-    job.title = L"tabrino-driver-barcode-test";
-    app::DriverPrintJob run(progress, draw, frame);
-    ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
-
-    const fs::path pdf = WaitForNewPdf(outdir, before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
-    const fs::path png = m_home / "barcodepage";
-    const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
-                                pdf.string() + "' '" + png.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::error_code ec;
-    fs::remove(pdf, ec);
+    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-barcode-test", "barcodepage", png, pageDpi));
     std::vector<std::string> found;
-    for (const peers::Decoded &d : peers::DecodeFile(png.string() + ".png"))
+    for (const peers::Decoded &d : peers::DecodeFile(png))
         found.push_back(d.data);
     std::sort(found.begin(), found.end());
     std::vector<std::string> expected;
