@@ -1,6 +1,7 @@
 // The daily log: its exact texts, the hex dump, the purge of old logs, what loading the
 // library writes at each log level (a fresh process per level), and the export table.
 #include "Support.h"
+#include "tests/support/DynamicSymbols.h"
 
 #include <array>
 #include <cstdio>
@@ -317,19 +318,10 @@ TEST(LoadTime, LogLevelDecidesWhatLoadingWrites)
     }
 }
 
-std::set<std::string> DefinedDynamicSymbols(const std::string &library)
+std::set<std::string> ExportedNames(const std::string &library)
 {
-    std::set<std::string> names;
-    FILE *p = popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
-    if (!p) return names;
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-        names.insert(s.substr(s.rfind(' ') + 1));
-    }
-    pclose(p);
-    return names;
+    const auto names = support::DefinedDynamicSymbols(library);
+    return {names.begin(), names.end()};
 }
 
 std::set<std::string> HeaderNames(const std::string &header, const std::string &prefix)
@@ -347,12 +339,12 @@ std::set<std::string> HeaderNames(const std::string &header, const std::string &
 
 TEST(ExportSurface, OnlyTheLibrariesNamesAreExported)
 {
-    const auto ribbonet = DefinedDynamicSymbols(RIBBONET_SO);
+    const auto ribbonet = ExportedNames(RIBBONET_SO);
     const auto expected = HeaderNames(TABRINO_SOURCE_DIR "/printerlink/ribbonet/Ribbonet.h", "RB_");
     EXPECT_EQ(expected.size(), 84u);
     EXPECT_EQ(ribbonet, expected);
     EXPECT_TRUE(ribbonet.count("RB_V_SettingVariable") && ribbonet.count("RB_DirectCommand"));
-    const auto zorvek = DefinedDynamicSymbols(ZORVEK_SO);
+    const auto zorvek = ExportedNames(ZORVEK_SO);
     EXPECT_EQ(zorvek, (std::set<std::string>{"ZV_Close", "ZV_GetDeviceCount", "ZV_GetDeviceSerialList", "ZV_Open",
                                              "ZV_OpenEx", "ZV_ReadFile", "ZV_WriteFile"}));
 }

@@ -13,6 +13,7 @@
 #include "objects/BarCodeDraw.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
+#include "tests/support/DynamicSymbols.h"
 #include "tests/support/RecordingDC.h"
 #include "platform/tabrinobc/BarWidths.h"
 #include "platform/tabrinobc/TabrinoBC.h"
@@ -200,19 +201,12 @@ TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
 
 TEST(LibraryExports, OnlyTheEightClasses)
 {
-    const std::string cmd = std::string("nm -DC --defined-only '") + TABRINOBC_LIBRARY + "'";
-    FILE *p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     const char *const classes[] = {"CTabrinoBarcode", "CTabrinoCode39",         "CTabrinoCode93",
                                    "CTabrinoI2of5",   "CTabrinoRationalCodabar", "CTabrinoCode128",
                                    "CTabrinoEAN13",   "CUPC"};
     std::set<std::string> seen;
-    char line[1024];
     int symbols = 0;
-    while (std::fgets(line, sizeof line, p)) {
-        std::string name(line);
-        name = name.substr(name.find(' ', name.find(' ') + 1) + 1);
-        name.erase(name.find_last_not_of("\n") + 1);
+    for (const std::string &name : support::DefinedDynamicSymbols(TABRINOBC_LIBRARY, true)) {
         ++symbols;
         bool ours = false;
         for (const char *c : classes) {
@@ -227,7 +221,6 @@ TEST(LibraryExports, OnlyTheEightClasses)
         }
         EXPECT_TRUE(ours) << "exported: " << name;
     }
-    ::pclose(p);
     EXPECT_GT(symbols, 0);
     EXPECT_EQ(seen.size(), std::size(classes));
 }

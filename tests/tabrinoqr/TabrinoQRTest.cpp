@@ -6,6 +6,7 @@
 #include "peers/QrReader.h"
 #include "platform/Raster.h"
 #include "platform/TextCodec.h"
+#include "tests/support/DynamicSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -171,19 +172,8 @@ TEST_F(TabrinoQR, ASuccessfulBuildLeavesOnlyTheTarget) {
 }
 
 TEST(TabrinoQRLibrary, ExportsExactlyOneFunction) {
-    const std::string cmd = std::string("nm -D --defined-only '") + TABRINOQR_LIBRARY + "'";
-    FILE *p = popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    std::set<std::string> names;
-    char line[1024];
-    while (fgets(line, sizeof line, p)) {
-        std::istringstream in(line);
-        std::string addr, type, name;
-        in >> addr >> type >> name;
-        names.insert(name);
-    }
-    ASSERT_EQ(0, pclose(p));
-    EXPECT_EQ(std::set<std::string>{"ExportedQRencode"}, names);
+    const auto names = support::DefinedDynamicSymbols(TABRINOQR_LIBRARY);
+    EXPECT_EQ(std::vector<std::string>{"ExportedQRencode"}, names);
 }
 
 } // namespace

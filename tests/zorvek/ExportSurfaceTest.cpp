@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/DynamicSymbols.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -18,18 +20,8 @@ const std::set<std::string> kExports = {"ZV_Close",    "ZV_GetDeviceCount", "ZV_
                                         "ZV_WriteFile"};
 
 TEST(ZorvekExportSurface, DynamicSymbolsAreExactlyTheSevenExports) {
-    std::string cmd = std::string("nm -D --defined-only '") + ZORVEK_LIBRARY + "'";
-    FILE *p = popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    std::set<std::string> names;
-    char line[1024];
-    while (fgets(line, sizeof line, p)) {
-        std::istringstream in(line);
-        std::string addr, type, name;
-        in >> addr >> type >> name;
-        names.insert(name);
-    }
-    ASSERT_EQ(0, pclose(p));
+    const auto symbols = support::DefinedDynamicSymbols(ZORVEK_LIBRARY);
+    const std::set<std::string> names(symbols.begin(), symbols.end());
     EXPECT_EQ(kExports, names);
 }
 
