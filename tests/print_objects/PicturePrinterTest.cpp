@@ -1,54 +1,30 @@
 // Pictures printing over the serial route of the real printer command library into the
 // pseudo-terminal printer.
-#include <gtest/gtest.h>
+#include "SerialPrinterFixture.h"
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <thread>
 
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/PictureFixtures.h"
-#include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
-#include "peers/PtyPrinter.h"
-#include "peers/ScopedProgramFolder.h"
-#include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
-#include "tests/support/RecordingDC.h"
-#include "printerlink/ribbonet/Ribbonet.h"
 
 namespace {
 
-class PicturePrinter : public ::testing::Test {
+class PicturePrinter : public SerialPrinterJob {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.Made());
-        g_screenDpi = 96;
-        WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
-                                  platform::ProgramFile("Inkroll.ini"));
-        ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
-        job.report = [this](const CString &line) { lines.push_back(line.str()); };
-        output.emplace(job);
-        dc.SetPrinting(true);
+        ASSERT_NO_FATAL_FAILURE(SerialPrinterJob::SetUp());
         picturePath = platform::ProgramFile("left-half.png");
         // Left half black: the printed rows start with black bytes and end white.
         ASSERT_TRUE(fixtures::WritePng(picturePath, 64, 32, [](int x, int) {
             return fixtures::Pixel{x < 32 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
         }));
     }
-    void TearDown() override {
-        output.reset();
-        RB_SerialClose();
-    }
 
-    peers::ScopedProgramFolder home{"print-pictures"};
-    peers::PtyPrinter printer;
-    platform::RecordingDC dc;
-    objects::PrintJobReport job;
-    std::optional<objects::PrintOutput> output;
-    std::vector<std::wstring> lines;
     std::string picturePath;
 };
 

@@ -1,10 +1,9 @@
 // Text, line and rectangle objects printing over the serial route of the real printer
 // command library into the pseudo-terminal printer.
-#include <gtest/gtest.h>
+#include "SerialPrinterFixture.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -12,45 +11,13 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "tests/objects/FakeMemoryDC.h"
-#include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
-#include "peers/PtyPrinter.h"
-#include "peers/ScopedProgramFolder.h"
-#include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
-#include "tests/support/RecordingDC.h"
-#include "printerlink/ribbonet/Ribbonet.h"
 
 namespace {
 
-class SerialPrinter : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.Made());
-        g_screenDpi = 96;
-        WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
-                                  platform::ProgramFile("Inkroll.ini"));
-        ASSERT_EQ(RB_SerialOpenOption(1, 115200, 'N', 8, 1), 0);
-        job.report = [this](const CString &line) { lines.push_back(line.str()); };
-        job.stopOnError = true;
-        output.emplace(job);
-        dc.SetPrinting(true);
-    }
-    void TearDown() override
-    {
-        output.reset();
-        RB_SerialClose();
-    }
-
-    // Tests run side by side: each maps COM1 in a program folder of its own.
-    peers::ScopedProgramFolder home{"print-objects"};
-    peers::PtyPrinter printer;
-    platform::RecordingDC dc;
-    objects::PrintJobReport job;
-    std::optional<objects::PrintOutput> output;
-    std::vector<std::wstring> lines;
-};
+// Text, line and rectangle objects on a serial print job.
+using SerialPrinter = SerialPrinterJob;
 
 } // namespace
 
