@@ -1,6 +1,7 @@
 #include "app/PrintingReportMessageBox.h"
 
 #include <cstdarg>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -10,6 +11,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/SettingsFile.h"
+#include "printerlink/ribbonet/EventPump.h"
 
 namespace {
 
@@ -132,26 +134,47 @@ void CPrintingReportMessageBox::HoldUntilOk()
 
 namespace app {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Handles the window events that are pending until none is left or `stop` says enough.
+// False when the program is quitting.
+bool DispatchPendingEvents(const std::function<bool()> &stop)
+{
+    if (!wxTheApp)
+        return true;
+    wxEventLoopBase *loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        // Outside a running loop (start-up, tests) the pending events are handled in one go.
+        wxTheApp->Yield(true);
+        return true;
+    }
+    while (loop->Pending()) {
+        if (!loop->Dispatch())
+            return false;
+        if (stop())
+            return true;
+    }
+    wxTheApp->ProcessPendingEvents();
+    return true;
+}
+
+} // namespace
+
 int PrintAbortProc()
 {
     if (g_bUserAbort)
         return 0;
-    wxEventLoopBase *loop = wxEventLoopBase::GetActive();
-    if (!loop) {
-        // Outside a running loop (start-up, tests) the pending events are handled in one go.
-        if (wxTheApp)
-            wxTheApp->Yield(true);
-        return g_bUserAbort ? 0 : 1;
-    }
-    while (loop->Pending()) {
-        if (!loop->Dispatch())
-            return 0;
-        if (g_bUserAbort)
-            return 0;
-    }
-    if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+    if (!DispatchPendingEvents([] { return g_bUserAbort != 0; }))
+        return 0;
     return g_bUserAbort ? 0 : 1;
+}
+
+void RunPendingEvents(std::chrono::milliseconds budget)
+{
+    const Clock::time_point end = Clock::now() + budget;
+    DispatchPendingEvents([end] { return Clock::now() >= end; });
 }
 
 void ReportWindowProgress::BeginRecord()
@@ -175,3 +198,11 @@ bool ReportWindowProgress::ConfirmCancel()
 }
 
 } // namespace app
+
+// The printer library's serial reply wait lends the program its time in slices of 10 ms:
+// the windows stay live and the progress window's Cancel works while the printer is asked
+// for its status.
+extern "C" void TabrinoRunPendingEvents(int milliseconds)
+{
+    app::RunPendingEvents(std::chrono::milliseconds(milliseconds));
+}

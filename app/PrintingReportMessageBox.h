@@ -3,6 +3,7 @@
 // which the job's abort procedure watches; OK keeps the window's place in the settings.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <wx/dialog.h>
@@ -48,6 +49,10 @@ namespace app {
 // The job's abort procedure: lets the window's buttons work between print steps.
 // 0 once the user asked to stop or the program is quitting, else 1.
 int PrintAbortProc();
+
+// Handles the pending window events for about `budget` at most: the printer library's
+// reply wait runs it (TabrinoRunPendingEvents) so the windows stay live while it waits.
+void RunPendingEvents(std::chrono::milliseconds budget);
 
 // The print progress window as the direct and driver jobs talk to it.
 class ReportWindowProgress : public PrintProgress {

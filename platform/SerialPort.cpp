@@ -21,11 +21,18 @@ namespace {
 
 ModemLines *g_modemLines = nullptr;
 OutputQueue *g_outputQueue = nullptr;
+InputWait *g_inputWait = nullptr;
 
 OutputQueue &Queue()
 {
     static TermiosOutputQueue real;
     return g_outputQueue ? *g_outputQueue : real;
+}
+
+InputWait &Input()
+{
+    static PollInputWait real;
+    return g_inputWait ? *g_inputWait : real;
 }
 
 speed_t SpeedOf(int baud)
@@ -68,6 +75,21 @@ bool TermiosOutputQueue::Get(int fd, int &bytes) { return ioctl(fd, TIOCOUTQ, &b
 void TermiosOutputQueue::Pause(std::chrono::microseconds time) { std::this_thread::sleep_for(time); }
 std::chrono::steady_clock::time_point TermiosOutputQueue::Now() { return std::chrono::steady_clock::now(); }
 
+bool PollInputWait::Wait(int fd, std::chrono::milliseconds time)
+{
+    const auto end = Clock::now() + time;
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, static_cast<int>(time.count())) <= 0) return false;
+    int n = 0;
+    if (ioctl(fd, FIONREAD, &n) == 0 && n > 0) return true;
+    // Woken with nothing to read: the line hung up. The time is spent all the same, so a
+    // dead line is not asked again and again.
+    std::this_thread::sleep_until(end);
+    return false;
+}
+
+std::chrono::steady_clock::time_point PollInputWait::Now() { return Clock::now(); }
+
 // At exit the port closes as it stands; nothing queued is thrown away.
 SerialPort::~SerialPort()
 {
@@ -83,6 +105,7 @@ std::string SerialPort::DevicePath(int portNumber)
 
 void SerialPort::SetModemLines(ModemLines *lines) { g_modemLines = lines; }
 void SerialPort::SetOutputQueue(OutputQueue *queue) { g_outputQueue = queue; }
+void SerialPort::SetInputWait(InputWait *wait) { g_inputWait = wait; }
 
 bool SerialPort::BaudSupported(int baud) { return SpeedOf(baud) != B0; }
 
@@ -212,12 +235,21 @@ int SerialPort::InputWaiting() const
     return n;
 }
 
-bool SerialPort::WaitInput(int timeoutMs) const
+int SerialPort::AwaitInput(int timeoutMs, int sliceMs, const std::function<void(int)> &eachSlice) const
 {
-    if (m_fd < 0) return false;
-    pollfd pfd{m_fd, POLLIN, 0};
-    int r = poll(&pfd, 1, timeoutMs);
-    return r > 0;
+    if (m_fd < 0) return -1;
+    InputWait &wait = Input();
+    const auto deadline = wait.Now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto sliceEnd = std::min(wait.Now() + std::chrono::milliseconds(sliceMs), deadline);
+        if (eachSlice) eachSlice(sliceMs);
+        // Input that came during the last slice counts, even when the time is up now.
+        const int waiting = InputWaiting();
+        if (waiting != 0) return waiting;
+        const auto now = wait.Now();
+        if (now >= deadline) return 0;
+        if (now < sliceEnd) wait.Wait(m_fd, std::chrono::ceil<std::chrono::milliseconds>(sliceEnd - now));
+    }
 }
 
 int SerialPort::Read(void *data, size_t size)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -44,6 +45,23 @@ public:
     std::chrono::steady_clock::time_point Now() override;
 };
 
+// Stands in for the wait for the printer's input and the clock it is measured on, so tests
+// can script a printer that answers late or never without waiting for it.
+class InputWait {
+public:
+    virtual ~InputWait() = default;
+    // Waits up to `time` for input on the port; true when something arrived.
+    virtual bool Wait(int fd, std::chrono::milliseconds time) = 0;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+};
+
+// The real wait: poll and the system clock.
+class PollInputWait : public InputWait {
+public:
+    bool Wait(int fd, std::chrono::milliseconds time) override;
+    std::chrono::steady_clock::time_point Now() override;
+};
+
 struct LineSettings {
     int baud = 9600;    // 1200, 2400, 4800, 9600, 19200, 38400 or 115200
     int dataBits = 8;   // 7 or 8
@@ -66,6 +84,8 @@ public:
     static void SetModemLines(ModemLines *lines);
     // Replaces the output-queue query and line time for every port; nullptr restores them.
     static void SetOutputQueue(OutputQueue *queue);
+    // Replaces the input wait and its clock for every port; nullptr restores them.
+    static void SetInputWait(InputWait *wait);
 
     // Opens the device for exclusive use (TIOCEXCL and flock). False, with the port left
     // closed, when it cannot be opened or another program holds it.
@@ -99,8 +119,10 @@ public:
 
     // Bytes waiting in the input queue, -1 on an error.
     int InputWaiting() const;
-    // Waits up to timeoutMs for input (or a hang-up); true when something arrived.
-    bool WaitInput(int timeoutMs) const;
+    // Waits up to timeoutMs for input, in slices of sliceMs; eachSlice runs at the start of
+    // every slice (the caller's windows get their turn there). The bytes waiting, 0 when
+    // none came in time, -1 on an error.
+    int AwaitInput(int timeoutMs, int sliceMs, const std::function<void(int)> &eachSlice) const;
     // Reads up to size bytes that are already there: the count, or -1 on an error.
     int Read(void *data, size_t size);
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <functional>
 
+#include "printerlink/ribbonet/EventPump.h"
 #include "printerlink/ribbonet/Log.h"
+
+// Bound when the program defines it; null in a program without windows.
+extern "C" __attribute__((weak)) void TabrinoRunPendingEvents(int milliseconds);
 
 using namespace ribbonet;
 
@@ -17,6 +21,8 @@ const std::string kEquals(83, '=');
 const std::string kStatusQuery = "^S\r\n";
 constexpr int kWriteTimeoutMs = 5000;
 constexpr int kReplyTimeoutMs = 1000;
+// The caller's windows get their turn this often while a reply is awaited.
+constexpr int kReplySliceMs = 10;
 // How long the line may stand still (output queue not shrinking) before it counts as dead.
 constexpr int kStallMs = 5000;
 constexpr int kUsbReplySize = 1024;
@@ -83,6 +89,9 @@ bool CTavrekDevice::ClosePort()
     return !stalled;
 }
 
+// A line that stalled or failed stays dead until it is closed: every later write fails at
+// once with the same code, so a job on a dead printer ends instead of waiting out the stall
+// once per command.
 int CTavrekDevice::LineStalled()
 {
     m_lineDead = true;
@@ -215,6 +224,7 @@ int CTavrekDevice::PrinterStatus(unsigned char *status)
 int CTavrekDevice::SerialWrite1(const char *data, int length)
 {
     if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
+    if (m_lineDead) return Fail(-1);
     try {
         // The printer may drop DSR at any time. The bytes go in steps of a few milliseconds
         // of line time, each after a DSR check and once the queue before the line is down
@@ -236,6 +246,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length)
 int CTavrekDevice::SerialWriteRaw(const char *data, int length)
 {
     if (length <= 0 || !data || !m_OpenStatus) return Fail(-12);
+    if (m_lineDead) return Fail(-1);
     return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : LineStalled();
 }
 
@@ -243,19 +254,11 @@ int CTavrekDevice::SerialReadReply()
 {
     std::memset(m_reply, 0, sizeof m_reply);
     m_replyLength = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
-    int waiting = 0;
-    for (;;) {
-        waiting = m_hComPort.InputWaiting();
-        if (waiting < 0) return Fail(-20);
-        if (waiting > 0) break;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return Fail(-19);
-        if (m_hComPort.WaitInput(static_cast<int>(std::min<long long>(left, 10))) && m_hComPort.InputWaiting() == 0) {
-            // Woken without data: the line hung up. Poll gently until the deadline.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    std::function<void(int)> runEvents;
+    if (TabrinoRunPendingEvents) runEvents = TabrinoRunPendingEvents;
+    const int waiting = m_hComPort.AwaitInput(kReplyTimeoutMs, kReplySliceMs, runEvents);
+    if (waiting < 0) return Fail(-20);
+    if (waiting == 0) return Fail(-19);
     // Bytes that arrive after the count was taken belong to no one: they are not read here.
     std::string bytes(static_cast<size_t>(waiting), '\0');
     int got = 0;

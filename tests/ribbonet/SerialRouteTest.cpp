@@ -1,6 +1,7 @@
 // The serial route against the pseudo-terminal printer: line settings, exclusive opens,
 // the bytes that reach the printer, replies and their time-outs, the DSR line and XON/XOFF.
 #include "Support.h"
+#include "peers/ScriptedInput.h"
 #include "peers/ScriptedOutputQueue.h"
 
 #include <fcntl.h>
@@ -143,11 +144,13 @@ TEST_F(SerialTest, EveryByteValueArrivesAfterAnImmediateClose)
 struct ReplyCase {
     const char *name;
     std::optional<std::string> answer; // none: the printer stays silent
-    std::chrono::milliseconds delay;
+    std::chrono::milliseconds at;      // after the query, on the script's clock
     int code;
     unsigned char status;
 };
 
+// The reply wait on a scripted clock: the printer answers when the script says, and the
+// second the library waits for it passes at once.
 TEST_F(SerialTest, RepliesAndTimeOuts)
 {
     std::string longReply(600, 'x');
@@ -157,37 +160,35 @@ TEST_F(SerialTest, RepliesAndTimeOuts)
         {"no zero at all", std::string("Z"), 0ms, 0, 'Z'},
         {"a zero ends the reply", std::string("A\0B", 3), 0ms, 0, 'A'},
         {"kept to 511 bytes", longReply, 0ms, 0, 'K'},
-        {"late but in time", std::string("Q"), 300ms, 0, 'Q'},
+        {"late but in time", std::string("Q"), 990ms, 0, 'Q'},
         {"only a zero is no reply", std::string("\0", 1), 0ms, -19, 0},
         {"silence", std::nullopt, 0ms, -19, 0},
-        {"too late", std::string("L"), 1500ms, -19, 0},
+        {"too late", std::string("L"), 1010ms, -19, 0},
     };
-    for (const ReplyCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.answer) printer.AnswerStatus(*c.answer, c.delay);
-        else printer.StaySilent();
-        // Each query on a fresh open, after the last answer had its time, so no late
-        // answer spills into the next query.
-        Open();
-        unsigned char status = 0xEE;
-        EXPECT_EQ(RB_PrinterStatus(&status), c.code);
-        if (c.code == 0) {
-            EXPECT_EQ(status, c.status);
-        } else {
-            EXPECT_EQ(status, 0xEE) << "no status on a failure";
-        }
-        std::this_thread::sleep_for(c.delay);
-        RB_SerialClose();
-        Open();
-        unsigned char reply = 0xEE;
-        EXPECT_EQ(RB_DirectCommandAndResp("^S", 2, &reply), c.code);
-        if (c.code == 0) {
-            EXPECT_EQ(reply, c.status);
-        }
-        std::this_thread::sleep_for(c.delay);
-        RB_SerialClose();
-    }
+    const std::function<int(unsigned char &)> queries[] = {
+        [](unsigned char &status) { return RB_PrinterStatus(&status); },
+        [](unsigned char &reply) { return RB_DirectCommandAndResp("^S", 2, &reply); },
+    };
     Open();
+    for (const ReplyCase &c : cases) {
+        for (const auto &query : queries) {
+            SCOPED_TRACE(c.name);
+            peers::ScriptedInput input(printer);
+            peers::InputWaitScope scope(input);
+            if (c.answer) input.Answer(c.at, *c.answer);
+            unsigned char status = 0xEE;
+            EXPECT_EQ(query(status), c.code);
+            if (c.code == 0) {
+                EXPECT_EQ(status, c.status);
+                EXPECT_LE(input.Elapsed(), std::max(c.at, 10ms)) << "the reply ends the wait";
+            } else {
+                EXPECT_EQ(status, 0xEE) << "no status on a failure";
+                if (c.answer != std::string("\0", 1)) {
+                    EXPECT_EQ(input.Elapsed(), 1000ms) << "no reply: the wait lasts its second";
+                }
+            }
+        }
+    }
     EXPECT_EQ(RB_PrinterStatus(nullptr), -12);
 }
 
@@ -319,6 +320,45 @@ TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose)
     EXPECT_EQ(RB_SerialClose(), -1);
     EXPECT_GE(queue.Elapsed().count(), 5.0);
     EXPECT_TRUE(HasLogLine(home.LogText(), "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!")) << home.LogText();
+}
+
+// Once a write has stalled, the line is dead until it is closed: a label to a printer that
+// stopped taking bytes ends with its first command instead of waiting out the stall at each.
+TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed)
+{
+    home.StartLog(2);
+    Open();
+    unsigned char status = 0;
+    const struct {
+        const char *name;
+        std::function<int()> call;
+    } later[] = {
+        {"text", [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "X", 1); }},
+        {"print", [] { return RB_P_Print(1); }},
+        {"pass-through", [] { return RB_DirectCommand("Z", 1); }},
+        {"status query", [&status] { return RB_PrinterStatus(&status); }},
+        {"command with reply", [&status] { return RB_DirectCommandAndResp("^S", 2, &status); }},
+    };
+    {
+        peers::ScriptedOutputQueue queue(4096, 1000000ms, 115200);
+        peers::OutputQueueScope scope(queue);
+        EXPECT_EQ(RB_Z_PrintDirection('T'), -1);
+        const auto stalled = queue.Elapsed();
+        EXPECT_GE(stalled.count(), 5.0);
+        for (const auto &c : later) {
+            SCOPED_TRACE(c.name);
+            g_printDevice.m_lastError = 0;
+            EXPECT_EQ(c.call(), -1);
+            EXPECT_EQ(g_printDevice.m_lastError, -1);
+            EXPECT_EQ(queue.Elapsed(), stalled) << "no second wait on a dead line";
+        }
+    }
+    EXPECT_TRUE(HasLogLine(home.LogText(), "2.P_Print, SerialWrite1 Error ErrorCode=[-1]!!!")) << home.LogText();
+    EXPECT_EQ(RB_SerialClose(), 0);
+    // A fresh open of the same port is a live line again; nothing of the dead one went out.
+    Open();
+    EXPECT_EQ(RB_P_Print(2), 0);
+    EXPECT_EQ(Sent(), "P2\r\n");
 }
 
 TEST_F(SerialTest, HangUpFailsTheWrite)
