@@ -193,6 +193,14 @@ bool PtyPrinter::WaitForItems(size_t n, std::chrono::milliseconds limit) const
     return m_changed.wait_for(lock, limit, [&] { return m_items.size() >= n; });
 }
 
+bool PtyPrinter::WaitForEnding(const std::string &tail, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] {
+        return m_raw.size() >= tail.size() && m_raw.compare(m_raw.size() - tail.size(), tail.size(), tail) == 0;
+    });
+}
+
 void PtyPrinter::Clear()
 {
     std::lock_guard lock(m_mutex);

@@ -56,6 +56,9 @@ public:
     // Waits (bounded) until at least n bytes or n items have arrived.
     bool WaitForBytes(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
     bool WaitForItems(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+    // Waits (bounded) until the bytes received so far end with `tail`: a marker sent after
+    // a job tells that everything before it has arrived, or that nothing did.
+    bool WaitForEnding(const std::string &tail, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
 
     void Clear();
 

@@ -2,9 +2,7 @@
 // pseudo-terminal printer.
 #include "SerialPrinterFixture.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
@@ -69,8 +67,7 @@ TEST_F(PicturePrinter, AGraphicBeyondThePrintersLimitIsReportedAndNothingGoesOut
     ASSERT_EQ(1u, lines.size());
     EXPECT_NE(std::wstring::npos, lines[0].find(L"162"));
     EXPECT_EQ(1, job.errors);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(printer.Raw().empty());
+    EXPECT_EQ(SentBeforeMarker(), "");
 }
 
 // The QR code's own command, byte for byte as the printer receives it.
@@ -90,6 +87,5 @@ TEST_F(PicturePrinter, QRCodeCommandWithItsFieldDefinitionArrivesByteForByte) {
     qr.SetMode(0);
     qr.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
     EXPECT_EQ(1u, lines.size());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(printer.Raw().empty());
+    EXPECT_EQ(SentBeforeMarker(), "");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ protected:
     {
         output.reset();
         RB_SerialClose();
+    }
+
+    // Everything the printer took in before a marker line sent after it: once the marker is
+    // there, whatever the job sent has arrived too.
+    std::string SentBeforeMarker()
+    {
+        const std::string marker = "#MARK#";
+        EXPECT_EQ(RB_DirectCommand(marker.data(), static_cast<int>(marker.size())), 0);
+        EXPECT_TRUE(printer.WaitForEnding(marker + "\r\n"));
+        const std::string raw = printer.Raw();
+        return raw.substr(0, raw.size() - std::min(raw.size(), marker.size() + 2));
     }
 
     // Tests run side by side: each maps COM1 in a program folder of its own.

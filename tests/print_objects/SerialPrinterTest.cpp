@@ -2,10 +2,8 @@
 // command library into the pseudo-terminal printer.
 #include "SerialPrinterFixture.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
@@ -88,8 +86,7 @@ TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob)
     CDiagramRect box;
     box.SetRect(CRect(50, 25, 150, 75));
     box.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(printer.Raw().empty());
+    EXPECT_EQ(SentBeforeMarker(), "");
 }
 
 TEST_F(SerialPrinter, ClosedPortIsATransportFailure)

@@ -104,20 +104,11 @@ protected:
     {
         const std::string marker = "#MARK#";
         EXPECT_EQ(RB_DirectCommand(marker.data(), static_cast<int>(marker.size())), 0);
-        EXPECT_TRUE(WaitForText(marker + "\r\n"));
+        EXPECT_TRUE(printer.WaitForEnding(marker + "\r\n"));
         std::string raw = printer.Raw();
         raw.resize(raw.size() - marker.size() - 2);
         printer.Clear();
         return raw;
-    }
-    bool WaitForText(const std::string &tail)
-    {
-        for (int i = 0; i < 300; ++i) {
-            std::string raw = printer.Raw();
-            if (raw.size() >= tail.size() && raw.compare(raw.size() - tail.size(), tail.size(), tail) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
     }
     peers::PtyPrinter printer;
 };
