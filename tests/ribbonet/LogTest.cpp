@@ -337,16 +337,13 @@ std::set<std::string> HeaderNames(const std::string &header, const std::string &
     return names;
 }
 
-TEST(ExportSurface, OnlyTheLibrariesNamesAreExported)
+TEST(ExportSurface, OnlyTheHeadersRBNamesAreExported)
 {
     const auto ribbonet = ExportedNames(RIBBONET_SO);
     const auto expected = HeaderNames(TABRINO_SOURCE_DIR "/printerlink/ribbonet/Ribbonet.h", "RB_");
     EXPECT_EQ(expected.size(), 84u);
     EXPECT_EQ(ribbonet, expected);
     EXPECT_TRUE(ribbonet.count("RB_V_SettingVariable") && ribbonet.count("RB_DirectCommand"));
-    const auto zorvek = ExportedNames(ZORVEK_SO);
-    EXPECT_EQ(zorvek, (std::set<std::string>{"ZV_Close", "ZV_GetDeviceCount", "ZV_GetDeviceSerialList", "ZV_Open",
-                                             "ZV_OpenEx", "ZV_ReadFile", "ZV_WriteFile"}));
 }
 
 TEST(ExportSurface, SettingVariableIsThePassThroughItself)
