@@ -46,9 +46,12 @@ std::string LocationOf(libusb_device *dev) {
     return loc;
 }
 
+bool IsPrinterIds(uint16_t vendorId, uint16_t productId) {
+    return vendorId == kPrinterVendorId && productId == kPrinterProductId;
+}
+
 bool IsPrinter(libusb_device *dev, libusb_device_descriptor &desc) {
-    return libusb_get_device_descriptor(dev, &desc) == LIBUSB_SUCCESS && desc.idVendor == kPrinterVendorId &&
-           desc.idProduct == kPrinterProductId;
+    return libusb_get_device_descriptor(dev, &desc) == LIBUSB_SUCCESS && IsPrinterIds(desc.idVendor, desc.idProduct);
 }
 
 // The kernel publishes the serial without opening the device, so a printer the user may not
@@ -148,22 +151,13 @@ private:
 
 class LibusbBackend : public UsbBackend {
 public:
+    explicit LibusbBackend(UsbBusList bus) : m_bus(std::move(bus)) {}
+
     std::vector<UsbDeviceInfo> Enumerate() override {
         std::vector<UsbDeviceInfo> result;
-        libusb_context *ctx = Context();
-        if (!ctx)
-            return result;
-        libusb_device **list = nullptr;
-        ssize_t n = libusb_get_device_list(ctx, &list);
-        for (ssize_t i = 0; i < n; ++i) {
-            libusb_device_descriptor desc{};
-            if (!IsPrinter(list[i], desc))
-                continue;
-            std::string loc = LocationOf(list[i]);
-            result.push_back({SerialOf(list[i], desc, loc), loc});
-        }
-        if (n >= 0)
-            libusb_free_device_list(list, 1);
+        for (const UsbBusDevice &dev : m_bus ? m_bus() : ListBus())
+            if (IsPrinterIds(dev.vendorId, dev.productId))
+                result.push_back(dev.info);
         SortUsbDevices(result);
         return result;
     }
@@ -186,6 +180,27 @@ public:
     }
 
 private:
+    std::vector<UsbBusDevice> ListBus() {
+        std::vector<UsbBusDevice> bus;
+        libusb_context *ctx = Context();
+        if (!ctx)
+            return bus;
+        libusb_device **list = nullptr;
+        ssize_t n = libusb_get_device_list(ctx, &list);
+        for (ssize_t i = 0; i < n; ++i) {
+            libusb_device_descriptor desc{};
+            if (libusb_get_device_descriptor(list[i], &desc) != LIBUSB_SUCCESS)
+                continue;
+            UsbBusDevice dev{desc.idVendor, desc.idProduct, {{}, LocationOf(list[i])}};
+            if (IsPrinterIds(desc.idVendor, desc.idProduct))
+                dev.info.serial = SerialOf(list[i], desc, dev.info.location);
+            bus.push_back(std::move(dev));
+        }
+        if (n >= 0)
+            libusb_free_device_list(list, 1);
+        return bus;
+    }
+
     libusb_context *Context() {
         std::call_once(m_once, [this] {
             libusb_context *ctx = nullptr;
@@ -217,14 +232,15 @@ private:
         return std::make_unique<LibusbConnection>(m_ctx, h, pipes);
     }
 
+    UsbBusList m_bus;
     std::once_flag m_once;
     std::shared_ptr<libusb_context> m_ctx;
 };
 
 } // namespace
 
-std::unique_ptr<UsbBackend> MakeLibusbBackend() {
-    return std::make_unique<LibusbBackend>();
+std::unique_ptr<UsbBackend> MakeLibusbBackend(UsbBusList bus) {
+    return std::make_unique<LibusbBackend>(std::move(bus));
 }
 
 } // namespace platform

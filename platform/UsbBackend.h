@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,20 @@ public:
     virtual std::unique_ptr<UsbConnection> Open(const UsbDeviceInfo &device) = 0;
 };
 
+// A device as the bus lists it, before it is known to be the printer.
+struct UsbBusDevice {
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    UsbDeviceInfo info; // the serial is read for the printer only
+};
+
+// The devices on the bus, in the bus's own order.
+using UsbBusList = std::function<std::vector<UsbBusDevice>()>;
+
 // The real link over libusb-1.0. Never throws; without a usable libusb it lists nothing.
-std::unique_ptr<UsbBackend> MakeLibusbBackend();
+// `bus` stands in for libusb's device list (tests give a scripted one); opening always goes
+// through libusb.
+std::unique_ptr<UsbBackend> MakeLibusbBackend(UsbBusList bus = {});
 
 // Sorts as Enumerate promises.
 void SortUsbDevices(std::vector<UsbDeviceInfo> &devices);
