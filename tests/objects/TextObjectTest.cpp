@@ -333,9 +333,9 @@ TEST_F(TextObject, TheFrameCoversWhatIsDrawnAtEveryTurnLengthAndZoom)
             for (double zoom : {1.0, 1.5, 2.0, 2.5, 3.0})
                 for (int printerFont : {1, 0})
                     for (int alignment : {0, 1, 2}) {
-                        SCOPED_TRACE(testing::Message() << content.size() << " characters, rotation " << rotation
-                                                        << ", zoom " << zoom << ", printer font " << printerFont
-                                                        << ", alignment " << alignment);
+                        SCOPED_TRACE(testing::Message() << content.size() << " characters, rotation "
+                                                        << rotation << ", zoom " << zoom << ", printer font "
+                                                        << printerFont << ", alignment " << alignment);
                         auto text = TextAt(30, 20, 400, 300);
                         text->SetData(CString(content));
                         text->SetRotation(rotation);
