@@ -450,7 +450,6 @@ HCURSOR CDiagramEntity::GetCursor(int hitCode) const {
 }
 
 void CDiagramEntity::DrawZoomed(CDC *dc, int mode, double zoom) {
-    using platform::RoundHalfUp;
     // The printer's commands are laid out for 150, 200 and 250 percent; at any other screen
     // zoom a direct print is built exactly as at 200 percent, so nothing printed moves with
     // the zoom.
@@ -460,11 +459,15 @@ void CDiagramEntity::DrawZoomed(CDC *dc, int mode, double zoom) {
             zoom = 2.0;
     }
     m_zoom = zoom;
-    const CRect rect(RoundHalfUp(m_left * zoom), RoundHalfUp(m_top * zoom), RoundHalfUp(m_right * zoom),
-                     RoundHalfUp(m_bottom * zoom));
-    Draw(dc, mode, rect);
+    Draw(dc, mode, ZoomedRect(zoom));
     if (m_selected)
-        DrawHandles(dc, rect);
+        DrawHandles(dc, ZoomedRect(zoom));
+}
+
+CRect CDiagramEntity::ZoomedRect(double zoom) const {
+    using platform::RoundHalfUp;
+    return CRect(RoundHalfUp(m_left * zoom), RoundHalfUp(m_top * zoom), RoundHalfUp(m_right * zoom),
+                 RoundHalfUp(m_bottom * zoom));
 }
 
 CString CDiagramEntity::GetTitle() const {

@@ -125,7 +125,11 @@ public:
 
     virtual void Draw(CDC *dc, int mode, CRect rect);
     virtual HCURSOR GetCursor(int hitCode) const;
+    // Draws at the zoom; the handles of a selected object frame the edges the drawing left
+    // (an object may fit itself to what it draws).
     virtual void DrawZoomed(CDC *dc, int mode, double zoom);
+    // The edges at a zoom, each to the nearest device pixel: the rectangle Draw is given.
+    CRect ZoomedRect(double zoom) const;
 
     virtual CString GetTitle() const;
     virtual void SetTitle(CString title);

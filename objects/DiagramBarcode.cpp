@@ -317,8 +317,9 @@ LOGFONT CDiagramBarcode::BuildFont(double zoom) const {
 // The object takes the bitmap's length at one bitmap pixel a screen pixel at zoom 2; the
 // other direction keeps the size the user gave it.
 void CDiagramBarcode::FitToImage() {
-    const int w = m_image->Width();
-    const int h = m_image->Height();
+    const CRect image = GetImageRect(*m_image);
+    const int w = image.Width();
+    const int h = image.Height();
     const double left = GetLeft(), top = GetTop();
     if (GeometryRotation(m_rotation) % 2 == 0) {
         if (GetTop() == GetBottom())

@@ -286,8 +286,10 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
     else if (h > w)
         SetBottom(GetTop() + w);
     // Placed with a click: the symbol's own side, where it was placed.
-    if (rect.left == rect.right && rect.top == rect.bottom)
-        SetRect(GetLeft(), GetTop(), GetLeft() + m_image->Width(), GetTop() + m_image->Height());
+    if (rect.left == rect.right && rect.top == rect.bottom) {
+        const CRect symbol = GetImageRect(*m_image);
+        SetRect(GetLeft(), GetTop(), GetLeft() + symbol.Width(), GetTop() + symbol.Height());
+    }
     DrawImage(dc, rect);
 }
 

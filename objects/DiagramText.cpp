@@ -1,7 +1,9 @@
 #include "objects/DiagramText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "objects/LabelObjects.h"
@@ -54,7 +56,7 @@ struct LineLayout {
     bool last = false;
 };
 
-LineLayout FirstLine(const CRect &rect, int rotation, int cy) {
+LineLayout FirstLine(const CRect &rect, int rotation, int cy, bool severalLines) {
     LineLayout l{rect, false};
     switch (rotation) {
     case 0:
@@ -64,11 +66,16 @@ LineLayout FirstLine(const CRect &rect, int rotation, int cy) {
             l.last = true;
         break;
     case 1:
-        // Turned clockwise, the text's top faces right: the first line is the rightmost.
-        if (rect.Width() > cy)
-            l.line.left = rect.right - cy;
-        else
+        // Turned clockwise, the text's top faces right: of several lines the first is the
+        // rightmost, so that they read in order. A single line keeps the left edge.
+        if (rect.Width() > cy) {
+            if (severalLines)
+                l.line.left = rect.right - cy;
+            else
+                l.line.right = rect.left + cy;
+        } else {
             l.last = true;
+        }
         break;
     case 2:
         if (rect.Height() > cy)
@@ -138,6 +145,40 @@ void NextLine(LineLayout &l, const CRect &rect, int rotation, int cy) {
 CRect Shifted(CRect r) {
     r.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
     return r;
+}
+
+// What the lines take when drawn: the widest line and one line's height, measured one line
+// at a time (some surfaces would lay out line breaks inside a single measure).
+CSize MeasureLines(CDC *dc, const std::vector<CString> &lines) {
+    CSize extent(0, 0);
+    for (const CString &line : lines) {
+        const CSize e = dc->GetTextExtent(line);
+        extent.cx = std::max(extent.cx, e.cx);
+        extent.cy = std::max(extent.cy, e.cy);
+    }
+    // An empty text still has the font's line height.
+    if (extent.cy <= 0)
+        extent.cy = dc->GetTextMetrics().tmHeight;
+    return extent;
+}
+
+// The object's size (zoom-1 pixels) for text drawn over `drawn` device pixels at zoom
+// percentage p: at 150, 200 and 250 percent the halves of the drawn size times 1.44, 1.05 and
+// 0.82; at any other zoom the drawn size at zoom 1 and 5 percent more, so that the frame
+// covers the text at every zoom. Never below one pixel: an object of no width or height
+// could not be grabbed.
+CSize FrameSize(CSize drawn, int p, double zoom) {
+    auto size = [&](LONG v) {
+        int s;
+        if (p == 150 || p == 200 || p == 250) {
+            const double m = p == 150 ? 1.44 : p == 250 ? 0.82 : 1.05;
+            s = platform::SaturatingTrunc((v / 2) * m);
+        } else {
+            s = platform::SaturatingTrunc(std::ceil(v * 1.05 / (zoom > 0.0 ? zoom : 2.0)));
+        }
+        return std::clamp(s, 1, core::kMaxEdgePixels);
+    };
+    return CSize(size(drawn.cx), size(drawn.cy));
 }
 
 } // namespace
@@ -309,45 +350,40 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     const COLORREF oldTextColor = dc->SetTextColor(m_reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
 
     const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
-    // Measured as one run of text, as GDI measures it: some surfaces lay out line breaks.
-    CString oneRun = shown;
-    oneRun.Replace(kLineBreak, L"");
-    const CSize extent = dc->GetTextExtent(oneRun);
-    const int cx = extent.cx, cy = extent.cy;
     std::vector<CString> lines;
     SplitString(shown, lines, kLineBreak);
+    const CSize extent = MeasureLines(dc, lines);
+    const int cx = extent.cx, cy = extent.cy;
+    const bool turned = m_rotation == 1 || m_rotation == 3;
+
+    // The object takes the size of what it draws (the widest line by the lines, turned with
+    // the text; an empty text one line high and as wide), so its frame and handles cover the
+    // text at every turn, length and zoom. Resizing snaps back to it.
+    const int64_t tall = int64_t(cy) * static_cast<int64_t>(std::max<size_t>(lines.size(), 1));
+    const CSize drawn(cx > 0 ? cx : cy, static_cast<LONG>(std::min<int64_t>(tall, INT_MAX)));
+    const CSize frame = FrameSize(turned ? CSize(drawn.cy, drawn.cx) : drawn, p, GetZoom());
+    SetSizeLimits(frame, frame);
+    if (GetRect().Size() != frame) {
+        // Within the coordinates a label file holds, so that the object reads back as it is.
+        const double left = std::min(GetLeft(), double(core::kMaxEdgePixels - frame.cx));
+        const double top = std::min(GetTop(), double(core::kMaxEdgePixels - frame.cy));
+        SetRect(left, top, left + frame.cx, top + frame.cy);
+        rect = ZoomedRect(GetZoom());
+    }
 
     const bool printing = dc->IsPrinting() || IsDirectMode(mode);
     LineLayout layout{rect, false};
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k == 0)
-            layout = FirstLine(rect, m_rotation, cy);
+            layout = FirstLine(rect, m_rotation, cy, lines.size() > 1);
         else
             NextLine(layout, rect, m_rotation, cy);
         const CRect &line = layout.line;
 
-        if (line.top == line.bottom && line.left == line.right) {
-            // A text just placed: it keeps the press point and takes its first size there.
-            const CSize first = p == 150 ? CSize(92, 15) : p == 250 ? CSize(93, 15) : CSize(98, 16);
-            SetRect(GetLeft(), GetTop(), GetLeft() + first.cx, GetTop() + first.cy);
-        }
-
-        CRect cell;
-        CSize half;
-        if (m_rotation == 0 || m_rotation == 2) {
-            cell = CRect(line.left, line.top, line.left + cx, line.top + cy);
-            half = CSize(cx / 2, cy / 2);
-        } else if (m_rotation == 1 || m_rotation == 3) {
-            cell = CRect(line.left, line.top, line.left + cy, line.top + cx);
-            half = CSize(cy / 2, cx / 2);
-        }
-        if (m_reverse)
-            dc->FillSolidRect(cell, RGB(0, 0, 0));
-
-        const double m = p == 150 ? 1.44 : p == 250 ? 0.82 : 1.05;
-        const CSize limit(platform::SaturatingTrunc(half.cx * m), platform::SaturatingTrunc(half.cy * m));
-        SetMinSize(limit);
-        SetMaxSize(limit);
+        if (m_reverse && (turned || m_rotation == 0 || m_rotation == 2))
+            dc->FillSolidRect(turned ? CRect(line.left, line.top, line.left + cy, line.top + cx)
+                                     : CRect(line.left, line.top, line.left + cx, line.top + cy),
+                              RGB(0, 0, 0));
 
         if (printing)
             PrintLine(dc, mode, static_cast<int>(k), lines[k], line, cy);

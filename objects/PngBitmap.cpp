@@ -1,5 +1,6 @@
 #include "objects/PngBitmap.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include <png.h>
@@ -20,35 +21,34 @@ CPngBitmap::CPngBitmap(const char *fileName, int frameWidth, int frameHeight)
 platform::SharedRaster CPngBitmap::Load() {
     m_pixels.clear();
     m_bmpImage.clear();
-    std::vector<uint8_t> file;
-    std::string why;
-    if (!platform::ReadWholeFile(m_fileName, file, &why)) {
-        DebugPrintf("decodeWithState: %s\n", why.c_str());
+    auto fail = [](DecodeError error) {
+        DebugPrintf("decodeWithState: %u\n", static_cast<unsigned>(error));
         return nullptr;
-    }
+    };
+    std::vector<uint8_t> file;
+    if (!platform::ReadWholeFile(m_fileName, file))
+        return fail(kFileUnreadable);
+    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
+        return fail(kNotPng);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-        DebugPrintf("decodeWithState: %s\n", image.message);
-        return nullptr;
-    }
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return fail(kDamaged);
     // The BMP image holds sizes in 16 bits; the size is checked before anything is made.
     if (image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535 ||
         int64_t(image.width) * image.height > platform::Raster::kMaxPixels) {
         png_image_free(&image);
-        DebugPrintf("decodeWithState: size %u x %u\n", image.width, image.height);
-        return nullptr;
+        return fail(kTooLarge);
     }
     image.format = PNG_FORMAT_RGB;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     m_pixels.resize(size_t(width) * size_t(height) * 3);
     png_color white = {255, 255, 255};
     if (!png_image_finish_read(&image, &white, m_pixels.data(), 0, nullptr)) {
-        DebugPrintf("decodeWithState: %s\n", image.message);
         png_image_free(&image);
         m_pixels.clear();
-        return nullptr;
+        return fail(kDamaged);
     }
     BuildBmpImage(m_bmpImage, m_pixels.data(), width, height);
     if (m_frameWidth != 0)
@@ -65,7 +65,7 @@ platform::SharedRaster CPngBitmap::Load() {
     }
     platform::SharedRaster bitmap = CreateHBitmap(m_bmpImage);
     if (!bitmap)
-        DebugPrintf("ConvertDibToHBitmap: the BMP image does not read\n");
+        DebugPrintf("ConvertDibToHBitmap: %s\n", GetLastErrorText());
     return bitmap;
 }
 
@@ -102,15 +102,25 @@ void CPngBitmap::BuildBmpImage(std::vector<uint8_t> &out, const unsigned char *p
 
 platform::SharedRaster CPngBitmap::CreateHBitmap(const std::vector<uint8_t> &bmpImage) {
     platform::Raster r = platform::Raster::FromBmp(bmpImage);
-    if (!r.IsValid())
+    if (!r.IsValid()) {
+        errno = EINVAL;
         return nullptr;
+    }
     return std::make_shared<const platform::Raster>(std::move(r));
 }
+
+namespace {
+bool FrameNotCopied() {
+    errno = EINVAL;
+    DebugPrintf("BitBlt: %s", GetLastErrorText());
+    return false;
+}
+} // namespace
 
 bool CPngBitmap::DrawFrame(CDC *dc, int x, int y, int column, int row) const {
     if (!dc || !m_bitmap || column < 0 || row < 0 || column >= m_columns || row >= m_rows || m_frameWidth <= 0 ||
         m_frameHeight <= 0)
-        return false;
+        return FrameNotCopied();
     const int64_t left = int64_t(column) * m_frameWidth, top = int64_t(row) * m_frameHeight;
     // Only the frame is taken: the whole picture stretched to its own size, cut to the frame.
     const platform::Raster frame =
@@ -118,7 +128,7 @@ bool CPngBitmap::DrawFrame(CDC *dc, int x, int y, int column, int row) const {
                                 CRect(static_cast<LONG>(left), static_cast<LONG>(top),
                                       static_cast<LONG>(left + m_frameWidth), static_cast<LONG>(top + m_frameHeight)));
     if (!frame.IsValid())
-        return false;
+        return FrameNotCopied();
     dc->StretchImage(frame, CRect(x, y, x + frame.Width(), y + frame.Height()));
     return true;
 }
@@ -129,6 +139,6 @@ bool CPngBitmap::DrawFirstFrame(CDC *dc, int x, int y) const {
 
 bool CPngBitmap::DrawFrameByIndex(CDC *dc, int x, int y, int index) const {
     if (m_columns <= 0 || index < 0)
-        return false;
+        return FrameNotCopied();
     return DrawFrame(dc, x, y, index % m_columns, index / m_columns);
 }

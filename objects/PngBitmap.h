@@ -17,8 +17,16 @@ public:
     // Frames of the given size; the columns and rows follow from the picture's size.
     CPngBitmap(const char *fileName, int frameWidth, int frameHeight);
 
+    // Why a file gives no picture, the number the debug line "decodeWithState: %u" names.
+    enum DecodeError : unsigned {
+        kFileUnreadable = 1, // missing, not a regular file, or unreadable
+        kNotPng = 2,         // no PNG signature
+        kTooLarge = 3,       // beyond the BMP image's 16-bit sizes or the picture limit
+        kDamaged = 4,        // a PNG whose header or pixel data does not decode
+    };
+
     // The picture, decoded again from the file; null when it does not decode or does not fit
-    // the BMP image's 16-bit sizes.
+    // the BMP image's 16-bit sizes. Failures are written to the debug output.
     platform::SharedRaster Load();
     platform::SharedRaster GetBitmap() const { return m_bitmap; }
 
@@ -27,8 +35,9 @@ public:
     // The picture a BMP file image holds; null when it does not read.
     static platform::SharedRaster CreateHBitmap(const std::vector<uint8_t> &bmpImage);
 
-    // One frame copied 1:1 to (x, y). False, with nothing drawn, when there is no picture
-    // or no such frame (a frame wider or higher than the picture has no columns or rows).
+    // One frame copied 1:1 to (x, y). False, with nothing drawn and a debug line, when there
+    // is no picture or no such frame (a frame wider or higher than the picture has no
+    // columns or rows).
     bool DrawFirstFrame(CDC *dc, int x, int y) const;
     bool DrawFrame(CDC *dc, int x, int y, int column, int row) const;
     bool DrawFrameByIndex(CDC *dc, int x, int y, int index) const;

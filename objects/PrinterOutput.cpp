@@ -174,11 +174,11 @@ bool ReadCode(std::basic_string_view<Ch> s, size_t i, CounterStep style, FieldCo
             dropCaret = true;
             return false;
         }
-        // No room for the two-character counter number.
-        if (plus < i + 4)
-            return false;
+        // The number is the two characters after "^C" even when the "+" stands among them;
+        // the start value is then empty, and the code still ends after its step.
         code.number.assign(s.substr(i + 2, 2));
-        code.start.assign(s.substr(i + 4, plus - (i + 4)));
+        if (plus >= i + 4)
+            code.start.assign(s.substr(i + 4, plus - (i + 4)));
         if (style == CounterStep::UpToBang) {
             for (size_t k = plus + 1; k < len && k < plus + 6; ++k)
                 if (Code(s[k]) == '!') {
@@ -261,6 +261,13 @@ void AppendShown(std::wstring &out, const char *pattern, const std::tm &now) {
 }
 
 } // namespace
+} // namespace objects
+
+BOOL IsSingleChar(const CString &text, wchar_t ch) {
+    return text.GetLength() == 1 && text[0] == ch;
+}
+
+namespace objects {
 
 bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, FieldCode<char> &code,
                    bool &dropCaret) {
@@ -318,7 +325,7 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
                 continue;
             }
         }
-        if (static_cast<uint32_t>(c) != kDel)
+        if (!IsSingleChar(text.Mid(static_cast<int>(i), 1), static_cast<wchar_t>(kDel)))
             out += c;
         ++i;
     }

@@ -16,6 +16,10 @@ constexpr int PRINT_SHIFT = 26;
 constexpr int PRINT_LEFT_MARGIN = 33;
 constexpr int PRINT_TOP_OFFSET = 30;
 
+// TRUE when the text is exactly the one character ch: how a field code's DEL (the end of a
+// variable's value) is recognised.
+BOOL IsSingleChar(const CString &text, wchar_t ch);
+
 namespace objects {
 
 // ---------------------------------------------------------------------------------------
@@ -71,6 +75,8 @@ template <typename Ch> struct FieldCode {
 // Reads the field code that begins with the "^" at content[pos]. Answers false when no
 // code starts there; then the "^" is ordinary text, except that a counter code without any
 // later "+" loses its "^" (dropCaret). A code cut short by the end of the content is no code.
+// A counter's number is always the two characters after "^C"; a "+" that stands among them
+// gives the code an empty start value.
 bool ReadFieldCode(std::string_view content, size_t pos, CounterStep style, FieldCode<char> &code,
                    bool &dropCaret);
 bool ReadFieldCode(std::wstring_view content, size_t pos, CounterStep style, FieldCode<wchar_t> &code,

@@ -9,7 +9,12 @@
 
 #include "platform/DC.h"
 #include "platform/Numbers.h"
+#include "platform/Raster.h"
 #include "platform/TextCodec.h"
+
+CRect GetImageRect(const platform::Raster &image) {
+    return CRect(0, 0, image.Width(), image.Height());
+}
 
 void SplitString(const CString &source, std::vector<CString> &out, CString separator) {
     out.clear();

@@ -10,6 +10,9 @@
 #include "text/Units.h"
 
 class CDC;
+namespace platform {
+class Raster;
+}
 
 // Splits at every occurrence of separator; "" gives no pieces, a trailing separator an
 // empty last piece.
@@ -19,6 +22,9 @@ void SplitString(const CString &source, std::vector<CString> &out, CString separ
 // alignment: 1 centre, 2 right, anything else left.
 void DrawRotatedText(CDC *dc, const CString &text, int left, int top, int right, int bottom, double angle,
                      int alignment);
+
+// (0, 0, width, height) of an image: the size a symbol's bitmap gives its object.
+CRect GetImageRect(const platform::Raster &image);
 
 BOOL IsFileWritable(CString path);
 // Makes every missing folder of a path; TRUE when all exist at the end.

@@ -14,10 +14,14 @@ int InchesToPixels(double inches) {
     return platform::RoundHalfUp(g_screenDpi * inches);
 }
 
+// Adds 0.5 and truncates toward zero, so below zero it rounds toward zero.
 int PointTenthsToPixels(int tenths) {
-    return platform::RoundHalfUp(tenths / 10.0 * (g_screenDpi / 72.0));
+    return platform::SaturatingTrunc(tenths / 10.0 * (g_screenDpi / 72.0) + 0.5);
 }
 
+// To the nearest hundredth on both sides of zero, not by adding 0.5 and truncating: the
+// property dialogs show a stored length through this and store a typed one through it, and
+// with truncation a typed -20.00 mm would show again as -19.99 mm.
 double RoundTo2Decimals(double x) {
     return static_cast<double>(platform::RoundHalfUp(x * 100.0)) / 100.0;
 }

@@ -15,5 +15,7 @@ double PixelsToInches(int pixels);
 // To the nearest pixel (halves upward, negatives too), saturating: inches written from
 // whole pixels read back as the same pixels.
 int InchesToPixels(double inches);
+// Adds 0.5 and truncates toward zero (nothing in the program converts point sizes with it).
 int PointTenthsToPixels(int tenths);
+// To the nearest hundredth, halves upward on both sides of zero.
 double RoundTo2Decimals(double x);

@@ -2,6 +2,9 @@
 
 #include "core/DiagramEditor.h"
 #include "platform/Numbers.h"
+#include "platform/Wnd.h"
+
+const UINT REPORT_EDITOR_MEASUREMENT = RegisterWindowMessage(L"REPORT_EDITOR_MEASUREMENT");
 
 void CPaperSizeDialog::LoadFromEditor()
 {

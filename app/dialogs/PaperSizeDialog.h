@@ -6,6 +6,9 @@
 
 class CDiagramEditor;
 
+// Registered at start-up with the paper dialog; nothing in the program sends or handles it.
+extern const UINT REPORT_EDITOR_MEASUREMENT;
+
 enum : int {
     IDD_PAPER_SIZE = 103,
     IDC_GRID_COLOR = 1057,

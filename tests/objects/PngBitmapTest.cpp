@@ -2,6 +2,8 @@
 // frames.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -60,11 +62,34 @@ TEST_F(PngBitmap, TransparencyIsLaidOnWhite) {
     EXPECT_EQ(RGB(255, 255, 255), png.GetBitmap()->GetPixel(1, 0));
 }
 
-TEST_F(PngBitmap, FilesThatAreNoPngGiveNoPicture) {
+// Each file that gives no picture says why on the debug output, by the decoder's number.
+TEST_F(PngBitmap, FilesThatAreNoPngGiveNoPictureAndADebugLine) {
     std::ofstream((dir / "text.png").string()) << "not a picture";
-    for (const std::string &path : {(dir / "missing.png").string(), (dir / "text.png").string(), std::string("/dev/zero")}) {
-        CPngBitmap png(path.c_str());
-        EXPECT_FALSE(png.GetBitmap()) << path;
+    // A real PNG cut off in its pixel data.
+    const auto whole = fixtures::ReadFile(Write("whole.png", 40, 40, [](int x, int y) {
+        return Pixel{RGB(BYTE(x * 6), BYTE(y * 6), 0)};
+    }));
+    {
+        std::ofstream cut((dir / "cut.png").string(), std::ios::binary);
+        cut.write(reinterpret_cast<const char *>(whole.data()), std::streamsize(whole.size() / 2));
+    }
+    struct Case {
+        std::string path;
+        const char *line;
+    };
+    const Case cases[] = {
+        {(dir / "missing.png").string(), "decodeWithState: 1\n"},
+        {"/dev/zero", "decodeWithState: 1\n"},
+        {(dir / "text.png").string(), "decodeWithState: 2\n"},
+        {(dir / "cut.png").string(), "decodeWithState: 4\n"},
+        // Wider than the BMP image's 16-bit width.
+        {Write("wide.png", 70000, 1, [](int, int) { return Pixel{}; }), "decodeWithState: 3\n"},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        CPngBitmap png(c.path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.path;
+        EXPECT_FALSE(png.GetBitmap()) << c.path;
         EXPECT_TRUE(png.BmpImage().empty());
     }
 }
@@ -84,12 +109,17 @@ TEST_F(PngBitmap, FramesAreCutFromTheTopLeftAndRefusedBeyondThePicture) {
     ASSERT_EQ(1u, images.size());
     EXPECT_EQ(CRect(5, 6, 35, 26), images[0].rect);
     EXPECT_EQ(CSize(30, 20), images[0].imageSize);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(png.DrawFrameByIndex(&dc, 0, 0, 3));
     EXPECT_FALSE(png.DrawFrame(&dc, 0, 0, 0, 1));
+    const std::string refused = std::string("BitBlt: ") + std::strerror(EINVAL);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + refused);
 
     CPngBitmap tooWide(path.c_str(), 200, 20);
     EXPECT_EQ(0, tooWide.Columns());
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(tooWide.DrawFrameByIndex(&dc, 0, 0, 0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refused);
     CPngBitmap whole(path.c_str());
     EXPECT_TRUE(whole.DrawFirstFrame(&dc, 0, 0));
     EXPECT_EQ(CSize(100, 20), dc.CallsOf(DrawKind::StretchImage).back().imageSize);

@@ -166,9 +166,6 @@ const TranslationRow kTranslationRows[] = {
     {"^C01+0", CounterStep::TwoChars, {}, "\"^C01+0\""},
     {"^", CounterStep::UpToBang, {}, "\"^\""},
     {"^V01,03+5", CounterStep::UpToBang, {"V01,03"}, "\"\"V01\"+5\""},
-    // No room for the two-character counter number.
-    {"^C0+1!", CounterStep::UpToBang, {}, "\"^C0+1!\""},
-    {"^C+12", CounterStep::TwoChars, {}, "\"^C+12\""},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, FieldTranslation, ::testing::ValuesIn(kTranslationRows));
 
@@ -259,7 +256,7 @@ TEST(FieldDisplay, SymbolStyle)
 TEST(FieldDisplay, TruncatedCodesStayLiteralOnScreenAndPrinter)
 {
     const std::tm now = At(2026, 3, 5, 14, 7, 9);
-    const char *const cut[] = {"AB^D", "^T", "^V0", "^V01,0", "^C01+", "^C01+5", "^", "x^", "^C0+1!"};
+    const char *const cut[] = {"AB^D", "^T", "^V0", "^V01,0", "^C01+", "^C01+5", "^", "x^", "^C+1"};
     for (const char *text : cut) {
         SCOPED_TRACE(text);
         const std::string narrow(text);

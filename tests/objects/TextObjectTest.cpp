@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "core/DiagramEntity.h"
@@ -160,30 +163,22 @@ TEST_F(TextObject, RotationTurnsTheFontClockwise)
 
 TEST_F(TextObject, LinesStackInsideTheBox)
 {
-    // Windows font 16 at zoom 2.0: lines 32 high, 8 pixels a character.
+    // Windows font 16 at zoom 2.0: lines 32 high, 8 pixels a character. The box takes the
+    // widest line by the three lines: halves 20 x 48, x 1.05.
     auto text = TextAt(10, 10, 110, 50);
     text->SetPrinterFont(0);
     text->SetData(L"one\r\ntwo\r\nthree");
     RecordingDC dc;
     text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+    EXPECT_EQ(text->GetRect(), CRect(10, 10, 31, 60));
     auto outs = TextOuts(dc);
     ASSERT_EQ(outs.size(), 3u);
     EXPECT_EQ(outs[0].points[0], CPoint(20, 20));
     EXPECT_EQ(outs[1].points[0], CPoint(20, 52));
     EXPECT_EQ(outs[2].points[0], CPoint(20, 84));
     EXPECT_EQ(outs[1].text.str(), L"two");
-    // The last line ends at the box's bottom.
-    EXPECT_EQ(outs[2].clip, CRect(20, 84, 220, 100));
-
-    // A box lower than one line holds that one line, in the whole box.
-    auto low = TextAt(10, 10, 110, 20);
-    low->SetPrinterFont(0);
-    low->SetData(L"one\r\ntwo");
-    dc.Clear();
-    low->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
-    outs = TextOuts(dc);
-    ASSERT_EQ(outs.size(), 1u);
-    EXPECT_EQ(outs[0].clip, CRect(20, 20, 220, 40));
+    // Each line is clipped to its own height; the box holds all three.
+    EXPECT_EQ(outs[2].clip, CRect(20, 84, 62, 116));
 }
 
 // Some drawing surfaces measure a text with line breaks as several lines; the layout still
@@ -221,6 +216,9 @@ TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
         text->SetData(L"ab\r\ncd\r\nef");
         RecordingDC dc;
         text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+        // Three columns of 32: the box is 96 x 1.05 wide and one line's 16 long.
+        const CRect box = text->ZoomedRect(2.0);
+        EXPECT_EQ(box, CRect(20, 20, 120, 36)) << rotation;
         const auto outs = TextOuts(dc);
         ASSERT_EQ(outs.size(), 3u) << rotation;
         // In reading order: at 90 degrees the text's top faces right, so line 1 is the
@@ -229,11 +227,11 @@ TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
             const int step = 32 * static_cast<int>(k);
             EXPECT_EQ(outs[k].text, CString(k == 0 ? L"ab" : k == 1 ? L"cd" : L"ef"));
             if (rotation == 1) {
-                EXPECT_EQ(outs[k].clip.right, 220 - step) << rotation;
-                EXPECT_GE(outs[k].clip.left, 20);
+                EXPECT_EQ(outs[k].clip.right, box.right - step) << rotation;
+                EXPECT_GE(outs[k].clip.left, box.left);
             } else {
-                EXPECT_EQ(outs[k].clip.left, 20 + step) << rotation;
-                EXPECT_LE(outs[k].clip.right, 220);
+                EXPECT_EQ(outs[k].clip.left, box.left + step) << rotation;
+                EXPECT_LE(outs[k].clip.right, box.right);
             }
         }
     }
@@ -269,13 +267,116 @@ TEST_F(TextObject, DrawingSnapsTheSizeToTheText)
     auto text = TextAt(0, 0, 0, 0);
     RecordingDC dc;
     text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
-    // An object without extent takes the default box; its limits follow the text:
-    // 15 characters of 8 pixels, 30 high, halved and x 1.05.
-    EXPECT_EQ(text->GetRect(), CRect(0, 0, 98, 16));
+    // A text just placed takes the size of what it draws at once: 15 characters of 8
+    // pixels, 30 high, halved and x 1.05.
+    EXPECT_EQ(text->GetRect(), CRect(0, 0, 63, 15));
     EXPECT_EQ(text->GetMinSize(), CSize(63, 15));
     EXPECT_EQ(text->GetMaxSize(), CSize(63, 15));
     text->SetRect(0, 0, 500, 500);
     EXPECT_EQ(text->GetRect(), CRect(0, 0, 63, 15));
+}
+
+namespace {
+
+// Where a text out of the recording surface puts its glyphs: the text's extent laid from the
+// reference point along the font's escapement, as the alignment places it.
+CRect GlyphBox(const platform::DrawCall &out, int charWidth)
+{
+    const int w = out.text.GetLength() * charWidth;
+    const int h = out.font.lfHeight == 0 ? 16 : std::abs(out.font.lfHeight);
+    const UINT horizontal = out.textAlign & (TA_CENTER | TA_RIGHT);
+    const int a0 = horizontal == TA_CENTER ? -w / 2 : horizontal == TA_RIGHT ? -w : 0;
+    const int a1 = a0 + w;
+    // The direction the text runs and the direction from its top to its bottom.
+    CPoint run(1, 0), down(0, 1);
+    switch (out.font.lfEscapement) {
+    case 900:
+        run = CPoint(0, -1), down = CPoint(1, 0);
+        break;
+    case 1800:
+        run = CPoint(-1, 0), down = CPoint(0, -1);
+        break;
+    case 2700:
+        run = CPoint(0, 1), down = CPoint(-1, 0);
+        break;
+    default:
+        break;
+    }
+    const CPoint p = out.points[0];
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int a : {a0, a1})
+        for (int b : {0, h}) {
+            const int x = p.x + a * run.x + b * down.x, y = p.y + a * run.y + b * down.y;
+            box.left = std::min<LONG>(box.left, x), box.right = std::max<LONG>(box.right, x);
+            box.top = std::min<LONG>(box.top, y), box.bottom = std::max<LONG>(box.bottom, y);
+        }
+    return box;
+}
+
+bool Inside(const CRect &inner, const CRect &outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+// The selection frame is the object's box, and the box follows what the text draws: every
+// glyph and every black cell lies inside it and inside its own line, the frame has width and
+// height, and it is hardly larger than the text. The handles frame it in the same paint.
+TEST_F(TextObject, TheFrameCoversWhatIsDrawnAtEveryTurnLengthAndZoom)
+{
+    const std::wstring contents[] = {L"A", L"Label Text Data", std::wstring(600, L'x'), L"",
+                                     L"one\r\nlonger two\r\nthree"};
+    for (const std::wstring &content : contents)
+        for (int rotation = 0; rotation < 4; ++rotation)
+            for (double zoom : {1.0, 1.5, 2.0, 2.5, 3.0})
+                for (int printerFont : {1, 0})
+                    for (int alignment : {0, 1, 2}) {
+                        SCOPED_TRACE(testing::Message() << content.size() << " characters, rotation "
+                                                        << rotation << ", zoom " << zoom << ", printer font "
+                                                        << printerFont << ", alignment " << alignment);
+                        auto text = TextAt(30, 20, 400, 300);
+                        text->SetData(CString(content));
+                        text->SetRotation(rotation);
+                        text->SetPrinterFont(printerFont);
+                        text->SetFontHeight(48);
+                        text->SetAlignment(alignment);
+                        text->SetReverse(alignment == 1);
+                        text->Select(TRUE);
+                        RecordingDC dc;
+                        text->DrawZoomed(&dc, OUTPUT_SCREEN, zoom);
+
+                        const CRect frame = text->ZoomedRect(zoom);
+                        ASSERT_GT(frame.Width(), 0);
+                        ASSERT_GT(frame.Height(), 0);
+                        EXPECT_EQ(text->GetRect().TopLeft(), CPoint(30, 20));
+                        CRect drawn(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+                        for (const platform::DrawCall &out : TextOuts(dc)) {
+                            const CRect glyphs = GlyphBox(out, dc.CharWidth());
+                            EXPECT_TRUE(Inside(glyphs, frame)) << out.ToString();
+                            EXPECT_TRUE(out.clipped && Inside(glyphs, out.clip)) << out.ToString();
+                            drawn.UnionRect(drawn, glyphs);
+                        }
+                        for (const platform::DrawCall &cell : dc.CallsOf(DrawKind::FillSolidRect))
+                            EXPECT_TRUE(Inside(cell.rect, frame)) << cell.ToString();
+                        if (!TextOuts(dc).empty()) {
+                            // 5 percent and the rounding to whole pixels at most.
+                            EXPECT_LE(frame.Width(), drawn.Width() * 1.1 + 2 * zoom + 1);
+                            EXPECT_LE(frame.Height(), drawn.Height() * 1.1 + 2 * zoom + 1);
+                        }
+                        // The bottom-right handle sits on the frame's corner.
+                        const CRect handle = text->GetHandleRect(HIT_BOTTOMRIGHT, frame);
+                        bool handleDrawn = false;
+                        for (const platform::DrawCall &r : dc.CallsOf(DrawKind::Rectangle))
+                            handleDrawn = handleDrawn || r.rect == handle;
+                        EXPECT_TRUE(handleDrawn);
+
+                        // A second paint keeps the frame.
+                        RecordingDC again;
+                        text->DrawZoomed(&again, OUTPUT_SCREEN, zoom);
+                        EXPECT_EQ(text->ZoomedRect(zoom), frame);
+                    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -309,23 +410,40 @@ TEST_F(TextObject, PrinterCommandAtZoom2And15)
     }
 }
 
-TEST_F(TextObject, PrinterAnchorFollowsTheRotation)
+// The text commands of one and of three lines at every turn. Each line stands where the
+// screen draws it (shifted by 26): a single line at the box's top-left corner as the
+// rotation turns it, several lines one after the other in reading order.
+TEST_F(TextObject, PrinterLinesByTurnAndLineCount)
 {
-    // Zoomed box (100, 50, 300, 120); the preview font is 30 high at zoom 2.0.
     struct Row {
-        int rotation, reverse, size, horz, vert;
-        const char *command;
+        int rotation;
+        const wchar_t *data;
+        int size, horz, vert, reverse;
+        std::vector<std::string> lines;
     };
+    // Zoomed box from (100, 50); the preview font is 30 high at zoom 2.0, "AB" 16 long.
     const Row rows[] = {
-        {0, 1, 2, 0, 0, "A93,46,0,3,1,1,R,\"AB\""},
-        {1, 0, 2, 0, 0, "A293,46,1,3,1,1,N,\"AB\""},   // the first line stands at the right
-        {2, 0, 2, 0, 0, "A293,116,2,3,1,1,N,\"AB\""},  // bottom-right of the line
-        {3, 0, 2, 0, 0, "A93,116,3,3,1,1,N,\"AB\""},   // (right - cy, bottom)
-        {0, 0, 0, 2, 1, "A93,46,0,1,3,2,N,\"AB\""},
+        {0, L"AB", 2, 0, 0, 0, {"A93,46,0,3,1,1,N,\"AB\""}},
+        {1, L"AB", 2, 0, 0, 0, {"A123,46,1,3,1,1,N,\"AB\""}},
+        {2, L"AB", 2, 0, 0, 0, {"A109,76,2,3,1,1,N,\"AB\""}},
+        {3, L"AB", 2, 0, 0, 0, {"A93,62,3,3,1,1,N,\"AB\""}},
+        {0, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+         {"A93,46,0,3,1,1,N,\"AB\"", "A93,76,0,3,1,1,N,\"CD\"", "A93,106,0,3,1,1,N,\"EF\""}},
+        {1, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+         {"A187,46,1,3,1,1,N,\"AB\"", "A157,46,1,3,1,1,N,\"CD\"", "A127,46,1,3,1,1,N,\"EF\""}},
+        {2, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+         {"A109,140,2,3,1,1,N,\"AB\"", "A109,110,2,3,1,1,N,\"CD\"", "A109,80,2,3,1,1,N,\"EF\""}},
+        {3, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+         {"A93,62,3,3,1,1,N,\"AB\"", "A123,62,3,3,1,1,N,\"CD\"", "A153,62,3,3,1,1,N,\"EF\""}},
+        // A line 104 high in a box 108 wide: turned by 90 degrees it keeps the left edge.
+        {1, L"AB", 3, 0, 2, 0, {"A197,46,1,4,1,3,N,\"AB\""}},
+        {0, L"AB", 2, 0, 0, 1, {"A93,46,0,3,1,1,R,\"AB\""}},
+        {0, L"AB", 0, 2, 1, 0, {"A93,46,0,1,3,2,N,\"AB\""}},
     };
     for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "rotation " << r.rotation << ", " << CString(r.data).ToUtf8());
         auto text = TextAt(50, 25, 150, 60);
-        text->SetData(L"AB");
+        text->SetData(r.data);
         text->SetRotation(r.rotation);
         text->SetReverse(r.reverse);
         text->SetPrinterFontSize(r.size);
@@ -334,8 +452,7 @@ TEST_F(TextObject, PrinterAnchorFollowsTheRotation)
         RecordingDC dc = PrintingDC();
         printer.calls.clear();
         text->DrawZoomed(&dc, OUTPUT_USB, 2.0);
-        const std::vector<std::string> expected = {r.command};
-        EXPECT_EQ(printer.Commands(), expected) << r.rotation;
+        EXPECT_EQ(printer.Commands(), r.lines);
         EXPECT_EQ(printer.calls.at(0).mode, OUTPUT_USB);
     }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "objects/Utility.h"
+#include "platform/Raster.h"
 #include "tests/support/RecordingDC.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,13 @@ TEST(Split, AtCrLf)
     EXPECT_EQ(out, (std::vector<CString>{L"a\nb"}));
     SplitString(L"abc", out, L"");  // an empty separator never loops
     EXPECT_EQ(out, (std::vector<CString>{L"abc"}));
+}
+
+TEST(ImageRect, IsTheImageSizeAtTheOrigin)
+{
+    EXPECT_EQ(GetImageRect(platform::Raster(7, 3)), CRect(0, 0, 7, 3));
+    EXPECT_EQ(GetImageRect(platform::Raster(1, 200, 32)), CRect(0, 0, 1, 200));
+    EXPECT_TRUE(GetImageRect(platform::Raster()).IsRectEmpty());
 }
 
 // Reference point per alignment and angle; nothing is drawn for centre and right text at

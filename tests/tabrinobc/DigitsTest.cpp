@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -140,6 +141,132 @@ TEST(DigitsGolden, Ean8AtAngle0)
     // The alignment is given back; the transparent mode stays.
     EXPECT_EQ(dc.Calls().back().kind, platform::DrawKind::SetTextAlign);
     EXPECT_EQ(dc.Calls().back().value, int(TA_LEFT | TA_TOP));
+}
+
+// Every centre factor and white box factor of the four EAN/UPC symbologies at every quarter
+// turn: each group's text, where it is drawn and the box behind it, in a rectangle whose
+// products are far from whole numbers, with 8-pixel characters 16 pixels high.
+struct GroupAt {
+    const wchar_t *text;
+    CPoint at;
+    bool box;
+    CRect boxRect;
+};
+struct DigitLayout {
+    int symbology;
+    int angle;
+    std::vector<GroupAt> groups;
+};
+
+const DigitLayout kLayouts[] = {
+    {BARCODE_UPCA,
+     0,
+     {{L"0", {1042, 2460}, false, {}},
+      {L"36000", {1314, 2460}, true, {1187, 2201, 1489, 2503}},
+      {L"29145", {1658, 2460}, true, {1525, 2201, 1836, 2503}},
+      {L"2", {1953, 2460}, false, {}}}},
+    {BARCODE_UPCA,
+     90,
+     {{L"0", {1112, 2017}, false, {}},
+      {L"36000", {1112, 2142}, true, {1000, 2093, 1599, 2247}},
+      {L"29145", {1112, 2322}, true, {1000, 2265, 1599, 2422}},
+      {L"2", {1112, 2479}, false, {}}}},
+    {BARCODE_UPCA,
+     180,
+     {{L"0", {1959, 2042}, false, {}},
+      {L"36000", {1686, 2042}, true, {1508, 2000, 1812, 2326}},
+      {L"29145", {1342, 2042}, true, {1164, 2000, 1473, 2326}},
+      {L"2", {1043, 2042}, false, {}}}},
+    {BARCODE_UPCA,
+     270,
+     {{L"0", {1855, 2485}, false, {}},
+      {L"36000", {1855, 2360}, true, {1449, 2256, 1997, 2409}},
+      {L"29145", {1855, 2180}, true, {1449, 2081, 1997, 2238}},
+      {L"2", {1855, 2023}, false, {}}}},
+    {BARCODE_UPCE,
+     0,
+     {{L"0", {1097, 2460}, false, {}},
+      {L"654321", {1455, 2460}, true, {1187, 2201, 1788, 2503}},
+      {L"7", {1894, 2460}, false, {}}}},
+    {BARCODE_UPCE,
+     90,
+     {{L"0", {1092, 2047}, false, {}},
+      {L"654321", {1092, 2218}, true, {1000, 2093, 1599, 2398}},
+      {L"7", {1092, 2449}, false, {}}}},
+    {BARCODE_UPCE,
+     180,
+     {{L"0", {1910, 2042}, false, {}},
+      {L"654321", {1541, 2042}, true, {1209, 2000, 1812, 2326}},
+      {L"7", {1113, 2042}, false, {}}}},
+    {BARCODE_UPCE,
+     270,
+     {{L"0", {1905, 2460}, false, {}},
+      {L"654321", {1905, 2299}, true, {1449, 2105, 1997, 2409}},
+      {L"7", {1905, 2053}, false, {}}}},
+    {BARCODE_EAN13,
+     0,
+     {{L"4", {1047, 2460}, false, {}},
+      {L"006381", {1265, 2460}, true, {1112, 2201, 1483, 2503}},
+      {L"333931", {1674, 2460}, true, {1518, 2201, 1887, 2503}}}},
+    {BARCODE_EAN13,
+     90,
+     {{L"4", {1092, 2017}, false, {}},
+      {L"006381", {1092, 2123}, true, {1000, 2056, 1599, 2243}},
+      {L"333931", {1092, 2328}, true, {1000, 2261, 1599, 2447}}}},
+    {BARCODE_EAN13,
+     180,
+     {{L"4", {1959, 2042}, false, {}},
+      {L"006381", {1740, 2042}, true, {1516, 2000, 1885, 2326}},
+      {L"333931", {1321, 2042}, true, {1112, 2000, 1483, 2326}}}},
+    {BARCODE_EAN13,
+     270,
+     {{L"4", {1954, 2485}, false, {}},
+      {L"006381", {1954, 2379}, true, {1449, 2261, 1997, 2447}},
+      {L"333931", {1954, 2174}, true, {1449, 2056, 1997, 2243}}}},
+    {BARCODE_EAN8,
+     0,
+     {{L"9638", {1283, 2460}, true, {1142, 2201, 1483, 2503}},
+      {L"5074", {1652, 2460}, true, {1526, 2201, 1822, 2503}}}},
+    {BARCODE_EAN8,
+     90,
+     {{L"9638", {1092, 2136}, true, {1000, 2072, 1599, 2242}},
+      {L"5074", {1092, 2316}, true, {1000, 2265, 1599, 2414}}}},
+    {BARCODE_EAN8,
+     180,
+     {{L"9638", {1712, 2042}, true, {1518, 2000, 1852, 2326}},
+      {L"5074", {1343, 2042}, true, {1174, 2000, 1468, 2326}}}},
+    {BARCODE_EAN8,
+     270,
+     {{L"9638", {1905, 2366}, true, {1449, 2261, 1997, 2432}},
+      {L"5074", {1905, 2186}, true, {1449, 2088, 1997, 2239}}}},
+};
+
+TEST(DigitsGolden, EveryGroupAtEveryTurn) {
+    const std::map<int, const wchar_t *> data = {{BARCODE_UPCA, L"03600029145"},
+                                                 {BARCODE_UPCE, L"0654321"},
+                                                 {BARCODE_EAN13, L"400638133393"},
+                                                 {BARCODE_EAN8, L"9638507"}};
+    for (const DigitLayout &layout : kLayouts) {
+        SCOPED_TRACE(::testing::Message() << "symbology " << layout.symbology << " angle " << layout.angle);
+        platform::RecordingDC dc;
+        DrawEanUpcDigits(&dc, data.at(layout.symbology), 1000, 2000, 1997, 2503, layout.angle,
+                         layout.symbology);
+        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+        const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
+        ASSERT_EQ(texts.size(), layout.groups.size());
+        size_t box = 0;
+        for (size_t g = 0; g < layout.groups.size(); ++g) {
+            const GroupAt &want = layout.groups[g];
+            EXPECT_EQ(texts[g].text, CString(want.text)) << g;
+            EXPECT_EQ(texts[g].points[0], want.at) << Narrow(want.text);
+            if (want.box) {
+                ASSERT_LT(box, fills.size());
+                EXPECT_EQ(fills[box].rect, want.boxRect) << Narrow(want.text);
+                ++box;
+            }
+        }
+        EXPECT_EQ(box, fills.size());
+    }
 }
 
 TEST(DigitsGolden, OtherSymbologiesWriteTheTextOnceClipped)

@@ -175,6 +175,41 @@ TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+// The Code 128 file's code set comes from the data alone: set C (2) when the first four
+// characters are the ASCII digits 0-9, otherwise set B (1); the A, B or C of the index is not
+// passed on, so the three indexes write the same file for the same data.
+TEST_F(LibraryTest, Code128CodeSetComesFromTheFirstFourCharacters)
+{
+    const struct {
+        const wchar_t *data;
+        long codeSet;
+    } hints[] = {
+        {L"1234ABC", 2},    {L"1234", 2},      {L"0000x", 2},     {L"123A4567", 1},
+        {L"12", 1},         {L"123", 1},       {L"", 1},          {L"12 34", 1},
+        {L"A1234", 1},      {L"\uFF11\uFF12\uFF13\uFF14", 1}, // full-width digits
+        {L"\u0661\u0662\u0663\u0664", 1},                    // Arabic-Indic digits
+        {L"123\uFF14", 1},
+    };
+    for (const auto &h : hints)
+        EXPECT_EQ(Code128CodeSet(h.data), h.codeSet) << CString(h.data).ToUtf8();
+
+    for (const wchar_t *data : {L"1234ABC", L"123A4567", L"12"}) {
+        SCOPED_TRACE(CString(data).ToUtf8());
+        std::string first;
+        for (int symbology : {BARCODE_CODE128A, BARCODE_CODE128B, BARCODE_CODE128C}) {
+            ASSERT_TRUE(SaveBarcodeBitmap(CString(path), data, symbology, 2.0));
+            const auto decoded = peers::DecodeFile(path);
+            ASSERT_EQ(decoded.size(), 1u);
+            EXPECT_EQ(decoded[0].data, CString(data).ToUtf8());
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            if (first.empty())
+                first = bytes;
+            EXPECT_EQ(bytes, first) << symbology;
+        }
+    }
+}
+
 TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
 {
     CBarCodeDraw draw;

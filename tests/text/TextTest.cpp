@@ -37,11 +37,19 @@ TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp)
     EXPECT_EQ(InchesToPixels(123.4), 0);
 }
 
-TEST(Rounding, TwoDecimals)
+// Hundredths round to the nearest on both sides of zero (the dialogs show typed lengths
+// again through them); point sizes add 0.5 and truncate, so below zero they go toward zero.
+TEST_F(Units, TwoDecimalsAndPointSizes)
 {
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.234), 1.23);
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(1.236), 1.24);
-    EXPECT_DOUBLE_EQ(RoundTo2Decimals(-1.237), -1.24);
+    const double decimals[][2] = {{1.234, 1.23}, {1.236, 1.24}, {-1.237, -1.24}, {-1.232, -1.23},
+                                  {-0.004, 0.0},  {0.005001, 0.01}};
+    for (const auto &d : decimals)
+        EXPECT_DOUBLE_EQ(RoundTo2Decimals(d[0]), d[1]) << d[0];
+    const int points[][2] = {{120, 16}, {125, 17}, {-125, -16}, {-120, -15}, {-4, 0}, {0, 0}};
+    for (const auto &p : points)
+        EXPECT_EQ(PointTenthsToPixels(p[0]), p[1]) << p[0];
+    g_screenDpi = 0;
+    EXPECT_EQ(PointTenthsToPixels(240), 0);
 }
 
 struct EscapeCase {

@@ -212,6 +212,42 @@ TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem)
     EXPECT_EQ(dc.UnbalancedPops(), 0);
 }
 
+// Every digit group of the preview: at half or a quarter of the width less half the whole
+// text, plus the group's own offset, 25 pixels above the bottom.
+TEST(BarcodePreviewPaint, EveryDigitGroupAtItsPlace) {
+    struct Group {
+        const wchar_t *text;
+        CPoint at;
+    };
+    struct Row {
+        int symbology;
+        const wchar_t *data;
+        std::vector<Group> groups;
+    };
+    const Row rows[] = {
+        {BARCODE_EAN8, L"9638507", {{L"9638", {145, 98}}, {L"5074", {210, 98}}}},
+        {BARCODE_EAN13, L"400638133393", {{L"4", {62, 98}}, {L"006381", {96, 98}}, {L"333931", {210, 98}}}},
+        {BARCODE_UPCA,
+         L"03600029145",
+         {{L"0", {66, 98}}, {L"36000", {110, 98}}, {L"29145", {190, 98}}, {L"2", {267, 98}}}},
+        {BARCODE_UPCE, L"0654321", {{L"0", {109, 98}}, {L"654321", {146, 98}}, {L"7", {223, 98}}}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.symbology);
+        CBarcodePreview preview;
+        preview.SetSymbology(r.symbology);
+        preview.SetText(r.data);
+        platform::RecordingDC dc;
+        preview.OnPaint(dc, CRect(0, 0, 397, 123), RGB(240, 240, 240));
+        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+        ASSERT_EQ(texts.size(), r.groups.size());
+        for (size_t g = 0; g < texts.size(); ++g) {
+            EXPECT_EQ(texts[g].text, CString(r.groups[g].text));
+            EXPECT_EQ(texts[g].points[0], r.groups[g].at) << CString(r.groups[g].text).ToUtf8();
+        }
+    }
+}
+
 TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars)
 {
     for (int symbology : {int(BARCODE_CODE39), 11}) {

@@ -10,6 +10,7 @@
 #include "app/dialogs/PropertyEnvironmentDlg.h"
 #include "app/dialogs/PropertyNewFileDlg.h"
 #include "core/DiagramEditor.h"
+#include "core/TabrinoEditor.h"
 #include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 
@@ -126,6 +127,17 @@ TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange)
               IDOK);
     EXPECT_EQ(editorWindow.GetGridSize(), CSize(12, 12));
     EXPECT_TRUE(editorWindow.GetSnap());
+}
+
+// The paper dialog's module registers the measurement message at start-up, by its name and
+// apart from the editor's own reports.
+TEST(PaperSize, RegistersTheMeasurementMessage)
+{
+    EXPECT_GE(REPORT_EDITOR_MEASUREMENT, 0xC000u);
+    EXPECT_EQ(REPORT_EDITOR_MEASUREMENT, RegisterWindowMessage(L"REPORT_EDITOR_MEASUREMENT"));
+    for (UINT report : {REPORT_EDITOR_HSCROLL, REPORT_EDITOR_VSCROLL, REPORT_EDITOR_ZOOM, REPORT_EDITOR_MOUSE,
+                        REPORT_EDITOR_SELECTED_OBJECT_MOVING})
+        EXPECT_NE(REPORT_EDITOR_MEASUREMENT, report);
 }
 
 class SettingsDialogTest : public DialogTest {

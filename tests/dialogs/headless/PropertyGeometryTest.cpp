@@ -121,6 +121,26 @@ TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels)
     }
 }
 
+// A length typed, stored and shown again reads as it was typed, below zero too: the
+// hundredths round to the nearest on both sides of zero both ways.
+TEST_F(DialogTest, TypedLengthsShowAgainAsTyped)
+{
+    const wchar_t *const typed[] = {L"-20.00  mm", L"-5.50  mm", L"-0.25  mm",
+                                    L"-12.34  mm", L"12.34  mm",  L"0.25  mm"};
+    for (const wchar_t *t : typed) {
+        SCOPED_TRACE(CString(t).ToUtf8());
+        auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
+        auto &dlg = Show(rect);
+        dlg.Controls().SetText(IDC_RECT_LEFT, t);
+        dlg.Controls().SetText(IDC_RECT_TOP, t);
+        dlg.OnOK();
+        auto &again = Show(rect);
+        EXPECT_EQ(again.Controls().Text(IDC_RECT_LEFT), CString(t));
+        EXPECT_EQ(again.Controls().Text(IDC_RECT_TOP), CString(t));
+        again.OnOK();
+    }
+}
+
 TEST_F(DialogTest, TypedLineWidthsAreRoundedAndClamped)
 {
     const struct {
