@@ -132,6 +132,24 @@ void CPrintingReportMessageBox::HoldUntilOk()
 
 namespace app {
 
+namespace {
+
+// Whether the program's main loop has been told to end. The loop's own Dispatch() is no
+// sign of it: under GTK it also answers "quit" for as long as the main loop is busy in the
+// handler that ran a modal dialog (the print dialog), because a nested loop that ends asks
+// the loop around it to look at its exit flag again.
+struct LoopExitFlag : wxEventLoopBase {
+    static bool Raised(const wxEventLoopBase &loop) { return loop.*(&LoopExitFlag::m_shouldExit); }
+};
+
+bool Quitting()
+{
+    const wxEventLoopBase *main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    return main && LoopExitFlag::Raised(*main);
+}
+
+} // namespace
+
 int PrintAbortProc()
 {
     if (g_bUserAbort)
@@ -144,14 +162,13 @@ int PrintAbortProc()
         return g_bUserAbort ? 0 : 1;
     }
     while (loop->Pending()) {
-        if (!loop->Dispatch())
-            return 0;
-        if (g_bUserAbort)
+        loop->Dispatch();
+        if (g_bUserAbort || Quitting())
             return 0;
     }
     if (wxTheApp)
         wxTheApp->ProcessPendingEvents();
-    return g_bUserAbort ? 0 : 1;
+    return g_bUserAbort || Quitting() ? 0 : 1;
 }
 
 void ReportWindowProgress::BeginRecord()
