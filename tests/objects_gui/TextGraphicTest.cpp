@@ -21,6 +21,7 @@
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ public:
         static char *argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
+        testsupport::InstallToolkitCheck();
         platform::InstallWxMemoryDC();
     }
     void TearDown() override

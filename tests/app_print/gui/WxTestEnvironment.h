@@ -10,6 +10,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 class WxTestEnvironment : public ::testing::Environment {
 public:
@@ -20,6 +21,7 @@ public:
         static char *argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
+        testsupport::InstallToolkitCheck();
         ASSERT_TRUE(wxTheApp->CallOnInit() || true);
         wxInitAllImageHandlers();
         wxXmlResource::Get()->InitAllHandlers();
