@@ -360,6 +360,21 @@ private:
         PressDefaultOnEnter(*m_dialog, def == IDOK ? wxID_OK
                                        : def == IDCANCEL ? wxID_CANCEL
                                                          : XRCID(std::to_string(def).c_str()));
+        // Bound after the default button's handler, so it runs first: a control that takes
+        // Enter keeps it from pressing the default button.
+        On(m_dialog, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
+            const int key = e.GetKeyCode();
+            const wxWindow *focus = wxWindow::FindFocus();
+            const int id = focus ? ControlId(focus) : 0;
+            if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || e.HasAnyModifiers() || id == 0) {
+                e.Skip();
+                return;
+            }
+            bool taken = false;
+            Dispatch([&model, id, &taken] { taken = model.OnEnterKey(id); });
+            if (!taken)
+                e.Skip();
+        });
     }
 
     DialogModel &m_model;
