@@ -212,6 +212,5 @@ void CPropertyBarcodeDlg::OnOK()
     bc->SetRotation(rotation);
     bc->SetShowText(showText);
     m_codes.AfterOK(c);
-    FinishOK();
-    bc->MoveBy(0.0, 0.0);
+    FinishOK([bc] { bc->MoveBy(0.0, 0.0); });
 }
