@@ -21,6 +21,7 @@
 #include "objects/DiagramText.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
@@ -119,8 +120,13 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand)
     for (const CommandCase &c : cases) {
         SCOPED_TRACE(c.titles.front());
         size_t next = 0;
+        std::vector<std::string> boxes; // no command asks anything on its own
         RunInEventLoop([&] { Frame()->ExecuteCommand(c.command); },
                        [&] {
+                           for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
+                               boxes.push_back(testsupport::MessageBoxText(box));
+                               testsupport::AnswerMessageBox(box, -6); // Cancel
+                           }
                            if (next >= c.titles.size()) return;
                            wxDialog *d = FindModalDialog(c.titles[next]);
                            // The progress window closes with its OK once the job has ended.
@@ -138,6 +144,7 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand)
                            button->GetEventHandler()->ProcessEvent(press);
                        });
         EXPECT_EQ(next, c.titles.size());
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
     }
     EXPECT_NE(printer.Raw().find("P1\r\n"), std::string::npos);
 }
