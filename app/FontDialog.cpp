@@ -26,23 +26,28 @@ constexpr int kRegular = 400;
 constexpr int kBold = 700;
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-int ScreenDpi() { return g_screenDpi > 0 ? g_screenDpi : 96; }
+int ScreenDpi() {
+    return g_screenDpi > 0 ? g_screenDpi : 96;
+}
 
 // Points from a LOGFONT height in pixels, and back (the sign is the caller's).
-double PointsOf(LONG height) { return std::max(1.0, std::fabs(double(height)) * 72.0 / ScreenDpi()); }
-LONG PixelsOf(double points) { return static_cast<LONG>(points * ScreenDpi() / 72.0 + 0.5); }
+double PointsOf(LONG height) {
+    return std::max(1.0, std::fabs(double(height)) * 72.0 / ScreenDpi());
+}
+LONG PixelsOf(double points) {
+    return static_cast<LONG>(points * ScreenDpi() / 72.0 + 0.5);
+}
 
-wxString PointsText(double points)
-{
+wxString PointsText(double points) {
     const double whole = std::round(points);
-    return std::fabs(points - whole) < 0.05 ? wxString::Format("%d", int(whole)) : wxString::Format("%.1f", points);
+    return std::fabs(points - whole) < 0.05 ? wxString::Format("%d", int(whole))
+                                            : wxString::Format("%.1f", points);
 }
 
 class FontEffectsDialog : public wxDialog {
 public:
     FontEffectsDialog(wxWindow *parent, const LOGFONT &font, COLORREF colour)
-        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(kFontDialogTitle)), m_font(font)
-    {
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(kFontDialogTitle)), m_font(font) {
         wxArrayString faces = wxFontEnumerator::GetFacenames();
         faces.Sort();
         const wxString face(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE));
@@ -70,7 +75,8 @@ public:
         m_underline = new wxCheckBox(this, wxID_ANY, L"밑줄(&U)");
         m_underline->SetName(kFontUnderline);
         m_underline->SetValue(font.lfUnderline != 0);
-        m_colour = new wxColourPickerCtrl(this, wxID_ANY, wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        m_colour = new wxColourPickerCtrl(this, wxID_ANY,
+                                          wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
         m_colour->SetName(kFontColour);
         m_sample = new wxStaticText(this, wxID_ANY, L"AaBb 가나다", wxDefaultPosition, wxSize(340, 80),
                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
@@ -91,8 +97,7 @@ public:
     }
 
     // The choice, over the font the dialog was opened with.
-    LOGFONT Font() const
-    {
+    LOGFONT Font() const {
         LOGFONT font = m_font;
         const wxString face = m_face->GetStringSelection();
         if (!face.empty()) {
@@ -113,15 +118,13 @@ public:
         font.lfStrikeOut = m_strikeOut->GetValue() ? 1 : 0;
         return font;
     }
-    COLORREF Colour() const
-    {
+    COLORREF Colour() const {
         const wxColour c = m_colour->GetColour();
         return RGB(c.Red(), c.Green(), c.Blue());
     }
 
 private:
-    void Arrange(bool noFaces)
-    {
+    void Arrange(bool noFaces) {
         // A caption over its control; lists take the column's height, the size box not.
         auto column = [this](const wchar_t *caption, wxWindow *control, int grow) {
             auto *box = new wxBoxSizer(wxVERTICAL);
@@ -161,8 +164,7 @@ private:
         SetSizerAndFit(all);
     }
 
-    void ShowSample()
-    {
+    void ShowSample() {
         const LOGFONT font = Font();
         wxFontInfo info(PointsOf(font.lfHeight));
         const wxString face(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE));
@@ -188,8 +190,7 @@ private:
 
 } // namespace
 
-bool ChooseFontWithEffects(wxWindow *parent, LOGFONT &font, COLORREF &colour)
-{
+bool ChooseFontWithEffects(wxWindow *parent, LOGFONT &font, COLORREF &colour) {
     FontEffectsDialog dialog(parent, font, colour);
     dialog.CentreOnParent();
     if (dialog.ShowModal() != wxID_OK)

@@ -143,7 +143,8 @@ CRect PropertyDialog::PageExtent() const
     // Handles stand half their size over the frame, an outline half its width; a pixel more
     // for the rounding of the edges.
     const CSize handle = entity->GetHandleSize();
-    const int outline = static_cast<int>(std::ceil(std::max(0, entity->GetLineWidth()) * editor->GetZoom() / 2.0));
+    const double lineWidth = std::max(0, entity->GetLineWidth());
+    const int outline = static_cast<int>(std::ceil(lineWidth * editor->GetZoom() / 2.0));
     const int margin = std::max(handle.cx, handle.cy) / 2 + outline + 2;
     r.InflateRect(margin, margin);
     return r;

@@ -18,21 +18,20 @@ struct PreviewCase {
     int characters; // the characters drawn under the bars, check digit included
 };
 
-void PrintTo(const PreviewCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PreviewCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 const PreviewCase kPreviews[] = {
-    {"EAN13", BARCODE_EAN13, L"400638133393", 13},
-    {"EAN8", BARCODE_EAN8, L"9638507", 8},
-    {"UPCA", BARCODE_UPCA, L"03600029145", 12},
-    {"UPCE", BARCODE_UPCE, L"0654321", 8},
+    {"EAN13", BARCODE_EAN13, L"400638133393", 13}, {"EAN8", BARCODE_EAN8, L"9638507", 8},
+    {"UPCA", BARCODE_UPCA, L"03600029145", 12},    {"UPCE", BARCODE_UPCE, L"0654321", 8},
     {"Code39", BARCODE_CODE39, L"CODE-39", 7},
 };
 
 class BarcodePreviewPaint : public ::testing::TestWithParam<PreviewCase> {};
 
 // The preview as the dialog sizes it, on a grey button face.
-TEST_P(BarcodePreviewPaint, DigitsAreGlyphsOnTheirBackground)
-{
+TEST_P(BarcodePreviewPaint, DigitsAreGlyphsOnTheirBackground) {
     const PreviewCase &c = GetParam();
     g_screenDpi = 96;
     const CRect client(0, 0, 460, 90);
@@ -83,8 +82,7 @@ namespace {
 
 // A fresh surface draws text as a new device context does: black glyphs on an opaque white
 // cell, whatever lies under it.
-TEST(DrawingSurfaceDefaults, TextIsBlackOnAnOpaqueWhiteCell)
-{
+TEST(DrawingSurfaceDefaults, TextIsBlackOnAnOpaqueWhiteCell) {
     std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(200, 60);
     ASSERT_NE(memory, nullptr);
     CDC &dc = memory->Dc();

@@ -224,8 +224,8 @@ template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark d
                 run = 0;
                 continue;
             }
-            r.ink = CRect(std::min<LONG>(r.ink.left, x), std::min<LONG>(r.ink.top, y), std::max<LONG>(r.ink.right, x + 1),
-                          std::max<LONG>(r.ink.bottom, y + 1));
+            r.ink = CRect(std::min<LONG>(r.ink.left, x), std::min<LONG>(r.ink.top, y),
+                          std::max<LONG>(r.ink.right, x + 1), std::max<LONG>(r.ink.bottom, y + 1));
             if (++run > r.length) {
                 r.length = run;
                 r.row = y;

@@ -64,9 +64,9 @@ inline void Pump(int milliseconds = 100)
 // The open modal dialog with this title (UTF-8), or null.
 inline wxDialog *FindModalDialog(const char *utf8Title)
 {
+    const wxString title = wxString::FromUTF8(utf8Title);
     for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
-            return d;
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == title) return d;
     return nullptr;
 }
 
@@ -97,8 +97,8 @@ inline void SaveScreenshot(const std::string &name)
     if (!folder || !*folder) return;
     Pump(150);
     wxArrayString output, errors;
-    wxExecute(wxString::FromUTF8("import -window root '" + std::string(folder) + "/" + name + ".png'"), output, errors,
-              wxEXEC_SYNC);
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
 }
 
 class AppTest : public testing::Test {

@@ -31,21 +31,20 @@ struct PropertyCase {
     const char *kind;
     const char *title; // UTF-8
     std::function<CDiagramEntity *()> make;
-    CRect at;          // object coordinates
+    CRect at; // object coordinates
 };
 
-template <typename T> std::function<CDiagramEntity *()> Make(const wchar_t *data = nullptr)
-{
+template <typename T> std::function<CDiagramEntity *()> Make(const wchar_t *data = nullptr) {
     return [data]() -> CDiagramEntity * {
         auto *obj = new T;
-        if (data) obj->SetData(data);
+        if (data)
+            obj->SetData(data);
         return obj;
     };
 }
 
 // A real double click through the display server, at a point of the window.
-void DoubleClick(wxWindow *w, wxPoint at)
-{
+void DoubleClick(wxWindow *w, wxPoint at) {
     wxUIActionSimulator sim;
     const wxPoint screen = w->ClientToScreen(at);
     sim.MouseMove(screen);
@@ -56,8 +55,7 @@ void DoubleClick(wxWindow *w, wxPoint at)
 
 } // namespace
 
-TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick)
-{
+TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick) {
     ASSERT_TRUE(Start());
     Frame()->Raise();
     const PropertyCase cases[] = {
@@ -94,8 +92,7 @@ TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick)
     }
 }
 
-TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand)
-{
+TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand) {
     // The print job goes to a serial printer, so the progress window shows too.
     peers::PtyPrinter printer;
     std::ofstream(platform::ProgramFile("Inkroll.ini")) << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
@@ -127,17 +124,20 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand)
                                boxes.push_back(testsupport::MessageBoxText(box));
                                testsupport::AnswerMessageBox(box, -6); // Cancel
                            }
-                           if (next >= c.titles.size()) return;
+                           if (next >= c.titles.size())
+                               return;
                            wxDialog *d = FindModalDialog(c.titles[next]);
                            // The progress window closes with its OK once the job has ended.
-                           if (!d || (next == 1 && !d->FindWindow(wxID_OK)->IsShown())) return;
+                           if (!d || (next == 1 && !d->FindWindow(wxID_OK)->IsShown()))
+                               return;
                            SaveScreenshot("dialog-" + std::to_string(c.command) + "-" + std::to_string(next));
                            ++next;
                            // The print road goes on to its job; every other dialog is cancelled
                            // (the about box has OK alone).
                            const bool goOn = next < c.titles.size() || c.command == kPrintCommand;
                            wxWindow *button = d->FindWindow(goOn ? wxID_OK : wxID_CANCEL);
-                           if (!button) button = d->FindWindow(wxID_OK);
+                           if (!button)
+                               button = d->FindWindow(wxID_OK);
                            ASSERT_NE(button, nullptr);
                            wxCommandEvent press(wxEVT_BUTTON, button->GetId());
                            press.SetEventObject(button);
@@ -149,8 +149,7 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand)
     EXPECT_NE(printer.Raw().find("P1\r\n"), std::string::npos);
 }
 
-TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen)
-{
+TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen) {
     ASSERT_TRUE(Start());
     bool grid = false, folders = false;
     CGridSizeDialog sizes(Frame());

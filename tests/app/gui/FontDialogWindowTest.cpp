@@ -18,17 +18,17 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+wxWindow *Control(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
 
-template <typename T> T *Named(wxWindow *dlg, const char *name)
-{
+template <typename T> T *Named(wxWindow *dlg, const char *name) {
     auto *w = dynamic_cast<T *>(dlg->FindWindow(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
 }
 
-void ClickOn(wxWindow *w)
-{
+void ClickOn(wxWindow *w) {
     wxUIActionSimulator sim;
     const wxRect r = w->GetScreenRect();
     sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
@@ -36,16 +36,14 @@ void ClickOn(wxWindow *w)
     sim.MouseClick();
 }
 
-template <typename Event> void Send(wxWindow *w, Event e)
-{
+template <typename Event> void Send(wxWindow *w, Event e) {
     e.SetEventObject(w);
     w->GetEventHandler()->ProcessEvent(e);
 }
 
 } // namespace
 
-TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects)
-{
+TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     ASSERT_TRUE(Start());
     auto *text = new CDiagramText;
     text->SetRect(40, 40, 140, 56);
@@ -82,41 +80,42 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects)
             }
         },
         [&] {
-                       wxDialog *fonts = FindModalDialog(app::kFontDialogTitle);
-                       if (!fonts || seen)
-                           return;
-                       seen = true;
-                       auto *faces = Named<wxListBox>(fonts, app::kFontFaceList);
-                       faces->SetSelection(faces->FindString("Liberation Serif") != wxNOT_FOUND
-                                               ? faces->FindString("Liberation Serif")
-                                               : 0);
-                       face = faces->GetStringSelection().ToStdString(wxConvUTF8);
-                       Send(faces, wxCommandEvent(wxEVT_LISTBOX, faces->GetId()));
-                       auto *styles = Named<wxListBox>(fonts, app::kFontStyleList);
-                       styles->SetSelection(2); // bold
-                       Send(styles, wxCommandEvent(wxEVT_LISTBOX, styles->GetId()));
-                       Named<wxComboBox>(fonts, app::kFontSizeBox)->SetValue("36");
-                       for (const char *effect : {app::kFontStrikeOut, app::kFontUnderline}) {
-                           auto *box = Named<wxCheckBox>(fonts, effect);
-                           box->SetValue(true);
-                           Send(box, wxCommandEvent(wxEVT_CHECKBOX, box->GetId()));
-                       }
-                       auto *colour = Named<wxColourPickerCtrl>(fonts, app::kFontColour);
-                       colour->SetColour(wxColour(200, 0, 0));
-                       Send(colour, wxColourPickerEvent(colour, colour->GetId(), wxColour(200, 0, 0)));
-                       const wxFont sample = Named<wxStaticText>(fonts, app::kFontSample)->GetFont();
-                       EXPECT_TRUE(sample.GetUnderlined());
-                       EXPECT_TRUE(sample.GetStrikethrough());
-                       EXPECT_EQ(sample.GetWeight(), wxFONTWEIGHT_BOLD);
-                       EXPECT_EQ(Named<wxStaticText>(fonts, app::kFontSample)->GetForegroundColour(),
-                                 wxColour(200, 0, 0));
-                       SaveScreenshot("dialog-font");
-                       ClickOn(fonts->FindWindow(wxID_OK));
-                       closed = true;
-                   });
+            wxDialog *fonts = FindModalDialog(app::kFontDialogTitle);
+            if (!fonts || seen)
+                return;
+            seen = true;
+            auto *faces = Named<wxListBox>(fonts, app::kFontFaceList);
+            faces->SetSelection(faces->FindString("Liberation Serif") != wxNOT_FOUND
+                                    ? faces->FindString("Liberation Serif")
+                                    : 0);
+            face = faces->GetStringSelection().ToStdString(wxConvUTF8);
+            Send(faces, wxCommandEvent(wxEVT_LISTBOX, faces->GetId()));
+            auto *styles = Named<wxListBox>(fonts, app::kFontStyleList);
+            styles->SetSelection(2); // bold
+            Send(styles, wxCommandEvent(wxEVT_LISTBOX, styles->GetId()));
+            Named<wxComboBox>(fonts, app::kFontSizeBox)->SetValue("36");
+            for (const char *effect : {app::kFontStrikeOut, app::kFontUnderline}) {
+                auto *box = Named<wxCheckBox>(fonts, effect);
+                box->SetValue(true);
+                Send(box, wxCommandEvent(wxEVT_CHECKBOX, box->GetId()));
+            }
+            auto *colour = Named<wxColourPickerCtrl>(fonts, app::kFontColour);
+            colour->SetColour(wxColour(200, 0, 0));
+            Send(colour, wxColourPickerEvent(colour, colour->GetId(), wxColour(200, 0, 0)));
+            const wxFont sample = Named<wxStaticText>(fonts, app::kFontSample)->GetFont();
+            EXPECT_TRUE(sample.GetUnderlined());
+            EXPECT_TRUE(sample.GetStrikethrough());
+            EXPECT_EQ(sample.GetWeight(), wxFONTWEIGHT_BOLD);
+            EXPECT_EQ(Named<wxStaticText>(fonts, app::kFontSample)->GetForegroundColour(),
+                      wxColour(200, 0, 0));
+            SaveScreenshot("dialog-font");
+            ClickOn(fonts->FindWindow(wxID_OK));
+            closed = true;
+        });
     ASSERT_TRUE(seen);
     Pump(100);
-    const CString label = CString(dynamic_cast<wxStaticText *>(Control(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());
+    const CString label =
+        CString(dynamic_cast<wxStaticText *>(Control(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());
     EXPECT_EQ(label, CString(("36 pt, " + face).c_str()));
 
     Send(dlg->FindWindow(wxID_OK), wxCommandEvent(wxEVT_BUTTON, wxID_OK));

@@ -19,10 +19,11 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+wxWindow *Control(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
 
-template <typename Event> void Send(wxWindow *w, Event e)
-{
+template <typename Event> void Send(wxWindow *w, Event e) {
     e.SetEventObject(w);
     w->GetEventHandler()->ProcessEvent(e);
 }
@@ -30,19 +31,19 @@ template <typename Event> void Send(wxWindow *w, Event e)
 class RepaintAfterOk : public AppTest {
 protected:
     // The editing window as the screen shows it now.
-    wxImage Screen()
-    {
+    wxImage Screen() {
         Pump(300);
         const std::string shot = TempPath("screen.png");
         wxArrayString output, errors;
-        EXPECT_EQ(wxExecute(wxString::FromUTF8("import -window root '" + shot + "'"), output, errors, wxEXEC_SYNC), 0);
+        EXPECT_EQ(
+            wxExecute(wxString::FromUTF8("import -window root '" + shot + "'"), output, errors, wxEXEC_SYNC),
+            0);
         wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
         const wxRect r(EditorWindow()->ClientToScreen(wxPoint(0, 0)), EditorWindow()->GetClientSize());
         return image.IsOk() ? image.GetSubImage(r) : image;
     }
     // Pixels that differ between two pictures of the same size.
-    static int Differing(const wxImage &a, const wxImage &b)
-    {
+    static int Differing(const wxImage &a, const wxImage &b) {
         if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
             return -1;
         int n = 0;
@@ -53,8 +54,7 @@ protected:
     }
     // Opens the selected object's dialog away from the page, so that hiding it repaints
     // nothing of the page.
-    wxDialog *OpenDialog(CDiagramEntity *obj)
-    {
+    wxDialog *OpenDialog(CDiagramEntity *obj) {
         Editor().UnselectAll();
         obj->Select(TRUE);
         Editor().ShowSelectedProperties();
@@ -67,15 +67,15 @@ protected:
         return dlg;
     }
     // OK, then the screen as the program left it and as a full repaint draws it.
-    void PressOkAndCompare(wxDialog *dlg, const char *what)
-    {
+    void PressOkAndCompare(wxDialog *dlg, const char *what) {
         Send(dlg->FindWindow(wxID_OK), wxCommandEvent(wxEVT_BUTTON, wxID_OK));
         const wxImage afterOk = Screen();
         Editor().RedrawWindow();
         const wxImage repainted = Screen();
         EXPECT_EQ(Differing(afterOk, repainted), 0) << what;
         if (Differing(afterOk, repainted) != 0) {
-            afterOk.SaveFile(wxString::FromUTF8(TempPath(std::string(what) + "-after-ok.png")), wxBITMAP_TYPE_PNG);
+            afterOk.SaveFile(wxString::FromUTF8(TempPath(std::string(what) + "-after-ok.png")),
+                             wxBITMAP_TYPE_PNG);
             SaveScreenshot(std::string("repaint-") + what);
         }
     }
@@ -83,8 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(RepaintAfterOk, BarcodeWithANewSymbologyAndHeight)
-{
+TEST_F(RepaintAfterOk, BarcodeWithANewSymbologyAndHeight) {
     ASSERT_TRUE(Start());
     auto *bc = new CDiagramBarcode;
     bc->SetSymbology(BARCODE_CODE39);
@@ -108,8 +107,7 @@ TEST_F(RepaintAfterOk, BarcodeWithANewSymbologyAndHeight)
     EXPECT_TRUE(bc->IsSelected()); // its handles are on the page
 }
 
-TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints)
-{
+TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints) {
     ASSERT_TRUE(Start());
     auto *text = new CDiagramText;
     text->SetPrinterFont(0);
@@ -126,9 +124,7 @@ TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints)
     // The font dialog as the user works it, from the font button.
     bool chosen = false;
     RunInEventLoop(
-        [&] {
-            Send(Control(dlg, IDC_TEXT_FONT_BUTTON), wxCommandEvent(wxEVT_BUTTON, XRCID("1051")));
-        },
+        [&] { Send(Control(dlg, IDC_TEXT_FONT_BUTTON), wxCommandEvent(wxEVT_BUTTON, XRCID("1051"))); },
         [&] {
             wxDialog *fonts = FindModalDialog(app::kFontDialogTitle);
             if (!fonts || chosen)

@@ -45,19 +45,20 @@ struct RouteCase {
     Start start;
 };
 
-void PrintTo(const RouteCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RouteCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
-wxDialog *ModalDialog(const char *utf8Title)
-{
+wxDialog *ModalDialog(const char *utf8Title) {
     for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
+        if (auto *d = dynamic_cast<wxDialog *>(w);
+            d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
             return d;
     return nullptr;
 }
 
 // Whether this process still holds the device open.
-bool HoldsOpen(const std::string &device)
-{
+bool HoldsOpen(const std::string &device) {
     char target[4096];
     bool open = false;
     DIR *dir = opendir("/proc/self/fd");
@@ -73,8 +74,7 @@ bool HoldsOpen(const std::string &device)
 }
 
 // What a user does, as real input through the display server.
-void ClickOn(wxWindow *w)
-{
+void ClickOn(wxWindow *w) {
     wxUIActionSimulator sim;
     const wxRect r = w->GetScreenRect();
     sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
@@ -82,8 +82,7 @@ void ClickOn(wxWindow *w)
     sim.MouseClick();
 }
 
-void PressEnterIn(wxWindow *w)
-{
+void PressEnterIn(wxWindow *w) {
     w->Raise();
     w->SetFocus();
     wxYield();
@@ -95,8 +94,7 @@ void PressEnterIn(wxWindow *w)
 class ActingRect : public CDiagramRect {
 public:
     std::function<void()> whileSent;
-    void Draw(CDC *dc, int mode, CRect rect) override
-    {
+    void Draw(CDC *dc, int mode, CRect rect) override {
         if (IsDirectMode(mode) && whileSent)
             std::exchange(whileSent, nullptr)();
         CDiagramRect::Draw(dc, mode, rect);
@@ -105,8 +103,7 @@ public:
 
 class DirectJobWindowTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
         viewWindow = new wxPanel(frame);
@@ -115,27 +112,24 @@ protected:
         backend = std::make_shared<peers::FakeUsbBackend>();
         backend->AddDevice("TB0001");
         zorvek::InstallBackend(backend);
-        std::ofstream(platform::ProgramFile("Inkroll.ini")) << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
+        std::ofstream(platform::ProgramFile("Inkroll.ini"))
+            << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zorvek::InstallBackend(nullptr);
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         JobTest::TearDown();
     }
-    void UseRoute(int route)
-    {
+    void UseRoute(int route) {
         WriteSettings(std::string("[PROGRAM]\nPRINTING_MODE=") + (route == app::kRouteSerial ? "1" : "2") +
                       "\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n");
     }
-    bool PortOpen(int route)
-    {
+    bool PortOpen(int route) {
         return route == app::kRouteSerial ? HoldsOpen(printer.SlavePath()) : zorvek::LiveHandleCount() != 0;
     }
-    std::string Sent(int route)
-    {
+    std::string Sent(int route) {
         if (route == app::kRouteUsb)
             return backend->WrittenText("TB0001");
         printer.WaitForBytes(kLabelLines.size());
@@ -147,16 +141,15 @@ protected:
         bool started = false;
         bool okShown = false;
         bool portOpenAtOk = true;
-        std::vector<std::string> questions;      // the toolkit's message boxes, by text
-        std::vector<wxString> otherWindows;      // any other window of ours on the screen
-        std::string report;                      // the closing report
+        std::vector<std::string> questions; // the toolkit's message boxes, by text
+        std::vector<wxString> otherWindows; // any other window of ours on the screen
+        std::string report;                 // the closing report
     };
 
     // The print command inside a running event loop, as the program's menu runs it. The
     // print dialog is started as `start` says; the closing report's OK is clicked; every
     // message box is answered with `answer` and recorded.
-    Seen RunCommand(Start start, int answer = kGtkCancel, int route = app::kRouteSerial)
-    {
+    Seen RunCommand(Start start, int answer = kGtkCancel, int route = app::kRouteSerial) {
         Seen seen;
         bool done = false, gaveUp = false;
         wxStopWatch clock;
@@ -197,8 +190,9 @@ protected:
             for (wxWindow *w : wxTopLevelWindows)
                 if (w != frame && w != box && w->IsShown())
                     seen.otherWindows.push_back(w->GetLabel());
-            seen.report =
-                dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))->GetValue().ToStdString(wxConvUTF8);
+            seen.report = dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))
+                              ->GetValue()
+                              .ToStdString(wxConvUTF8);
             ClickOn(box->FindWindow(wxID_OK));
         });
         tick.Start(20);
@@ -224,8 +218,7 @@ protected:
 
 class DirectJobRouteTest : public DirectJobWindowTest, public ::testing::WithParamInterface<RouteCase> {};
 
-TEST_P(DirectJobRouteTest, JobEndsWithOkShownNoQuestionAndThePortClosed)
-{
+TEST_P(DirectJobRouteTest, JobEndsWithOkShownNoQuestionAndThePortClosed) {
     const RouteCase &c = GetParam();
     UseRoute(c.route);
     const Seen seen = RunCommand(c.start, kGtkCancel, c.route);
@@ -253,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, DirectJobRouteTest, ::testing::ValuesIn(kRoutes
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Cancel pressed while the label goes out: the job asks, and the answer decides.
-TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo)
-{
+TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
     auto *box = new ActingRect;
     box->SetRect(30, 320, 120, 360);
     sides[0].Add(box);
@@ -285,8 +277,7 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo)
 
 // The job's abort check inside the running loop: a modal dialog that has just closed is no
 // reason to stop; the main loop told to end is.
-TEST_F(DirectJobWindowTest, AbortCheckStopsOnlyForTheUserOrTheEndOfTheProgram)
-{
+TEST_F(DirectJobWindowTest, AbortCheckStopsOnlyForTheUserOrTheEndOfTheProgram) {
     int afterDialog = -1, afterExit = -1;
     wxTheApp->CallAfter([&] {
         wxDialog modal(frame, wxID_ANY, "modal");

@@ -12,8 +12,7 @@ namespace {
 
 ExpectToolkitComplaint *g_expected = nullptr;
 
-void Complain(const std::string &what)
-{
+void Complain(const std::string &what) {
     if (!TakeExpected(what))
         ADD_FAILURE() << what;
 }
@@ -21,8 +20,7 @@ void Complain(const std::string &what)
 // Errors and warnings fail the running test; the rest goes to standard error as before.
 class FailingLog : public wxLog {
 protected:
-    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override
-    {
+    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
         if (level <= wxLOG_Warning) {
             Complain(std::string(level == wxLOG_Warning ? "toolkit warning: " : "toolkit error: ") +
                      msg.ToStdString(wxConvUTF8));
@@ -33,22 +31,21 @@ protected:
     void DoLogText(const wxString &msg) override { fprintf(stderr, "%s\n", msg.utf8_str().data()); }
 };
 
-void OnAssert(const wxString &file, int line, const wxString &func, const wxString &cond, const wxString &msg)
-{
-    Complain("toolkit assertion " + cond.ToStdString(wxConvUTF8) + " in " + func.ToStdString(wxConvUTF8) + " (" +
-             file.ToStdString(wxConvUTF8) + ":" + std::to_string(line) + "): " + msg.ToStdString(wxConvUTF8));
+void OnAssert(const wxString &file, int line, const wxString &func, const wxString &cond,
+              const wxString &msg) {
+    Complain("toolkit assertion " + cond.ToStdString(wxConvUTF8) + " in " + func.ToStdString(wxConvUTF8) +
+             " (" + file.ToStdString(wxConvUTF8) + ":" + std::to_string(line) +
+             "): " + msg.ToStdString(wxConvUTF8));
 }
 
-void OnGLibMessage(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer)
-{
+void OnGLibMessage(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
     const char *kind = (level & G_LOG_LEVEL_CRITICAL) ? "critical" : "warning";
     Complain(std::string(domain ? domain : "") + " " + kind + ": " + (message ? message : ""));
 }
 
 } // namespace
 
-bool TakeExpected(const std::string &text)
-{
+bool TakeExpected(const std::string &text) {
     for (ExpectToolkitComplaint *e = g_expected; e; e = e->m_outer)
         if (text.find(e->m_fragment) != std::string::npos) {
             ++e->m_seen;
@@ -57,8 +54,7 @@ bool TakeExpected(const std::string &text)
     return false;
 }
 
-void InstallToolkitCheck()
-{
+void InstallToolkitCheck() {
     delete wxLog::SetActiveTarget(new FailingLog);
     wxLog::SetLogLevel(wxLOG_Max);
     wxSetAssertHandler(OnAssert);
@@ -70,19 +66,16 @@ void InstallToolkitCheck()
 }
 
 ExpectToolkitComplaint::ExpectToolkitComplaint(std::string fragment)
-    : m_fragment(std::move(fragment)), m_outer(g_expected)
-{
+    : m_fragment(std::move(fragment)), m_outer(g_expected) {
     g_expected = this;
 }
 
-ExpectToolkitComplaint::~ExpectToolkitComplaint()
-{
+ExpectToolkitComplaint::~ExpectToolkitComplaint() {
     g_expected = m_outer;
     EXPECT_GT(m_seen, 0) << "the toolkit did not complain about \"" << m_fragment << "\"";
 }
 
-std::vector<GtkWindow *> VisibleMessageBoxes()
-{
+std::vector<GtkWindow *> VisibleMessageBoxes() {
     std::vector<GtkWindow *> found;
     GList *all = gtk_window_list_toplevels();
     for (GList *it = all; it; it = it->next)
@@ -92,8 +85,7 @@ std::vector<GtkWindow *> VisibleMessageBoxes()
     return found;
 }
 
-std::string MessageBoxText(GtkWindow *box)
-{
+std::string MessageBoxText(GtkWindow *box) {
     gchar *text = nullptr;
     g_object_get(box, "text", &text, nullptr);
     std::string s = text ? text : "";
@@ -101,6 +93,8 @@ std::string MessageBoxText(GtkWindow *box)
     return s;
 }
 
-void AnswerMessageBox(GtkWindow *box, int response) { gtk_dialog_response(GTK_DIALOG(box), response); }
+void AnswerMessageBox(GtkWindow *box, int response) {
+    gtk_dialog_response(GTK_DIALOG(box), response);
+}
 
 } // namespace testsupport
