@@ -13,7 +13,6 @@
 #include <wx/dialog.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
-#include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -25,6 +24,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/DialogKeys.h"
+#include "app/FontDialog.h"
 #include "app/dialogs/DialogModel.h"
 #include "objects/Utility.h"
 #include "platform/gui/WxDC.h"
@@ -220,29 +220,9 @@ public:
         wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_dialog);
     }
 
-    bool ChooseFont(LOGFONT &font) override
+    bool ChooseFont(LOGFONT &font, COLORREF &colour) override
     {
-        const int dpi = g_screenDpi > 0 ? g_screenDpi : 96;
-        const double points = std::max(1.0, std::fabs(double(font.lfHeight)) * 72.0 / dpi);
-        wxFont initial(wxFontInfo(points).FaceName(font.lfFaceName).Italic(font.lfItalic != 0));
-        initial.SetNumericWeight(font.lfWeight > 0 ? font.lfWeight : 400);
-        wxFontData data;
-        data.SetInitialFont(initial);
-        data.EnableEffects(false);
-        wxFontDialog dialog(m_dialog, data);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        const wxFont chosen = dialog.GetFontData().GetChosenFont();
-        if (!chosen.IsOk())
-            return false;
-        const LONG height = static_cast<LONG>(chosen.GetFractionalPointSize() * dpi / 72.0 + 0.5);
-        font.lfHeight = font.lfHeight < 0 ? -height : height;
-        font.lfWeight = chosen.GetNumericWeight();
-        font.lfItalic = chosen.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
-        const std::wstring face = chosen.GetFaceName().ToStdWstring();
-        std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), L'\0');
-        face.copy(font.lfFaceName, LF_FACESIZE - 1);
-        return true;
+        return ChooseFontWithEffects(m_dialog, font, colour);
     }
 
     bool ChooseOpenFile(const CString &filter, CString &path) override
@@ -360,6 +340,21 @@ private:
         PressDefaultOnEnter(*m_dialog, def == IDOK ? wxID_OK
                                        : def == IDCANCEL ? wxID_CANCEL
                                                          : XRCID(std::to_string(def).c_str()));
+        // Bound after the default button's handler, so it runs first: a control that takes
+        // Enter keeps it from pressing the default button.
+        On(m_dialog, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
+            const int key = e.GetKeyCode();
+            const wxWindow *focus = wxWindow::FindFocus();
+            const int id = focus ? ControlId(focus) : 0;
+            if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || e.HasAnyModifiers() || id == 0) {
+                e.Skip();
+                return;
+            }
+            bool taken = false;
+            Dispatch([&model, id, &taken] { taken = model.OnEnterKey(id); });
+            if (!taken)
+                e.Skip();
+        });
     }
 
     DialogModel &m_model;

@@ -113,7 +113,11 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job)
         m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
     }
-    return cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
+    if (cancelled) {
+        m_progress.Report(kJobCancelledReport);
+        return JobOutcome::Cancelled;
+    }
+    return JobOutcome::Printed;
 }
 
 } // namespace app

@@ -168,7 +168,11 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
         m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
     }
-    return cancelled ? JobOutcome::Cancelled : JobOutcome::Printed;
+    if (cancelled) {
+        m_progress.Report(kJobCancelledReport);
+        return JobOutcome::Cancelled;
+    }
+    return JobOutcome::Printed;
 }
 
 } // namespace app

@@ -43,6 +43,10 @@ int PaperMillimetres(int pixels, int dpi);
 // The form name a form download stores under (form 1-5).
 CString DownloadFormName(int form);
 
+// The report's last line for a job the user stopped, so the closing report does not read
+// as a finished job.
+inline constexpr const wchar_t *kJobCancelledReport = L"인쇄를 취소했습니다.\r\n";
+
 // What a job tells the user and asks of them: the print progress window.
 class PrintProgress {
 public:

@@ -136,6 +136,20 @@ namespace app {
 
 namespace {
 
+// Whether the program's main loop has been told to end. The loop's own Dispatch() is no
+// sign of it: under GTK it also answers "quit" for as long as the main loop is busy in the
+// handler that ran a modal dialog (the print dialog), because a nested loop that ends asks
+// the loop around it to look at its exit flag again.
+struct LoopExitFlag : wxEventLoopBase {
+    static bool Raised(const wxEventLoopBase &loop) { return loop.*(&LoopExitFlag::m_shouldExit); }
+};
+
+bool Quitting()
+{
+    const wxEventLoopBase *main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    return main && LoopExitFlag::Raised(*main);
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Handles the window events that are pending until none is left or `stop` says enough.
@@ -151,13 +165,14 @@ bool DispatchPendingEvents(const std::function<bool()> &stop)
         return true;
     }
     while (loop->Pending()) {
-        if (!loop->Dispatch())
+        loop->Dispatch();
+        if (Quitting())
             return false;
         if (stop())
             return true;
     }
     wxTheApp->ProcessPendingEvents();
-    return true;
+    return !Quitting();
 }
 
 } // namespace

@@ -23,10 +23,10 @@ HeadlessDialogWindow::ModalScript &ScriptSlot()
     return script;
 }
 
-std::optional<LOGFONT> &FontAnswerSlot()
+std::optional<std::pair<LOGFONT, COLORREF>> &FontAnswerSlot()
 {
-    static std::optional<LOGFONT> font;
-    return font;
+    static std::optional<std::pair<LOGFONT, COLORREF>> answer;
+    return answer;
 }
 
 } // namespace
@@ -72,15 +72,18 @@ void HeadlessDialogWindow::End(int result)
     m_shown = false;
 }
 
-bool HeadlessDialogWindow::ChooseFont(LOGFONT &font)
+bool HeadlessDialogWindow::ChooseFont(LOGFONT &font, COLORREF &colour)
 {
     if (!FontAnswerSlot())
         return false;
-    const LOGFONT &answer = *FontAnswerSlot();
+    const LOGFONT &answer = FontAnswerSlot()->first;
     font.lfHeight = answer.lfHeight;
     font.lfWeight = answer.lfWeight;
     font.lfItalic = answer.lfItalic;
+    font.lfUnderline = answer.lfUnderline;
+    font.lfStrikeOut = answer.lfStrikeOut;
     std::copy(std::begin(answer.lfFaceName), std::end(answer.lfFaceName), std::begin(font.lfFaceName));
+    colour = FontAnswerSlot()->second;
     return true;
 }
 
@@ -118,10 +121,10 @@ CString HeadlessDialogWindow::LastFileFilter() { return FileFilterSlot(); }
 
 void HeadlessDialogWindow::SetModalScript(ModalScript script) { ScriptSlot() = std::move(script); }
 
-void HeadlessDialogWindow::SetFontAnswer(const LOGFONT *font)
+void HeadlessDialogWindow::SetFontAnswer(const LOGFONT *font, COLORREF colour)
 {
     if (font)
-        FontAnswerSlot() = *font;
+        FontAnswerSlot() = std::make_pair(*font, colour);
     else
         FontAnswerSlot().reset();
 }

@@ -4,7 +4,8 @@
 //
 // The window calls, for each user action, Pull (screen to controls), one handler, then
 // Push (controls to screen): OnCommand for buttons, radios and checks, OnSelChange for
-// lists, OnEditChange for typed text, OnSpin for up-down arrows, OnOK and OnCancel.
+// lists, OnEditChange for typed text, OnSpin for up-down arrows, OnEnterKey for Enter in a
+// control, OnOK and OnCancel.
 #pragma once
 
 #include <memory>
@@ -57,6 +58,9 @@ public:
     // A control the template leaves to the dialog (a panel named by its id) paints itself:
     // the whole client rectangle, `face` being the system's button face colour.
     virtual void OnPaintControl(int /*id*/, CDC & /*dc*/, const CRect & /*client*/, COLORREF /*face*/) {}
+    // Enter pressed while the focus is in control id: true when the dialog takes it there,
+    // and the default button is then not pressed.
+    virtual bool OnEnterKey(int /*id*/) { return false; }
     // Answers the default button Enter presses (the OK button, id 1).
     virtual int DefaultButton() const { return IDOK; }
 

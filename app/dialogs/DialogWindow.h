@@ -37,8 +37,9 @@ public:
     virtual void Pull() = 0;
     virtual void Bell() = 0;
     virtual void Message(const CString &text) = 0;
-    // The toolkit's font dialog: face, height, weight and italic of font; false on Cancel.
-    virtual bool ChooseFont(LOGFONT &font) = 0;
+    // The font dialog with its effects: face, height, weight, italic, underline and
+    // strike-out of font, and the text colour; false on Cancel.
+    virtual bool ChooseFont(LOGFONT &font, COLORREF &colour) = 0;
     // The toolkit's file-open dialog with a filter ("name|*.a;*.b|name|*.c"): the chosen
     // path (UTF-8 in a CString); false on Cancel.
     virtual bool ChooseOpenFile(const CString &filter, CString &path)
@@ -72,7 +73,7 @@ public:
     void Pull() override {}
     void Bell() override { ++bells; }
     void Message(const CString &text) override { messages.push_back(text); }
-    bool ChooseFont(LOGFONT &font) override;
+    bool ChooseFont(LOGFONT &font, COLORREF &colour) override;
     bool ChooseOpenFile(const CString &filter, CString &path) override;
     void RefreshControl(int id) override { ++refreshes[id]; }
 
@@ -80,10 +81,11 @@ public:
     std::map<int, int> refreshes; // repaints asked for, by control
     std::vector<CString> messages;
 
-    // What the user does in the next modal runs, and the font the font dialog answers.
+    // What the user does in the next modal runs, and the font and colour the font dialog
+    // answers (null: the user cancels).
     using ModalScript = std::function<void(DialogModel &model)>;
     static void SetModalScript(ModalScript script);
-    static void SetFontAnswer(const LOGFONT *font);
+    static void SetFontAnswer(const LOGFONT *font, COLORREF colour = 0);
     // The path the file dialog answers; null: the user cancels. The filter last asked
     // with is kept.
     static void SetFileAnswer(const CString *path);

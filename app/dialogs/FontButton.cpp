@@ -20,12 +20,16 @@ bool FontButton::OnCommand(int id, DialogModel &dialog)
     if (id != m_button)
         return false;
     LOGFONT chosen = m_font;
-    if (dialog.Window() && dialog.Window()->ChooseFont(chosen)) {
+    COLORREF colour = m_colour;
+    if (dialog.Window() && dialog.Window()->ChooseFont(chosen, colour)) {
         m_font.lfHeight = chosen.lfHeight;
         m_font.lfWeight = chosen.lfWeight;
         m_font.lfItalic = chosen.lfItalic ? 1 : 0;
+        m_font.lfUnderline = chosen.lfUnderline ? 1 : 0;
+        m_font.lfStrikeOut = chosen.lfStrikeOut ? 1 : 0;
         std::copy(std::begin(chosen.lfFaceName), std::end(chosen.lfFaceName), std::begin(m_font.lfFaceName));
         m_font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+        m_colour = colour;
         dialog.Controls().SetText(m_label, Label(m_font));
     }
     return true;

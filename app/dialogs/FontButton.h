@@ -1,6 +1,6 @@
-// The font button with its label: the label shows the font as "%d pt, %s". The toolkit's
-// font dialog chooses face, height, weight and italic; underline, strike-out, colour and
-// character set stay as the object had them.
+// The font button with its label: the label shows the font as "%d pt, %s". The font
+// dialog with its effects chooses face, height, weight, italic, underline, strike-out and
+// the text colour; the character set stays as the object had it.
 #pragma once
 
 #include "app/dialogs/DialogModel.h"

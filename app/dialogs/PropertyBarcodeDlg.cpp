@@ -86,15 +86,15 @@ void CPropertyBarcodeDlg::ObjectToControls()
     FillLineWidth(*m_lineWidth, bc->GetLineWidth());
     m_showText = bc->GetShowText();
 
-    m_font = LOGFONT{};
-    m_font.lfHeight = bc->GetFontHeight();
-    bc->GetFontName().str().copy(m_font.lfFaceName, LF_FACESIZE - 1);
-    m_font.lfWeight = bc->GetBold() ? 700 : 400;
-    m_font.lfUnderline = bc->GetUnderline() ? 1 : 0;
-    m_font.lfItalic = bc->GetItalic() ? 1 : 0;
-    m_font.lfStrikeOut = bc->GetStrikeOut() ? 1 : 0;
-    m_font.lfCharSet = static_cast<BYTE>(bc->GetCharSet());
-    m_textColor = bc->GetTextColor();
+    LOGFONT font{};
+    font.lfHeight = bc->GetFontHeight();
+    bc->GetFontName().str().copy(font.lfFaceName, LF_FACESIZE - 1);
+    font.lfWeight = bc->GetBold() ? 700 : 400;
+    font.lfUnderline = bc->GetUnderline() ? 1 : 0;
+    font.lfItalic = bc->GetItalic() ? 1 : 0;
+    font.lfStrikeOut = bc->GetStrikeOut() ? 1 : 0;
+    font.lfCharSet = static_cast<BYTE>(bc->GetCharSet());
+    m_font.Set(c, font, bc->GetTextColor());
 
     c.SetCheck(IDC_BARCODE_BORDER, bc->GetNoOutline() == FALSE);
     c.SetCheck(IDC_BARCODE_ACTUAL_SIZE, bc->GetActualSize() != FALSE);
@@ -103,7 +103,6 @@ void CPropertyBarcodeDlg::ObjectToControls()
     c.SetText(IDC_BARCODE_DATA, bc->GetData());
     c.SetCheck(IDC_BARCODE_LOCK, bc->IsLocked() != FALSE);
     c.SetColour(IDC_BARCODE_LINE_COLOR, m_lineColor);
-    c.SetText(IDC_BARCODE_FONT_LABEL, m_font.lfFaceName);
     c.SetSelection(IDC_BARCODE_RATIO, RatioToListIndex(bc->GetRatio()));
     c.SelectRadio(kRotation, m_rotation >= 0 && m_rotation <= 3 ? m_rotation : 0);
     c.SetCheck(IDC_BARCODE_SHOW_TEXT, m_showText != 0);
@@ -144,6 +143,8 @@ void CPropertyBarcodeDlg::OnCommand(int id)
         UpdatePreview();
         return;
     }
+    if (m_font.OnCommand(id, *this))
+        return;
     switch (id) {
     case IDC_BARCODE_WINDOWS_FONT:
         m_fontSource = 0;
@@ -177,6 +178,8 @@ void CPropertyBarcodeDlg::OnOK()
     const BoxEdges box = ReadBox(*bc, *m_left, *m_top, *m_width, *m_height);
     const double heightPixels = ReadLength(*m_height).value_or(m_height->pixels);
     const int lineWidth = ReadLineWidth(*m_lineWidth);
+    const LOGFONT font = m_font.Font();
+    const COLORREF textColour = m_font.Colour();
 
     bc->SetLeft(box.left);
     bc->SetTop(box.top);
@@ -196,19 +199,18 @@ void CPropertyBarcodeDlg::OnOK()
     // Nothing chosen (a symbology the list does not have) keeps the stored one.
     if (symbology >= 0)
         bc->SetSymbology(symbology);
-    bc->SetFontName(m_font.lfFaceName);
-    bc->SetFontHeight(m_font.lfHeight);
-    bc->SetTextColor(m_textColor);
-    bc->SetBold(m_font.lfWeight == 700);
-    bc->SetItalic(m_font.lfItalic != 0);
-    bc->SetUnderline(m_font.lfUnderline != 0);
-    bc->SetStrikeOut(m_font.lfStrikeOut != 0);
-    bc->SetCharSet(m_font.lfCharSet);
+    bc->SetFontName(font.lfFaceName);
+    bc->SetFontHeight(font.lfHeight);
+    bc->SetTextColor(textColour);
+    bc->SetBold(app::IsBoldWeight(font.lfWeight));
+    bc->SetItalic(font.lfItalic != 0);
+    bc->SetUnderline(font.lfUnderline != 0);
+    bc->SetStrikeOut(font.lfStrikeOut != 0);
+    bc->SetCharSet(font.lfCharSet);
     bc->SetRatio(ratio);
     bc->BuildBitmap(m_bitmapFile);
     bc->SetRotation(rotation);
     bc->SetShowText(showText);
     m_codes.AfterOK(c);
-    FinishOK();
-    bc->MoveBy(0.0, 0.0);
+    FinishOK([bc] { bc->MoveBy(0.0, 0.0); });
 }

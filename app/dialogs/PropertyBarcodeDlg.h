@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/dialogs/FieldCodeGroup.h"
+#include "app/dialogs/FontButton.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "objects/BarcodePreview.h"
 
@@ -74,8 +75,8 @@ private:
     int m_fontSource = 1;
     // Plain value holders of the hidden font and colour pickers: what the object had comes
     // back unchanged.
-    LOGFONT m_font{};
-    COLORREF m_textColor = 0;
+    // The human-readable text's font and colour (the button is hidden in the template).
+    app::FontButton m_font{IDC_BARCODE_FONT_BUTTON, IDC_BARCODE_FONT_LABEL};
     COLORREF m_lineColor = 0;
     CString m_bitmapFile;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DiagramEditor.h"
 #include "core/DiagramEntity.h"
 #include "core/DiagramEntityContainer.h"
 #include "platform/Wnd.h"
@@ -131,6 +132,24 @@ PropertyDialog::BoxEdges PropertyDialog::ReadBox(const CDiagramEntity &entity, L
     return e;
 }
 
+CRect PropertyDialog::PageExtent() const
+{
+    const auto *editor = dynamic_cast<const CDiagramEditor *>(GetRedrawWnd());
+    const CDiagramEntity *entity = GetEntity();
+    if (!editor || !entity)
+        return CRect();
+    CRect r = entity->GetRect();
+    editor->ObjectToWindowRect(r);
+    // Handles stand half their size over the frame, an outline half its width; a pixel more
+    // for the rounding of the edges.
+    const CSize handle = entity->GetHandleSize();
+    const double lineWidth = std::max(0, entity->GetLineWidth());
+    const int outline = static_cast<int>(std::ceil(lineWidth * editor->GetZoom() / 2.0));
+    const int margin = std::max(handle.cx, handle.cy) / 2 + outline + 2;
+    r.InflateRect(margin, margin);
+    return r;
+}
+
 bool PropertyDialog::BeginOK()
 {
     CDiagramEntity *entity = GetEntity();
@@ -138,10 +157,11 @@ bool PropertyDialog::BeginOK()
         return false;
     if (CDiagramEntityContainer *side = entity->GetParent())
         side->PushUndo();
+    m_extentBefore = PageExtent();
     return true;
 }
 
-void PropertyDialog::FinishOK()
+void PropertyDialog::FinishOK(const std::function<void()> &settle)
 {
     if (CDiagramEntity *entity = GetEntity())
         if (CDiagramEntityContainer *side = entity->GetParent())
@@ -149,6 +169,17 @@ void PropertyDialog::FinishOK()
     Redraw();
     EndDialog(IDOK);
     FocusRedrawWindow();
+    if (settle)
+        settle();
+    // The redraw above paints with the extent the object had while it drew; an object that
+    // takes a new size from its drawing (a barcode fitting its bars, a text its font), or
+    // from settle, leaves its old frame and handles behind and its new ones unpainted.
+    if (CWnd *wnd = GetRedrawWnd()) {
+        const CRect now = PageExtent();
+        for (const CRect &r : {m_extentBefore, now})
+            if (!r.IsRectEmpty())
+                wnd->InvalidateRect(&r);
+    }
 }
 
 } // namespace app

@@ -18,13 +18,14 @@
 //       void OnOK() override {
 //           if (!BeginOK()) return;               // undo snapshot; false: no object
 //           ... read every control first, then set the object ...
-//           FinishOK();                           // modified, redraw, hide, focus
+//           FinishOK();                           // modified, redraw, hide, focus, repaint
 //       }
 //       void OnCommand(int id) override { if (m_codes.OnCommand(id, *this)) return; ... }
 //   };
 // and one line in app/PropertyDialogs.cpp maps the template id to the class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,14 +96,22 @@ protected:
     BoxEdges ReadBox(const CDiagramEntity &entity, LengthField &left, LengthField &top, LengthField &width,
                      LengthField &height);
 
-    // OK, first step: the side takes an undo snapshot. False when there is no object.
+    // OK, first step: the side takes an undo snapshot and the object's place on the page
+    // is noted. False when there is no object.
     bool BeginOK();
     // OK, last step: the side is modified, the editing window redrawn, the dialog hidden
-    // and the editing window focused.
-    void FinishOK();
+    // and the editing window focused; then settle runs (an object taking the size the
+    // redraw measured), and the object's old and new place on the page, handles included,
+    // are painted again.
+    void FinishOK(const std::function<void()> &settle = {});
     void FocusRedrawWindow();
 
 private:
+    // Window pixels the object covers in the editing window, its handles and outline
+    // included; empty without an editing window.
+    CRect PageExtent() const;
+
+    CRect m_extentBefore;
     std::vector<std::unique_ptr<LengthField>> m_lengths;
     std::vector<std::unique_ptr<WidthField>> m_widths;
 };

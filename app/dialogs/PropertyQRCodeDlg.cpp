@@ -1,5 +1,6 @@
 #include "app/dialogs/PropertyQRCodeDlg.h"
 
+#include "core/DataLinkHooks.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/Utility.h"
 
@@ -132,4 +133,13 @@ void CPropertyQRCodeDlg::OnOK() {
 
 void CPropertyQRCodeDlg::OnCommand(int id) {
     m_codes.OnCommand(id, *this);
+}
+
+bool CPropertyQRCodeDlg::OnEnterKey(int id) {
+    if (id != IDC_QR_IMAGE_PATH)
+        return false;
+    m_preview.SetImagePath(core::ProcessPlaceholders(Controls().Text(IDC_QR_IMAGE_PATH)));
+    // The window repaints the preview with the controls.
+    m_preview.Publish(Controls());
+    return true;
 }

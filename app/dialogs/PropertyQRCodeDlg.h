@@ -43,6 +43,8 @@ public:
     void ObjectToControls() override;
     void OnOK() override;
     void OnCommand(int id) override;
+    // Enter in the (hidden) image path edit shows that file in the preview.
+    bool OnEnterKey(int id) override;
 
     const CPicturePreview &Preview() const { return m_preview; }
 

@@ -158,9 +158,8 @@ void CPropertyTextDlg::OnOK()
     text->SetHorzScale(m_horzScale);
     text->SetVertScale(m_vertScale);
     text->SetReverse(m_reverse);
-    FinishOK();
     // The redraw measured the new content: the size limits it set apply now.
-    text->MoveBy(0.0, 0.0);
+    FinishOK([text] { text->MoveBy(0.0, 0.0); });
     m_codes.AfterOK(c);
     if (Window())
         Window()->Push();

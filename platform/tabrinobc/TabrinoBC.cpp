@@ -139,6 +139,9 @@ void CTabrinoBarcode::DrawBitmap() {
         if (!m.loaded || !m.dc || m.height <= 0)
             return;
         const long width = m.DrawnWidth();
+        // Solid fills take the background colour with them; the caller's colour comes back
+        // afterwards, so text it draws next (the preview's digits) is not black on black.
+        const COLORREF background = m.dc->SetBkColor(RGB(255, 255, 255));
         m.dc->FillSolidRect(CRect(m.x, m.y, m.x + static_cast<int>(width), m.y + m.height), RGB(255, 255, 255));
         int x = m.x + m.Scaled(m.pattern.leftQuiet);
         bool bar = true;
@@ -149,6 +152,7 @@ void CTabrinoBarcode::DrawBitmap() {
             x += w;
             bar = !bar;
         }
+        m.dc->SetBkColor(background);
     } catch (...) {
     }
 }

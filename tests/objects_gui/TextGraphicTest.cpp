@@ -21,6 +21,7 @@
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ public:
         static char *argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
+        testsupport::InstallToolkitCheck();
         platform::InstallWxMemoryDC();
     }
     void TearDown() override
@@ -200,4 +202,92 @@ TEST(QRCodeScreen, ThreeSymbolsAtZoom2AllRead)
     auto found = peers::DecodeQrSymbols(page);
     std::sort(found.begin(), found.end());
     EXPECT_EQ((std::vector<std::string>{"ONE", "THREE 333", "TWO 2"}), found);
+}
+
+namespace {
+
+// The longest horizontal run of ink and the row it lies on, within the ink's bounding box.
+struct LongestRun {
+    int length = 0;
+    int row = 0;
+    CRect ink;
+};
+
+template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark dark)
+{
+    LongestRun r;
+    r.ink = CRect(width, height, 0, 0);
+    for (int y = 0; y < height; ++y) {
+        int run = 0;
+        for (int x = 0; x < width; ++x) {
+            if (!dark(x, y)) {
+                run = 0;
+                continue;
+            }
+            r.ink = CRect(std::min<LONG>(r.ink.left, x), std::min<LONG>(r.ink.top, y),
+                          std::max<LONG>(r.ink.right, x + 1), std::max<LONG>(r.ink.bottom, y + 1));
+            if (++run > r.length) {
+                r.length = run;
+                r.row = y;
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A Windows-font text with underline or strike-out shows the line on the screen and in the
+// graphic it prints: one run of ink across the whole text, low for the underline, in the
+// middle for the strike-out.
+TEST(TextGraphic, UnderlineAndStrikeOutShowOnScreenAndInPrint)
+{
+    g_screenDpi = 96;
+    enum Effect { None, Underline, StrikeOut };
+    for (const Effect effect : {None, Underline, StrikeOut}) {
+        SCOPED_TRACE(effect == None ? "plain" : effect == Underline ? "underline" : "strike-out");
+        CDiagramText text;
+        text.SetRect(10, 10, 300, 60);
+        text.SetPrinterFont(0);
+        text.SetFontName(L"Liberation Sans");
+        text.SetFontHeight(24);
+        text.SetUnderline(effect == Underline);
+        text.SetStrikeOut(effect == StrikeOut);
+        text.SetData(L"Tabrino 1234");
+
+        std::unique_ptr<platform::MemoryDC> screen = platform::CreateMemoryDC(640, 160);
+        text.DrawZoomed(&screen->Dc(), OUTPUT_SCREEN, 2.0);
+        const std::vector<uint8_t> pixels = screen->ReadPixels();
+        const LongestRun shown = FindLongestRun(640, 160, [&](int x, int y) {
+            const uint8_t *p = &pixels[(static_cast<size_t>(y) * 640 + x) * 3];
+            return p[0] + p[1] + p[2] < 3 * 128;
+        });
+
+        RecordingPrinter printer;
+        text.DrawZoomed(&screen->Dc(), OUTPUT_SERIAL, 2.0);
+        ASSERT_EQ(printer.calls.size(), 1u);
+        const std::vector<uint8_t> bmp = ReadFile(printer.calls[0].text);
+        const Bitmap b = ReadBitmap(printer.calls[0].text);
+        ASSERT_GT(b.blackPixels, 100);
+        const size_t stride = (static_cast<size_t>(b.width) + 31) / 32 * 4;
+        const LongestRun printed = FindLongestRun(b.width, b.height, [&](int x, int y) {
+            return !(bmp[62 + stride * static_cast<size_t>(b.height - 1 - y) + x / 8] & (0x80 >> (x % 8)));
+        });
+
+        for (const LongestRun &r : {shown, printed}) {
+            ASSERT_GT(r.ink.Width(), 100);
+            const double across = static_cast<double>(r.length) / r.ink.Width();
+            const double at = static_cast<double>(r.row - r.ink.top) / r.ink.Height();
+            if (effect == None) {
+                EXPECT_LT(across, 0.3);
+            } else {
+                EXPECT_GT(across, 0.9);
+                if (effect == Underline) {
+                    EXPECT_GT(at, 0.75);
+                } else {
+                    EXPECT_TRUE(at > 0.3 && at < 0.75) << at;
+                }
+            }
+        }
+    }
 }

@@ -2,12 +2,16 @@
 // with the document's questions answered from a script.
 #pragma once
 
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -55,6 +59,46 @@ inline void Pump(int milliseconds = 100)
         platform::DeliverPostedMessages();
         wxMilliSleep(5);
     } while (clock.Time() < milliseconds);
+}
+
+// The open modal dialog with this title (UTF-8), or null.
+inline wxDialog *FindModalDialog(const char *utf8Title)
+{
+    const wxString title = wxString::FromUTF8(utf8Title);
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == title) return d;
+    return nullptr;
+}
+
+// Runs command from the program's running event loop, as a menu command runs, and calls
+// tick every 20 ms until the command has returned, so that the test can act on the modal
+// dialogs it opens meanwhile.
+inline void RunInEventLoop(const std::function<void()> &command, const std::function<void()> &tick)
+{
+    bool done = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (!done) tick();
+    });
+    timer.Start(20);
+    wxTheApp->CallAfter([&] {
+        command();
+        done = true;
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
+}
+
+// A picture of the whole display under $TABRINO_SCREENSHOTS/name.png, when that folder
+// is given: for a person to look at what a window test saw.
+inline void SaveScreenshot(const std::string &name)
+{
+    const char *folder = std::getenv("TABRINO_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    Pump(150);
+    wxArrayString output, errors;
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
 }
 
 class AppTest : public testing::Test {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
-#include <wx/log.h>
 
 #include "app/TabrinoApp.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ std::string MakeTempDir(const char *tag)
 
 } // namespace
 
-// A failed toolkit assertion fails the test instead of waiting in a dialog.
-void FailOnAssert(const wxString &file, int line, const wxString &func, const wxString &cond, const wxString &msg)
-{
-    ADD_FAILURE() << "wx assertion " << cond << " in " << func << " (" << file << ":" << line << "): " << msg;
-}
-
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -39,7 +33,6 @@ int main(int argc, char **argv)
     setenv("XDG_RUNTIME_DIR", MakeTempDir("run").c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
 
-    wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new CTabrinoApp);
     int wxArgc = 1;
     char *wxArgv[] = {argv[0], nullptr};
@@ -47,8 +40,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The window tests need an X display (run them under xvfb-run).\n");
         return 1;
     }
-    // Log messages go to standard error, never into a message box that waits for a click.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // Toolkit errors, warnings and assertions fail the test, never wait in a message box.
+    testsupport::InstallToolkitCheck();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/SODialog.h"
+#include "tests/support/wx/ToolkitCheck.h"
 
 TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)
 {
@@ -25,5 +26,6 @@ TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)
     EXPECT_FALSE(about.IsWindowVisible());
 
     CSODialog missing(9999, Frame());
+    testsupport::ExpectToolkitComplaint complaint("XRC resource \"9999\"");
     EXPECT_EQ(missing.DoModal(), IDCANCEL);  // no template: refused, nothing shown
 }

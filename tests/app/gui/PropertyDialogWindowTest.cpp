@@ -1,6 +1,6 @@
-// The objects' property dialogs as windows: every template loads with its controls,
-// captions and hidden states; a double click opens the object's dialog, Enter presses OK,
-// and deleting, undoing or starting a new label while a dialog is shown is safe.
+// The objects' property dialogs as windows: a double click opens the object's dialog,
+// Enter presses OK, and deleting, undoing or starting a new label while a dialog is shown
+// is safe. (The templates' controls and captions are checked with every other template.)
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -17,36 +17,7 @@
 
 namespace {
 
-struct TemplateCase {
-    const char *name;
-    const char *title;  // UTF-8
-    std::vector<int> shown;
-    std::vector<int> hidden;
-};
-
 wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
-
-const TemplateCase kTemplates[] = {
-    {"145", "사각형속성", {1002, 1003, 1004, 1008, 1009, 1010, 1011, 1012, 1014, 1015, 1092, wxID_OK, wxID_CANCEL}, {}},
-    {"146", "선속성", {1023, 1024, 1025, 1026, 1027, 1029, 1028, 1030, 1019, 1020, 1093, wxID_OK, wxID_CANCEL}, {}},
-    {"152",
-     "글자속성",
-     {1049, 1040, 1041, 1042, 1043, 1124, 1125, 1126, 1127, 1091, 1128, 1129, 1051, 1052, 1184, 1186, 1187, 1094,
-      1197, 1198, 1199, 1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1201, 1055, wxID_OK, wxID_CANCEL},
-     {1044, 1045, 1046, 1047, 1037, 1038, 1142, 1143, 1144, 1092, 1093, 1033, 1036, 1032, 1035}},
-    {"202", "QR코드 속성",
-     {1078, 1082, 1080, 1083, 1079, 1045, 1081, 1084, 1090, 1177, 1178, 1182, 1181, 1175, 1074, 1197, 1198, 1199,
-      1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1201, 1055, wxID_OK, wxID_CANCEL},
-     {1037, 1038, 1180, 1179, 1183, 1176, 1131, 1129, 1014, 1077}},
-    {"104", "이미지 속성",
-     {1078, 1082, 1080, 1083, 1079, 1045, 1081, 1084, 1088, 1089, 1086, 1087, 1073, 1074, 1090, 1129, wxID_OK,
-      wxID_CANCEL},
-     {1131, 1118, 1014, 1077, 1037, 1038}},
-    {"203", "용지설정", {1197, 1198, 1195, 1196, wxID_OK, wxID_CANCEL}, {1193, 1194, 1191, 1192, 1021}},
-    {"103", "Paper size", {1057, 1053, 1058, 1059, 1061, wxID_OK, wxID_CANCEL}, {}},
-    {"161", "폼 다운로드 관리", {1204, 1181, 1182, 1203, wxID_OK, wxID_CANCEL}, {}},
-    {"167", "환경설정", {1200, 1201, 1202, 1203, 1204, wxID_OK, wxID_CANCEL}, {1205, 1171, 1168}},
-};
 
 void PressEnter(wxWindow *dlg)
 {
@@ -57,27 +28,6 @@ void PressEnter(wxWindow *dlg)
 }
 
 } // namespace
-
-TEST_F(AppTest, PropertyTemplatesLoadWithTheirControls)
-{
-    ASSERT_TRUE(Start());
-    for (const TemplateCase &c : kTemplates) {
-        SCOPED_TRACE(c.name);
-        wxDialog dlg;
-        ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), c.name));
-        EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8(c.title));
-        for (int id : c.shown) {
-            wxWindow *w = id == wxID_OK || id == wxID_CANCEL ? dlg.FindWindow(id) : Control(&dlg, id);
-            ASSERT_NE(w, nullptr) << id;
-            EXPECT_TRUE(w->IsShown()) << id;
-        }
-        for (int id : c.hidden) {
-            wxWindow *w = Control(&dlg, id);
-            ASSERT_NE(w, nullptr) << id;
-            EXPECT_FALSE(w->IsShown()) << id;
-        }
-    }
-}
 
 TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
 {

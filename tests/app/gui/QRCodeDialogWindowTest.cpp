@@ -2,6 +2,7 @@
 // preview shows the object's own symbol, one symbol per object.
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
@@ -52,4 +53,50 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
         model->OnCancel();
         Pump(50);
     }
+}
+
+// The image path edit is hidden from the user; shown here, Enter in it previews the file it
+// names and leaves the dialog open, where Enter anywhere else presses OK.
+TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk)
+{
+    ASSERT_TRUE(Start());
+    const std::string file = TempPath("symbol.png");
+    wxImage picture(20, 10);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG));
+    auto *qr = new CDiagramQRCode;
+    qr->SetRect(20, 20, 80, 80);
+    qr->SetData(L"QR");
+    Side().Add(qr);
+    qr->Select(TRUE);
+    Editor().ShowSelectedProperties();
+    Pump(100);
+    auto *model = dynamic_cast<app::PropertyDialog *>(qr->GetPropertyDialog());
+    ASSERT_NE(model, nullptr);
+    wxDialog *dlg = app::WxDialogOf(*model);
+    ASSERT_NE(dlg, nullptr);
+
+    auto *path = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_QR_IMAGE_PATH));
+    ASSERT_NE(path, nullptr);
+    path->Show();
+    path->SetValue(wxString::FromUTF8(file));
+    path->SetFocus();
+    Pump(50);
+    ASSERT_EQ(wxWindow::FindFocus(), path);
+    wxKeyEvent enter(wxEVT_CHAR_HOOK);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(path);
+    dlg->GetEventHandler()->ProcessEvent(enter);
+    Pump(50);
+
+    EXPECT_TRUE(dlg->IsShown());
+    const platform::SharedRaster preview = app::WxPreviewOf(*model, IDC_QR_PREVIEW);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Width(), 20);
+    EXPECT_EQ(preview->Height(), 10);
+
+    Control(dlg, IDC_QR_LEFT)->SetFocus();
+    Pump(50);
+    dlg->GetEventHandler()->ProcessEvent(enter);
+    Pump(50);
+    EXPECT_FALSE(dlg->IsShown()); // OK
 }

@@ -238,3 +238,27 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, found);
 }
+
+// Cancel pressed while the document went to the queue, then Cancel in the question: the
+// closing report says the job was stopped.
+TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport)
+{
+    const auto before = PdfsIn(outdir);
+    auto draw = [&](wxDC &page) {
+        platform::WxDC dc(page, true);
+        app::PrintLabelOnPage(editor, dc, app::kRouteDriver, page.GetPPI().x);
+    };
+    app::DriverJob job;
+    job.printer = CString(queue);
+    job.records = {1, 1};
+    job.title = L"라벨1.LID";
+    progress.keepGoing = {true, false}; // the page went out; then the user's Cancel
+    progress.cancelAnswers = {true};
+    app::DriverPrintJob run(progress, draw, frame);
+    EXPECT_EQ(run.Run(job), app::JobOutcome::Cancelled) << progress.everything;
+    EXPECT_EQ(progress.questions, 1);
+    EXPECT_EQ(progress.report, "Start Job - (1 / 1) - 100.0%\r\n\r\n인쇄를 취소했습니다.\r\n");
+
+    std::error_code ec;
+    fs::remove(WaitForNewPdf(outdir, before), ec);
+}

@@ -73,7 +73,6 @@ protected:
 
 TEST_F(StatusWaitTest, CancelReactsWhileThePrinterIsAskedForItsStatus)
 {
-    ToolkitComplaints complaints;
     auto *box = new CPrintingReportMessageBox(frame);
     _stPrintStatus status;
     box->PrepareReport(status);

@@ -85,6 +85,12 @@ TEST_P(RouteJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)
     EXPECT_EQ(progress.records, 1);
     EXPECT_EQ(progress.questions, 1);
     EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
+    // The closing report says the job was stopped, after the record's own lines.
+    EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 3) - 33%\r\n"
+                               "복사매수 :  (3 / 3) - 100%\r\n"
+                               "문서이름 :  라벨1.LID\r\n"
+                               "인쇄장치 :  " + DeviceLine() + "\r\n"
+                               "인쇄를 취소했습니다.\r\n");
 
     // The port was closed: the next job opens it again.
     ClearPrinter();

@@ -264,3 +264,27 @@ TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars)
 }
 
 } // namespace
+
+// The human-readable text's font, as its (hidden) font button chooses it: bold is a weight
+// of 700 or more, and the effects and colour are stored.
+TEST_F(BarcodeDialogTest, FontChoiceStoresBoldFromSevenHundredUpAndTheEffects)
+{
+    for (const auto &[weight, bold] : {std::pair{600L, 0}, {700L, 1}, {900L, 1}}) {
+        LOGFONT chosen{};
+        chosen.lfHeight = 20;
+        chosen.lfWeight = weight;
+        chosen.lfUnderline = 1;
+        chosen.lfStrikeOut = 1;
+        std::wstring(L"NanumGothic").copy(chosen.lfFaceName, LF_FACESIZE - 1);
+        app::HeadlessDialogWindow::SetFontAnswer(&chosen, RGB(0, 128, 0));
+        auto &dlg = Show(bc);
+        dlg.OnCommand(IDC_BARCODE_FONT_BUTTON);
+        dlg.OnOK();
+        EXPECT_EQ(bc->GetBold(), bold) << weight;
+        EXPECT_EQ(bc->GetFontName(), CString(L"NanumGothic"));
+        EXPECT_EQ(bc->GetFontHeight(), 20);
+        EXPECT_EQ(bc->GetUnderline(), 1);
+        EXPECT_EQ(bc->GetStrikeOut(), 1);
+        EXPECT_EQ(bc->GetTextColor(), RGB(0, 128, 0));
+    }
+}

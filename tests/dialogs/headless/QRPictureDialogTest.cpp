@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "app/dialogs/PropertyPictureDlg.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
+#include "core/DataLinkHooks.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/PictureFixtures.h"
@@ -87,6 +88,35 @@ TEST_F(QRPictureDialogs, EachQRCodePreviewShowsItsOwnSymbol) {
         EXPECT_EQ((std::vector<std::string>{text}), Decode(dlg.Preview().GetImage()));
         EXPECT_EQ(obj->GetImage().get(), dlg.Controls()[IDC_QR_PREVIEW].image.get());
     }
+}
+
+// Enter in the hidden image path edit previews that file, after the data link has had the
+// path; the dialog stays open and the object is untouched until OK.
+TEST_F(QRPictureDialogs, EnterInTheImagePathPreviewsThatFile) {
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "symbol.png").string();
+    ASSERT_TRUE(fixtures::WritePng(file, 20, 10, [](int, int) { return fixtures::Pixel{}; }));
+    core::SetDataLinkHooks({[file](const CString &text) {
+                                CString out = text;
+                                out.Replace(L"%FILE%", CString(file.c_str()));
+                                return out;
+                            },
+                            nullptr});
+    auto *qr = Place(new CDiagramQRCode, 20, 20, 80, 80);
+    qr->SetData(L"QR");
+    auto &dlg = dynamic_cast<CPropertyQRCodeDlg &>(Show(qr));
+    const CString pathBefore = qr->GetImagePath();
+
+    dlg.Controls()[IDC_QR_IMAGE_PATH].text = L"%FILE%";
+    EXPECT_FALSE(dlg.OnEnterKey(IDC_QR_DATA)); // elsewhere Enter is the default button's
+    EXPECT_TRUE(dlg.OnEnterKey(IDC_QR_IMAGE_PATH));
+    core::SetDataLinkHooks({});
+    const platform::SharedRaster shown = dlg.Controls()[IDC_QR_PREVIEW].image;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), 20);
+    EXPECT_EQ(shown->Height(), 10);
+    EXPECT_TRUE(dlg.IsVisible());
+    EXPECT_EQ(qr->GetImagePath(), pathBefore);
 }
 
 TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {

@@ -61,20 +61,28 @@ TEST_F(TextDialogTest, HiddenValuesTravelUnchangedThroughOk)
     EXPECT_EQ(text->ToLine(), before);
 }
 
-TEST_F(TextDialogTest, BoldMeansWeightSevenHundredOrMore)
+// The font dialog with its effects: OK stores what it chose, colour, underline and
+// strike-out included; bold is a weight of 700 or more.
+TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
 {
     const struct {
         LONG weight;
         int bold;
-    } cases[] = {{600, 0}, {700, 1}, {800, 1}, {400, 0}};
+        BYTE underline, strikeOut;
+        COLORREF colour;
+    } cases[] = {{600, 0, 1, 0, RGB(200, 0, 0)}, {700, 1, 0, 1, RGB(0, 0, 255)}, {800, 1, 1, 1, RGB(1, 2, 3)},
+                 {400, 0, 0, 0, RGB(0, 0, 0)}};
     for (const auto &c : cases) {
         LOGFONT chosen{};
         chosen.lfHeight = 24;
         chosen.lfWeight = c.weight;
         chosen.lfItalic = 1;
+        chosen.lfUnderline = c.underline;
+        chosen.lfStrikeOut = c.strikeOut;
         std::wstring(L"NanumGothic").copy(chosen.lfFaceName, LF_FACESIZE - 1);
-        app::HeadlessDialogWindow::SetFontAnswer(&chosen);
-        text->SetUnderline(1);
+        app::HeadlessDialogWindow::SetFontAnswer(&chosen, c.colour);
+        text->SetUnderline(1 - c.underline);
+        text->SetStrikeOut(1 - c.strikeOut);
         auto &dlg = Show(text);
         dlg.OnCommand(IDC_TEXT_FONT_BUTTON);
         EXPECT_EQ(dlg.Controls().Text(IDC_TEXT_FONT_LABEL), CString(L"18 pt, NanumGothic"));
@@ -83,8 +91,18 @@ TEST_F(TextDialogTest, BoldMeansWeightSevenHundredOrMore)
         EXPECT_EQ(text->GetFontName(), CString(L"NanumGothic"));
         EXPECT_EQ(text->GetFontHeight(), 24);
         EXPECT_EQ(text->GetItalic(), 1);
-        EXPECT_EQ(text->GetUnderline(), 1);  // not the font dialog's to change
+        EXPECT_EQ(text->GetUnderline(), c.underline);
+        EXPECT_EQ(text->GetStrikeOut(), c.strikeOut);
+        EXPECT_EQ(text->GetTextColor(), c.colour);
     }
+
+    // Cancel in the font dialog changes nothing.
+    app::HeadlessDialogWindow::SetFontAnswer(nullptr);
+    const CString before = text->ToLine();
+    auto &dlg = Show(text);
+    dlg.OnCommand(IDC_TEXT_FONT_BUTTON);
+    dlg.OnOK();
+    EXPECT_EQ(text->ToLine(), before);
 }
 
 TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther)

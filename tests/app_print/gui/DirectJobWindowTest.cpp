@@ -1,0 +1,295 @@
+// A direct job as the user runs it: the print command inside the program's running event
+// loop, the print dialog started with a real click or a real Enter, the label going to a
+// serial printer on a pseudo-terminal or to the USB printer of the fake backend.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include "../headless/JobFixture.h"
+#include "WxTestEnvironment.h"
+#include "app/PrintCommand.h"
+#include "app/PrintingReportMessageBox.h"
+#include "peers/FakeUsbBackend.h"
+#include "peers/PtyPrinter.h"
+#include "platform/ProgramFolder.h"
+#include "printerlink/zorvek/Transport.h"
+#include "tests/support/wx/ToolkitCheck.h"
+
+namespace {
+
+constexpr int kGtkCancel = -6; // GTK_RESPONSE_CANCEL
+constexpr int kGtkOk = -5;     // GTK_RESPONSE_OK: the question's Retry
+
+enum class Start { Click, Enter };
+
+struct RouteCase {
+    const char *name;
+    int route;
+    Start start;
+};
+
+void PrintTo(const RouteCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+wxDialog *ModalDialog(const char *utf8Title) {
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w);
+            d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
+            return d;
+    return nullptr;
+}
+
+// Whether this process still holds the device open.
+bool HoldsOpen(const std::string &device) {
+    char target[4096];
+    bool open = false;
+    DIR *dir = opendir("/proc/self/fd");
+    while (dirent *e = dir ? readdir(dir) : nullptr) {
+        const std::string link = std::string("/proc/self/fd/") + e->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<size_t>(n)) == device)
+            open = true;
+    }
+    if (dir)
+        closedir(dir);
+    return open;
+}
+
+// What a user does, as real input through the display server.
+void ClickOn(wxWindow *w) {
+    wxUIActionSimulator sim;
+    const wxRect r = w->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    wxYield();
+    sim.MouseClick();
+}
+
+void PressEnterIn(wxWindow *w) {
+    w->Raise();
+    w->SetFocus();
+    wxYield();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+}
+
+// A box that, while the job sends it, lets the test act as a user would meanwhile.
+class ActingRect : public CDiagramRect {
+public:
+    std::function<void()> whileSent;
+    void Draw(CDC *dc, int mode, CRect rect) override {
+        if (IsDirectMode(mode) && whileSent)
+            std::exchange(whileSent, nullptr)();
+        CDiagramRect::Draw(dc, mode, rect);
+    }
+};
+
+class DirectJobWindowTest : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
+        viewWindow = new wxPanel(frame);
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        backend = std::make_shared<peers::FakeUsbBackend>();
+        backend->AddDevice("TB0001");
+        zorvek::InstallBackend(backend);
+        std::ofstream(platform::ProgramFile("Inkroll.ini"))
+            << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
+    }
+    void TearDown() override {
+        zorvek::InstallBackend(nullptr);
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        JobTest::TearDown();
+    }
+    void UseRoute(int route) {
+        WriteSettings(std::string("[PROGRAM]\nPRINTING_MODE=") + (route == app::kRouteSerial ? "1" : "2") +
+                      "\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n");
+    }
+    bool PortOpen(int route) {
+        return route == app::kRouteSerial ? HoldsOpen(printer.SlavePath()) : zorvek::LiveHandleCount() != 0;
+    }
+    std::string Sent(int route) {
+        if (route == app::kRouteUsb)
+            return backend->WrittenText("TB0001");
+        printer.WaitForBytes(kLabelLines.size());
+        return printer.Raw();
+    }
+
+    // What the user saw of one job.
+    struct Seen {
+        bool started = false;
+        bool okShown = false;
+        bool portOpenAtOk = true;
+        std::vector<std::string> questions; // the toolkit's message boxes, by text
+        std::vector<wxString> otherWindows; // any other window of ours on the screen
+        std::string report;                 // the closing report
+    };
+
+    // The print command inside a running event loop, as the program's menu runs it. The
+    // print dialog is started as `start` says; the closing report's OK is clicked; every
+    // message box is answered with `answer` and recorded.
+    Seen RunCommand(Start start, int answer = kGtkCancel, int route = app::kRouteSerial) {
+        Seen seen;
+        bool done = false, gaveUp = false;
+        wxStopWatch clock;
+        wxTimer tick;
+        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (done)
+                return;
+            if (clock.Time() > 20000) {
+                // The job is stuck in a window: close them all so the test ends and says so.
+                if (!std::exchange(gaveUp, true))
+                    ADD_FAILURE() << "the job did not end";
+                for (GtkWindow *box : testsupport::VisibleMessageBoxes())
+                    testsupport::AnswerMessageBox(box, kGtkCancel);
+                for (wxWindow *w : wxTopLevelWindows)
+                    if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
+                        d->EndModal(wxID_OK);
+                return;
+            }
+            for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
+                seen.questions.push_back(testsupport::MessageBoxText(box));
+                testsupport::AnswerMessageBox(box, answer);
+            }
+            if (!seen.started) {
+                if (wxDialog *d = ModalDialog("인쇄")) {
+                    seen.started = true;
+                    if (start == Start::Click)
+                        ClickOn(d->FindWindow(wxID_OK));
+                    else
+                        PressEnterIn(d->FindWindow(wxID_OK));
+                }
+                return;
+            }
+            wxDialog *box = ModalDialog("인쇄중...");
+            if (!box || seen.okShown || !box->FindWindow(wxID_OK)->IsShown())
+                return;
+            seen.okShown = true;
+            seen.portOpenAtOk = PortOpen(route);
+            for (wxWindow *w : wxTopLevelWindows)
+                if (w != frame && w != box && w->IsShown())
+                    seen.otherWindows.push_back(w->GetLabel());
+            seen.report = dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))
+                              ->GetValue()
+                              .ToStdString(wxConvUTF8);
+            ClickOn(box->FindWindow(wxID_OK));
+        });
+        tick.Start(20);
+        wxTheApp->CallAfter([&] {
+            app::PrintCommandContext ctx;
+            ctx.mainWindow = frame;
+            ctx.view = viewWindow;
+            ctx.editor = &editor;
+            ctx.title = L"라벨1.LID";
+            app::RunPrintCommand(ctx);
+            done = true;
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->MainLoop();
+        return seen;
+    }
+
+    wxFrame *frame = nullptr;
+    wxPanel *viewWindow = nullptr;
+    std::shared_ptr<peers::FakeUsbBackend> backend;
+    peers::PtyPrinter printer;
+};
+
+class DirectJobRouteTest : public DirectJobWindowTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(DirectJobRouteTest, JobEndsWithOkShownNoQuestionAndThePortClosed) {
+    const RouteCase &c = GetParam();
+    UseRoute(c.route);
+    const Seen seen = RunCommand(c.start, kGtkCancel, c.route);
+
+    EXPECT_TRUE(seen.started);
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty()) << seen.questions.front();
+    EXPECT_TRUE(seen.otherWindows.empty()) << seen.otherWindows.front();
+    EXPECT_FALSE(seen.portOpenAtOk);
+    EXPECT_NE(seen.report.find("(1 / 1) - 100%"), std::string::npos) << seen.report;
+    EXPECT_EQ(seen.report.find("취소"), std::string::npos) << seen.report;
+    EXPECT_NE(Sent(c.route).find(kLabelLines + "P1\r\n"), std::string::npos) << Sent(c.route);
+    EXPECT_FALSE(PortOpen(c.route));
+    EXPECT_EQ(g_bUserAbort, 0);
+}
+
+const RouteCase kRoutes[] = {
+    {"SerialByClick", app::kRouteSerial, Start::Click},
+    {"SerialByEnter", app::kRouteSerial, Start::Enter},
+    {"UsbByClick", app::kRouteUsb, Start::Click},
+    {"UsbByEnter", app::kRouteUsb, Start::Enter},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, DirectJobRouteTest, ::testing::ValuesIn(kRoutes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Cancel pressed while the label goes out: the job asks, and the answer decides.
+TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(app::kRouteSerial);
+
+    for (const int answer : {kGtkCancel, kGtkOk}) {
+        SCOPED_TRACE(answer == kGtkCancel ? "answered Cancel" : "answered Retry");
+        box->whileSent = [] {
+            wxDialog *progress = nullptr;
+            for (wxWindow *w : wxTopLevelWindows)
+                if (w->GetLabel() == wxString::FromUTF8("인쇄중...") && w->IsShown())
+                    progress = dynamic_cast<wxDialog *>(w);
+            ASSERT_NE(progress, nullptr);
+            ClickOn(progress->FindWindow(wxID_CANCEL));
+        };
+        printer.Clear();
+        const Seen seen = RunCommand(Start::Click, answer);
+
+        ASSERT_EQ(seen.questions.size(), 1u);
+        EXPECT_EQ(seen.questions[0], "Do you want to cancel the current job?");
+        EXPECT_TRUE(seen.okShown);
+        EXPECT_FALSE(seen.portOpenAtOk);
+        const bool saysCancelled = seen.report.find("인쇄를 취소했습니다.") != std::string::npos;
+        EXPECT_EQ(saysCancelled, answer == kGtkCancel) << seen.report;
+        EXPECT_NE(Sent(app::kRouteSerial).find("P1\r\n"), std::string::npos);
+    }
+}
+
+// The job's abort check inside the running loop: a modal dialog that has just closed is no
+// reason to stop; the main loop told to end is.
+TEST_F(DirectJobWindowTest, AbortCheckStopsOnlyForTheUserOrTheEndOfTheProgram) {
+    int afterDialog = -1, afterExit = -1;
+    wxTheApp->CallAfter([&] {
+        wxDialog modal(frame, wxID_ANY, "modal");
+        wxTheApp->CallAfter([&] { modal.EndModal(wxID_OK); });
+        modal.ShowModal();
+        afterDialog = app::PrintAbortProc();
+        wxTheApp->ExitMainLoop();
+        afterExit = app::PrintAbortProc();
+    });
+    wxTheApp->MainLoop();
+    EXPECT_EQ(afterDialog, 1);
+    EXPECT_EQ(afterExit, 0);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "tests/support/wx/ToolkitCheck.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/log.h>
+
+namespace testsupport {
+
+bool TakeExpected(const std::string &text);
+
+namespace {
+
+ExpectToolkitComplaint *g_expected = nullptr;
+
+void Complain(const std::string &what) {
+    if (!TakeExpected(what))
+        ADD_FAILURE() << what;
+}
+
+// Errors and warnings fail the running test; the rest goes to standard error as before.
+class FailingLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
+        if (level <= wxLOG_Warning) {
+            Complain(std::string(level == wxLOG_Warning ? "toolkit warning: " : "toolkit error: ") +
+                     msg.ToStdString(wxConvUTF8));
+            return;
+        }
+        wxLog::DoLogRecord(level, msg, info);
+    }
+    void DoLogText(const wxString &msg) override { fprintf(stderr, "%s\n", msg.utf8_str().data()); }
+};
+
+void OnAssert(const wxString &file, int line, const wxString &func, const wxString &cond,
+              const wxString &msg) {
+    Complain("toolkit assertion " + cond.ToStdString(wxConvUTF8) + " in " + func.ToStdString(wxConvUTF8) +
+             " (" + file.ToStdString(wxConvUTF8) + ":" + std::to_string(line) +
+             "): " + msg.ToStdString(wxConvUTF8));
+}
+
+void OnGLibMessage(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
+    const char *kind = (level & G_LOG_LEVEL_CRITICAL) ? "critical" : "warning";
+    Complain(std::string(domain ? domain : "") + " " + kind + ": " + (message ? message : ""));
+}
+
+} // namespace
+
+bool TakeExpected(const std::string &text) {
+    for (ExpectToolkitComplaint *e = g_expected; e; e = e->m_outer)
+        if (text.find(e->m_fragment) != std::string::npos) {
+            ++e->m_seen;
+            return true;
+        }
+    return false;
+}
+
+void InstallToolkitCheck() {
+    delete wxLog::SetActiveTarget(new FailingLog);
+    wxLog::SetLogLevel(wxLOG_Max);
+    wxSetAssertHandler(OnAssert);
+    // The toolkit's own libraries; messages without a domain come from modules outside the
+    // windows (the print backends' service lookups) and stay on standard error.
+    for (const char *domain : {"Gtk", "Gdk", "GLib-GObject", "GdkPixbuf", "Pango"})
+        g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                          OnGLibMessage, nullptr);
+}
+
+ExpectToolkitComplaint::ExpectToolkitComplaint(std::string fragment)
+    : m_fragment(std::move(fragment)), m_outer(g_expected) {
+    g_expected = this;
+}
+
+ExpectToolkitComplaint::~ExpectToolkitComplaint() {
+    g_expected = m_outer;
+    EXPECT_GT(m_seen, 0) << "the toolkit did not complain about \"" << m_fragment << "\"";
+}
+
+std::vector<GtkWindow *> VisibleMessageBoxes() {
+    std::vector<GtkWindow *> found;
+    GList *all = gtk_window_list_toplevels();
+    for (GList *it = all; it; it = it->next)
+        if (GTK_IS_MESSAGE_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data)))
+            found.push_back(GTK_WINDOW(it->data));
+    g_list_free(all);
+    return found;
+}
+
+std::string MessageBoxText(GtkWindow *box) {
+    gchar *text = nullptr;
+    g_object_get(box, "text", &text, nullptr);
+    std::string s = text ? text : "";
+    g_free(text);
+    return s;
+}
+
+void AnswerMessageBox(GtkWindow *box, int response) {
+    gtk_dialog_response(GTK_DIALOG(box), response);
+}
+
+} // namespace testsupport
