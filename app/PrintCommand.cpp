@@ -74,6 +74,17 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     auto *box = new CPrintingReportMessageBox(ctx.view);
     _stPrintStatus status;
     status.copies = dialog.GetCopies();
+    // The view points at the record while the job runs, and at nothing once it has ended.
+    struct StatusShown {
+        _stPrintStatus **slot;
+        ~StatusShown()
+        {
+            if (slot)
+                *slot = nullptr;
+        }
+    } shown{ctx.printStatus};
+    if (ctx.printStatus)
+        *ctx.printStatus = &status;
     editor.SetCurrentSide(0);
     box->PrepareReport(status);
     const int mode = dialog.m_nPrintMethod;

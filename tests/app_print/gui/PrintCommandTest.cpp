@@ -91,6 +91,7 @@ protected:
         ctx.editor = &editor;
         ctx.title = L"라벨1.LID";
         ctx.printMode = &printMode;
+        ctx.printStatus = &printStatus;
         return ctx;
     }
 
@@ -98,6 +99,7 @@ protected:
     wxPanel *viewWindow = nullptr;
     std::shared_ptr<peers::FakeUsbBackend> backend;
     int printMode = 0;
+    _stPrintStatus *printStatus = nullptr;
 };
 
 TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
@@ -105,6 +107,7 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
     WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
     CString closingReport;
     bool buttonsAtClose = false;
+    int copiesInRecord = 0;
     WhenDialogIsUp dialog("인쇄", [](wxDialog &d) {
         dynamic_cast<wxSpinCtrl *>(d.FindWindow(XRCID("1154")))->SetValue("2");
         Press(d, wxID_OK);
@@ -113,6 +116,8 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
         closingReport = CString(dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdWstring());
         buttonsAtClose = d.FindWindow(wxID_OK)->IsShown() && !d.FindWindow(wxID_CANCEL)->IsShown();
         EXPECT_FALSE(frame->IsEnabled()); // the main window waits for the job
+        // The view sees the running job's record.
+        copiesInRecord = printStatus ? printStatus->copies : -1;
         Press(d, wxID_OK);
     });
 
@@ -125,6 +130,8 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
                                      L"인쇄장치 :  USB\n"));
     EXPECT_TRUE(buttonsAtClose);
     EXPECT_EQ(printMode, app::kRouteUsb);
+    EXPECT_EQ(copiesInRecord, 2);
+    EXPECT_EQ(printStatus, nullptr);
     // The system printer the dialog offered first is kept by name, in lower case.
     const auto printers = app::ListSystemPrinters();
     const CString offered = printers.names.empty() ? CString()
