@@ -8,6 +8,7 @@
 #include <wx/printdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/DesktopIntegration.h"
@@ -70,6 +71,7 @@ void LoadTabrinoResources()
     loaded = true;
     wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
+    wxXmlResource::Get()->AddHandler(new wxAuiToolBarXmlHandler);
     for (const NamedId &n : kCommandNames) wxXmlResource::GetXRCID(n.name, WxId(n.id));
     InitXmlResource();
 }
