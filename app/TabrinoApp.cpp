@@ -5,7 +5,6 @@
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
-#include <wx/printdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/xrc/xh_auitoolb.h>
@@ -15,6 +14,7 @@
 #include "app/DialogsInstall.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommand.h"
+#include "app/PrintSetup.h"
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
@@ -248,12 +248,7 @@ void CTabrinoApp::OnFileOpen()
     OpenDocumentFile(dialog.GetPath());
 }
 
-void CTabrinoApp::OnFilePrintSetup()
-{
-    static wxPageSetupDialogData data;
-    wxPageSetupDialog dialog(m_frame, &data);
-    if (dialog.ShowModal() == wxID_OK) data = dialog.GetPageSetupDialogData();
-}
+void CTabrinoApp::OnFilePrintSetup() { app::RunPrintSetup(m_frame); }
 
 BOOL CTabrinoApp::OpenDocumentFile(const wxString &path)
 {

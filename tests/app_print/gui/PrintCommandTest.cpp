@@ -15,6 +15,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "../headless/JobFixture.h"
+#include "ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/CardPrintDialog.h"
 #include "app/PrintCommand.h"
@@ -23,44 +24,6 @@
 #include "printerlink/zorvek/Transport.h"
 
 namespace {
-
-wxDialog *ModalDialog(const char *utf8Title)
-{
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
-            return d;
-    return nullptr;
-}
-
-// Acts on a dialog once it runs modally: the job in between pumps events too, so the
-// action waits for the dialog rather than for the next event.
-class WhenDialogIsUp : public wxTimer {
-public:
-    WhenDialogIsUp(const char *title, std::function<void(wxDialog &)> act) : m_title(title), m_act(std::move(act))
-    {
-        Start(20);
-    }
-    void Notify() override
-    {
-        if (wxDialog *d = ModalDialog(m_title)) {
-            Stop();
-            m_act(*d);
-        }
-    }
-
-private:
-    const char *m_title;
-    std::function<void(wxDialog &)> m_act;
-};
-
-void Press(wxDialog &dlg, int id)
-{
-    auto *button = dynamic_cast<wxButton *>(dlg.FindWindow(id));
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(e);
-}
 
 class PrintCommandTest : public JobTest {
 protected:
