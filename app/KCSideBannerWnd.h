@@ -16,7 +16,11 @@ enum : UINT { KCSB_FILL_SOLID = 1, KCSB_FILL_GRADIENT = 2, KCSB_FILL_BITMAP = 4 
 // Icon alignment: along the text (start, end) and across it (toward the text's top,
 // centred, toward its bottom).
 enum : UINT {
-    KCSB_ICON_START = 1, KCSB_ICON_END = 2, KCSB_ICON_CENTER = 4, KCSB_ICON_TOP = 8, KCSB_ICON_BOTTOM = 16,
+    KCSB_ICON_START = 1,
+    KCSB_ICON_END = 2,
+    KCSB_ICON_CENTER = 4,
+    KCSB_ICON_TOP = 8,
+    KCSB_ICON_BOTTOM = 16,
 };
 
 class CKCSideBannerWnd : public CWnd {
@@ -39,7 +43,9 @@ public:
     void SetFillStyle(UINT style) { m_fillStyle = style; }
     void SetColours(COLORREF colour1, COLORREF colour2) { m_colour1 = colour1, m_colour2 = colour2; }
     void SetEdgeColour(COLORREF colour) { m_edgeColour = colour; }
-    void SetTextColours(COLORREF title, COLORREF caption) { m_titleColour = title, m_captionColour = caption; }
+    void SetTextColours(COLORREF title, COLORREF caption) {
+        m_titleColour = title, m_captionColour = caption;
+    }
     void SetTitle(const CString &title);
     void SetCaption(const CString &caption);
     const CString &GetTitle() const { return m_title; }
@@ -78,7 +84,7 @@ private:
     wxWindow *ParentWindow() const;
 
     CWnd *m_parent = nullptr;
-    wxSizerItem *m_bandItem = nullptr;  // the parent's own layout, kept off the band
+    wxSizerItem *m_bandItem = nullptr; // the parent's own layout, kept off the band
     int m_size = 50;
     UINT m_position = 0;
     UINT m_fillStyle = KCSB_FILL_GRADIENT;

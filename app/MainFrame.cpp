@@ -145,7 +145,8 @@ void CMainFrame::DockBars()
     // Every bar docks on any side and floats; the cool bar starts at the top left, before
     // the file bar on the same row, and floats under the title "Zoom".
     m_dock.AddPane(m_client, wxAuiPaneInfo().Name("view").CenterPane());
-    m_dock.AddPane(m_coolBar, wxAuiPaneInfo().Name("cool").Caption("Zoom").ToolbarPane().Top().Row(0).Position(0));
+    m_dock.AddPane(m_coolBar,
+                   wxAuiPaneInfo().Name("cool").Caption("Zoom").ToolbarPane().Top().Row(0).Position(0));
     m_dock.AddPane(m_fileBar, wxAuiPaneInfo().Name("file").ToolbarPane().Top().Row(0).Position(1));
     m_dock.AddPane(m_objectBar, wxAuiPaneInfo().Name("objects").ToolbarPane().Left());
     m_dock.Update();

@@ -16,36 +16,35 @@
 #include "app/DialogKeys.h"
 #include "app/DriverPrint.h"
 #include "app/SystemPrinters.h"
-#include "core/TabrinoDoc.h"  // IDOK, IDCANCEL
+#include "core/TabrinoDoc.h" // IDOK, IDCANCEL
 
 namespace app {
 
 namespace {
 
-CString &CurrentPrinterSlot()
-{
+CString &CurrentPrinterSlot() {
     static CString printer;
     return printer;
 }
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
+wxString ToWx(const CString &s) {
+    return wxString(s.c_str());
+}
 
 // Sizes within a millimetre are one paper: drivers give sizes in points or inches.
-constexpr int kSamePaper = 100;  // hundredths of a millimetre
+constexpr int kSamePaper = 100; // hundredths of a millimetre
 
 // The page's paper in hundredths of a millimetre, upright; 0 x 0 when none is set.
-wxSize PaperOf(const wxPrintData &data)
-{
+wxSize PaperOf(const wxPrintData &data) {
     if (data.GetPaperId() != wxPAPER_NONE)
         if (const wxPrintPaperType *type = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()))
-            return type->GetSize() * 10;  // tenths of a millimetre
+            return type->GetSize() * 10; // tenths of a millimetre
     const wxSize mm = data.GetPaperSize();
     return mm.x > 0 && mm.y > 0 ? mm * 100 : wxSize();
 }
 
 // The toolkit's named paper of that size, or null.
-const wxPrintPaperType *NamedPaper(const PrinterMedia &media)
-{
+const wxPrintPaperType *NamedPaper(const PrinterMedia &media) {
     for (size_t i = 0; i < wxThePrintPaperDatabase->GetCount(); ++i) {
         const wxPrintPaperType *type = wxThePrintPaperDatabase->Item(i);
         if (std::abs(type->GetWidth() * 10 - media.width) <= kSamePaper &&
@@ -55,16 +54,14 @@ const wxPrintPaperType *NamedPaper(const PrinterMedia &media)
     return nullptr;
 }
 
-wxString MediaLabel(const PrinterMedia &media)
-{
+wxString MediaLabel(const PrinterMedia &media) {
     if (const wxPrintPaperType *type = NamedPaper(media))
         return type->GetName();
     return wxString::Format("%.1f x %.1f mm", media.width / 100.0, media.length / 100.0);
 }
 
 // The printer's size that the page setup holds, else its default.
-int MatchingMedia(const PrinterMediaList &list, const wxPrintData &data)
-{
+int MatchingMedia(const PrinterMediaList &list, const wxPrintData &data) {
     const wxSize paper = PaperOf(data);
     for (size_t i = 0; i < list.media.size(); ++i)
         if (std::abs(list.media[i].width - paper.x) <= kSamePaper &&
@@ -75,8 +72,7 @@ int MatchingMedia(const PrinterMediaList &list, const wxPrintData &data)
 
 // A named paper when the toolkit knows that size, else a size of its own in whole
 // millimetres.
-void SetPaper(wxPrintData &data, const PrinterMedia &media)
-{
+void SetPaper(wxPrintData &data, const PrinterMedia &media) {
     if (const wxPrintPaperType *type = NamedPaper(media)) {
         data.SetPaperId(type->GetId());
         return;
@@ -88,8 +84,7 @@ void SetPaper(wxPrintData &data, const PrinterMedia &media)
 
 class PrintSetupWindow {
 public:
-    explicit PrintSetupWindow(wxDialog &dlg) : m_dlg(dlg)
-    {
+    explicit PrintSetupWindow(wxDialog &dlg) : m_dlg(dlg) {
         m_printer = XRCCTRL(dlg, "1139", wxChoice);
         m_paper = XRCCTRL(dlg, "1137", wxChoice);
         m_properties = XRCCTRL(dlg, "1025", wxButton);
@@ -99,8 +94,7 @@ public:
 
     bool IsComplete() const { return m_printer && m_paper && m_properties && m_portrait && m_landscape; }
 
-    void Fill()
-    {
+    void Fill() {
         const SystemPrinters printers = ListSystemPrinters();
         for (const CString &name : printers.names)
             m_printer->Append(ToWx(name));
@@ -114,15 +108,14 @@ public:
         });
     }
 
-    CString Printer() const
-    {
-        return m_printer->GetSelection() == wxNOT_FOUND ? CString()
-                                                        : CString(m_printer->GetStringSelection().ToStdWstring());
+    CString Printer() const {
+        return m_printer->GetSelection() == wxNOT_FOUND
+                   ? CString()
+                   : CString(m_printer->GetStringSelection().ToStdWstring());
     }
 
     // The choices into the printer's page setup.
-    void Apply()
-    {
+    void Apply() {
         const CString printer = Printer();
         if (printer.IsEmpty())
             return;
@@ -136,8 +129,7 @@ public:
 
 private:
     // The chosen printer's sizes, with its page setup's paper and orientation selected.
-    void ShowPrinter()
-    {
+    void ShowPrinter() {
         const CString printer = Printer();
         m_media = printer.IsEmpty() ? PrinterMediaList() : ListPrinterMedia(printer);
         m_paper->Clear();
@@ -163,12 +155,15 @@ private:
 
 } // namespace
 
-CString CurrentSystemPrinter() { return CurrentPrinterSlot(); }
+CString CurrentSystemPrinter() {
+    return CurrentPrinterSlot();
+}
 
-void SetCurrentSystemPrinter(const CString &printer) { CurrentPrinterSlot() = printer; }
+void SetCurrentSystemPrinter(const CString &printer) {
+    CurrentPrinterSlot() = printer;
+}
 
-int OfferedPrinter(const SystemPrinters &printers)
-{
+int OfferedPrinter(const SystemPrinters &printers) {
     const auto current = std::find(printers.names.begin(), printers.names.end(), CurrentSystemPrinter());
     if (current != printers.names.end())
         return static_cast<int>(current - printers.names.begin());
@@ -177,8 +172,7 @@ int OfferedPrinter(const SystemPrinters &printers)
     return printers.names.empty() ? -1 : 0;
 }
 
-wxPrintData &PrinterPageSetup(const CString &printer)
-{
+wxPrintData &PrinterPageSetup(const CString &printer) {
     static std::map<std::wstring, wxPrintData> settings;
     auto [it, added] = settings.try_emplace(printer.str());
     if (added) {
@@ -191,8 +185,7 @@ wxPrintData &PrinterPageSetup(const CString &printer)
     return it->second;
 }
 
-int RunPrintSetup(wxWindow *parent)
-{
+int RunPrintSetup(wxWindow *parent) {
     wxDialog dlg;
     if (!wxXmlResource::Get()->LoadDialog(&dlg, parent, "1538"))
         return IDCANCEL;

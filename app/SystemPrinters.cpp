@@ -37,7 +37,8 @@ PrinterMediaList ListPrinterMedia(const CString &printer)
         const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
         const int sizes = std::min(cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, flags), kMaxMedia);
         cups_size_t preferred{};
-        const bool hasDefault = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, flags, &preferred) != 0;
+        const bool hasDefault =
+            cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, flags, &preferred) != 0;
         for (int i = 0; i < sizes; ++i) {
             cups_size_t size{};
             if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, flags, &size) || size.width <= 0 ||

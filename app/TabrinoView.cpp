@@ -321,7 +321,8 @@ std::string Cp949Prefix(const std::wstring &text, size_t max)
     std::string bytes = platform::WideToCp949(text);
     size_t end = 0;
     while (end < bytes.size()) {
-        const size_t next = end + (static_cast<unsigned char>(bytes[end]) >= 0x81 && end + 1 < bytes.size() ? 2 : 1);
+        const size_t next =
+            end + (static_cast<unsigned char>(bytes[end]) >= 0x81 && end + 1 < bytes.size() ? 2 : 1);
         if (next > max) break;
         end = next;
     }
@@ -339,7 +340,8 @@ LRESULT CTabrinoView::SendCopyDataA(HWND target, uintptr_t value, const CString 
     data.dwData = value;
     data.cbData = static_cast<DWORD>(bytes.size() + 1);
     data.lpData = bytes.c_str();
-    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data));
+    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                         reinterpret_cast<LPARAM>(&data));
 }
 
 LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString &text)
@@ -349,7 +351,8 @@ LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString 
     data.dwData = value;
     data.cbData = static_cast<DWORD>((formatted.GetLength() + 1) * sizeof(wchar_t));
     data.lpData = formatted.c_str();
-    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data));
+    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                         reinterpret_cast<LPARAM>(&data));
 }
 
 HWND FindProcessWindow(DWORD processId)

@@ -35,7 +35,8 @@ LOGFONT LogFontOf(const wxFont &font)
 }
 } // namespace
 
-CLedButton::CLedButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, DWORD buttonStyle)
+CLedButton::CLedButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size,
+                       DWORD buttonStyle)
     : wxControl(parent, id, pos, size, wxBORDER_NONE), m_buttonStyle(buttonStyle), m_blink(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -204,8 +205,8 @@ void CLedButton::DrawItem(wxDC &dc, const wxRect &rect)
     else
         text.left = iconX + iconWidth + 3;
     if (icon.IsOk())
-        dc.DrawBitmap(disabled ? icon.ConvertToDisabled() : icon, iconX, rect.y + (rect.height - icon.GetHeight()) / 2,
-                      true);
+        dc.DrawBitmap(disabled ? icon.ConvertToDisabled() : icon, iconX,
+                      rect.y + (rect.height - icon.GetHeight()) / 2, true);
 
     const CString label(GetLabel().ToStdWstring());
     if (label.IsEmpty() || text.Width() <= 0) return;

@@ -16,15 +16,13 @@ namespace {
 class DockingBarsTest : public AppTest {
 protected:
     wxAuiPaneInfo &Pane(const char *name) { return Frame()->GetDockManager().GetPane(name); }
-    wxRect ClientOnScreen()
-    {
+    wxRect ClientOnScreen() {
         return wxRect(Frame()->ClientToScreen(wxPoint(0, 0)), Frame()->GetClientSize());
     }
     static bool Upright(wxWindow *bar) { return bar->GetSize().y > bar->GetSize().x; }
 
     // Takes a docked bar by its gripper and lets it go at a screen point.
-    void DragDocked(wxAuiToolBar *bar, wxPoint to)
-    {
+    void DragDocked(wxAuiToolBar *bar, wxPoint to) {
         const wxPoint from = bar->ClientToScreen(Upright(bar) ? wxPoint(20, 3) : wxPoint(3, 20));
         sim.MouseMove(from);
         Pump(50);
@@ -41,8 +39,7 @@ protected:
     // Takes a floating bar's window by its title and lets it go with the mouse at a screen
     // point. Xvfb has no window manager to move the window, so the test moves it as one would,
     // in small steps at the end (the docking manager reads only small moves as a drag).
-    void DragFloating(wxAuiToolBar *bar, wxPoint to)
-    {
+    void DragFloating(wxAuiToolBar *bar, wxPoint to) {
         wxWindow *window = wxGetTopLevelParent(bar);
         const wxPoint grip(30, 5);
         sim.MouseMove(window->GetScreenPosition() + grip);
@@ -64,8 +61,7 @@ protected:
         Pump(500);
     }
 
-    bool Checked(UINT command)
-    {
+    bool Checked(UINT command) {
         Frame()->GetMenuBar()->UpdateMenus();
         return Frame()->GetMenuBar()->IsChecked(WxId(command));
     }
@@ -76,10 +72,10 @@ protected:
 
 } // namespace
 
-TEST_F(DockingBarsTest, BarsStartDockedWithTheCoolBarLeftOfTheFileBar)
-{
+TEST_F(DockingBarsTest, BarsStartDockedWithTheCoolBarLeftOfTheFileBar) {
     ASSERT_TRUE(Start());
-    wxAuiToolBar *cool = Frame()->GetCoolBar(), *file = Frame()->GetFileBar(), *objects = Frame()->GetObjectBar();
+    wxAuiToolBar *cool = Frame()->GetCoolBar(), *file = Frame()->GetFileBar(),
+                 *objects = Frame()->GetObjectBar();
     EXPECT_TRUE(Pane("cool").IsDocked());
     EXPECT_EQ(Pane("cool").dock_direction, wxAUI_DOCK_TOP);
     EXPECT_EQ(Pane("file").dock_direction, wxAUI_DOCK_TOP);
@@ -100,8 +96,7 @@ TEST_F(DockingBarsTest, BarsStartDockedWithTheCoolBarLeftOfTheFileBar)
     }
 }
 
-TEST_F(DockingBarsTest, BarsDockOnEverySideFloatAndComeBack)
-{
+TEST_F(DockingBarsTest, BarsDockOnEverySideFloatAndComeBack) {
     ASSERT_TRUE(Start());
     Frame()->Raise();
     Pump(300);
@@ -128,7 +123,8 @@ TEST_F(DockingBarsTest, BarsDockOnEverySideFloatAndComeBack)
         {"left", {client.x - 5, client.y + 300}, wxAUI_DOCK_LEFT, true},
     };
     for (const auto &s : sides) {
-        if (!Pane("objects").IsFloating()) DragDocked(objects, middle);
+        if (!Pane("objects").IsFloating())
+            DragDocked(objects, middle);
         ASSERT_TRUE(Pane("objects").IsFloating()) << s.side;
         DragFloating(objects, s.at);
         EXPECT_TRUE(Pane("objects").IsDocked()) << s.side;
@@ -152,8 +148,7 @@ TEST_F(DockingBarsTest, BarsDockOnEverySideFloatAndComeBack)
 
 // "객체 그리기" hides the object bar and takes its check mark away; choosing it again brings
 // both back. "도구" does the same for the cool bar and the file bar together.
-TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway)
-{
+TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway) {
     ASSERT_TRUE(Start());
     wxAuiToolBar *objects = Frame()->GetObjectBar();
     ASSERT_TRUE(objects->IsShownOnScreen());
@@ -163,7 +158,8 @@ TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway)
     Pump(100);
     EXPECT_FALSE(objects->IsShownOnScreen());
     EXPECT_FALSE(Checked(ID_VIEW_OBJECT_BAR));
-    EXPECT_LT(View().GetWxWindow()->GetScreenPosition().x, 10 + Frame()->GetScreenPosition().x);  // the view takes the room
+    EXPECT_LT(View().GetWxWindow()->GetScreenPosition().x,
+              10 + Frame()->GetScreenPosition().x); // the view takes the room
 
     Frame()->ExecuteCommand(ID_VIEW_OBJECT_BAR);
     Pump(100);
@@ -184,13 +180,13 @@ TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway)
 
 // Menu items carry the image of the toolbar button with their command, at menu size, and the
 // open menu shows them: the folder's yellow and the disk's blue beside "열기" and "저장".
-TEST_F(DockingBarsTest, MenuItemsShowTheImageOfTheirToolbarButton)
-{
+TEST_F(DockingBarsTest, MenuItemsShowTheImageOfTheirToolbarButton) {
     ASSERT_TRUE(Start());
     wxMenuBar *bar = Frame()->GetMenuBar();
-    const UINT withImage[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_EDIT_CUT, ID_EDIT_COPY,
-                              ID_EDIT_PASTE, ID_INSERT_TEXT, ID_INSERT_BARCODE, ID_INSERT_QRCODE,
-                              ID_INSERT_PICTURE, ID_INSERT_LINE, ID_INSERT_RECT, ID_APP_ABOUT};
+    const UINT withImage[] = {ID_FILE_NEW,       ID_FILE_OPEN,     ID_FILE_SAVE,      ID_FILE_PRINT,
+                              ID_EDIT_CUT,       ID_EDIT_COPY,     ID_EDIT_PASTE,     ID_INSERT_TEXT,
+                              ID_INSERT_BARCODE, ID_INSERT_QRCODE, ID_INSERT_PICTURE, ID_INSERT_LINE,
+                              ID_INSERT_RECT,    ID_APP_ABOUT};
     for (const UINT id : withImage) {
         wxMenuItem *item = bar->FindItem(WxId(id));
         ASSERT_NE(item, nullptr) << id;

@@ -8,8 +8,7 @@
 #include "ToolkitLogCheck.h"
 #include "app/Resource.h"
 
-TEST_F(AppTest, PrintSetupCommandOpensThePrintSetupDialog)
-{
+TEST_F(AppTest, PrintSetupCommandOpensThePrintSetupDialog) {
     ToolkitLogCheck logCheck;
     ASSERT_TRUE(Start());
     wxString title;

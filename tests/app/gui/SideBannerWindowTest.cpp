@@ -17,11 +17,11 @@ namespace {
 class SideBannerWindowTest : public AppTest {
 protected:
     // The screen rectangles of a window's controls (not of the banner).
-    static std::vector<wxRect> ControlsOnScreen(wxWindow *parent, const wxWindow *banner)
-    {
+    static std::vector<wxRect> ControlsOnScreen(wxWindow *parent, const wxWindow *banner) {
         std::vector<wxRect> rects;
         for (wxWindow *child : parent->GetChildren())
-            if (child != banner && !child->IsTopLevel()) rects.push_back(child->GetScreenRect());
+            if (child != banner && !child->IsTopLevel())
+                rects.push_back(child->GetScreenRect());
         return rects;
     }
 
@@ -29,31 +29,40 @@ protected:
 };
 
 // The dialog's place and size once the banner stands on a side, from where it was.
-wxRect Grown(wxRect r, UINT side, int size)
-{
+wxRect Grown(wxRect r, UINT side, int size) {
     switch (side) {
-    case KCSB_POS_LEFT: r.x -= size, r.width += size; break;
-    case KCSB_POS_TOP: r.y -= size, r.height += size; break;
-    case KCSB_POS_RIGHT: r.width += size; break;
-    case KCSB_POS_BOTTOM: r.height += size; break;
+    case KCSB_POS_LEFT:
+        r.x -= size, r.width += size;
+        break;
+    case KCSB_POS_TOP:
+        r.y -= size, r.height += size;
+        break;
+    case KCSB_POS_RIGHT:
+        r.width += size;
+        break;
+    case KCSB_POS_BOTTOM:
+        r.height += size;
+        break;
     }
     return r;
 }
 
-wxRect Band(wxSize client, UINT side, int size)
-{
+wxRect Band(wxSize client, UINT side, int size) {
     switch (side) {
-    case KCSB_POS_LEFT: return wxRect(0, 0, size, client.y);
-    case KCSB_POS_TOP: return wxRect(0, 0, client.x, size);
-    case KCSB_POS_RIGHT: return wxRect(client.x - size, 0, size, client.y);
-    default: return wxRect(0, client.y - size, client.x, size);
+    case KCSB_POS_LEFT:
+        return wxRect(0, 0, size, client.y);
+    case KCSB_POS_TOP:
+        return wxRect(0, 0, client.x, size);
+    case KCSB_POS_RIGHT:
+        return wxRect(client.x - size, 0, size, client.y);
+    default:
+        return wxRect(0, client.y - size, client.x, size);
     }
 }
 
 } // namespace
 
-TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControlsInPlace)
-{
+TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControlsInPlace) {
     ASSERT_TRUE(Start());
     for (const UINT side : {KCSB_POS_LEFT, KCSB_POS_TOP, KCSB_POS_RIGHT, KCSB_POS_BOTTOM}) {
         CSODialog about(101, Frame());
@@ -89,8 +98,7 @@ TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControls
     }
 }
 
-TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingFollowsTheSize)
-{
+TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingFollowsTheSize) {
     ASSERT_TRUE(Start());
     // A dialog that places its own controls, 20 pixels from the screen's left edge.
     auto *dialog = new wxDialog(Frame(), wxID_ANY, "Banner", wxPoint(20, 200), wxSize(300, 150));
@@ -98,7 +106,7 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
     auto *text = new wxStaticText(dialog, wxID_ANY, "Label", wxPoint(100, 60));
     dialog->Show();
     Pump(100);
-    dialog->SetSize(20, 200, 300, 150);  // the toolkit centred the new dialog on its parent
+    dialog->SetSize(20, 200, 300, 150); // the toolkit centred the new dialog on its parent
     Pump(100);
     ASSERT_EQ(dialog->GetRect(), wxRect(20, 200, 300, 150));
     const wxPoint okOnScreen = ok->GetScreenPosition();
@@ -110,7 +118,7 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
     Pump(100);
     // Grown by 50 to the left would start at -30: the dialog starts at 0 instead, 350 wide.
     EXPECT_EQ(dialog->GetRect(), wxRect(0, 200, 350, 150));
-    EXPECT_EQ(ok->GetPosition(), wxPoint(60, 10));    // moved with the band
+    EXPECT_EQ(ok->GetPosition(), wxPoint(60, 10)); // moved with the band
     EXPECT_EQ(text->GetPosition(), wxPoint(150, 60));
     EXPECT_EQ(ok->GetScreenPosition(), okOnScreen + wxPoint(30, 0));
 
@@ -130,14 +138,13 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
 
     banner.DestroyWindow();
     face.DestroyWindow();
-    EXPECT_TRUE(dialog->IsShown());  // the face leaves the window to its maker
+    EXPECT_TRUE(dialog->IsShown()); // the face leaves the window to its maker
     dialog->Destroy();
 }
 
 // What the band paints: the gradient from one colour to the other along the side, the
 // edge line, the title and the caption over it.
-TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts)
-{
+TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts) {
     ASSERT_TRUE(Start());
     CSODialog about(101, Frame());
     ASSERT_TRUE(about.Create());
@@ -145,7 +152,7 @@ TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts)
     about.ShowWindow(SW_SHOW);
     CKCSideBannerWnd &banner = about.GetBanner();
     about.SetBannerInfo(nullptr, L"Tabrino", L"라벨 편집기\n두 번째 줄");
-    EXPECT_EQ(banner.GetIcon(), nullptr);  // the program has no icon 155
+    EXPECT_EQ(banner.GetIcon(), nullptr); // the program has no icon 155
     banner.SetColours(RGB(255, 255, 255), RGB(0, 0, 160));
     banner.SetEdgeColour(RGB(255, 0, 0));
     ASSERT_TRUE(banner.Attach(about.GetDialogWnd(), KCSB_POS_TOP, 1));
@@ -161,12 +168,13 @@ TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts)
         const uint8_t *p = &rgb[(static_cast<size_t>(y) * size.x + x) * 3];
         return wxColour(p[0], p[1], p[2]);
     };
-    EXPECT_EQ(pixel(0, 25), wxColour(255, 255, 255));        // colour 1 at the left
-    EXPECT_EQ(pixel(size.x - 1, 25), wxColour(0, 0, 160));   // colour 2 at the right
-    EXPECT_EQ(pixel(size.x / 2, size.y - 1), wxColour(255, 0, 0));  // the edge at the bottom
-    int ink = 0;  // black text over the light half
+    EXPECT_EQ(pixel(0, 25), wxColour(255, 255, 255));              // colour 1 at the left
+    EXPECT_EQ(pixel(size.x - 1, 25), wxColour(0, 0, 160));         // colour 2 at the right
+    EXPECT_EQ(pixel(size.x / 2, size.y - 1), wxColour(255, 0, 0)); // the edge at the bottom
+    int ink = 0;                                                   // black text over the light half
     for (int y = 0; y < size.y - 1; ++y)
-        for (int x = 0; x < size.x / 3; ++x) ink += pixel(x, y).Red() < 60;
+        for (int x = 0; x < size.x / 3; ++x)
+            ink += pixel(x, y).Red() < 60;
     EXPECT_GT(ink, 50);
     Pump(100);
     about.DestroyWindow();

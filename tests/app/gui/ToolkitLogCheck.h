@@ -16,11 +16,11 @@ public:
     ToolkitLogCheck &operator=(const ToolkitLogCheck &) = delete;
 
 protected:
-    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &) override
-    {
+    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &) override {
         std::fprintf(stderr, "%s\n", msg.utf8_string().c_str());
         if (level <= wxLOG_Warning)
-            ADD_FAILURE() << "toolkit " << (level == wxLOG_Warning ? "warning" : "error") << ": " << msg.utf8_string();
+            ADD_FAILURE() << "toolkit " << (level == wxLOG_Warning ? "warning" : "error") << ": "
+                          << msg.utf8_string();
     }
 
 private:

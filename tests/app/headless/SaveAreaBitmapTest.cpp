@@ -18,12 +18,12 @@ class PaintedSurface : public platform::MemoryDC {
 public:
     CDC &Dc() override { return m_dc; }
     CSize GetSize() const override { return CSize(12, 8); }
-    std::vector<uint8_t> ReadPixels() override
-    {
+    std::vector<uint8_t> ReadPixels() override {
         std::vector<uint8_t> rgb(12 * 8 * 3, 255);
         for (int y = 2; y < 4; ++y)
             for (int x = 3; x < 7; ++x)
-                for (int c = 0; c < 3; ++c) rgb[(y * 12 + x) * 3 + c] = 20;
+                for (int c = 0; c < 3; ++c)
+                    rgb[(y * 12 + x) * 3 + c] = 20;
         return rgb;
     }
 
@@ -31,8 +31,7 @@ private:
     platform::RecordingDC m_dc;
 };
 
-std::string TempPath(const char *name)
-{
+std::string TempPath(const char *name) {
     return (std::filesystem::temp_directory_path() /
             (std::string("tabrino-area-") + std::to_string(::getpid()) + name))
         .string();
@@ -40,8 +39,7 @@ std::string TempPath(const char *name)
 
 } // namespace
 
-TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile)
-{
+TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile) {
     PaintedSurface surface;
     const std::string path = TempPath("area.bmp");
     // The area (2, 1)-(8, 5), doubled: 12 x 8 pixels, the block at (2, 2)-(10, 6).
@@ -50,7 +48,7 @@ TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile)
     char head[30] = {};
     in.read(head, sizeof head);
     EXPECT_EQ(std::string(head, 2), "BM");
-    EXPECT_EQ(head[28], 1);  // bits per pixel
+    EXPECT_EQ(head[28], 1); // bits per pixel
     const platform::Raster saved = platform::Raster::LoadFile(path);
     ASSERT_TRUE(saved.IsValid());
     // The file's rows are padded to whole bytes and 4-byte rows; the area is its top-left.
@@ -64,8 +62,7 @@ TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile)
     std::filesystem::remove(path);
 }
 
-TEST(SaveAreaBitmap, NothingIsWrittenWithoutAPathAPixelOrAnAreaOnTheSurface)
-{
+TEST(SaveAreaBitmap, NothingIsWrittenWithoutAPathAPixelOrAnAreaOnTheSurface) {
     PaintedSurface surface;
     const std::string path = TempPath("none.bmp");
     const struct {
@@ -74,11 +71,11 @@ TEST(SaveAreaBitmap, NothingIsWrittenWithoutAPathAPixelOrAnAreaOnTheSurface)
         double factor;
     } cases[] = {
         {L"", CRect(0, 0, 4, 4), 1.0},
-        {CString(path), CRect(20, 20, 30, 30), 1.0},  // off the surface
+        {CString(path), CRect(20, 20, 30, 30), 1.0}, // off the surface
         {CString(path), CRect(0, 0, 4, 4), 0.0},
-        {CString(path), CRect(0, 0, 4, 4), 0.1},      // less than one pixel
+        {CString(path), CRect(0, 0, 4, 4), 0.1}, // less than one pixel
         {CString(path), CRect(0, 0, 4, 4), -2.0},
-        {CString(path), CRect(0, 0, 4, 4), 1e9},      // larger than a picture may be
+        {CString(path), CRect(0, 0, 4, 4), 1e9}, // larger than a picture may be
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(SaveDCAreaAsBitmap(surface, c.area, c.factor, c.path)) << c.factor;

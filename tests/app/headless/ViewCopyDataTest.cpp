@@ -17,35 +17,36 @@ public:
     struct Received {
         WPARAM sender = 0;
         uintptr_t value = 0;
-        std::string bytes;  // all cbData bytes, the terminating zero included
+        std::string bytes; // all cbData bytes, the terminating zero included
     };
     std::vector<Received> received;
     LRESULT answer = 7;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_COPYDATA) return CWnd::WindowProc(message, wParam, lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_COPYDATA)
+            return CWnd::WindowProc(message, wParam, lParam);
         const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
-        received.push_back({wParam, data->dwData, std::string(static_cast<const char *>(data->lpData), data->cbData)});
+        received.push_back(
+            {wParam, data->dwData, std::string(static_cast<const char *>(data->lpData), data->cbData)});
         return answer;
     }
 };
 
-std::string WithZero(const std::string &s) { return s + std::string(1, '\0'); }
+std::string WithZero(const std::string &s) {
+    return s + std::string(1, '\0');
+}
 
-std::string WideBytes(const std::wstring &s)
-{
+std::string WideBytes(const std::wstring &s) {
     return std::string(reinterpret_cast<const char *>(s.c_str()), (s.size() + 1) * sizeof(wchar_t));
 }
 
 } // namespace
 
-TEST(ViewCopyData, EightBitTextArrivesInTheCodePageCutBetweenCharactersAtTheBuffer)
-{
+TEST(ViewCopyData, EightBitTextArrivesInTheCodePageCutBetweenCharactersAtTheBuffer) {
     const struct {
         std::wstring text;
-        std::string bytes;  // without the zero
+        std::string bytes; // without the zero
     } cases[] = {
         {L"라벨 A-1", platform::WideToCp949(L"라벨 A-1")},
         {L"", ""},
@@ -66,8 +67,7 @@ TEST(ViewCopyData, EightBitTextArrivesInTheCodePageCutBetweenCharactersAtTheBuff
     }
 }
 
-TEST(ViewCopyData, WideTextArrivesWholeWithItsZeroAndAGoneWindowGetsNothing)
-{
+TEST(ViewCopyData, WideTextArrivesWholeWithItsZeroAndAGoneWindowGetsNothing) {
     CTabrinoView view;
     CopyDataReceiver target;
     ASSERT_TRUE(target.Create(nullptr, nullptr, 0, CRect(0, 0, 10, 10), nullptr, 0));
@@ -85,8 +85,7 @@ TEST(ViewCopyData, WideTextArrivesWholeWithItsZeroAndAGoneWindowGetsNothing)
     EXPECT_EQ(target.received.size(), 1u);
 }
 
-TEST(ViewCopyData, ProcessWindowIsTheOldestTopLevelWindowOfThatProcess)
-{
+TEST(ViewCopyData, ProcessWindowIsTheOldestTopLevelWindowOfThatProcess) {
     const DWORD self = GetCurrentProcessId();
     EXPECT_EQ(self, static_cast<DWORD>(::getpid()));
     EXPECT_EQ(FindProcessWindow(self), nullptr);
@@ -99,7 +98,7 @@ TEST(ViewCopyData, ProcessWindowIsTheOldestTopLevelWindowOfThatProcess)
     EXPECT_EQ(FindProcessWindow(self + 1), nullptr);
 
     first.DestroyWindow();
-    EXPECT_EQ(FindProcessWindow(self), &second);  // the child is no top-level window
+    EXPECT_EQ(FindProcessWindow(self), &second); // the child is no top-level window
     second.DestroyWindow();
     child.DestroyWindow();
     EXPECT_EQ(FindProcessWindow(self), nullptr);

@@ -333,7 +333,8 @@ TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage)
         ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
         EXPECT_EQ(ShownPageSize(pdf.string()), c.points) << c.paper;
         const fs::path stem = m_home / "setup-page";
-        const std::string raster = "pdftoppm -r 36 -gray -png -singlefile '" + pdf.string() + "' '" + stem.string() + "'";
+        const std::string raster =
+            "pdftoppm -r 36 -gray -png -singlefile '" + pdf.string() + "' '" + stem.string() + "'";
         ASSERT_EQ(std::system(raster.c_str()), 0) << raster;
         std::error_code ec;
         fs::remove(pdf, ec);

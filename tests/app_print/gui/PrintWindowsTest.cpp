@@ -208,7 +208,8 @@ TEST(PrintSetupChoice, ListsStartFromTheCurrentPrinter)
         app::SystemPrinters printers;
         printers.names = c.names;
         printers.defaultIndex = c.systemDefault;
-        EXPECT_EQ(app::OfferedPrinter(printers), c.offered) << CString(c.current).ToUtf8() << " " << c.systemDefault;
+        EXPECT_EQ(app::OfferedPrinter(printers), c.offered)
+            << CString(c.current).ToUtf8() << " " << c.systemDefault;
     }
     app::SetCurrentSystemPrinter(L"");
 }

@@ -22,32 +22,35 @@ struct Ink {
     int pixels = 0;
 };
 
-Ink InkOf(const wxImage &image, const wxColour &background, int fromX = 0, int toX = -1)
-{
+Ink InkOf(const wxImage &image, const wxColour &background, int fromX = 0, int toX = -1) {
     Ink ink;
     int left = image.GetWidth(), top = image.GetHeight(), right = -1, bottom = -1;
-    if (toX < 0) toX = image.GetWidth();
+    if (toX < 0)
+        toX = image.GetWidth();
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = fromX; x < toX; ++x) {
             const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-            if (c == background) continue;
+            if (c == background)
+                continue;
             ++ink.pixels;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    if (ink.pixels) ink.box = wxRect(wxPoint(left, top), wxPoint(right, bottom));
+    if (ink.pixels)
+        ink.box = wxRect(wxPoint(left, top), wxPoint(right, bottom));
     return ink;
 }
 
 class LedButtonTest : public AppTest {
 protected:
     // A button of the given style and label, painted at size into a bitmap.
-    wxImage Paint(DWORD style, const wxString &label, wxSize size, bool enabled = true, const wxBitmap &icon = {})
-    {
+    wxImage Paint(DWORD style, const wxString &label, wxSize size, bool enabled = true,
+                  const wxBitmap &icon = {}) {
         auto *led = new CLedButton(Frame(), wxID_ANY, wxPoint(0, 0), size, style);
         led->SetLabel(label);
         led->SetColors(0, RGB(0, 0, 0), RGB(255, 255, 255));
-        if (icon.IsOk()) led->SetIcon(0, icon);
+        if (icon.IsOk())
+            led->SetIcon(0, icon);
         led->Enable(enabled);
         wxBitmap bitmap(size);
         {
@@ -63,8 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(LedButtonTest, TextStandsWhereTheButtonStyleAlignsIt)
-{
+TEST_F(LedButtonTest, TextStandsWhereTheButtonStyleAlignsIt) {
     ASSERT_TRUE(Start());
     const wxSize size(200, 40);
     const struct {
@@ -76,7 +78,7 @@ TEST_F(LedButtonTest, TextStandsWhereTheButtonStyleAlignsIt)
         ASSERT_GT(ink.pixels, 20) << c.where;
         const int centre = ink.box.x + ink.box.width / 2;
         if (std::string(c.where) == "left") {
-            EXPECT_GE(ink.box.x, 3) << c.where;  // beside the (empty) icon place
+            EXPECT_GE(ink.box.x, 3) << c.where; // beside the (empty) icon place
             EXPECT_LT(ink.box.x, 8) << c.where;
         } else if (std::string(c.where) == "centre") {
             EXPECT_NEAR(centre, (3 + 200) / 2, 3) << c.where;
@@ -88,8 +90,7 @@ TEST_F(LedButtonTest, TextStandsWhereTheButtonStyleAlignsIt)
     }
 }
 
-TEST_F(LedButtonTest, LongTextWrapsBetweenWordsAsOneCentredBlock)
-{
+TEST_F(LedButtonTest, LongTextWrapsBetweenWordsAsOneCentredBlock) {
     ASSERT_TRUE(Start());
     const wxSize size(90, 120);
     const wxImage one = Paint(BS_CENTER, "Data", size);
@@ -97,14 +98,13 @@ TEST_F(LedButtonTest, LongTextWrapsBetweenWordsAsOneCentredBlock)
     const Ink line = InkOf(one, *wxWHITE), block = InkOf(wrapped, *wxWHITE);
     ASSERT_GT(line.pixels, 0);
     ASSERT_GT(block.pixels, 0);
-    EXPECT_GT(block.box.height, 2 * line.box.height);  // three words, more than two lines
-    EXPECT_LE(block.box.GetRight(), 89);               // nothing runs past the button
+    EXPECT_GT(block.box.height, 2 * line.box.height); // three words, more than two lines
+    EXPECT_LE(block.box.GetRight(), 89);              // nothing runs past the button
     EXPECT_NEAR(block.box.y + block.box.height / 2, 60, 4);
     EXPECT_NEAR(block.box.x + block.box.width / 2, (3 + 90) / 2, 4);
 }
 
-TEST_F(LedButtonTest, LeftTextPutsTheIconAtTheRightAndADisabledButtonIsEmbossed)
-{
+TEST_F(LedButtonTest, LeftTextPutsTheIconAtTheRightAndADisabledButtonIsEmbossed) {
     ASSERT_TRUE(Start());
     wxImage red(16, 16);
     red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
@@ -127,9 +127,12 @@ TEST_F(LedButtonTest, LeftTextPutsTheIconAtTheRightAndADisabledButtonIsEmbossed)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 100; ++x) {
             const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-            if (c == *wxWHITE) continue;
-            if (c == shadow) ++shadowPixels;
-            else if (c == light) ++lightPixels;
+            if (c == *wxWHITE)
+                continue;
+            if (c == shadow)
+                ++shadowPixels;
+            else if (c == light)
+                ++lightPixels;
         }
     EXPECT_GT(shadowPixels, 0);
     if (light != *wxWHITE) {
@@ -141,14 +144,13 @@ TEST_F(LedButtonTest, LeftTextPutsTheIconAtTheRightAndADisabledButtonIsEmbossed)
     EXPECT_EQ(wxColour(enabled.GetRed(110, 20), enabled.GetGreen(110, 20), enabled.GetBlue(110, 20)), *wxRED);
 }
 
-TEST_F(LedButtonTest, StateSettersKeepToTheirStateAndIconResourcesLoadByNumber)
-{
+TEST_F(LedButtonTest, StateSettersKeepToTheirStateAndIconResourcesLoadByNumber) {
     ASSERT_TRUE(Start());
     auto *led = new CLedButton(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(48, 48));
     led->SetStateCount(3);
     led->SetTextColor(1, RGB(1, 2, 3));
     led->SetBackgroundColor(2, RGB(4, 5, 6));
-    led->SetTextColor(7, RGB(9, 9, 9));  // no such state: nothing
+    led->SetTextColor(7, RGB(9, 9, 9)); // no such state: nothing
     EXPECT_EQ(led->GetTextColor(1), RGB(1, 2, 3));
     EXPECT_EQ(led->GetBackgroundColor(2), RGB(4, 5, 6));
     EXPECT_EQ(led->GetBackgroundColor(1), led->GetBackgroundColor(0));
@@ -157,9 +159,10 @@ TEST_F(LedButtonTest, StateSettersKeepToTheirStateAndIconResourcesLoadByNumber)
     // The program has no icon 171: the state stays without one, and no error is logged.
     EXPECT_FALSE(led->SetIcon(0, 171, 48, 48));
     // A bitmap resource of the program, by its number, at the asked size.
-    const char *xrc = R"(<?xml version="1.0"?><resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">)"
-                      R"(<object class="wxBitmap" name="9171">)" TABRINO_SOURCE_DIR R"(/res/icons/about.png</object>)"
-                      R"(</resource>)";
+    const char *xrc =
+        R"(<?xml version="1.0"?><resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">)"
+        R"(<object class="wxBitmap" name="9171">)" TABRINO_SOURCE_DIR R"(/res/icons/about.png</object>)"
+        R"(</resource>)";
     const std::string file = TempPath("led.xrc");
     std::ofstream(file) << xrc;
     ASSERT_TRUE(wxXmlResource::Get()->Load(wxString::FromUTF8(file)));

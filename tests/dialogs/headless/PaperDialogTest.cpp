@@ -68,7 +68,8 @@ TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand)
             RunModal(dlg, [&] {
                 dlg.Controls().SetText(edit, c.shown);
                 dlg.OnSpin(spin, c.delta);
-                EXPECT_EQ(dlg.Controls().Text(edit), CString(c.after)) << CString(c.shown).ToUtf8() << " " << edit;
+                EXPECT_EQ(dlg.Controls().Text(edit), CString(c.after))
+                    << CString(c.shown).ToUtf8() << " " << edit;
                 dlg.OnOK();
             });
             EXPECT_EQ(edit == IDC_PAPER_WIDTH ? dlg.m_width : dlg.m_height, platform::ParseInt(c.after));
