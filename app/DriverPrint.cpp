@@ -1,6 +1,6 @@
 #include "app/DriverPrint.h"
 
-#include <map>
+#include "app/PrintSetup.h"
 
 #include <wx/cmndata.h>
 #include <wx/dc.h>
@@ -10,16 +10,6 @@
 namespace app {
 
 namespace {
-
-// Page settings chosen with "등록정보", per printer, for the life of the program.
-wxPrintData &PrinterSettings(const CString &printer)
-{
-    static std::map<std::wstring, wxPrintData> settings;
-    auto [it, added] = settings.try_emplace(printer.str());
-    if (added)
-        it->second.SetPrinterName(wxString(printer.c_str()));
-    return it->second;
-}
 
 class LabelPrintout : public wxPrintout {
 public:
@@ -53,12 +43,12 @@ void ShowPrinterPageSetup(wxWindow *parent, const CString &printer)
 {
     if (printer.IsEmpty())
         return;
-    wxPageSetupDialogData data(PrinterSettings(printer));
+    wxPageSetupDialogData data(PrinterPageSetup(printer));
     wxPageSetupDialog dialog(parent, &data);
     if (dialog.ShowModal() == wxID_OK) {
         wxPrintData chosen = dialog.GetPageSetupDialogData().GetPrintData();
         chosen.SetPrinterName(wxString(printer.c_str()));
-        PrinterSettings(printer) = chosen;
+        PrinterPageSetup(printer) = chosen;
     }
 }
 
@@ -76,7 +66,7 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job)
         else
             m_progress.Report(FormatString(L"Start Job - (%d / %d) - %2.1f%%\r\n\r\n", record, last, percent));
 
-        wxPrintDialogData data(PrinterSettings(job.printer));
+        wxPrintDialogData data(PrinterPageSetup(job.printer));
         data.GetPrintData().SetPrinterName(wxString(job.printer.c_str()));
         data.GetPrintData().SetNoCopies(job.copies);
         data.SetFromPage(1);

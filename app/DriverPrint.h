@@ -13,7 +13,7 @@ class wxWindow;
 
 namespace app {
 
-// "등록정보": the chosen printer's page setup (paper, orientation), kept for its jobs.
+// "등록정보": the printer's own page setup dialog (paper, orientation), kept for its jobs.
 void ShowPrinterPageSetup(wxWindow *parent, const CString &printer);
 
 struct DriverJob {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/DC.h"
+#include "platform/MemoryDC.h"
 
 // System colour indices (Win32 values).
 enum : int {
@@ -36,3 +37,8 @@ void DrawSunkenFrame(CDC *dc, CRect rect);
 void DrawDeepSunkenFrame(CDC *dc, CRect rect);
 void DrawRaisedButton(CDC *dc, CRect rect);
 void DrawSunkenField(CDC *dc, CRect rect);
+
+// A rectangle of a drawing surface, scaled by factor, as a 1-bit BMP file at path: dark
+// pixels black, light ones white. FALSE, writing nothing, for an empty path, an area that
+// misses the surface or a factor that leaves no pixel.
+BOOL SaveDCAreaAsBitmap(platform::MemoryDC &dc, const CRect &area, double factor, const CString &path);

@@ -1,11 +1,11 @@
 #include "app/MainFrame.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -51,6 +51,14 @@ const ZoomItem kZoomItems[] = {{" 50  %", 15}, {" 100  %", 20}, {" 150  %", 25}}
 
 const wxString kWindowTitle = "Label Form Editor";
 
+// Menu images are drawn at the menus' small-icon size.
+const wxSize kMenuImageSize(16, 16);
+
+wxAuiToolBar *LoadBar(wxWindow *parent, const char *name)
+{
+    return dynamic_cast<wxAuiToolBar *>(wxXmlResource::Get()->LoadObject(parent, name, "wxAuiToolBar"));
+}
+
 } // namespace
 
 UINT CMainFrame::AcceleratorCommand(UINT virtualKey, bool ctrl, bool shift, bool alt)
@@ -69,6 +77,7 @@ CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
 
 CMainFrame::~CMainFrame()
 {
+    m_dock.UnInit();
     if (m_app) m_app->FrameDestroyed(this);
     datasource::SetActiveViewCheck(nullptr);
     datasource::SetRecordChangedSink(nullptr);
@@ -82,24 +91,28 @@ bool CMainFrame::OnCreate()
     wxMenuBar *menu = res->LoadMenuBar("IDR_MAINFRAME");
     if (!menu) return false;
     SetMenuBar(menu);
-    platform::MakeMenuShortcutsDisplayOnly(menu);
     if (wxMenu *file = menu->GetMenu(0)) {
         file->FindChildItem(WxId(ID_FILE_MRU_FILE1), reinterpret_cast<size_t *>(&m_recentPosition));
         m_recentCount = 1;
     }
 
-    m_client = new wxPanel(this, wxID_ANY);
-    m_coolBar = res->LoadToolBar(m_client, "IDR_TOOLBAR_COOL");
+    m_dock.SetManagedWindow(this);
+    m_coolBar = LoadBar(this, "IDR_TOOLBAR_COOL");
     if (!m_coolBar || !BuildZoomBox()) return false;
-    m_fileBar = res->LoadToolBar(m_client, "IDR_TOOLBAR_FILE");
-    m_objectBar = res->LoadToolBar(m_client, "IDR_TOOLBAR_OBJECTS");
+    m_fileBar = LoadBar(this, "IDR_TOOLBAR_FILE");
+    m_objectBar = LoadBar(this, "IDR_TOOLBAR_OBJECTS");
     if (!m_fileBar || !m_objectBar) return false;
+    ShowToolbarImagesInMenus(menu);
+    platform::MakeMenuShortcutsDisplayOnly(menu);
+    platform::ShowMenuImages(menu);
 
     wxStatusBar *status = CreateStatusBar(4);
     if (!status) return false;
     const int widths[] = {-1, 48, 48, 48};
     status->SetStatusWidths(4, widths);
 
+    // The view (and a record browser's bar below it, when one is made) fills the middle.
+    m_client = new wxPanel(this, wxID_ANY);
     m_view = new CTabrinoView;
     if (!m_view->CreateView(m_client, m_document)) return false;
     m_view->SetZoomBox(m_zoomBox);
@@ -109,17 +122,10 @@ bool CMainFrame::OnCreate()
     datasource::SetRecordChangedSink([this] {
         if (m_view) m_view->SendMessage(WM_DATA_RECORD_CHANGED, 0, 0);
     });
-
-    auto *top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(m_coolBar, 0, wxRIGHT, 1);
-    top->Add(m_fileBar, 1);
-    auto *middle = new wxBoxSizer(wxHORIZONTAL);
-    middle->Add(m_objectBar, 0, wxEXPAND);
-    middle->Add(m_view->GetWxWindow(), 1, wxEXPAND);
     auto *all = new wxBoxSizer(wxVERTICAL);
-    all->Add(top, 0, wxEXPAND);
-    all->Add(middle, 1, wxEXPAND);
+    all->Add(m_view->GetWxWindow(), 1, wxEXPAND);
     m_client->SetSizer(all);
+    DockBars();
 
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_TOOL, &CMainFrame::OnMenu, this);
@@ -129,10 +135,60 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     DragAcceptFiles(true);
-    Layout();
     m_client->Layout();
     UpdateTitle();
     return true;
+}
+
+void CMainFrame::DockBars()
+{
+    // Every bar docks on any side and floats; the cool bar starts at the top left, before
+    // the file bar on the same row, and floats under the title "Zoom".
+    m_dock.AddPane(m_client, wxAuiPaneInfo().Name("view").CenterPane());
+    m_dock.AddPane(m_coolBar,
+                   wxAuiPaneInfo().Name("cool").Caption("Zoom").ToolbarPane().Top().Row(0).Position(0));
+    m_dock.AddPane(m_fileBar, wxAuiPaneInfo().Name("file").ToolbarPane().Top().Row(0).Position(1));
+    m_dock.AddPane(m_objectBar, wxAuiPaneInfo().Name("objects").ToolbarPane().Left());
+    m_dock.Update();
+}
+
+void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu)
+{
+    auto imageOf = [this](int id) -> wxBitmapBundle {
+        for (wxAuiToolBar *bar : {m_coolBar, m_fileBar, m_objectBar})
+            if (wxAuiToolBarItem *tool = bar->FindTool(id); tool && tool->GetKind() == wxITEM_NORMAL)
+                return tool->GetBitmapBundle();
+        return {};
+    };
+    for (size_t m = 0; m < menu->GetMenuCount(); ++m) {
+        wxMenu *items = menu->GetMenu(m);
+        for (size_t pos = 0; pos < items->GetMenuItemCount(); ++pos) {
+            wxMenuItem *item = items->FindItemByPosition(pos);
+            if (item->GetKind() != wxITEM_NORMAL || item->IsSubMenu()) continue;
+            const wxBitmapBundle image = imageOf(item->GetId());
+            if (!image.IsOk()) continue;
+            // The toolkit takes an item's image when the item goes into its menu.
+            items->Remove(item);
+            const wxImage small = image.GetBitmap(wxDefaultSize)
+                                      .ConvertToImage()
+                                      .Scale(kMenuImageSize.x, kMenuImageSize.y, wxIMAGE_QUALITY_HIGH);
+            item->SetBitmap(wxBitmapBundle::FromBitmap(wxBitmap(small)));
+            items->Insert(pos, item);
+        }
+    }
+}
+
+void CMainFrame::ShowPanes(std::initializer_list<wxWindow *> bars, bool show)
+{
+    for (wxWindow *bar : bars)
+        if (wxAuiPaneInfo &pane = m_dock.GetPane(bar); pane.IsOk()) pane.Show(show);
+    m_dock.Update();
+}
+
+bool CMainFrame::IsPaneShown(wxWindow *bar)
+{
+    const wxAuiPaneInfo &pane = m_dock.GetPane(bar);
+    return pane.IsOk() && pane.IsShown();
 }
 
 wxWindow *CMainFrame::GetBarHost() const
@@ -149,9 +205,14 @@ bool CMainFrame::BuildZoomBox()
     for (const ZoomItem &item : kZoomItems)
         m_zoomBox->Append(item.text, reinterpret_cast<void *>(static_cast<intptr_t>(item.data)));
     m_zoomBox->SetSelection(1);
-    // Zoom out, the zoom box, a separator, zoom in.
-    m_coolBar->InsertControl(m_coolBar->GetToolsCount() - 1, m_zoomBox);
-    m_coolBar->InsertSeparator(m_coolBar->GetToolsCount() - 1);
+    // Zoom out, the zoom box, a separator, zoom in: the last button goes after the two.
+    const size_t count = m_coolBar->GetToolCount();
+    if (count == 0) return false;
+    const wxAuiToolBarItem last = *m_coolBar->FindToolByIndex(static_cast<int>(count - 1));
+    m_coolBar->DeleteByIndex(static_cast<int>(count - 1));
+    m_coolBar->AddControl(m_zoomBox);
+    m_coolBar->AddSeparator();
+    m_coolBar->AddTool(last.GetId(), last.GetLabel(), last.GetBitmapBundle(), last.GetShortHelp());
     m_coolBar->Realize();
     m_coolBar->SetName("Zoom");
     m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnZoomSelChange(); });
@@ -191,9 +252,7 @@ void CMainFrame::RebuildRecentFileMenu(const std::vector<wxString> &files)
 
 void CMainFrame::ToggleObjectBar()
 {
-    if (!m_objectBar) return;
-    m_objectBar->Show(!m_objectBar->IsShown());
-    m_client->Layout();
+    if (m_objectBar) ShowPanes({m_objectBar}, !IsPaneShown(m_objectBar));
 }
 
 bool CMainFrame::ExecuteCommand(UINT id)
@@ -208,13 +267,7 @@ bool CMainFrame::ExecuteCommand(UINT id)
         if (m_document) m_document->DoSave(CString());
         UpdateTitle();
         return true;
-    case ID_VIEW_TOOLBAR: {
-        const bool show = !m_fileBar->IsShown();
-        m_coolBar->Show(show);
-        m_fileBar->Show(show);
-        m_client->Layout();
-        return true;
-    }
+    case ID_VIEW_TOOLBAR: ShowPanes({m_coolBar, m_fileBar}, !IsPaneShown(m_fileBar)); return true;
     case ID_VIEW_STATUS_BAR:
         if (GetStatusBar()) {
             GetStatusBar()->Show(!GetStatusBar()->IsShown());
@@ -247,8 +300,8 @@ void CMainFrame::OnMenu(wxCommandEvent &e)
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e)
 {
     switch (FromWxId(e.GetId())) {
-    case ID_VIEW_OBJECT_BAR: e.Check(m_objectBar && m_objectBar->IsShown()); break;
-    case ID_VIEW_TOOLBAR: e.Check(m_fileBar && m_fileBar->IsShown()); break;
+    case ID_VIEW_OBJECT_BAR: e.Check(m_objectBar && IsPaneShown(m_objectBar)); break;
+    case ID_VIEW_TOOLBAR: e.Check(m_fileBar && IsPaneShown(m_fileBar)); break;
     case ID_VIEW_STATUS_BAR: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
     default: e.Skip(); break;
     }

@@ -1,17 +1,22 @@
 // CMainFrame: the main window. Menu bar, three toolbars (the cool bar with the zoom buttons
 // and the zoom box, the file and edit bar, the object bar at the left), the status bar and
-// the view. Keys reach commands only through the frame's accelerator table.
+// the view. The toolbars dock on any side of the view, float in their own small windows
+// and dock again, all through the toolkit's docking manager; menu items show the image of
+// the toolbar button with the same command. Keys reach commands only through the frame's
+// accelerator table.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include "datasource/gui/DataViewBar.h"
 #include "platform/Types.h"
 
+class wxAuiToolBar;
 class wxComboBox;
-class wxToolBar;
 class wxStatusBar;
 class wxPanel;
 class CTabrinoDoc;
@@ -29,9 +34,11 @@ public:
 
     CTabrinoView *GetActiveView() const { return m_view; }
     wxComboBox *GetZoomBox() const { return m_zoomBox; }
-    wxToolBar *GetCoolBar() const { return m_coolBar; }
-    wxToolBar *GetFileBar() const { return m_fileBar; }
-    wxToolBar *GetObjectBar() const { return m_objectBar; }
+    wxAuiToolBar *GetCoolBar() const { return m_coolBar; }
+    wxAuiToolBar *GetFileBar() const { return m_fileBar; }
+    wxAuiToolBar *GetObjectBar() const { return m_objectBar; }
+    // The docking manager of the three bars (their panes are named "cool", "file", "objects").
+    wxAuiManager &GetDockManager() { return m_dock; }
     // The record browser's bar: held, never created by the program itself.
     CDataViewBar &GetDataViewBar() { return m_wndDataViewBar; }
     wxWindow *GetBarHost() const;
@@ -57,14 +64,20 @@ private:
     void OnDropFiles(wxDropFilesEvent &e);
     void OnIdle(wxIdleEvent &e);
     bool BuildZoomBox();
+    void DockBars();
+    // Each menu item whose command has a toolbar button takes that button's image.
+    void ShowToolbarImagesInMenus(wxMenuBar *menu);
+    void ShowPanes(std::initializer_list<wxWindow *> bars, bool show);
+    bool IsPaneShown(wxWindow *bar);
 
     CTabrinoApp *m_app;
     CTabrinoDoc *m_document;
     CTabrinoView *m_view = nullptr;
     wxPanel *m_client = nullptr;
-    wxToolBar *m_coolBar = nullptr;
-    wxToolBar *m_fileBar = nullptr;
-    wxToolBar *m_objectBar = nullptr;
+    wxAuiManager m_dock;
+    wxAuiToolBar *m_coolBar = nullptr;
+    wxAuiToolBar *m_fileBar = nullptr;
+    wxAuiToolBar *m_objectBar = nullptr;
     wxComboBox *m_zoomBox = nullptr;
     wxWindow *m_viewHost = nullptr;
     int m_recentPosition = -1;  // where the recent-file list starts in the File menu

@@ -8,6 +8,7 @@
 
 #include "app/CardPrintDialog.h"
 #include "app/DriverPrint.h"
+#include "app/PrintSetup.h"
 #include "app/PrintingReportMessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/SystemPrinters.h"
@@ -55,8 +56,10 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     const int records = GetDataRecordCount();
     const int maximum = records < 3 ? 1 : records - 1;
     CCardPrintDialog dialog;
+    // The dialog starts from the printer of the print setup (or the last job), else the
+    // system's default.
     const SystemPrinters printers = ListSystemPrinters();
-    dialog.SetPrinters(printers.names, printers.defaultIndex);
+    dialog.SetPrinters(printers.names, OfferedPrinter(printers));
     if (dialog.DoModal(ctx.mainWindow) != IDOK) {
         EndCommand(ctx.mainWindow);
         return;
@@ -65,6 +68,8 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     CString title = ctx.title.Left(31);
     CString printer = dialog.GetPrinterName();
     WriteSettingText(kSectionProgram, L"DRIVER NAME", CString(printer).MakeLower());
+    if (!printer.IsEmpty())
+        SetCurrentSystemPrinter(printer);
 
     const RecordRange range =
         ComputeRecordRange(dialog.m_nRange, maximum, GetCurrentRecordNumber(), dialog.GetPrintCount());
@@ -74,6 +79,17 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     auto *box = new CPrintingReportMessageBox(ctx.view);
     _stPrintStatus status;
     status.copies = dialog.GetCopies();
+    // The view points at the record while the job runs, and at nothing once it has ended.
+    struct StatusShown {
+        _stPrintStatus **slot;
+        ~StatusShown()
+        {
+            if (slot)
+                *slot = nullptr;
+        }
+    } shown{ctx.printStatus};
+    if (ctx.printStatus)
+        *ctx.printStatus = &status;
     editor.SetCurrentSide(0);
     box->PrepareReport(status);
     const int mode = dialog.m_nPrintMethod;

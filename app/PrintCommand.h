@@ -16,6 +16,7 @@ struct PrintCommandContext {
     CTabrinoEditor *editor = nullptr;
     CString title;                  // the document's title (the main window's text without one)
     int *printMode = nullptr;       // the view's m_printMode: the route of the running job
+    _stPrintStatus **printStatus = nullptr; // the view's m_pPrintStatus: the running job's record
 };
 
 // Runs the whole command: dialog, job and closing report.

@@ -19,6 +19,7 @@ void InstallPrintRoad()
         else if (auto *frame = dynamic_cast<wxTopLevelWindow *>(ctx.mainWindow))
             ctx.title = CString(frame->GetTitle().ToStdWstring());
         ctx.printMode = &view.m_printMode;
+        ctx.printStatus = &view.m_pPrintStatus;
         RunPrintCommand(ctx);
     });
 }

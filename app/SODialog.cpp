@@ -1,8 +1,30 @@
 #include "app/SODialog.h"
 
+#include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/DialogKeys.h"
+#include "platform/gui/WxWindowPeer.h"
+
+namespace {
+
+// An icon of the program's resources by its number, or null when there is none.
+platform::Raster *LoadIconResource(UINT id)
+{
+    wxXmlResource *res = wxXmlResource::Get();
+    const wxString name = wxString::Format("%u", id);
+    if (!res->GetResourceNode(name)) return nullptr;  // asked first: a miss would be logged
+    const wxImage image = res->LoadBitmap(name).ConvertToImage();
+    if (!image.IsOk()) return nullptr;
+    auto *icon = new platform::Raster(image.GetWidth(), image.GetHeight(), 32);
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            icon->SetPixel(x, y, RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)),
+                           image.HasAlpha() ? image.GetAlpha(x, y) : 255);
+    return icon;
+}
+
+} // namespace
 
 CSODialog::CSODialog(UINT templateId, wxWindow *parent) : m_templateId(templateId), m_parent(parent)
 {
@@ -26,6 +48,7 @@ bool CSODialog::MakeWindow(wxWindow *parent)
         return false;
     }
     m_dialog = dialog;
+    m_face.Attach(std::make_unique<platform::WxWindowFace>(m_dialog), nullptr, WS_VISIBLE);
     // The toolkit destroys a top-level window later, from its idle time: every handler
     // checks that this object still stands before it touches it.
     const std::shared_ptr<bool> alive = m_alive;
@@ -40,7 +63,7 @@ bool CSODialog::MakeWindow(wxWindow *parent)
     });
     m_dialog->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent &e) {
         e.Skip();
-        if (*alive && e.GetWindow() == m_dialog) m_dialog = nullptr;
+        if (*alive && e.GetWindow() == m_dialog) ForgetWindow();
     });
     app::PressDefaultOnEnter(*m_dialog, wxID_OK);
     OnInitDialog();
@@ -67,11 +90,18 @@ BOOL CSODialog::ShowWindow(int cmd)
     return was ? TRUE : FALSE;
 }
 
+void CSODialog::ForgetWindow()
+{
+    m_banner.DestroyWindow();
+    m_face.DestroyWindow();
+    m_dialog = nullptr;
+}
+
 void CSODialog::DestroyWindow()
 {
     if (!m_dialog) return;
     wxDialog *d = m_dialog;
-    m_dialog = nullptr;
+    ForgetWindow();
     d->Destroy();
 }
 
@@ -103,8 +133,10 @@ void CSODialog::OnSize(UINT, int, int)
     if (m_banner.IsWindow()) m_banner.UpdateSize();
 }
 
-void CSODialog::SetBannerInfo(const CString &title, const CString &caption)
+void CSODialog::SetBannerInfo(platform::Raster *icon, const CString &title, const CString &caption)
 {
+    if (!icon) icon = LoadIconResource(155);
+    m_banner.SetIcon(icon, KCSB_ICON_START | KCSB_ICON_CENTER, TRUE);
     m_banner.SetTitle(title);
     m_banner.SetCaption(caption);
 }

@@ -31,6 +31,8 @@ public:
     BOOL IsWindowVisible() const { return m_dialog && m_dialog->IsShown(); }
     void DestroyWindow();
     wxDialog *GetDialog() const { return m_dialog; }
+    // The dialog's window as a CWnd (the banner's parent); null before it is made.
+    CWnd *GetDialogWnd() { return m_face.IsWindow() ? &m_face : nullptr; }
     // A control of the template by its id.
     wxWindow *GetDlgItem(int id) const;
 
@@ -38,7 +40,9 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     void EndDialog(int result);
 
-    void SetBannerInfo(const CString &title, const CString &caption);
+    // Without an icon the banner takes icon resource 155 (the program has none). The banner
+    // owns the icon.
+    void SetBannerInfo(platform::Raster *icon, const CString &title, const CString &caption);
     CKCSideBannerWnd &GetBanner() { return m_banner; }
 
 protected:
@@ -50,10 +54,13 @@ protected:
 
 private:
     bool MakeWindow(wxWindow *parent);
+    // The banner and the dialog's CWnd go with the dialog's window.
+    void ForgetWindow();
 
     UINT m_templateId;
     wxWindow *m_parent;
     wxDialog *m_dialog = nullptr;
+    CWnd m_face;
     CKCSideBannerWnd m_banner;
     int m_bannerPosition = 2;  // kept as the dialogs set it; nothing reads it
     bool m_modal = false;

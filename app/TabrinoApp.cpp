@@ -5,15 +5,16 @@
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
-#include <wx/printdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/DesktopIntegration.h"
 #include "app/DialogsInstall.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommand.h"
+#include "app/PrintSetup.h"
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
@@ -70,6 +71,7 @@ void LoadTabrinoResources()
     loaded = true;
     wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
+    wxXmlResource::Get()->AddHandler(new wxAuiToolBarXmlHandler);
     for (const NamedId &n : kCommandNames) wxXmlResource::GetXRCID(n.name, WxId(n.id));
     InitXmlResource();
 }
@@ -246,12 +248,7 @@ void CTabrinoApp::OnFileOpen()
     OpenDocumentFile(dialog.GetPath());
 }
 
-void CTabrinoApp::OnFilePrintSetup()
-{
-    static wxPageSetupDialogData data;
-    wxPageSetupDialog dialog(m_frame, &data);
-    if (dialog.ShowModal() == wxID_OK) data = dialog.GetPageSetupDialogData();
-}
+void CTabrinoApp::OnFilePrintSetup() { app::RunPrintSetup(m_frame); }
 
 BOOL CTabrinoApp::OpenDocumentFile(const wxString &path)
 {

@@ -9,6 +9,7 @@
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
+#include "platform/TextCodec.h"
 #include "platform/gui/WxWindowPeer.h"
 
 namespace {
@@ -310,6 +311,67 @@ void CTabrinoView::OnEnvironment()
 void CTabrinoView::OnFilePrint()
 {
     if (PrintHandlerSlot()) PrintHandlerSlot()(*this);
+}
+
+namespace {
+
+// At most max bytes of CP949 text, never half of a two-byte character.
+std::string Cp949Prefix(const std::wstring &text, size_t max)
+{
+    std::string bytes = platform::WideToCp949(text);
+    size_t end = 0;
+    while (end < bytes.size()) {
+        const size_t next =
+            end + (static_cast<unsigned char>(bytes[end]) >= 0x81 && end + 1 < bytes.size() ? 2 : 1);
+        if (next > max) break;
+        end = next;
+    }
+    bytes.resize(end);
+    return bytes;
+}
+
+} // namespace
+
+LRESULT CTabrinoView::SendCopyDataA(HWND target, uintptr_t value, const CString &text)
+{
+    constexpr size_t kBuffer = 260;
+    const std::string bytes = Cp949Prefix(FormatString(L"%s", text.c_str()).str(), kBuffer - 1);
+    COPYDATASTRUCT data;
+    data.dwData = value;
+    data.cbData = static_cast<DWORD>(bytes.size() + 1);
+    data.lpData = bytes.c_str();
+    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                         reinterpret_cast<LPARAM>(&data));
+}
+
+LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString &text)
+{
+    const CString formatted = FormatString(L"%s", text.c_str());
+    COPYDATASTRUCT data;
+    data.dwData = value;
+    data.cbData = static_cast<DWORD>((formatted.GetLength() + 1) * sizeof(wchar_t));
+    data.lpData = formatted.c_str();
+    return ::SendMessage(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                         reinterpret_cast<LPARAM>(&data));
+}
+
+HWND FindProcessWindow(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(wnd, &owner);
+            if (owner != s->processId) return TRUE;
+            s->found = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void CTabrinoView::OnCardHorizontal()

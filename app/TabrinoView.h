@@ -18,9 +18,7 @@ class wxComboBox;
 class CTabrinoDoc;
 class CDiagramEntity;
 
-namespace app {
-struct PrintStatus;
-}
+struct _stPrintStatus;
 
 // The ruler thickness and the corner box's size.
 constexpr int kRulerSize = 24;
@@ -29,6 +27,9 @@ constexpr int kRulerSize = 24;
 // QR code), or null while that object type does not exist. Each object type fills in its
 // own command.
 CDiagramEntity *CreateObjectForCommand(UINT commandId);
+
+// The first top-level window of a process, or null.
+HWND FindProcessWindow(DWORD processId);
 
 class CTabrinoView : public CWnd {
 public:
@@ -95,8 +96,15 @@ public:
     static void SetFormDialog(ViewDialog dialog);
     static void SetEnvironmentDialog(ViewDialog dialog);
 
-    // The running print job's status record and route.
-    app::PrintStatus *m_pPrintStatus = nullptr;
+    // Sends text to another window as WM_COPYDATA with value as its dwData, the text with
+    // its terminating zero as the data; answers the receiver's result (0 for a window that
+    // is gone). The A form sends the 8-bit code page's bytes, at most 260 with the zero,
+    // cut between characters; the W form the program's wide characters.
+    LRESULT SendCopyDataA(HWND target, uintptr_t value, const CString &text);
+    LRESULT SendCopyDataW(HWND target, uintptr_t value, const CString &text);
+
+    // The running print job's status record (null between jobs) and route.
+    _stPrintStatus *m_pPrintStatus = nullptr;
     int m_printMode = 0;
 
 protected:

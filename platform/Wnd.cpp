@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 namespace {
 
 struct Posted {
@@ -17,7 +19,8 @@ struct Posted {
 // All windows live on the user-interface thread, as in the Windows build.
 struct WindowWorld {
     WindowPeerFactory factory;
-    std::set<const CWnd *> live;
+    std::vector<const CWnd *> live;  // in the order they were made
+    bool IsLive(const CWnd *wnd) const { return std::find(live.begin(), live.end(), wnd) != live.end(); }
     std::deque<Posted> posted;
     std::function<void()> waker;
     bool wakePending = false;
@@ -88,6 +91,34 @@ DWORD GetMessagePos()
     return static_cast<DWORD>(MAKELPARAM(p.x, p.y));
 }
 
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!proc) return FALSE;
+    // A copy: the callback may make or destroy windows.
+    const std::vector<const CWnd *> windows = World().live;
+    for (const CWnd *wnd : windows) {
+        if (!World().IsLive(wnd) || wnd->GetParent()) continue;
+        if (!proc(const_cast<CWnd *>(wnd), lParam)) return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+DWORD GetWindowThreadProcessId(HWND wnd, DWORD *processId)
+{
+    const bool live = wnd && World().IsLive(wnd);
+    if (processId) *processId = live ? GetCurrentProcessId() : 0;
+    // Windows live on the main thread, whose thread id is the process id.
+    return live ? GetCurrentProcessId() : 0;
+}
+
+LRESULT SendMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!wnd || !World().IsLive(wnd)) return 0;
+    return wnd->SendMessage(message, wParam, lParam);
+}
+
 UINT RegisterWindowMessage(const wchar_t *name)
 {
     if (!name || !*name) return 0;
@@ -108,7 +139,7 @@ void DeliverPostedMessages()
     while (!w.posted.empty()) {
         Posted p = w.posted.front();
         w.posted.pop_front();
-        if (w.live.count(p.target)) p.target->WindowProc(p.message, p.wParam, p.lParam);
+        if (w.IsLive(p.target)) p.target->WindowProc(p.message, p.wParam, p.lParam);
     }
 }
 
@@ -275,7 +306,7 @@ CWnd::~CWnd()
     if (w.focus == this) w.focus = nullptr;
     std::erase_if(w.posted, [this](const Posted &p) { return p.target == this; });
     std::erase(w.dispatching, this);
-    w.live.erase(this);
+    std::erase(w.live, this);
     if (m_peer) m_peer->Destroy();
     m_peer.reset();
     m_hWnd = nullptr;
@@ -294,7 +325,7 @@ BOOL CWnd::Create(const wchar_t * /*className*/, const wchar_t * /*windowName*/,
     m_clientSize = r.Size();
     m_scroll[0] = m_scroll[1] = SCROLLINFO();
     m_hWnd = this;
-    World().live.insert(this);
+    World().live.push_back(this);
     if (World().factory) m_peer = World().factory(*this, parent, style, r, id);
     CSize client = GetClientRect().Size();
     WindowProc(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
@@ -308,7 +339,7 @@ void CWnd::Attach(std::unique_ptr<IWindowPeer> peer, CWnd *parent, DWORD style, 
     m_style = style;
     m_id = id;
     m_hWnd = this;
-    World().live.insert(this);
+    World().live.push_back(this);
 }
 
 BOOL CWnd::DestroyWindow()
@@ -318,7 +349,7 @@ BOOL CWnd::DestroyWindow()
     if (w.capture == this) w.capture = nullptr;
     if (w.focus == this) w.focus = nullptr;
     std::erase_if(w.posted, [this](const Posted &p) { return p.target == this; });
-    w.live.erase(this);
+    std::erase(w.live, this);
     if (m_peer) m_peer->Destroy();
     m_peer.reset();
     m_hWnd = nullptr;

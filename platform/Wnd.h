@@ -38,7 +38,7 @@ enum : UINT {
     WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005,
     WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_SETREDRAW = 0x000B, WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010, WM_ERASEBKGND = 0x0014, WM_SETCURSOR = 0x0020, WM_GETDLGCODE = 0x0087,
-    WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_COMMAND = 0x0111,
+    WM_COPYDATA = 0x004A, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113, WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115, WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
     WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206,
@@ -198,6 +198,27 @@ SHORT GetAsyncKeyState(int vk);
 SHORT GetKeyState(int vk);
 // Screen position of the mouse for the message being handled, packed as Win32 does.
 DWORD GetMessagePos();
+
+// ---------------------------------------------------------------------------------------------
+// Windows of the process. Every window lives in this process, on its main thread; a window
+// without a parent is a top-level one.
+
+// WM_COPYDATA's lParam. lpData stays the sender's: the receiver reads it during the call.
+struct COPYDATASTRUCT {
+    uintptr_t dwData = 0;
+    DWORD cbData = 0;
+    const void *lpData = nullptr;
+};
+
+using WNDENUMPROC = BOOL (*)(HWND wnd, LPARAM lParam);
+// Calls proc for each top-level window, oldest first, until it answers FALSE (then FALSE).
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
+DWORD GetCurrentProcessId();
+// The thread that owns a live window (the main one) and, through processId, its process;
+// 0 for a window that is not (or no longer) there.
+DWORD GetWindowThreadProcessId(HWND wnd, DWORD *processId);
+// Synchronous, as CWnd::SendMessage; a window that is gone answers 0 without a call.
+LRESULT SendMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------
 // Registered messages: the same name answers the same id (0xC000 upwards) within the process.

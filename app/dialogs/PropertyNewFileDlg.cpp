@@ -30,8 +30,9 @@ void CPropertyNewFileDlg::SetUpSpins()
         CNumSpinCtrl &spin = AddSpin(f.edit, f.spin);
         spin.SetPrecision(1);
         spin.SetTrimTrailingZeros(FALSE);
+        // The paper's arrows step within what OK accepts; the hidden margins keep 0..100.
         const bool paper = f.edit == IDC_PAPER_WIDTH || f.edit == IDC_PAPER_HEIGHT;
-        spin.SetLimits(paper ? kMinPaperMm : 0.0, 100.0, 1.0);
+        spin.SetLimits(paper ? kMinPaperMm : 0.0, paper ? kMaxPaperMm : 100.0, 1.0);
         spin.SetDisplayFormat(L"%d mm");
         spin.SetPos(this->*f.value);
         // The up-down writes its edit as a plain whole number.

@@ -1,6 +1,6 @@
 // CPropertyNewFileDlg: the paper of a new label or of a paper reset (template 203), width
-// and height in whole millimetres. The edits show the plain number, also above the arrows'
-// 100; OK pulls both onto 1..1000 mm.
+// and height in whole millimetres. The arrows step from the number shown and OK pulls a
+// typed number onto the same 1..1000 mm.
 #pragma once
 
 #include "app/dialogs/DialogModel.h"

@@ -1,7 +1,12 @@
 #include "datasource/gui/LedButton.h"
 
+#include <cwchar>
+
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/xrc/xmlres.h>
+
+#include "platform/gui/WxDC.h"
 
 namespace {
 COLORREF SystemColor(wxSystemColour which)
@@ -18,10 +23,21 @@ CLedButton::LedData DefaultState()
 {
     return {SystemColor(wxSYS_COLOUR_BTNTEXT), SystemColor(wxSYS_COLOUR_BTNFACE), wxBitmap()};
 }
+// The control's font as the drawing surface takes it.
+LOGFONT LogFontOf(const wxFont &font)
+{
+    LOGFONT lf;
+    lf.lfHeight = -font.GetPixelSize().y;
+    lf.lfWeight = font.GetWeight() >= wxFONTWEIGHT_BOLD ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
+    std::wcsncpy(lf.lfFaceName, font.GetFaceName().wc_str(), LF_FACESIZE - 1);
+    return lf;
+}
 } // namespace
 
-CLedButton::CLedButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, bool iconAtRight)
-    : wxControl(parent, id, pos, size, wxBORDER_NONE), m_iconAtRight(iconAtRight), m_blink(this)
+CLedButton::CLedButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size,
+                       DWORD buttonStyle)
+    : wxControl(parent, id, pos, size, wxBORDER_NONE), m_buttonStyle(buttonStyle), m_blink(this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_states.assign(2, DefaultState());
@@ -79,6 +95,28 @@ BOOL CLedButton::SetIcon(UINT state, const wxBitmap &icon)
     return icon.IsOk() ? TRUE : FALSE;
 }
 
+BOOL CLedButton::SetIcon(UINT state, UINT iconId, int cx, int cy)
+{
+    if (state >= m_states.size()) return FALSE;
+    // Asked only when it exists: the toolkit reports a missing resource as an error.
+    wxXmlResource *res = wxXmlResource::Get();
+    const wxString name = wxString::Format("%u", iconId);
+    wxBitmap icon;
+    if (res->GetResourceNode(name)) icon = res->LoadBitmap(name);
+    if (icon.IsOk() && (cx > 0 || cy > 0)) {
+        const wxImage image = icon.ConvertToImage();
+        icon = wxBitmap(image.Scale(cx > 0 ? cx : image.GetWidth(), cy > 0 ? cy : image.GetHeight(),
+                                    wxIMAGE_QUALITY_HIGH));
+    }
+    return SetIcon(state, icon);
+}
+
+void CLedButton::SetIcons(UINT iconState0, UINT iconState1)
+{
+    if (iconState0) SetIcon(0, iconState0, 0, 0);
+    if (iconState1) SetIcon(1, iconState1, 0, 0);
+}
+
 void CLedButton::FreeIcon(UINT state)
 {
     if (state < m_states.size()) m_states[state].icon = wxBitmap();
@@ -90,6 +128,20 @@ void CLedButton::ResetColors(BOOL redraw)
         d.text = SystemColor(wxSYS_COLOUR_BTNTEXT);
         d.background = SystemColor(wxSYS_COLOUR_BTNFACE);
     }
+    if (redraw) Refresh();
+}
+
+void CLedButton::SetTextColor(UINT state, COLORREF text, BOOL redraw)
+{
+    if (state >= m_states.size()) return;
+    m_states[state].text = text;
+    if (redraw) Refresh();
+}
+
+void CLedButton::SetBackgroundColor(UINT state, COLORREF background, BOOL redraw)
+{
+    if (state >= m_states.size()) return;
+    m_states[state].background = background;
     if (redraw) Refresh();
 }
 
@@ -142,28 +194,46 @@ void CLedButton::DrawItem(wxDC &dc, const wxRect &rect)
     DrawBackground(dc, rect);
     const bool known = m_state < m_states.size();
     const wxBitmap icon = known ? m_states[m_state].icon : wxBitmap();
-    wxRect textArea = rect;
-    if (icon.IsOk()) {
-        const int y = rect.y + (rect.height - icon.GetHeight()) / 2;
-        const int x = m_iconAtRight ? rect.GetRight() + 1 - icon.GetWidth() : rect.x;
-        dc.DrawBitmap(disabled ? icon.ConvertToDisabled() : icon, x, y, true);
-        if (m_iconAtRight)
-            textArea.width = x - 3 - rect.x;
-        else {
-            textArea.x = x + icon.GetWidth() + 3;
-            textArea.width = rect.GetRight() + 1 - textArea.x;
-        }
-    }
-    const wxString label = GetLabel();
-    if (label.empty() || textArea.width <= 0) return;
+    const int iconWidth = icon.IsOk() ? icon.GetWidth() : 0;
+
+    // The icon at one edge, centred vertically; the text beside it, 3 pixels off.
+    CRect text(rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1);
+    const bool iconAtRight = (m_buttonStyle & BS_LEFTTEXT) != 0;
+    const int iconX = iconAtRight ? text.right - iconWidth : text.left;
+    if (iconAtRight)
+        text.right = iconX - 3;
+    else
+        text.left = iconX + iconWidth + 3;
+    if (icon.IsOk())
+        dc.DrawBitmap(disabled ? icon.ConvertToDisabled() : icon, iconX,
+                      rect.y + (rect.height - icon.GetHeight()) / 2, true);
+
+    const CString label(GetLabel().ToStdWstring());
+    if (label.IsEmpty() || text.Width() <= 0) return;
+    UINT align = DT_LEFT;
+    if ((m_buttonStyle & BS_CENTER) == BS_CENTER)
+        align = DT_CENTER;
+    else if (m_buttonStyle & BS_RIGHT)
+        align = DT_RIGHT;
+    platform::WxDC cdc(dc);
+    cdc.SelectFont(LogFontOf(GetFont()));
+    cdc.SetBkMode(TRANSPARENT);
+    // The wrapped block, measured and then centred in the text area's height.
+    CRect block = text;
+    cdc.DrawText(label, block, DT_CALCRECT | DT_WORDBREAK | DT_VCENTER);
+    const int height = block.Height();
+    block = text;
+    block.top = text.top + (text.Height() - height) / 2;
+    block.bottom = block.top + height;
+    const UINT format = DT_WORDBREAK | DT_NOCLIP | align;
     if (disabled) {
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHILIGHT));
-        wxRect shifted = textArea;
-        shifted.Offset(1, 1);
-        dc.DrawLabel(label, shifted, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+        cdc.SetTextColor(platform::FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHILIGHT)));
+        CRect shifted = block;
+        shifted.OffsetRect(1, 1);
+        cdc.DrawText(label, shifted, format);
+        cdc.SetTextColor(platform::FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
     } else {
-        dc.SetTextForeground(ToWx(GetTextColor(m_state)));
+        cdc.SetTextColor(GetTextColor(m_state));
     }
-    dc.DrawLabel(label, textArea, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    cdc.DrawText(label, block, format);
 }

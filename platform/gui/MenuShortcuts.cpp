@@ -14,12 +14,22 @@ namespace {
 struct GtkCalls {
     using GetChild = void *(*)(void *bin);
     using SetAccel = void (*)(void *accelLabel, unsigned key, unsigned mods);
+    using GetType = size_t (*)();
+    using IsA = int (*)(void *instance, size_t type);
+    using SetAlwaysShow = void (*)(void *imageMenuItem, int always);
     GetChild getChild = nullptr;
     SetAccel setAccel = nullptr;
+    GetType imageMenuItemType = nullptr;
+    IsA isA = nullptr;
+    SetAlwaysShow setAlwaysShowImage = nullptr;
     GtkCalls()
     {
         getChild = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
         setAccel = reinterpret_cast<SetAccel>(dlsym(RTLD_DEFAULT, "gtk_accel_label_set_accel"));
+        imageMenuItemType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_type"));
+        isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        setAlwaysShowImage =
+            reinterpret_cast<SetAlwaysShow>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_set_always_show_image"));
     }
 };
 
@@ -54,7 +64,33 @@ void ShowShortcut(wxMenuItem *item, const wxString &shortcut)
 #endif
 }
 
+void ShowImage(wxMenuItem *item)
+{
+#ifdef __WXGTK__
+    const GtkCalls &gtk = Gtk();
+    void *widget = item->GetMenuItem();
+    if (!widget || !gtk.imageMenuItemType || !gtk.isA || !gtk.setAlwaysShowImage) return;
+    if (gtk.isA(widget, gtk.imageMenuItemType())) gtk.setAlwaysShowImage(widget, 1);
+#else
+    (void)item;
+#endif
+}
+
+void ShowMenuImages(wxMenu *menu)
+{
+    for (wxMenuItem *item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) ShowMenuImages(item->GetSubMenu());
+        else if (item->GetBitmapBundle().IsOk()) ShowImage(item);
+    }
+}
+
 } // namespace
+
+void ShowMenuImages(wxMenuBar *bar)
+{
+    if (!bar) return;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) ShowMenuImages(bar->GetMenu(i));
+}
 
 void MakeMenuShortcutsDisplayOnly(wxMenu *menu)
 {

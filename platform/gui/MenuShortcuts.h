@@ -14,4 +14,8 @@ namespace platform {
 void MakeMenuShortcutsDisplayOnly(wxMenuBar *bar);
 void MakeMenuShortcutsDisplayOnly(wxMenu *menu);
 
+// Items that carry an image show it, whatever the desktop's setting for menu images (GTK
+// hides them by default).
+void ShowMenuImages(wxMenuBar *bar);
+
 } // namespace platform

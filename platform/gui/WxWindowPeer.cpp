@@ -439,11 +439,61 @@ void WxWindowPeer::Destroy()
     w->Destroy();
 }
 
+CSize WxWindowFace::GetClientSize() const
+{
+    if (!m_window) return {};
+    const wxSize s = m_window->GetClientSize();
+    return CSize(s.x, s.y);
+}
+
+void WxWindowFace::Move(const CRect &r)
+{
+    if (m_window) m_window->SetSize(r.left, r.top, r.Width(), r.Height());
+}
+
+void WxWindowFace::Show(bool show)
+{
+    if (m_window) m_window->Show(show);
+}
+
+void WxWindowFace::Invalidate(const CRect *rect)
+{
+    if (!m_window) return;
+    if (!rect) {
+        m_window->Refresh(false);
+        return;
+    }
+    CRect r = *rect;
+    r.NormalizeRect();
+    const wxRect wr(r.left, r.top, r.Width(), r.Height());
+    m_window->Refresh(false, &wr);
+}
+
+void WxWindowFace::Update()
+{
+    if (m_window) m_window->Update();
+}
+
+CPoint WxWindowFace::ClientToScreen(CPoint p) const
+{
+    if (!m_window) return p;
+    const wxPoint s = m_window->ClientToScreen(wxPoint(p.x, p.y));
+    return CPoint(s.x, s.y);
+}
+
+CPoint WxWindowFace::ScreenToClient(CPoint p) const
+{
+    if (!m_window) return p;
+    const wxPoint c = m_window->ScreenToClient(wxPoint(p.x, p.y));
+    return CPoint(c.x, c.y);
+}
+
 wxWindow *WxWindowOf(const CWnd *wnd)
 {
     if (!wnd) return nullptr;
-    auto *peer = dynamic_cast<WxWindowPeer *>(wnd->GetPeer());
-    return peer ? peer->Window() : nullptr;
+    if (auto *peer = dynamic_cast<WxWindowPeer *>(wnd->GetPeer())) return peer->Window();
+    if (auto *face = dynamic_cast<WxWindowFace *>(wnd->GetPeer())) return face->Window();
+    return nullptr;
 }
 
 void InstallWxWindowPeers()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "platform/Wnd.h"
@@ -47,7 +48,27 @@ private:
     SCROLLINFO m_bars[2];
 };
 
-// The wx window of a CWnd that has a wx peer, else null.
+// A CWnd face for a window the toolkit made itself (a dialog from its template): the CWnd
+// reads its size, places it and hosts child windows in it. The window stays its maker's;
+// destroying the face leaves it standing.
+class WxWindowFace : public IWindowPeer {
+public:
+    explicit WxWindowFace(wxWindow *window) : m_window(window) {}
+    wxWindow *Window() const { return m_window.get(); }
+
+    CSize GetClientSize() const override;
+    void Move(const CRect &rectInParent) override;
+    void Show(bool show) override;
+    void Invalidate(const CRect *rect) override;
+    void Update() override;
+    CPoint ClientToScreen(CPoint p) const override;
+    CPoint ScreenToClient(CPoint p) const override;
+
+private:
+    wxWeakRef<wxWindow> m_window;
+};
+
+// The wx window of a CWnd that has a wx peer or face, else null.
 wxWindow *WxWindowOf(const CWnd *wnd);
 
 // Windows created through CWnd::Create get a wx peer under their parent's wx window; posted

@@ -8,7 +8,7 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
+#include <wx/aui/auibar.h>
 
 #include "AppFixture.h"
 #include "app/DesktopIntegration.h"
@@ -37,18 +37,19 @@ TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar)
     EXPECT_EQ(bar->GetLabel(WxId(ID_FILE_SAVE_AS)), wxString::FromUTF8("다른 이름으로 저장(&A)..."));
 
     struct Bar {
-        wxToolBar *bar;
+        wxAuiToolBar *bar;
         size_t tools;
     } bars[] = {{frame->GetCoolBar(), 4}, {frame->GetFileBar(), 10}, {frame->GetObjectBar(), 11}};
     for (const Bar &b : bars) {
         ASSERT_NE(b.bar, nullptr);
         EXPECT_TRUE(b.bar->IsShownOnScreen());
-        EXPECT_EQ(b.bar->GetToolsCount(), b.tools);
+        EXPECT_EQ(b.bar->GetToolCount(), b.tools);
     }
     // The cool bar reads: zoom out, zoom box, separator, zoom in.
-    EXPECT_EQ(frame->GetCoolBar()->GetToolByPos(0)->GetId(), WxId(ID_ZOOM_OUT));
-    EXPECT_EQ(frame->GetCoolBar()->GetToolByPos(1)->GetControl(), frame->GetZoomBox());
-    EXPECT_EQ(frame->GetCoolBar()->GetToolByPos(3)->GetId(), WxId(ID_ZOOM_IN));
+    EXPECT_EQ(frame->GetCoolBar()->FindToolByIndex(0)->GetId(), WxId(ID_ZOOM_OUT));
+    EXPECT_EQ(frame->GetCoolBar()->FindToolByIndex(1)->GetWindow(), frame->GetZoomBox());
+    EXPECT_EQ(frame->GetCoolBar()->FindToolByIndex(2)->GetKind(), wxITEM_SEPARATOR);
+    EXPECT_EQ(frame->GetCoolBar()->FindToolByIndex(3)->GetId(), WxId(ID_ZOOM_IN));
 
     wxComboBox *zoom = frame->GetZoomBox();
     ASSERT_NE(zoom, nullptr);

@@ -2,6 +2,7 @@
 // CUPS PDF queue that tests/app_print/start-cups.sh sets up; the PDF is rasterised with
 // pdftoppm and the box and the text are looked for where the label puts them.
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +11,22 @@
 #include <set>
 #include <thread>
 
+#include <wx/choice.h>
+#include <wx/cmndata.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/xrc/xmlres.h>
 
 #include "../headless/JobFixture.h"
+#include "ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/DriverPrint.h"
+#include "app/PrintCommand.h"
+#include "app/PrintSetup.h"
 #include "app/SystemPrinters.h"
+#include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramQRCode.h"
 #include "peers/QrReader.h"
@@ -261,4 +271,119 @@ TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport)
 
     std::error_code ec;
     fs::remove(WaitForNewPdf(outdir, before), ec);
+}
+
+namespace {
+
+// The first page's size in points as a viewer shows it (its rotation applied).
+wxSize ShownPageSize(const std::string &pdf)
+{
+    const std::string command = "pdfinfo '" + pdf + "'";
+    FILE *out = popen(command.c_str(), "r");
+    if (!out)
+        return {};
+    double w = 0, h = 0;
+    int rotation = 0;
+    char line[512];
+    while (fgets(line, sizeof line, out)) {
+        std::sscanf(line, "Page size: %lf x %lf", &w, &h);
+        std::sscanf(line, "Page rot: %d", &rotation);
+    }
+    pclose(out);
+    if (rotation % 180 != 0)
+        std::swap(w, h);
+    return wxSize(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+}
+
+wxString Choices(wxChoice *choice)
+{
+    wxString all;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        all += "[" + choice->GetString(i) + "]";
+    return all;
+}
+
+void Choose(wxChoice *choice, const wxString &item)
+{
+    ASSERT_NE(choice->FindString(item), wxNOT_FOUND) << item << " among " << Choices(choice);
+    choice->SetStringSelection(item);
+    wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+    e.SetEventObject(choice);
+    e.SetInt(choice->GetSelection());
+    choice->GetEventHandler()->ProcessEvent(e);
+}
+
+} // namespace
+
+// "인쇄 설정": the printer, paper and orientation chosen there are where the print dialog
+// starts and what the job's page is; the PDF from the queue has that page.
+TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage)
+{
+    WriteSettings("[PROGRAM]\nPRINTING_MODE=0\n");
+    auto *view = new wxPanel(frame);
+    // The sheet stays upright; a landscape page lies on it turned, so the label drawn at the
+    // page's top left lands at the sheet's bottom left.
+    const struct {
+        const char *paper;
+        bool landscape;
+        wxSize points;
+    } cases[] = {{"A5 sheet, 148 x 210 mm", true, {421, 595}}, {"Letter, 8 1/2 x 11 in", false, {612, 792}}};
+    for (const auto &c : cases) {
+        WhenDialogIsUp setup("인쇄 설정", [&](wxDialog &d) {
+            Choose(XRCCTRL(d, "1139", wxChoice), wxString(queue));
+            Choose(XRCCTRL(d, "1137", wxChoice), c.paper);
+            XRCCTRL(d, c.landscape ? "1057" : "1056", wxRadioButton)->SetValue(true);
+            Press(d, wxID_OK);
+        });
+        ASSERT_EQ(app::RunPrintSetup(frame), IDOK) << c.paper;
+        EXPECT_EQ(app::CurrentSystemPrinter(), CString(queue));
+
+        wxString offered;
+        WhenDialogIsUp dialog("인쇄", [&](wxDialog &d) {
+            offered = XRCCTRL(d, "1139", wxChoice)->GetStringSelection();
+            Press(d, wxID_OK);
+        });
+        WhenDialogIsUp report("인쇄중...", [](wxDialog &d) { Press(d, wxID_OK); });
+        const auto before = PdfsIn(outdir);
+        app::PrintCommandContext ctx;
+        ctx.mainWindow = frame;
+        ctx.view = view;
+        ctx.editor = &editor;
+        ctx.title = L"tabrino-print-setup-test";
+        app::RunPrintCommand(ctx);
+        EXPECT_EQ(offered, wxString(queue)) << c.paper;
+
+        const fs::path pdf = WaitForNewPdf(outdir, before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+        EXPECT_EQ(ShownPageSize(pdf.string()), c.points) << c.paper;
+        const fs::path stem = m_home / "setup-page";
+        const std::string raster =
+            "pdftoppm -r 36 -gray -png -singlefile '" + pdf.string() + "' '" + stem.string() + "'";
+        ASSERT_EQ(std::system(raster.c_str()), 0) << raster;
+        std::error_code ec;
+        fs::remove(pdf, ec);
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(stem.string() + ".png"));
+        int top = page.GetHeight(), bottom = -1;
+        for (int y = 0; y < page.GetHeight(); ++y)
+            for (int x = 0; x < page.GetWidth(); ++x)
+                if (page.GetRed(x, y) < 128)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, 0) << "an empty page";
+        if (c.landscape)
+            EXPECT_GT(top, page.GetHeight() / 2) << c.paper;
+        else
+            EXPECT_LT(bottom, page.GetHeight() / 2) << c.paper;
+    }
+
+    // Opened again, the dialog shows what the printer prints with; Cancel keeps it.
+    WhenDialogIsUp again("인쇄 설정", [&](wxDialog &d) {
+        EXPECT_EQ(XRCCTRL(d, "1139", wxChoice)->GetStringSelection(), wxString(queue));
+        EXPECT_EQ(XRCCTRL(d, "1137", wxChoice)->GetStringSelection(), "Letter, 8 1/2 x 11 in");
+        EXPECT_TRUE(XRCCTRL(d, "1056", wxRadioButton)->GetValue());
+        XRCCTRL(d, "1057", wxRadioButton)->SetValue(true);
+        Press(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(app::RunPrintSetup(frame), IDCANCEL);
+    EXPECT_EQ(app::PrinterPageSetup(CString(queue)).GetOrientation(), wxPORTRAIT);
 }

@@ -15,6 +15,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "../headless/JobFixture.h"
+#include "ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/CardPrintDialog.h"
 #include "app/PrintCommand.h"
@@ -23,44 +24,6 @@
 #include "printerlink/zorvek/Transport.h"
 
 namespace {
-
-wxDialog *ModalDialog(const char *utf8Title)
-{
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
-            return d;
-    return nullptr;
-}
-
-// Acts on a dialog once it runs modally: the job in between pumps events too, so the
-// action waits for the dialog rather than for the next event.
-class WhenDialogIsUp : public wxTimer {
-public:
-    WhenDialogIsUp(const char *title, std::function<void(wxDialog &)> act) : m_title(title), m_act(std::move(act))
-    {
-        Start(20);
-    }
-    void Notify() override
-    {
-        if (wxDialog *d = ModalDialog(m_title)) {
-            Stop();
-            m_act(*d);
-        }
-    }
-
-private:
-    const char *m_title;
-    std::function<void(wxDialog &)> m_act;
-};
-
-void Press(wxDialog &dlg, int id)
-{
-    auto *button = dynamic_cast<wxButton *>(dlg.FindWindow(id));
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(e);
-}
 
 class PrintCommandTest : public JobTest {
 protected:
@@ -91,6 +54,7 @@ protected:
         ctx.editor = &editor;
         ctx.title = L"라벨1.LID";
         ctx.printMode = &printMode;
+        ctx.printStatus = &printStatus;
         return ctx;
     }
 
@@ -98,6 +62,7 @@ protected:
     wxPanel *viewWindow = nullptr;
     std::shared_ptr<peers::FakeUsbBackend> backend;
     int printMode = 0;
+    _stPrintStatus *printStatus = nullptr;
 };
 
 TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
@@ -105,6 +70,7 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
     WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
     CString closingReport;
     bool buttonsAtClose = false;
+    int copiesInRecord = 0;
     WhenDialogIsUp dialog("인쇄", [](wxDialog &d) {
         dynamic_cast<wxSpinCtrl *>(d.FindWindow(XRCID("1154")))->SetValue("2");
         Press(d, wxID_OK);
@@ -113,6 +79,8 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
         closingReport = CString(dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdWstring());
         buttonsAtClose = d.FindWindow(wxID_OK)->IsShown() && !d.FindWindow(wxID_CANCEL)->IsShown();
         EXPECT_FALSE(frame->IsEnabled()); // the main window waits for the job
+        // The view sees the running job's record.
+        copiesInRecord = printStatus ? printStatus->copies : -1;
         Press(d, wxID_OK);
     });
 
@@ -125,6 +93,8 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
                                      L"인쇄장치 :  USB\n"));
     EXPECT_TRUE(buttonsAtClose);
     EXPECT_EQ(printMode, app::kRouteUsb);
+    EXPECT_EQ(copiesInRecord, 2);
+    EXPECT_EQ(printStatus, nullptr);
     // The system printer the dialog offered first is kept by name, in lower case.
     const auto printers = app::ListSystemPrinters();
     const CString offered = printers.names.empty() ? CString()

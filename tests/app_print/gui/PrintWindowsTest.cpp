@@ -11,6 +11,7 @@
 #include "../headless/TempHome.h"
 #include "WxTestEnvironment.h"
 #include "app/CardPrintDialog.h"
+#include "app/PrintSetup.h"
 #include "app/PrintingReportMessageBox.h"
 #include "core/TabrinoDoc.h"
 
@@ -187,3 +188,28 @@ TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace)
 }
 
 } // namespace
+
+// Where the print dialog and the print setup start: the printer chosen last, while the
+// system still has it, else the system's default, else the first.
+TEST(PrintSetupChoice, ListsStartFromTheCurrentPrinter)
+{
+    const struct {
+        const wchar_t *current;
+        std::vector<CString> names;
+        int systemDefault;
+        int offered;
+    } cases[] = {
+        {L"", {L"Office", L"Labels"}, 1, 1},      {L"Office", {L"Office", L"Labels"}, 1, 0},
+        {L"Gone", {L"Office", L"Labels"}, -1, 0}, {L"Gone", {L"Office", L"Labels"}, 1, 1},
+        {L"Office", {}, -1, -1},                   {L"", {L"Office"}, 5, 0},
+    };
+    for (const auto &c : cases) {
+        app::SetCurrentSystemPrinter(c.current);
+        app::SystemPrinters printers;
+        printers.names = c.names;
+        printers.defaultIndex = c.systemDefault;
+        EXPECT_EQ(app::OfferedPrinter(printers), c.offered)
+            << CString(c.current).ToUtf8() << " " << c.systemDefault;
+    }
+    app::SetCurrentSystemPrinter(L"");
+}

@@ -26,7 +26,8 @@ public:
         ASSERT_TRUE(wxTheApp->CallOnInit() || true);
         wxInitAllImageHandlers();
         wxXmlResource::Get()->InitAllHandlers();
-        for (const char *file : {"CardPrintDialog.xrc", "PrintingReportMessageBox.xrc"})
+        for (const char *file :
+             {"CardPrintDialog.xrc", "PrintingReportMessageBox.xrc", "PrintSetupDialog.xrc"})
             ASSERT_TRUE(wxXmlResource::Get()->Load(wxString(TABRINO_SOURCE_DIR "/res/") + file)) << file;
         platform::InstallWxMemoryDC();
     }

@@ -13,6 +13,7 @@
 #include "core/TabrinoEditor.h"
 #include "peers/ScopedProgramFolder.h"
 #include "platform/Ini.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -42,14 +43,39 @@ TEST_F(DialogTest, NewFileShowsDefaultsOrThePrefilledSize)
     reset.m_height = 40;
     reset.m_prefilled = 1;
     RunModal(reset, [&] {
-        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_WIDTH), CString(L"210"));  // above the arrows' 100
-        reset.OnSpin(IDC_PAPER_HEIGHT_SPIN, 1);
-        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_HEIGHT), CString(L"41"));
-        reset.OnSpin(IDC_PAPER_WIDTH_SPIN, 1);
-        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_WIDTH), CString(L"100"));
+        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_WIDTH), CString(L"210"));
+        EXPECT_EQ(reset.Controls().Text(IDC_PAPER_HEIGHT), CString(L"40"));
         reset.OnCancel();
     });
     EXPECT_EQ(reset.m_width, 210);  // Cancel keeps what the caller gave
+}
+
+// The arrows step by one millimetre from the number shown, typed or not, and stop where OK
+// would pull a typed number: 1 and 1000.
+TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand)
+{
+    const struct {
+        const wchar_t *shown;
+        int delta;
+        const wchar_t *after;
+    } cases[] = {
+        {L"150", 1, L"151"}, {L"210", -1, L"209"}, {L"150 mm", 1, L"151"}, {L"999", 1, L"1000"},
+        {L"1000", 1, L"1000"}, {L"5000", 1, L"1000"}, {L"2", -1, L"1"}, {L"1", -1, L"1"}, {L"0", -1, L"1"},
+    };
+    for (const auto &c : cases) {
+        for (const int edit : {IDC_PAPER_WIDTH, IDC_PAPER_HEIGHT}) {
+            const int spin = edit == IDC_PAPER_WIDTH ? IDC_PAPER_WIDTH_SPIN : IDC_PAPER_HEIGHT_SPIN;
+            CPropertyNewFileDlg dlg;
+            RunModal(dlg, [&] {
+                dlg.Controls().SetText(edit, c.shown);
+                dlg.OnSpin(spin, c.delta);
+                EXPECT_EQ(dlg.Controls().Text(edit), CString(c.after))
+                    << CString(c.shown).ToUtf8() << " " << edit;
+                dlg.OnOK();
+            });
+            EXPECT_EQ(edit == IDC_PAPER_WIDTH ? dlg.m_width : dlg.m_height, platform::ParseInt(c.after));
+        }
+    }
 }
 
 TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand)
