@@ -1,11 +1,13 @@
 #include "objects/PngBitmap.h"
 
 #include <cstring>
+#include <new>
 
 #include <png.h>
 
 #include "platform/DC.h"
 #include "platform/DebugUtil.h"
+#include "platform/RegularFile.h"
 
 CPngBitmap::CPngBitmap(const char *fileName) : m_fileName(fileName ? fileName : "") {
     m_bitmap = Load();
@@ -22,7 +24,7 @@ platform::SharedRaster CPngBitmap::Load() {
     m_bmpImage.clear();
     std::vector<uint8_t> file;
     std::string why;
-    if (!platform::ReadWholeFile(m_fileName, file, &why)) {
+    if (!platform::ReadRegularFile(m_fileName, file, platform::Raster::kMaxFileBytes, &why)) {
         DebugPrintf("decodeWithState: %s\n", why.c_str());
         return nullptr;
     }
@@ -42,15 +44,24 @@ platform::SharedRaster CPngBitmap::Load() {
     }
     image.format = PNG_FORMAT_RGB;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    m_pixels.resize(size_t(width) * size_t(height) * 3);
-    png_color white = {255, 255, 255};
-    if (!png_image_finish_read(&image, &white, m_pixels.data(), 0, nullptr)) {
-        DebugPrintf("decodeWithState: %s\n", image.message);
+    // Memory that cannot be had is a picture that does not load.
+    try {
+        m_pixels.resize(size_t(width) * size_t(height) * 3);
+        png_color white = {255, 255, 255};
+        if (!png_image_finish_read(&image, &white, m_pixels.data(), 0, nullptr)) {
+            DebugPrintf("decodeWithState: %s\n", image.message);
+            png_image_free(&image);
+            m_pixels.clear();
+            return nullptr;
+        }
+        BuildBmpImage(m_bmpImage, m_pixels.data(), width, height);
+    } catch (const std::bad_alloc &) {
         png_image_free(&image);
-        m_pixels.clear();
+        m_pixels = std::vector<uint8_t>();
+        m_bmpImage = std::vector<uint8_t>();
+        DebugPrintf("decodeWithState: out of memory for %d x %d\n", width, height);
         return nullptr;
     }
-    BuildBmpImage(m_bmpImage, m_pixels.data(), width, height);
     if (m_frameWidth != 0)
         m_columns = width / m_frameWidth;
     else {
