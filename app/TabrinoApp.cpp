@@ -14,6 +14,7 @@
 #include "app/DialogsInstall.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommand.h"
+#include "app/Profile.h"
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
@@ -103,9 +104,7 @@ void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)
 
 void CTabrinoApp::LoadProfile()
 {
-    m_profile = std::make_unique<wxFileConfig>("Tabrino", wxEmptyString,
-                                               wxString::FromUTF8(platform::ProgramFile("Tabrino.profile")),
-                                               wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"));
     m_recent.clear();
     for (size_t i = 1; i <= kRecentMax; ++i) {
         wxString path;
@@ -120,7 +119,7 @@ void CTabrinoApp::SaveProfile()
     m_profile->DeleteGroup(wxString("/") + kRecentSection);
     for (size_t i = 0; i < m_recent.size(); ++i)
         m_profile->Write(wxString::Format("/%s/File%zu", kRecentSection, i + 1), m_recent[i]);
-    m_profile->Flush();
+    app::SaveProfileFile(*m_profile, platform::ProgramFile("Tabrino.profile"));
 }
 
 BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)

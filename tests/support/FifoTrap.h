@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace support {
 
@@ -43,7 +44,7 @@ template <typename Call> auto FifoTrap::Run(Call call, std::chrono::milliseconds
         } context{&call};
         RunBounded([](void *c) { auto *ctx = static_cast<Context *>(c); ctx->result = (*ctx->call)(); }, &context,
                    bound);
-        return context.result;
+        return std::move(context.result);
     }
 }
 
