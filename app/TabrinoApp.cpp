@@ -1,6 +1,8 @@
 #include "app/TabrinoApp.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
@@ -25,6 +27,7 @@
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -60,6 +63,12 @@ const NamedId kCommandNames[] = {
 };
 
 const char *const kRecentSection = "Recent File List";
+
+// What the user is told when a command ended in an error the command itself did not handle.
+const wchar_t *const kOutOfMemoryText =
+    L"메모리가 부족해 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
+const wchar_t *const kFailedCommandText =
+    L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
 constexpr size_t kRecentMax = 4;
 
 } // namespace
@@ -94,6 +103,24 @@ int CTabrinoApp::OnExit()
 {
     ExitInstance();
     return wxApp::OnExit();
+}
+
+bool CTabrinoApp::OnExceptionInMainLoop()
+{
+    CString text;
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        text = kOutOfMemoryText;
+    } catch (const std::exception &e) {
+        text = CString(kFailedCommandText) + L"\n" + CString(platform::Utf8ToWide(e.what()));
+    } catch (...) {
+        text = kFailedCommandText;
+    }
+    std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
+    CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
+    prompt->ShowMessage(text);
+    return true;
 }
 
 void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)

@@ -25,6 +25,9 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // An exception that left an event handler is reported as an error message; the event
+    // loop goes on and the document stays as it is, so nothing the user had is lost.
+    bool OnExceptionInMainLoop() override;
 
     // Start-up with the program's arguments (without the program name). FALSE ends the
     // program: the main window could not be made or the named document could not be opened.
