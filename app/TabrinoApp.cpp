@@ -107,6 +107,32 @@ int CTabrinoApp::OnExit()
 
 bool CTabrinoApp::OnExceptionInMainLoop()
 {
+    ReportEscapedException();
+    return true;
+}
+
+void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const
+{
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        // Reporting is no change of the application object's own state.
+        const_cast<CTabrinoApp *>(this)->ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ProcessPendingEvents()
+{
+    // Posted calls run outside any handler; one that throws leaves the rest for the next turn.
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ReportEscapedException()
+{
     CString text;
     try {
         throw;
@@ -120,7 +146,6 @@ bool CTabrinoApp::OnExceptionInMainLoop()
     std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
     CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
     prompt->ShowMessage(text);
-    return true;
 }
 
 void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)

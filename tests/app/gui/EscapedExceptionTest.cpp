@@ -7,8 +7,11 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 
+#include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "AppFixture.h"
@@ -122,4 +125,36 @@ TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC), 0);
     EXPECT_EQ(complaints.Stop(), "");
     std::fprintf(stderr, "screenshot: %s\n", shot.c_str());
+}
+
+// Not only the toolkit's events: a timer's handler and a call posted for later are run by the
+// same loop, and what they throw is reported the same way while the loop goes on.
+TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn)
+{
+    ToolkitComplaints complaints;
+    ASSERT_TRUE(Start());
+    AddRect(20, 20, 80, 60);
+    const std::string before = App().GetDocument()->StoreToBytes();
+    prompt.messages.clear();
+
+    wxGUIEventLoop loop;
+    wxTimer failing, last;
+    failing.Bind(wxEVT_TIMER, [](wxTimerEvent &) { throw std::runtime_error("no such record"); });
+    bool ranOn = false;
+    last.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        ranOn = true;
+        loop.Exit();
+    });
+    wxTheApp->CallAfter([] { throw std::bad_alloc(); });
+    failing.StartOnce(20);
+    last.StartOnce(300);
+    loop.Run();
+
+    EXPECT_TRUE(ranOn);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0) << prompt.messages[0].ToUtf8();
+    EXPECT_EQ(prompt.messages[1].Find(L"작업 중 오류가 생겨 작업을 끝내지 못했습니다."), 0) << prompt.messages[1].ToUtf8();
+    EXPECT_NE(prompt.messages[1].Find(L"no such record"), -1);
+    EXPECT_EQ(App().GetDocument()->StoreToBytes(), before);
+    EXPECT_EQ(complaints.Stop(), "");
 }
