@@ -9,7 +9,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
+#include <string_view>
 
 #include "platform/RegularFile.h"
 
@@ -40,6 +42,7 @@ bool Raster::Allocate(int width, int height, int bitsPerPixel)
 {
     m_width = m_height = 0;
     m_pixels = std::vector<BYTE>();
+    m_hashed = false;
     if (!SizeAllowed(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32)) return false;
     try {
         m_pixels.resize(PixelBytesFor(width, height, bitsPerPixel));
@@ -77,7 +80,19 @@ Raster &Raster::operator=(const Raster &other) noexcept
         return *this;
     }
     std::memcpy(m_pixels.data(), other.m_pixels.data(), m_pixels.size());
+    m_hash = other.m_hash;
+    m_hashed = other.m_hashed;
     return *this;
+}
+
+size_t Raster::ContentHash() const
+{
+    if (!m_hashed) {
+        m_hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char *>(m_pixels.data()), m_pixels.size()));
+        m_hashed = true;
+    }
+    return m_hash;
 }
 
 COLORREF Raster::GetPixel(int x, int y) const
@@ -105,6 +120,7 @@ void Raster::SetPixel(int x, int y, COLORREF c, BYTE alpha)
 
 void Raster::Fill(COLORREF c, BYTE alpha)
 {
+    m_hashed = false;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     for (size_t i = 0; i + bpp <= m_pixels.size(); i += bpp) {
         m_pixels[i] = static_cast<BYTE>(GetBValue(c));
@@ -133,6 +149,7 @@ bool Raster::ConvertTo(int bitsPerPixel)
     }
     m_pixels.swap(out);
     m_bpp = bitsPerPixel;
+    m_hashed = false;
     return true;
 }
 

@@ -48,8 +48,13 @@ public:
     COLORREF GetPixel(int x, int y) const;
     BYTE GetAlpha(int x, int y) const;  // 255 for a 24-bit image
     void SetPixel(int x, int y, COLORREF c, BYTE alpha = 255);
-    // Raw rows, B G R (A), no padding between rows.
-    BYTE *Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * RowBytes(); }
+    // Raw rows, B G R (A), no padding between rows. Pixels are written through a row taken
+    // for that write (taking it marks the content changed).
+    BYTE *Row(int y)
+    {
+        m_hashed = false;
+        return m_pixels.data() + static_cast<size_t>(y) * RowBytes();
+    }
     const BYTE *Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * RowBytes(); }
     size_t RowBytes() const { return static_cast<size_t>(m_width) * BytesPerPixel(); }
 
@@ -57,6 +62,9 @@ public:
     // 24 <-> 32 bits per pixel: alpha 255 on the way up, dropped on the way down. False,
     // with the image as it was, when the converted pixels cannot be allocated.
     bool ConvertTo(int bitsPerPixel);
+    // A hash of the pixels, worked out once per content: a drawing surface knows an image it
+    // has converted before without reading every pixel again.
+    size_t ContentHash() const;
     // Bytes of pixels: what the image holds, and what one of that size would hold.
     size_t PixelBytes() const { return m_pixels.size(); }
     static uint64_t PixelBytesFor(int64_t width, int64_t height, int bitsPerPixel);
@@ -104,6 +112,8 @@ private:
     int m_height = 0;
     int m_bpp = 24;
     std::vector<BYTE> m_pixels;
+    mutable size_t m_hash = 0;
+    mutable bool m_hashed = false;
 };
 
 // A decoded picture shared, never changed, by the objects that show it: copies, clones
