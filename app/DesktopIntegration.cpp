@@ -85,7 +85,8 @@ bool WriteIfChanged(const std::string &path, const std::string &content, bool *c
 {
     if (changed) *changed = false;
     // Anything but a regular file at the path is never waited on: it is replaced.
-    if (std::string current; platform::ReadRegularFile(path, current, content.size() + 1) && current == content)
+    if (std::string current;
+        platform::ReadRegularFile(path, current, content.size() + 1) && current == content)
         return true;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);

@@ -19,13 +19,14 @@ std::string ProgramDirectory()
 }
 
 // The log as a stream, opened only when it is a regular file and without waiting on it.
-FILE *OpenLog(const std::string &path, BOOL append)
-{
+FILE *OpenLog(const std::string &path, BOOL append) {
     platform::FileHandle file =
         platform::OpenRegularFile(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen())
+        return nullptr;
     FILE *stream = ::fdopen(file.Get(), append ? "a" : "w");
-    if (stream) file.Release();
+    if (stream)
+        file.Release();
     return stream;
 }
 

@@ -105,14 +105,12 @@ int CTabrinoApp::OnExit()
     return wxApp::OnExit();
 }
 
-bool CTabrinoApp::OnExceptionInMainLoop()
-{
+bool CTabrinoApp::OnExceptionInMainLoop() {
     ReportEscapedException();
     return true;
 }
 
-void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const
-{
+void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const {
     try {
         wxApp::CallEventHandler(handler, functor, event);
     } catch (...) {
@@ -121,8 +119,7 @@ void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functo
     }
 }
 
-void CTabrinoApp::ProcessPendingEvents()
-{
+void CTabrinoApp::ProcessPendingEvents() {
     // Posted calls run outside any handler; one that throws leaves the rest for the next turn.
     try {
         wxApp::ProcessPendingEvents();
@@ -131,8 +128,7 @@ void CTabrinoApp::ProcessPendingEvents()
     }
 }
 
-void CTabrinoApp::ReportEscapedException()
-{
+void CTabrinoApp::ReportEscapedException() {
     CString text;
     try {
         throw;

@@ -116,7 +116,8 @@ std::set<CellPosition> ReadErrorCells(const std::string &path)
     std::set<CellPosition> cells;
     // Mapped, not copied: only the workbook stream's sectors are read.
     const platform::FileHandle file = platform::OpenRegularFile(path);
-    if (!file.IsOpen()) return cells;
+    if (!file.IsOpen())
+        return cells;
     struct stat st {};
     void *map = MAP_FAILED;
     if (fstat(file.Get(), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= kMaxFile)

@@ -1,9 +1,9 @@
 // CDiagramQRCode: the label object that shows a QR code. Its symbol comes from the QR
 // library, which writes it as a picture into the temporary folder; the object keeps the
 // symbol it loaded, rebuilt only when the content or a setting changed, and made only when it
-// is first needed: making, reading or copying an object encodes nothing and touches no file. On the label printer
-// it prints as the printer's own QR command, so the printer builds the symbol and fills in
-// its field codes.
+// is first needed: making, reading or copying an object encodes nothing and touches no file. On the label
+// printer it prints as the printer's own QR command, so the printer builds the symbol and fills in its field
+// codes.
 #pragma once
 
 #include <string>

@@ -85,5 +85,6 @@ BOOL ConvertPictureToBmp(const wchar_t *outputPath, int width, int height, const
     if (picturePath)
         image = platform::TurnSharedPicture(LoadPictureFile(CString(picturePath).ToUtf8().c_str()),
                                             objects::ConverterQuarterTurns(rotation));
-    return objects::WriteImageAsPrinterBmp(image ? *image : platform::Raster(), width, height, out) ? TRUE : FALSE;
+    return objects::WriteImageAsPrinterBmp(image ? *image : platform::Raster(), width, height, out) ? TRUE
+                                                                                                    : FALSE;
 }

@@ -424,12 +424,13 @@ void HexDump(const void *data, size_t size)
 
 namespace {
 // A stream over a regular file opened without waiting on it; null with errno set otherwise.
-FILE *OpenStream(const char *path, int flags, const char *mode)
-{
+FILE *OpenStream(const char *path, int flags, const char *mode) {
     platform::FileHandle file = platform::OpenRegularFile(path ? path : "", flags, 0666);
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen())
+        return nullptr;
     FILE *stream = ::fdopen(file.Get(), mode);
-    if (stream) file.Release();
+    if (stream)
+        file.Release();
     return stream;
 }
 } // namespace

@@ -43,7 +43,8 @@ Lines ReadLines(const std::string &path)
 {
     Lines out;
     std::string text;
-    if (!platform::ReadRegularFile(path, text, kMaxIniBytes)) return out;
+    if (!platform::ReadRegularFile(path, text, kMaxIniBytes))
+        return out;
     out.existed = true;
     std::istringstream in(text);
     std::string line;

@@ -38,12 +38,12 @@ void Put32(std::vector<uint8_t> &v, size_t at, uint32_t x)
 
 } // namespace
 
-bool Raster::Allocate(int width, int height, int bitsPerPixel)
-{
+bool Raster::Allocate(int width, int height, int bitsPerPixel) {
     m_width = m_height = 0;
     m_pixels = std::vector<BYTE>();
     m_hashed = false;
-    if (!SizeAllowed(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32)) return false;
+    if (!SizeAllowed(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32))
+        return false;
     try {
         m_pixels.resize(PixelBytesFor(width, height, bitsPerPixel));
     } catch (const std::bad_alloc &) {
@@ -55,25 +55,24 @@ bool Raster::Allocate(int width, int height, int bitsPerPixel)
     return true;
 }
 
-uint64_t Raster::PixelBytesFor(int64_t width, int64_t height, int bitsPerPixel)
-{
-    if (width <= 0 || height <= 0) return 0;
+uint64_t Raster::PixelBytesFor(int64_t width, int64_t height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0)
+        return 0;
     return uint64_t(width) * uint64_t(height) * uint64_t(bitsPerPixel / 8);
 }
 
-Raster::Raster(int width, int height, int bitsPerPixel, COLORREF fill)
-{
-    if (Allocate(width, height, bitsPerPixel)) Fill(fill);
+Raster::Raster(int width, int height, int bitsPerPixel, COLORREF fill) {
+    if (Allocate(width, height, bitsPerPixel))
+        Fill(fill);
 }
 
-Raster::Raster(const Raster &other) noexcept
-{
+Raster::Raster(const Raster &other) noexcept {
     *this = other;
 }
 
-Raster &Raster::operator=(const Raster &other) noexcept
-{
-    if (this == &other) return *this;
+Raster &Raster::operator=(const Raster &other) noexcept {
+    if (this == &other)
+        return *this;
     if (!other.IsValid() || !Allocate(other.m_width, other.m_height, other.m_bpp)) {
         m_width = m_height = 0;
         m_pixels = std::vector<BYTE>();
@@ -85,8 +84,7 @@ Raster &Raster::operator=(const Raster &other) noexcept
     return *this;
 }
 
-size_t Raster::ContentHash() const
-{
+size_t Raster::ContentHash() const {
     if (!m_hashed) {
         m_hash = std::hash<std::string_view>{}(
             std::string_view(reinterpret_cast<const char *>(m_pixels.data()), m_pixels.size()));
@@ -130,10 +128,11 @@ void Raster::Fill(COLORREF c, BYTE alpha)
     }
 }
 
-bool Raster::ConvertTo(int bitsPerPixel)
-{
-    if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
-    if (bitsPerPixel == m_bpp) return true;
+bool Raster::ConvertTo(int bitsPerPixel) {
+    if (bitsPerPixel != 24 && bitsPerPixel != 32)
+        return false;
+    if (bitsPerPixel == m_bpp)
+        return true;
     const size_t from = static_cast<size_t>(BytesPerPixel());
     const size_t to = static_cast<size_t>(bitsPerPixel / 8);
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
@@ -159,7 +158,8 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     if (!IsValid() || turns == 0) return *this;
     const bool swap = turns != 2;
     Raster out;
-    if (!out.Allocate(swap ? m_height : m_width, swap ? m_width : m_height, m_bpp)) return out;
+    if (!out.Allocate(swap ? m_height : m_width, swap ? m_width : m_height, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     for (int y = 0; y < m_height; ++y) {
         const BYTE *src = Row(y);
@@ -176,10 +176,10 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     return out;
 }
 
-Raster Raster::Stretched(int width, int height) const
-{
+Raster Raster::Stretched(int width, int height) const {
     Raster out;
-    if (!IsValid() || !out.Allocate(width, height, m_bpp)) return out;
+    if (!IsValid() || !out.Allocate(width, height, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     // Sample at each target pixel's centre so that shrinking and growing stay symmetric.
     std::vector<int> sx(static_cast<size_t>(width));
@@ -204,7 +204,8 @@ Raster Raster::StretchedPart(int width, int height, const CRect &part) const
     if (left >= right || top >= bottom) return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
     Raster out;
-    if (!out.Allocate(w, h, m_bpp)) return out;
+    if (!out.Allocate(w, h, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     // The same centre sampling as Stretched, at the part's own destination pixels.
     std::vector<int> sx(static_cast<size_t>(w));
@@ -296,7 +297,8 @@ bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
     };
     if (!IsValid()) return fail("no image to write");
     const std::vector<uint8_t> bytes = EncodeMonoBmp();
-    if (bytes.empty()) return fail("out of memory");
+    if (bytes.empty())
+        return fail("out of memory");
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return fail(path + ": " + std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -330,10 +332,10 @@ Raster Fail(std::string *error, const std::string &why)
 }
 
 // Whether a picture of that size may be decoded under the limit; *why says why not.
-bool WithinLimit(int64_t width, int64_t height, int bitsPerPixel, size_t maxBytes, std::string &why)
-{
+bool WithinLimit(int64_t width, int64_t height, int bitsPerPixel, size_t maxBytes, std::string &why) {
     const uint64_t need = Raster::PixelBytesFor(width, height, bitsPerPixel);
-    if (need <= maxBytes) return true;
+    if (need <= maxBytes)
+        return true;
     why = std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
           std::to_string(need >> 20) + " MB, more than the " + std::to_string(maxBytes >> 20) +
           " MB left for pictures";
@@ -353,8 +355,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 
 } // namespace
 
-Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t maxBytes)
-{
+Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t maxBytes) {
     if (d.size() < 14 + 12 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a BMP file");
     const uint32_t offBits = Get32(d, 10);
     const uint32_t hdrSize = Get32(d, 14);
@@ -451,8 +452,7 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     return out;
 }
 
-Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error, size_t maxBytes)
-{
+Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -512,8 +512,7 @@ void JpegScanLimit(j_common_ptr cinfo)
 
 // Runs with plain locals only: the decoder leaves through longjmp on bad data, which must not
 // skip a destructor. The raster belongs to the caller.
-bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, char *why, size_t whyLen)
-{
+bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, char *why, size_t whyLen) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     JpegError err;
@@ -584,21 +583,23 @@ bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, 
 
 } // namespace
 
-Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error, size_t maxBytes)
-{
+Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8) return Fail(error, "not a JPEG file");
     Raster out;
     char why[JMSG_LENGTH_MAX + 96] = {};
-    if (!DecodeJpeg(data.data(), data.size(), maxBytes, out, why, sizeof why)) return Fail(error, why);
+    if (!DecodeJpeg(data.data(), data.size(), maxBytes, out, why, sizeof why))
+        return Fail(error, why);
     return out;
 }
 
-Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error, size_t maxBytes)
-{
+Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') return FromBmp(data, error, maxBytes);
-    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0) return FromPng(data, error, maxBytes);
-    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return FromJpeg(data, error, maxBytes);
+    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M')
+        return FromBmp(data, error, maxBytes);
+    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0)
+        return FromPng(data, error, maxBytes);
+    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return FromJpeg(data, error, maxBytes);
     return Fail(error, "not a BMP, PNG or JPEG picture");
 }
 
@@ -606,7 +607,8 @@ Raster Raster::LoadFile(const std::string &path, std::string *error)
 {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadRegularFile(path, bytes, kMaxFileBytes, &why)) return Fail(error, why);
+    if (!ReadRegularFile(path, bytes, kMaxFileBytes, &why))
+        return Fail(error, why);
     Raster r = FromMemory(bytes, &why);
     if (!r.IsValid()) return Fail(error, path + ": " + why);
     return r;

@@ -50,8 +50,7 @@ public:
     void SetPixel(int x, int y, COLORREF c, BYTE alpha = 255);
     // Raw rows, B G R (A), no padding between rows. Pixels are written through a row taken
     // for that write (taking it marks the content changed).
-    BYTE *Row(int y)
-    {
+    BYTE *Row(int y) {
         m_hashed = false;
         return m_pixels.data() + static_cast<size_t>(y) * RowBytes();
     }

@@ -43,7 +43,8 @@ FileHandle OpenRegularFile(const std::string &path, int flags = O_RDONLY, mode_t
 // Reads the whole of an open regular file, at most `limit` bytes: the size is checked
 // before any memory is taken, and a file that grows past the limit while it is read fails
 // too. A failed allocation is a failed read. The path only names the file in *error.
-bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t limit, std::string *error = nullptr);
+bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t limit,
+                  std::string *error = nullptr);
 bool ReadOpenFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
                   std::string *error = nullptr);
 

@@ -24,8 +24,7 @@ struct PictureKey {
     long mtimeNanoseconds = 0;
     int turns = 0;
 
-    bool operator<(const PictureKey &o) const
-    {
+    bool operator<(const PictureKey &o) const {
         return std::tie(path, device, inode, size, mtimeSeconds, mtimeNanoseconds, turns) <
                std::tie(o.path, o.device, o.inode, o.size, o.mtimeSeconds, o.mtimeNanoseconds, o.turns);
     }
@@ -42,30 +41,28 @@ struct Store {
 };
 
 // Never destroyed: pictures may be let go by other objects' destructors at exit.
-Store &TheStore()
-{
+Store &TheStore() {
     static Store *store = new Store;
     return *store;
 }
 
-size_t Left(const Store &s)
-{
+size_t Left(const Store &s) {
     return s.budget > s.inUse ? s.budget - s.inUse : 0;
 }
 
-SharedRaster Fail(std::string *error, const std::string &why)
-{
-    if (error) *error = why;
+SharedRaster Fail(std::string *error, const std::string &why) {
+    if (error)
+        *error = why;
     return nullptr;
 }
 
-void Release(const Raster *raster)
-{
+void Release(const Raster *raster) {
     Store &s = TheStore();
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         if (const auto it = s.keyOf.find(raster); it != s.keyOf.end()) {
-            if (const auto slot = s.pictures.find(it->second); slot != s.pictures.end() && slot->second.expired())
+            if (const auto slot = s.pictures.find(it->second);
+                slot != s.pictures.end() && slot->second.expired())
                 s.pictures.erase(slot);
             s.keyOf.erase(it);
         }
@@ -75,8 +72,7 @@ void Release(const Raster *raster)
 }
 
 // Holds the pixels under the key, counted in the budget. Called with the lock held.
-SharedRaster Share(Store &s, Raster &&pixels, const PictureKey &key)
-{
+SharedRaster Share(Store &s, Raster &&pixels, const PictureKey &key) {
     try {
         auto *raster = new Raster(std::move(pixels));
         s.inUse += raster->PixelBytes();
@@ -89,35 +85,39 @@ SharedRaster Share(Store &s, Raster &&pixels, const PictureKey &key)
     }
 }
 
-std::string Megabytes(size_t bytes)
-{
+std::string Megabytes(size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
 
 } // namespace
 
-SharedRaster LoadSharedPicture(const std::string &path, std::string *error)
-{
-    if (path.empty()) return Fail(error, "no picture file");
+SharedRaster LoadSharedPicture(const std::string &path, std::string *error) {
+    if (path.empty())
+        return Fail(error, "no picture file");
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
 
     std::string why;
     const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, &why);
     struct stat st {};
-    if (!file.IsOpen()) return Fail(error, why);
-    if (::fstat(file.Get(), &st) != 0) return Fail(error, path + ": cannot be read");
+    if (!file.IsOpen())
+        return Fail(error, why);
+    if (::fstat(file.Get(), &st) != 0)
+        return Fail(error, path + ": cannot be read");
     const PictureKey key{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, 0};
     if (const auto it = s.pictures.find(key); it != s.pictures.end())
-        if (SharedRaster held = it->second.lock()) return held;
+        if (SharedRaster held = it->second.lock())
+            return held;
 
     Raster decoded;
     {
         std::vector<uint8_t> bytes;
-        if (!ReadOpenFile(file.Get(), path, bytes, Raster::kMaxFileBytes, &why)) return Fail(error, why);
+        if (!ReadOpenFile(file.Get(), path, bytes, Raster::kMaxFileBytes, &why))
+            return Fail(error, why);
         decoded = Raster::FromMemory(bytes, &why, Left(s));
     }
-    if (!decoded.IsValid()) return Fail(error, path + ": " + why);
+    if (!decoded.IsValid())
+        return Fail(error, path + ": " + why);
     ++s.decodes;
     if (decoded.BitsPerPixel() != 24) {
         // Laid on white while the decoded pixels are still held: both must fit.
@@ -126,16 +126,17 @@ SharedRaster LoadSharedPicture(const std::string &path, std::string *error)
             return Fail(error, path + ": the picture needs more than the " + Megabytes(Left(s)) +
                                    " left for pictures");
         decoded = decoded.Flattened();
-        if (!decoded.IsValid()) return Fail(error, path + ": out of memory");
+        if (!decoded.IsValid())
+            return Fail(error, path + ": out of memory");
     }
     SharedRaster shared = Share(s, std::move(decoded), key);
     return shared ? shared : Fail(error, path + ": out of memory");
 }
 
-SharedRaster TurnSharedPicture(const SharedRaster &picture, int quarterTurns, std::string *error)
-{
+SharedRaster TurnSharedPicture(const SharedRaster &picture, int quarterTurns, std::string *error) {
     const int turns = ((quarterTurns % 4) + 4) % 4;
-    if (!picture || turns == 0) return picture;
+    if (!picture || turns == 0)
+        return picture;
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
 
@@ -145,12 +146,15 @@ SharedRaster TurnSharedPicture(const SharedRaster &picture, int quarterTurns, st
         key = known->second;
         key.turns = (key.turns + turns) % 4;
         if (const auto it = s.pictures.find(key); it != s.pictures.end())
-            if (SharedRaster held = it->second.lock()) return held;
+            if (SharedRaster held = it->second.lock())
+                return held;
     }
     if (picture->PixelBytes() > Left(s))
-        return Fail(error, "the turned picture needs more than the " + Megabytes(Left(s)) + " left for pictures");
+        return Fail(error,
+                    "the turned picture needs more than the " + Megabytes(Left(s)) + " left for pictures");
     Raster turned = picture->RotatedClockwise(turns);
-    if (!turned.IsValid()) return Fail(error, "out of memory for the turned picture");
+    if (!turned.IsValid())
+        return Fail(error, "out of memory for the turned picture");
     SharedRaster shared;
     if (known != s.keyOf.end()) {
         shared = Share(s, std::move(turned), key);
@@ -163,29 +167,25 @@ SharedRaster TurnSharedPicture(const SharedRaster &picture, int quarterTurns, st
     return shared ? shared : Fail(error, "out of memory for the turned picture");
 }
 
-void SetPictureBudget(size_t bytes)
-{
+void SetPictureBudget(size_t bytes) {
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     s.budget = bytes;
 }
 
-size_t PictureBudget()
-{
+size_t PictureBudget() {
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return s.budget;
 }
 
-size_t PictureBytesInUse()
-{
+size_t PictureBytesInUse() {
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return s.inUse;
 }
 
-int PictureDecodeCount()
-{
+int PictureDecodeCount() {
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return s.decodes;

@@ -90,9 +90,15 @@ void OpenLabel(benchmark::State &state) {
             state.SkipWithError("the label did not open as expected");
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetLabel(kind == TextLines ? "text lines" : kind == JunkLines ? "junk lines" : "broken lines of known types");
+    state.SetLabel(kind == TextLines   ? "text lines"
+                   : kind == JunkLines ? "junk lines"
+                                       : "broken lines of known types");
 }
-BENCHMARK(OpenLabel)->Arg(TextLines)->Arg(JunkLines)->Arg(BrokenLinesOfKnownTypes)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenLabel)
+    ->Arg(TextLines)
+    ->Arg(JunkLines)
+    ->Arg(BrokenLinesOfKnownTypes)
+    ->Unit(benchmark::kMillisecond);
 
 // Forty picture objects read from their lines, all naming one 8192 x 8192 PNG, half of them
 // turned a quarter: one decode and one turn, 2 x 192 MB held, whatever the count.

@@ -168,8 +168,7 @@ BENCHMARK(BM_EditorPaint100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 // The editor's paint pass over forty picture objects that all show one 8192 x 8192 picture,
 // half of them turned a quarter, at zoom 2. One screen frame is 16 ms.
-static void BM_EditorPaint40LargePictures(benchmark::State &state)
-{
+static void BM_EditorPaint40LargePictures(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     BenchEditor bench;
@@ -194,7 +193,8 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state)
     std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
     for (auto _ : state)
         bench.editor.Paint(surface->Dc());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EditorPaint40LargePictures)->Unit(benchmark::kMillisecond);

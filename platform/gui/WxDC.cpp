@@ -630,8 +630,9 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
     if (visible.IsRectEmpty()) return;
     CRect part = visible;
     part.OffsetRect(-d.left, -d.top);
-    const ConvertedKey key{image.ContentHash(), image.Width(), image.Height(), image.BitsPerPixel(),
-                           d.Width(),        d.Height(),    part};
+    const ConvertedKey key{
+        image.ContentHash(), image.Width(), image.Height(), image.BitsPerPixel(), d.Width(),
+        d.Height(),          part};
     if (const ConvertedBitmap *cached = FindConverted(key)) {
         m_dc.DrawBitmap(cached->bitmap, visible.left, visible.top, cached->alpha);
         return;

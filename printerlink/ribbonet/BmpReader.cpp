@@ -52,7 +52,8 @@ public:
         Drop();
         platform::FileHandle file = platform::OpenRegularFile(path);
         struct stat opened;
-        if (!file.IsOpen() || fstat(file.Get(), &opened) != 0) return -1;
+        if (!file.IsOpen() || fstat(file.Get(), &opened) != 0)
+            return -1;
         m_fd = file.Release();
         m_path = path;
         m_dev = opened.st_dev;
@@ -88,7 +89,8 @@ bool ReadCapped(const std::string &path, std::string &bytes)
         return false;
     }
     // Only a regular file is read: a FIFO or a device under the name would hold the caller.
-    if (!S_ISREG(named.st_mode)) return false;
+    if (!S_ISREG(named.st_mode))
+        return false;
     std::lock_guard<std::mutex> lock(g_heldLock);
     const int fd = g_held.For(path, named);
     if (fd < 0) return false;
@@ -99,7 +101,8 @@ bool ReadCapped(const std::string &path, std::string &bytes)
         const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
         if (n <= 0) break;
         got += static_cast<size_t>(n);
-        if (got >= static_cast<size_t>(named.st_size)) break;
+        if (got >= static_cast<size_t>(named.st_size))
+            break;
     }
     bytes.assign(buffer, got);
     return true;

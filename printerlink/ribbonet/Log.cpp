@@ -163,9 +163,11 @@ void Log::Start()
     PurgeOld(logFolder);
 
     const platform::FileHandle file = platform::OpenRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (!file.IsOpen()) return;
+    if (!file.IsOpen())
+        return;
     std::string separator = "\r\n" + std::string(69, '-');
-    bool written = write(file.Get(), separator.data(), separator.size()) == static_cast<ssize_t>(separator.size());
+    bool written =
+        write(file.Get(), separator.data(), separator.size()) == static_cast<ssize_t>(separator.size());
     if (written) Line(kLevel1, "Start Label Printer Version [%s].....", {S(kBuildDate)});
 }
 
@@ -189,7 +191,8 @@ void Log::Append(std::string_view text)
 {
     if (m_path.empty()) return;
     const platform::FileHandle file = platform::OpenRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (!file.IsOpen()) return;
+    if (!file.IsOpen())
+        return;
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = write(file.Get(), text.data() + done, text.size() - done);

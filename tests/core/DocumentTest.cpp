@@ -190,12 +190,11 @@ struct ReadCase {
     CSize paper0, paper1;  // the sides start at 500 x 600 and 700 x 800
     const wchar_t *side0, *side1;
     bool paperMessage;
-    int unreadLines = 0;  // told once, after the paper message
+    int unreadLines = 0; // told once, after the paper message
 };
 
 // The one message after an open that left lines out: how many, and what a save then does.
-bool TellsUnreadLines(const CString &message, int count)
-{
+bool TellsUnreadLines(const CString &message, int count) {
     return message.Find(FormatString(L"%d줄을 읽지 못해", count)) >= 0 &&
            message.Find(L"저장하면 화면에 보이는 내용만 저장됩니다.") >= 0;
 }
@@ -222,7 +221,8 @@ TEST_P(Reader, Table)
         EXPECT_EQ(prompt.messages[0], CString(L"용지 크기를 알 수 없습니다."));
     }
     if (c.unreadLines > 0) {
-        EXPECT_TRUE(TellsUnreadLines(prompt.messages.back(), c.unreadLines)) << prompt.messages.back().ToUtf8();
+        EXPECT_TRUE(TellsUnreadLines(prompt.messages.back(), c.unreadLines))
+            << prompt.messages.back().ToUtf8();
     }
     EXPECT_FALSE(doc.GetSide(0).IsModified());
     EXPECT_FALSE(doc.GetSide(1).IsModified());
@@ -234,37 +234,96 @@ const std::wstring A = ObjectLine(L"a"), B = ObjectLine(L"b"), C = ObjectLine(L"
 INSTANTIATE_TEST_SUITE_P(
     Files, Reader,
     ::testing::Values(
-        ReadCase{"plain", L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n",
-                 {300, 400}, {700, 800}, L"a|b", L"", false},
-        ReadCase{"header ignored", L"anything at all\r\npaper:300,400;\r\n" + A + L"\r\n", {300, 400}, {700, 800},
-                 L"a", L"", false},
-        ReadCase{"no paper line", L"H\r\nsomething else\r\n" + A + L"\r\n", {500, 600}, {700, 800}, L"a", L"",
-                 true, 1},
-        ReadCase{"malformed paper line keeps the paper without a word", L"H\r\npaper:1;\r\n" + A + L"\r\n",
-                 {500, 600}, {700, 800}, L"a", L"", false},
+        ReadCase{"plain",
+                 L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n",
+                 {300, 400},
+                 {700, 800},
+                 L"a|b",
+                 L"",
+                 false},
+        ReadCase{"header ignored",
+                 L"anything at all\r\npaper:300,400;\r\n" + A + L"\r\n",
+                 {300, 400},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false},
+        ReadCase{"no paper line",
+                 L"H\r\nsomething else\r\n" + A + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 true,
+                 1},
+        ReadCase{"malformed paper line keeps the paper without a word",
+                 L"H\r\npaper:1;\r\n" + A + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false},
         ReadCase{"paper of zero", L"H\r\npaper:0,0;\r\n" + A + L"\r\n", {0, 0}, {700, 800}, L"a", L"", false},
-        ReadCase{"huge paper", L"H\r\npaper:99999999999,-4;\r\n", {core::kMaxPaperPixels, 0}, {700, 800}, L"",
-                 L"", false},
+        ReadCase{"huge paper",
+                 L"H\r\npaper:99999999999,-4;\r\n",
+                 {core::kMaxPaperPixels, 0},
+                 {700, 800},
+                 L"",
+                 L"",
+                 false},
         ReadCase{"header only", L"H\r\n", {500, 600}, {700, 800}, L"", L"", true},
-        ReadCase{"empty line ends the load", L"H\r\npaper:1,2;\r\n" + A + L"\r\n\r\n" + B + L"\r\n" + C + L"\r\n",
-                 {1, 2}, {700, 800}, L"a", L"", false, 2},
+        ReadCase{"empty line ends the load",
+                 L"H\r\npaper:1,2;\r\n" + A + L"\r\n\r\n" + B + L"\r\n" + C + L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false,
+                 2},
         ReadCase{"extra paper lines",
                  L"H\r\npaper:1,2;\r\n" + A + L"\r\npaper:3,4;\r\n" + B + L"\r\npaper:5,6;\r\n" + C +
                      L"\r\npaper:7,8;\r\n" + D + L"\r\npaper:9,10;\r\n" + E + L"\r\n",
-                 {5, 6}, {9, 10}, L"a|b", L"c|d|e", false},
-        ReadCase{"LF line ends and no final line end", L"H\npaper:1,2;\n" + A + L"\n" + B, {1, 2}, {700, 800},
-                 L"a|b", L"", false},
+                 {5, 6},
+                 {9, 10},
+                 L"a|b",
+                 L"c|d|e",
+                 false},
+        ReadCase{"LF line ends and no final line end",
+                 L"H\npaper:1,2;\n" + A + L"\n" + B,
+                 {1, 2},
+                 {700, 800},
+                 L"a|b",
+                 L"",
+                 false},
         ReadCase{"unknown and malformed lines dropped",
-                 L"H\r\npaper:1,2;\r\nwidget:1,2,3,4,,,0;\r\ntest:1,2;\r\ntest:inf,0,1,1,,,0,x;\r\n" + A + L"\r\n",
-                 {1, 2}, {700, 800}, L"a", L"", false, 3},
-        ReadCase{"no paper line and a line of no type", L"H\r\n" + A + L"\r\nno type\r\n" + B + L"\r\n", {500, 600},
-                 {700, 800}, L"b", L"", true, 2},
-        ReadCase{"surrogate pairs", L"H\r\npaper:1,2;\r\n" + ObjectLine(L"𝄞😀") + L"\r\n", {1, 2}, {700, 800},
-                 L"𝄞😀", L"", false}),
+                 L"H\r\npaper:1,2;\r\nwidget:1,2,3,4,,,0;\r\ntest:1,2;\r\ntest:inf,0,1,1,,,0,x;\r\n" + A +
+                     L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false,
+                 3},
+        ReadCase{"no paper line and a line of no type",
+                 L"H\r\n" + A + L"\r\nno type\r\n" + B + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"b",
+                 L"",
+                 true,
+                 2},
+        ReadCase{"surrogate pairs",
+                 L"H\r\npaper:1,2;\r\n" + ObjectLine(L"𝄞😀") + L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"𝄞😀",
+                 L"",
+                 false}),
     [](const ::testing::TestParamInfo<ReadCase> &info) {
         std::string n = info.param.what;
         for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 
@@ -528,13 +587,18 @@ TEST(PaperString, WritesOnlyWhatItRead)
 
 // The line's keyword picks the one reader asked: a line of no known type makes no object of
 // any type on the way to being dropped.
-TEST(Factory, TheKeywordPicksTheOnlyReaderAsked)
-{
+TEST(Factory, TheKeywordPicksTheOnlyReaderAsked) {
     static std::vector<CString> asked;
     struct Reader {
         static CDiagramEntity *Text(const CString &) { asked.push_back(L"text"); return nullptr; }
-        static CDiagramEntity *Rect(const CString &) { asked.push_back(L"rect"); return new CDiagramEntity; }
-        static CDiagramEntity *Extra(const CString &) { asked.push_back(L"extra"); return new CDiagramEntity; }
+        static CDiagramEntity *Rect(const CString &) {
+            asked.push_back(L"rect");
+            return new CDiagramEntity;
+        }
+        static CDiagramEntity *Extra(const CString &) {
+            asked.push_back(L"extra");
+            return new CDiagramEntity;
+        }
     };
     RegisterEntityType(L"extra", &Reader::Extra);
     RegisterEntityType(L"rect", &Reader::Rect);
@@ -545,9 +609,9 @@ TEST(Factory, TheKeywordPicksTheOnlyReaderAsked)
         bool made;
     } cases[] = {
         {L"rect:0,0,1,1,,,0;", {L"rect"}, true},
-        {L" extra :0,0,1,1,,,0;", {L"extra"}, true},  // blanks around the keyword, as the readers trim them
+        {L" extra :0,0,1,1,,,0;", {L"extra"}, true}, // blanks around the keyword, as the readers trim them
         {L"text:0,0,1,1,,,0;", {L"text"}, false},
-        {L"qrcode:0,0,1,1,,,0;", {}, false},          // known keyword, nothing registered
+        {L"qrcode:0,0,1,1,,,0;", {}, false}, // known keyword, nothing registered
         {L"widget:0,0,1,1,,,0;", {}, false},
         {L"anything", {}, false},
         {L"\xFFFD\xFFFD:rect:1", {}, false},
@@ -564,12 +628,10 @@ TEST(Factory, TheKeywordPicksTheOnlyReaderAsked)
 
 // Every line of the file goes through the document's WriteLine, whole and without its line
 // end; the archive gets CR LF after each.
-TEST_F(Document, EveryLineIsWrittenThroughWriteLine)
-{
+TEST_F(Document, EveryLineIsWrittenThroughWriteLine) {
     struct Recording : CTabrinoDoc {
         std::vector<std::wstring> lines;
-        void WriteLine(CArchive &archive, CString line) override
-        {
+        void WriteLine(CArchive &archive, CString line) override {
             lines.push_back(line.str());
             CTabrinoDoc::WriteLine(archive, line);
         }
@@ -585,26 +647,29 @@ TEST_F(Document, EveryLineIsWrittenThroughWriteLine)
     const std::vector<std::wstring> expected = {L"Tabrino_Format_Version:1.00", L"paper:295,378;", A, B};
     EXPECT_EQ(recording.lines, expected);
     std::wstring whole;
-    for (const std::wstring &line : expected) whole += line + L"\r\n";
+    for (const std::wstring &line : expected)
+        whole += line + L"\r\n";
     EXPECT_EQ(bytes, Bytes(whole));
 }
 
 // A file that is not what this program writes opens with what could be read, and the user is
 // told once how many lines were left out and that a save writes only what is shown.
-TEST_F(Document, ADamagedFileSaysWhatWasLeftOut)
-{
-    const std::wstring good = L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n";
+TEST_F(Document, ADamagedFileSaysWhatWasLeftOut) {
+    const std::wstring good =
+        L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n";
     const std::string utf16 = Bytes(good);
     std::string narrow;
-    for (wchar_t c : good) narrow += static_cast<char>(c);
+    for (wchar_t c : good)
+        narrow += static_cast<char>(c);
     std::string bigEndian;
-    for (size_t i = 0; i + 1 < utf16.size(); i += 2) bigEndian += std::string{utf16[i + 1], utf16[i]};
-    const std::string cutInB = utf16.substr(0, utf16.find(Bytes(B)) + 10);  // B's keyword and a bit
+    for (size_t i = 0; i + 1 < utf16.size(); i += 2)
+        bigEndian += std::string{utf16[i + 1], utf16[i]};
+    const std::string cutInB = utf16.substr(0, utf16.find(Bytes(B)) + 10); // B's keyword and a bit
     struct Case {
         const char *what;
         std::string bytes;
         const wchar_t *shown;
-        int unread;       // 0: no message
+        int unread; // 0: no message
         bool noUtf16Text;
         bool paperMessage;
     } cases[] = {
@@ -624,7 +689,8 @@ TEST_F(Document, ADamagedFileSaysWhatWasLeftOut)
         EXPECT_EQ(Payloads(0), CString(c.shown));
         EXPECT_EQ(doc.GetPathName(), path);
         ASSERT_EQ(prompt.messages.size(), size_t(c.paperMessage) + size_t(c.unread > 0));
-        if (c.unread == 0) continue;
+        if (c.unread == 0)
+            continue;
         const CString &told = prompt.messages.back();
         EXPECT_TRUE(TellsUnreadLines(told, c.unread)) << told.ToUtf8();
         EXPECT_EQ(told.Find(L"UTF-16LE") >= 0, c.noUtf16Text) << told.ToUtf8();
@@ -633,8 +699,7 @@ TEST_F(Document, ADamagedFileSaysWhatWasLeftOut)
 
 // A text keeps no NUL: one inside a file's line is dropped as it is read, one given to an
 // object is dropped as it enters, and the text then stays the same through every save.
-TEST_F(Document, ANulNeverEntersAText)
-{
+TEST_F(Document, ANulNeverEntersAText) {
     TestEntity given;
     given.SetData(CString(std::wstring(L"a\0b", 3)));
     given.SetTitle(CString(std::wstring(L"t\0u", 3)));

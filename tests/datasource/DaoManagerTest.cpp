@@ -175,8 +175,7 @@ TEST_F(DaoManagerTest, FailuresShowTheReasonAndKeepNoDatabase)
 }
 
 // A FIFO named like a database is no file to open: refused at once, never waited on.
-TEST_F(DaoManagerTest, AFifoNamedLikeADatabaseIsRefusedWithoutWaiting)
-{
+TEST_F(DaoManagerTest, AFifoNamedLikeADatabaseIsRefusedWithoutWaiting) {
     support::FifoTrap fifo(dir.Path() + "/pipe.mdb");
     EXPECT_FALSE(fifo.Run([&] { return db.Open(Path(fifo.Path())); }));
     EXPECT_FALSE(db.IsOpen());

@@ -155,8 +155,7 @@ TEST_F(ExcelWorkTest, OpenFailures)
 }
 
 // A FIFO named like a workbook is no file to open: refused at once, never waited on.
-TEST_F(ExcelWorkTest, AFifoNamedLikeAWorkbookIsRefusedWithoutWaiting)
-{
+TEST_F(ExcelWorkTest, AFifoNamedLikeAWorkbookIsRefusedWithoutWaiting) {
     TempDir dir;
     support::FifoTrap fifo(dir.Path() + "/pipe.xls");
     EXPECT_FALSE(fifo.Run([&] { return book.OpenWorkBook(CString(fifo.Path())); }));

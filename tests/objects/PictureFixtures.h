@@ -114,7 +114,8 @@ inline bool WriteJpeg(const std::string &path, int w, int h, const Painter &pain
 // A small JPEG whose frame header claims width x height: a few hundred bytes that a decoder
 // would take for a picture of that size.
 inline bool WriteJpegClaiming(const std::string &path, int width, int height) {
-    if (!WriteJpeg(path, 16, 16, [](int x, int y) { return Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
+    if (!WriteJpeg(path, 16, 16,
+                   [](int x, int y) { return Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
         return false;
     FILE *f = std::fopen(path.c_str(), "r+b");
     if (!f)

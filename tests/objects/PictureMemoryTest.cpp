@@ -53,7 +53,8 @@ public:
         EscapeText(escaped);
         CString line;
         line.Format(L"picture:0.1,0.1,1.1,1.1,,,0,%s,0,0,0,0,0.01,%d,0;", escaped.c_str(), rotation);
-        std::unique_ptr<CDiagramPicture> picture(dynamic_cast<CDiagramPicture *>(CreateEntityFromString(line)));
+        std::unique_ptr<CDiagramPicture> picture(
+            dynamic_cast<CDiagramPicture *>(CreateEntityFromString(line)));
         EXPECT_NE(picture, nullptr);
         return picture;
     }
@@ -74,7 +75,8 @@ TEST_F(PictureMemory, ObjectsBackgroundAndConverterShareOneDecodeOfAFile) {
         editor.SetPrompt(&messages);
         editor.SetBackgroundImage(CString(pic.c_str()));
         const std::string out = Path("imagetemp.bmp");
-        ASSERT_TRUE(ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40, CString(pic.c_str()).c_str(), 1, SRCAND));
+        ASSERT_TRUE(ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40, CString(pic.c_str()).c_str(), 1,
+                                        SRCAND));
         std::unique_ptr<CDiagramEntity> clone(pictures[3]->Clone());
 
         EXPECT_EQ(platform::PictureDecodeCount(), decodesBefore + 1);
@@ -106,7 +108,7 @@ TEST_F(PictureMemory, APicturePastTheBudgetFailsAsABrokenFileDoes) {
     ASSERT_TRUE(fixtures::WritePng(small, 800, 600, HalfSeen));
     ASSERT_TRUE(fixtures::WriteBmp24(large, 1000, 1000, HalfSeen));
     platform::SetPictureBudget(platform::PictureBytesInUse() + 2500 * 1000);
-    const auto first = Read(small, 0);  // 1.44 MB of 2.5
+    const auto first = Read(small, 0); // 1.44 MB of 2.5
     ASSERT_TRUE(first->IsBitmapReady());
 
     const std::string missing = Path("missing.png");
@@ -135,7 +137,8 @@ TEST_F(PictureMemory, APicturePastTheBudgetFailsAsABrokenFileDoes) {
         EXPECT_FALSE(editor.GetBackgroundImage().IsValid());
 
         const std::string out = Path("imagetemp.bmp");
-        EXPECT_FALSE(ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40, CString(path.c_str()).c_str(), 0, SRCAND));
+        EXPECT_FALSE(ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40, CString(path.c_str()).c_str(),
+                                         0, SRCAND));
         EXPECT_FALSE(std::filesystem::exists(out));
     }
 
@@ -166,7 +169,7 @@ TEST_F(PictureMemory, TheBudgetCountsEveryPixelHeld) {
     const Case cases[] = {
         {opaque, 100 * 50 * 3, true},
         {opaque, 100 * 50 * 3 - 1, false},
-        {clear, 100 * 50 * (4 + 3), true},  // decoded with alpha, then laid on white
+        {clear, 100 * 50 * (4 + 3), true}, // decoded with alpha, then laid on white
         {clear, 100 * 50 * (4 + 3) - 1, false},
     };
     for (const Case &c : cases) {
@@ -198,7 +201,8 @@ TEST_F(PictureMemory, AHugeFrameHeaderIsRefusedBeforeAnythingIsAllocated) {
 
 // In a child with room for a 2000 x 2000 picture but not for an 8192 x 8192 one: the lying
 // JPEG fails to load and to convert, the real picture loads and turns, nothing throws.
-[[noreturn]] void LoadUnderAnAddressLimit(const std::string &liar, const std::string &big, const std::string &out) {
+[[noreturn]] void LoadUnderAnAddressLimit(const std::string &liar, const std::string &big,
+                                          const std::string &out) {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (96 << 20);
@@ -206,9 +210,9 @@ TEST_F(PictureMemory, AHugeFrameHeaderIsRefusedBeforeAnythingIsAllocated) {
     if (::setrlimit(RLIMIT_AS, &limit) != 0)
         std::_Exit(3);
     try {
-        const bool refused =
-            !PictureMemory::Read(liar, 0)->IsBitmapReady() &&
-            !ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40, CString(liar.c_str()).c_str(), 0, SRCAND);
+        const bool refused = !PictureMemory::Read(liar, 0)->IsBitmapReady() &&
+                             !ConvertPictureToBmp(CString(out.c_str()).c_str(), 60, 40,
+                                                  CString(liar.c_str()).c_str(), 0, SRCAND);
         const auto picture = PictureMemory::Read(big, 0);
         const bool fits = picture->IsBitmapReady();
         for (int turn = 1; turn < 4; ++turn)

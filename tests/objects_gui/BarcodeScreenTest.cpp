@@ -105,7 +105,8 @@ TEST(StretchedImages, ConvertedBitmapsFollowThePixels)
              p[0] = 0, p[1] = 255, p[2] = 0;
          },
          RGB(0, 255, 0)},
-        {"another image given to it", [&] { image = platform::Raster(20, 10, 24, RGB(0, 0, 255)); }, RGB(0, 0, 255)},
+        {"another image given to it", [&] { image = platform::Raster(20, 10, 24, RGB(0, 0, 255)); },
+         RGB(0, 0, 255)},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.how);

@@ -99,8 +99,7 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly)
 
 // A FIFO in place of a settings file reads as no file, at once; a write puts a settings file
 // in its place.
-TEST_F(IniFile, AFifoInPlaceOfTheFileIsNeverWaitedOn)
-{
+TEST_F(IniFile, AFifoInPlaceOfTheFileIsNeverWaitedOn) {
     support::FifoTrap fifo(path);
     EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileString("PROGRAM", "RANGE", "none", path); }), "none");
     EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileInt("PROGRAM", "RANGE", 7, path); }), 7);

@@ -227,15 +227,15 @@ TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow)
 
 // Only a regular file is a picture file: a FIFO or a device under the name cannot be
 // opened, and no reader waits on it.
-TEST_F(BmpTest, AFifoOrADeviceIsAFileThatCannotBeOpened)
-{
+TEST_F(BmpTest, AFifoOrADeviceIsAFileThatCannotBeOpened) {
     support::FifoTrap fifo(home.Path() + "/pipe.bmp");
     Open();
     for (const std::string &path : {fifo.Path(), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         const int length = static_cast<int>(path.size());
         EXPECT_EQ(fifo.Run([&] { return RB_GP_DirectGraphicPrintFile(0, 0, path.c_str(), length); }), 159);
-        EXPECT_EQ(fifo.Run([&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, path.c_str(), length); }), 159);
+        EXPECT_EQ(fifo.Run([&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, path.c_str(), length); }),
+                  159);
     }
     EXPECT_EQ(Sent(), "");
 }

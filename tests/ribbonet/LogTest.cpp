@@ -275,14 +275,13 @@ TEST_F(LogTest, OldLogsAreDeletedAfterTenDays)
 
 // A FIFO in the day's log file's place: the library neither waits for a reader nor writes
 // into it; the calls go on and answer as ever.
-TEST_F(LogTest, AFifoInPlaceOfTheDaysLogHoldsNoCall)
-{
+TEST_F(LogTest, AFifoInPlaceOfTheDaysLogHoldsNoCall) {
     fs::create_directories(home.Path() + "/Inkroll");
     support::FifoTrap fifo(home.Path() + "/Inkroll/RB_20140321.LOG");
     EXPECT_EQ(fifo.Run([&] {
-                  home.StartLog(3);
-                  return RB_P_Print(0);
-              }),
+        home.StartLog(3);
+        return RB_P_Print(0);
+    }),
               126);
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.Path().c_str(), &st), 0);
@@ -293,8 +292,7 @@ TEST_F(LogTest, AFifoInPlaceOfTheDaysLogHoldsNoCall)
 
 // A FIFO in place of Inkroll.ini: the program that loads the library starts at once, with
 // logging off as without a settings file.
-TEST(LoadTime, AFifoInPlaceOfTheSettingsHoldsNoLoadingProgram)
-{
+TEST(LoadTime, AFifoInPlaceOfTheSettingsHoldsNoLoadingProgram) {
     TempHome home;
     support::FifoTrap fifo(home.Ini());
     const std::string command = std::string("TABRINO_HOME='") + home.Path() + "' " LOAD_PROBE;

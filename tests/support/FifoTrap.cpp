@@ -12,21 +12,20 @@
 
 namespace support {
 
-FifoTrap::FifoTrap(std::string path) : m_path(std::move(path))
-{
+FifoTrap::FifoTrap(std::string path) : m_path(std::move(path)) {
     ::unlink(m_path.c_str());
     ::rmdir(m_path.c_str());
-    if (::mkfifo(m_path.c_str(), 0600) != 0) ADD_FAILURE() << "cannot make the FIFO " << m_path;
+    if (::mkfifo(m_path.c_str(), 0600) != 0)
+        ADD_FAILURE() << "cannot make the FIFO " << m_path;
 }
 
-FifoTrap::~FifoTrap()
-{
+FifoTrap::~FifoTrap() {
     struct stat st {};
-    if (::lstat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) ::unlink(m_path.c_str());
+    if (::lstat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        ::unlink(m_path.c_str());
 }
 
-bool FifoTrap::RunBounded(void (*call)(void *), void *context, std::chrono::milliseconds bound)
-{
+bool FifoTrap::RunBounded(void (*call)(void *), void *context, std::chrono::milliseconds bound) {
     std::atomic<bool> done{false};
     std::thread worker([&] {
         call(context);
@@ -36,14 +35,17 @@ bool FifoTrap::RunBounded(void (*call)(void *), void *context, std::chrono::mill
     while (!done && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const bool inTime = done;
-    if (!inTime) ADD_FAILURE() << "blocked on the FIFO " << m_path << " for " << bound.count() << " ms";
+    if (!inTime)
+        ADD_FAILURE() << "blocked on the FIFO " << m_path << " for " << bound.count() << " ms";
     // A writer let go must not end the run when the reader here goes.
-    if (!inTime) std::signal(SIGPIPE, SIG_IGN);
+    if (!inTime)
+        std::signal(SIGPIPE, SIG_IGN);
     // A reader blocked in open() is let go by a writer that comes and goes (it then reads the
     // end of the file); a writer blocked in open() or write() by a reader that drains it.
     while (!done) {
         const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0) ::close(writer);
+        if (writer >= 0)
+            ::close(writer);
         const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (reader >= 0) {
             char buf[4096];

@@ -32,8 +32,7 @@ private:
     std::string m_path;
 };
 
-template <typename Call> auto FifoTrap::Run(Call call, std::chrono::milliseconds bound)
-{
+template <typename Call> auto FifoTrap::Run(Call call, std::chrono::milliseconds bound) {
     using Result = decltype(call());
     if constexpr (std::is_void_v<Result>) {
         RunBounded([](void *c) { (*static_cast<Call *>(c))(); }, &call, bound);
@@ -42,8 +41,12 @@ template <typename Call> auto FifoTrap::Run(Call call, std::chrono::milliseconds
             Call *call;
             Result result{};
         } context{&call};
-        RunBounded([](void *c) { auto *ctx = static_cast<Context *>(c); ctx->result = (*ctx->call)(); }, &context,
-                   bound);
+        RunBounded(
+            [](void *c) {
+                auto *ctx = static_cast<Context *>(c);
+                ctx->result = (*ctx->call)();
+            },
+            &context, bound);
         return std::move(context.result);
     }
 }

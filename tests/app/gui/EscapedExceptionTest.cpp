@@ -21,9 +21,9 @@ namespace {
 // A rectangle whose first drawing fails as an allocation that cannot be had does.
 class FailingOnceRect : public CDiagramRect {
 public:
-    void Draw(CDC *dc, int mode, CRect rect) override
-    {
-        if (++draws == 1) throw std::bad_alloc();
+    void Draw(CDC *dc, int mode, CRect rect) override {
+        if (++draws == 1)
+            throw std::bad_alloc();
         CDiagramRect::Draw(dc, mode, rect);
     }
     int draws = 0;
@@ -33,22 +33,19 @@ public:
 // error (passed on there as well) and wx's own warnings and errors.
 class ToolkitComplaints : public wxLog {
 public:
-    ToolkitComplaints() : m_file(AppTest_TempFile()), m_previous(wxLog::SetActiveTarget(this))
-    {
+    ToolkitComplaints() : m_file(AppTest_TempFile()), m_previous(wxLog::SetActiveTarget(this)) {
         std::fflush(stderr);
         m_saved = ::dup(2);
         const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ::dup2(fd, 2);
         ::close(fd);
     }
-    ~ToolkitComplaints() override
-    {
+    ~ToolkitComplaints() override {
         Stop();
         wxLog::SetActiveTarget(m_previous);
     }
     // The complaints so far; standard error is given back.
-    std::string Stop()
-    {
+    std::string Stop() {
         if (m_saved >= 0) {
             std::fflush(stderr);
             ::dup2(m_saved, 2);
@@ -58,8 +55,8 @@ public:
             std::string line;
             while (std::getline(in, line)) {
                 std::fprintf(stderr, "%s\n", line.c_str());
-                if (line.find("-WARNING") != std::string::npos || line.find("-CRITICAL") != std::string::npos ||
-                    line.find("-ERROR") != std::string::npos)
+                if (line.find("-WARNING") != std::string::npos ||
+                    line.find("-CRITICAL") != std::string::npos || line.find("-ERROR") != std::string::npos)
                     m_complaints += line + "\n";
             }
         }
@@ -67,17 +64,17 @@ public:
     }
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString &text) override
-    {
-        if (level <= wxLOG_Warning) m_complaints += "wx: " + text.utf8_string() + "\n";
+    void DoLogTextAtLevel(wxLogLevel level, const wxString &text) override {
+        if (level <= wxLOG_Warning)
+            m_complaints += "wx: " + text.utf8_string() + "\n";
     }
 
 private:
-    static std::string AppTest_TempFile()
-    {
+    static std::string AppTest_TempFile() {
         char pattern[] = "/tmp/tabrino-stderr-XXXXXX";
         const int fd = ::mkstemp(pattern);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return pattern;
     }
     std::string m_file;
@@ -88,8 +85,7 @@ private:
 
 } // namespace
 
-TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn)
-{
+TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn) {
     const std::string path = TempPath("kept.LID");
     WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
     ToolkitComplaints complaints;
@@ -107,10 +103,12 @@ TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn)
     wxStopWatch clock;
     while (failing->draws < 2 && clock.Time() < 5000) {
         Pump(50);
-        if (failing->draws == 1) EditorWindow()->Refresh();
+        if (failing->draws == 1)
+            EditorWindow()->Refresh();
     }
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0) << prompt.messages[0].ToUtf8();
+    EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0)
+        << prompt.messages[0].ToUtf8();
 
     // The loop went on: the next paint drew the object, and the document is whole.
     EXPECT_GE(failing->draws, 2);
@@ -129,8 +127,7 @@ TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn)
 
 // Not only the toolkit's events: a timer's handler and a call posted for later are run by the
 // same loop, and what they throw is reported the same way while the loop goes on.
-TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn)
-{
+TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn) {
     ToolkitComplaints complaints;
     ASSERT_TRUE(Start());
     AddRect(20, 20, 80, 60);
@@ -152,8 +149,10 @@ TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn)
 
     EXPECT_TRUE(ranOn);
     ASSERT_EQ(prompt.messages.size(), 2u);
-    EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0) << prompt.messages[0].ToUtf8();
-    EXPECT_EQ(prompt.messages[1].Find(L"작업 중 오류가 생겨 작업을 끝내지 못했습니다."), 0) << prompt.messages[1].ToUtf8();
+    EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0)
+        << prompt.messages[0].ToUtf8();
+    EXPECT_EQ(prompt.messages[1].Find(L"작업 중 오류가 생겨 작업을 끝내지 못했습니다."), 0)
+        << prompt.messages[1].ToUtf8();
     EXPECT_NE(prompt.messages[1].Find(L"no such record"), -1);
     EXPECT_EQ(App().GetDocument()->StoreToBytes(), before);
     EXPECT_EQ(complaints.Stop(), "");

@@ -79,12 +79,12 @@ TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged)
 }
 
 // A FIFO in place of the desktop entry is not waited on: the entry is written over it.
-TEST(DesktopIntegration, AFifoInPlaceOfTheEntryIsReplacedWithoutWaiting)
-{
+TEST(DesktopIntegration, AFifoInPlaceOfTheEntryIsReplacedWithoutWaiting) {
     const std::string home = TempDir();
     ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).ok);
     support::FifoTrap fifo(home + "/applications/tabrino.desktop");
-    const app::AssociationResult r = fifo.Run([&] { return app::RegisterLidAssociation("/usr/bin/Tabrino", home); });
+    const app::AssociationResult r =
+        fifo.Run([&] { return app::RegisterLidAssociation("/usr/bin/Tabrino", home); });
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.changed);
     EXPECT_NE(ReadAll(fifo.Path()).find("Exec=/usr/bin/Tabrino %f"), std::string::npos);

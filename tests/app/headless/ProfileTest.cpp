@@ -14,16 +14,14 @@
 
 namespace {
 
-std::string TempDir()
-{
+std::string TempDir() {
     char pattern[] = "/tmp/tabrino-profile-XXXXXX";
     return mkdtemp(pattern);
 }
 
-TEST(Profile, WhatIsSavedReadsBack)
-{
+TEST(Profile, WhatIsSavedReadsBack) {
     const std::string path = TempDir() + "/Tabrino.profile";
-    auto empty = app::LoadProfileFile(path);  // none there yet
+    auto empty = app::LoadProfileFile(path); // none there yet
     EXPECT_EQ(empty->ReadLong("/NewMenu/Style", 9), 9);
     empty->Write("/Recent File List/File1", wxString::FromUTF8("/home/사용자/라벨 1.LID"));
     empty->Write("/NewMenu/Style", 3);
@@ -34,8 +32,7 @@ TEST(Profile, WhatIsSavedReadsBack)
     EXPECT_EQ(back->ReadLong("/NewMenu/Style", 9), 3);
 }
 
-TEST(Profile, AFifoInItsPlaceIsReadAsNoProfileWithoutWaiting)
-{
+TEST(Profile, AFifoInItsPlaceIsReadAsNoProfileWithoutWaiting) {
     support::FifoTrap fifo(TempDir() + "/Tabrino.profile");
     auto profile = fifo.Run([&] { return app::LoadProfileFile(fifo.Path()); });
     ASSERT_NE(profile, nullptr);
