@@ -199,6 +199,7 @@ TEST_F(PictureMemory, AHugeFrameHeaderIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_FALSE(Read(liar, 0)->IsBitmapReady());
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // In a child with room for a 2000 x 2000 picture but not for an 8192 x 8192 one: the lying
 // JPEG fails to load and to convert, the real picture loads and turns, nothing throws.
 [[noreturn]] void LoadUnderAnAddressLimit(const std::string &liar, const std::string &big,
@@ -222,6 +223,7 @@ TEST_F(PictureMemory, AHugeFrameHeaderIsRefusedBeforeAnythingIsAllocated) {
         std::_Exit(2);
     }
 }
+#endif
 
 // Pixels the system cannot give are a picture that does not load: no exception leaves the
 // loader, the converter or a turn.
