@@ -8,6 +8,7 @@
 
 #include "platform/DC.h"
 #include "platform/Raster.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -416,7 +417,7 @@ BOOL CDIB::ToEightBit(const CDIB &source) {
 
 BOOL CDIB::LoadBmpFile(const std::string &path) {
     std::vector<uint8_t> file;
-    if (!platform::ReadWholeFile(path, file, nullptr, size_t(kMaxBytes)))
+    if (!platform::ReadRegularFile(path, file, size_t(kMaxBytes)))
         return FALSE;
     if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M')
         return FALSE;

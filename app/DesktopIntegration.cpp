@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -82,13 +84,10 @@ std::string MimeTypeText()
 bool WriteIfChanged(const std::string &path, const std::string &content, bool *changed)
 {
     if (changed) *changed = false;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (current == content) return true;
-        }
-    }
+    // Anything but a regular file at the path is never waited on: it is replaced.
+    if (std::string current;
+        platform::ReadRegularFile(path, current, content.size() + 1) && current == content)
+        return true;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     // Through a temporary file, so that a reader never sees half a file.

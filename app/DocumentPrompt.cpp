@@ -10,6 +10,12 @@ const char *const kLidFileFilter = "LID Editor Files (*.LID)|*.LID;*.lid";
 
 void WxDocumentPrompt::ShowMessage(const CString &text)
 {
+    // The window under the box shows the document as it is now (an open that left lines out
+    // says so over the label it did read).
+    if (m_parent) {
+        m_parent->Refresh();
+        m_parent->Update();
+    }
     wxMessageDialog box(m_parent, wxString(text.str()), wxString("Tabrino"), wxOK);
     box.ShowModal();
 }

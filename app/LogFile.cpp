@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 std::string ProgramDirectory()
@@ -14,6 +16,18 @@ std::string ProgramDirectory()
     std::string exe(buf, static_cast<size_t>(n));
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+// The log as a stream, opened only when it is a regular file and without waiting on it.
+FILE *OpenLog(const std::string &path, BOOL append) {
+    platform::FileHandle file =
+        platform::OpenRegularFile(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
+    if (!file.IsOpen())
+        return nullptr;
+    FILE *stream = ::fdopen(file.Get(), append ? "a" : "w");
+    if (stream)
+        file.Release();
+    return stream;
 }
 
 } // namespace
@@ -29,11 +43,10 @@ void CLogFile::Open(const CString &path, BOOL append, DWORD tag)
     m_path = path;
     std::string full = path.ToUtf8();
     if (path.GetLength() >= 4 && path.GetAt(0) != L'/') full = ProgramDirectory() + full;
-    const char *mode = append ? "a" : "w";
-    m_file = std::fopen(full.c_str(), mode);
+    m_file = OpenLog(full, append);
     if (!m_file) {
         CreateFolders(CString(full));
-        m_file = std::fopen(full.c_str(), mode);
+        m_file = OpenLog(full, append);
     }
 }
 

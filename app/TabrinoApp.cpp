@@ -1,6 +1,8 @@
 #include "app/TabrinoApp.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
@@ -15,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/PrintCommand.h"
 #include "app/PrintSetup.h"
+#include "app/Profile.h"
 #include "app/Resource.h"
 #include "app/SODialog.h"
 #include "app/TabrinoView.h"
@@ -25,6 +28,7 @@
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -60,6 +64,12 @@ const NamedId kCommandNames[] = {
 };
 
 const char *const kRecentSection = "Recent File List";
+
+// What the user is told when a command ended in an error the command itself did not handle.
+const wchar_t *const kOutOfMemoryText =
+    L"메모리가 부족해 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
+const wchar_t *const kFailedCommandText =
+    L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
 constexpr size_t kRecentMax = 4;
 
 } // namespace
@@ -97,6 +107,45 @@ int CTabrinoApp::OnExit()
     return wxApp::OnExit();
 }
 
+bool CTabrinoApp::OnExceptionInMainLoop() {
+    ReportEscapedException();
+    return true;
+}
+
+void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        // Reporting is no change of the application object's own state.
+        const_cast<CTabrinoApp *>(this)->ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ProcessPendingEvents() {
+    // Posted calls run outside any handler; one that throws leaves the rest for the next turn.
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ReportEscapedException() {
+    CString text;
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        text = kOutOfMemoryText;
+    } catch (const std::exception &e) {
+        text = CString(kFailedCommandText) + L"\n" + CString(platform::Utf8ToWide(e.what()));
+    } catch (...) {
+        text = kFailedCommandText;
+    }
+    std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
+    CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
+    prompt->ShowMessage(text);
+}
+
 void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)
 {
     m_prompt = prompt;
@@ -105,9 +154,7 @@ void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)
 
 void CTabrinoApp::LoadProfile()
 {
-    m_profile = std::make_unique<wxFileConfig>("Tabrino", wxEmptyString,
-                                               wxString::FromUTF8(platform::ProgramFile("Tabrino.profile")),
-                                               wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"));
     m_recent.clear();
     for (size_t i = 1; i <= kRecentMax; ++i) {
         wxString path;
@@ -122,7 +169,7 @@ void CTabrinoApp::SaveProfile()
     m_profile->DeleteGroup(wxString("/") + kRecentSection);
     for (size_t i = 0; i < m_recent.size(); ++i)
         m_profile->Write(wxString::Format("/%s/File%zu", kRecentSection, i + 1), m_recent[i]);
-    m_profile->Flush();
+    app::SaveProfileFile(*m_profile, platform::ProgramFile("Tabrino.profile"));
 }
 
 BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)

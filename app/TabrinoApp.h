@@ -25,6 +25,13 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // An exception that left an event handler is reported as an error message; the event
+    // loop goes on and the document stays as it is, so nothing the user had is lost. Every
+    // handler and posted call runs under this, whichever way its event came (the toolkit,
+    // a timer, idle time, a call posted for later).
+    bool OnExceptionInMainLoop() override;
+    void CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const override;
+    void ProcessPendingEvents() override;
 
     // Start-up with the program's arguments (without the program name). FALSE ends the
     // program: the main window could not be made or the named document could not be opened.
@@ -67,6 +74,8 @@ public:
 
 private:
     void LoadProfile();
+    // Tells the user about the exception being handled; called only inside a catch block.
+    void ReportEscapedException();
 
     std::unique_ptr<CTabrinoDoc> m_document;
     app::WxDocumentPrompt m_wxPrompt;

@@ -475,7 +475,7 @@ CString CDiagramEntity::GetTitle() const {
 }
 
 void CDiagramEntity::SetTitle(CString title) {
-    text::NormalizeLineBreaks(title);
+    text::NormalizeEnteringText(title);
     m_title = std::move(title);
 }
 
@@ -484,7 +484,7 @@ CString CDiagramEntity::GetName() const {
 }
 
 void CDiagramEntity::SetName(CString name) {
-    text::NormalizeLineBreaks(name);
+    text::NormalizeEnteringText(name);
     m_name = std::move(name);
 }
 
@@ -578,7 +578,7 @@ void CDiagramEntity::AttachPropertyDialog(CDiagramPropertyDlg *dialog, UINT temp
 }
 
 void CDiagramEntity::SetData(CString data) {
-    text::NormalizeLineBreaks(data);
+    text::NormalizeEnteringText(data);
     m_data = std::move(data);
     SetTitle(core::ProcessPlaceholders(m_data));
 }

@@ -11,7 +11,7 @@ struct Slot {
     EntityFromLine reader = nullptr;
 };
 
-// The order in which the types are asked; other keywords follow in registration order.
+// The types of the file format first; other keywords follow in registration order.
 std::vector<Slot> &Slots() {
     static std::vector<Slot> slots = {
         {L"text", nullptr},    {L"line", nullptr},    {L"rect", nullptr},
@@ -33,11 +33,14 @@ void RegisterEntityType(const CString &keyword, EntityFromLine reader) {
 }
 
 CDiagramEntity *CreateEntityFromString(const CString &line) {
-    for (const Slot &slot : Slots()) {
-        if (!slot.reader)
-            continue;
-        if (CDiagramEntity *obj = slot.reader(line))
-            return obj;
-    }
+    // The keyword as the line readers take it: before the first ":", blanks trimmed.
+    const int colon = line.Find(L':');
+    if (colon < 0)
+        return nullptr;
+    CString keyword = line.Left(colon);
+    keyword.Trim();
+    for (const Slot &slot : Slots())
+        if (slot.keyword == keyword)
+            return slot.reader ? slot.reader(line) : nullptr;
     return nullptr;
 }

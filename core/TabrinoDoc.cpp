@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
 #include "platform/Numbers.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "text/FieldTokenizer.h"
 
@@ -22,6 +24,10 @@ const wchar_t *const kHeaderLine = L"Tabrino_Format_Version:1.00";
 const wchar_t *const kUnknownFileType = L"Unknown File Type.";
 const wchar_t *const kUnknownPaper = L"용지 크기를 알 수 없습니다.";
 const wchar_t *const kFailedToOpen = L"Failed to open document.";
+const wchar_t *const kUnreadLines =
+    L"이 파일에서 %d줄을 읽지 못해 화면에 보이지 않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
+const wchar_t *const kNoUtf16Text = L"이 파일에는 UTF-16LE 텍스트가 없습니다. %d줄을 읽지 못해 화면에 보이지 "
+                                    L"않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kFailedToSave = L"Failed to save document.";
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
@@ -63,44 +69,18 @@ std::string ErrnoText(int err) {
 }
 
 // Far beyond any label (10,000 objects take about 2 MB); a larger file is not one of ours.
-constexpr off_t kMaxLabelFileBytes = 64 * 1024 * 1024;
+constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
 
-bool ReadWholeFile(const std::string &path, std::string &bytes, int &err) {
-    // Non-blocking open, so a FIFO or a device named like a label cannot hang the editor;
-    // only a regular file of a sane size is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxLabelFileBytes) {
-        err = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
-        if (bytes.size() > static_cast<size_t>(kMaxLabelFileBytes)) {
-            err = EFBIG;
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+// The text of this format is mostly ASCII (keywords, numbers, commas); decoded from any
+// other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is.
+bool HoldsUtf16LeText(const std::wstring &text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+}
+
+// Lines as a text editor counts them in bytes of any encoding with LF line ends.
+int ByteLines(const std::string &bytes) {
+    const auto breaks = std::count(bytes.begin(), bytes.end(), '\n');
+    return static_cast<int>(std::min<std::ptrdiff_t>(breaks + (bytes.back() != '\n'), INT_MAX));
 }
 
 // Writes through a temporary file beside the target and renames it over the target, so
@@ -226,47 +206,64 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
         return FALSE;
 
     std::string bytes;
-    int err = 0;
-    if (!ReadWholeFile(path.ToUtf8(), bytes, err)) {
+    std::string why;
+    if (!platform::ReadRegularFile(path.ToUtf8(), bytes, kMaxLabelFileBytes, &why)) {
         if (m_pathName == pathBefore)
             m_title = titleBefore;
-        ShowMessage(CString(kFailedToOpen) + L"\n" + path + L": " + CString(ErrnoText(err)));
+        ShowMessage(CString(kFailedToOpen) + L"\n" + CString(why));
         return FALSE;
     }
 
     // Read into a fresh pair and swap it in: nothing the user had is touched until the
     // whole file has been read.
     CDiagramEntityContainer fresh[2];
-    LoadFromBytes(bytes, fresh);
+    const LoadReport report = LoadFromBytes(bytes, fresh);
     for (int i = 0; i < 2; ++i)
         m_sides[i].SwapContents(fresh[i]);
 
     SetPathName(path);
     m_modified = FALSE;
+    // The document keeps the file's name, so a save would replace the file with what is
+    // shown: the user hears what was left out before that can happen.
+    if (report.noUtf16Text)
+        ShowMessage(FormatString(kNoUtf16Text, report.unreadLines));
+    else if (report.unreadLines > 0)
+        ShowMessage(FormatString(kUnreadLines, report.unreadLines));
     return TRUE;
 }
 
-void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides) {
+LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides) {
+    LoadReport report;
     // Paper sizes carry over unless the file sets them.
     for (int i = 0; i < 2; ++i) {
         sides[i].Clear();
         sides[i].SetPaperSize(m_sides[i].GetPaperSize());
     }
     if (bytes.empty())
-        return; // an empty file is an empty label
+        return report; // an empty file is an empty label
 
-    const std::wstring text = platform::Utf16LeToWide(bytes);
+    std::wstring text = platform::Utf16LeToWide(bytes);
+    // A text keeps no NUL: a file may hold one (an older save wrote it), the label never does.
+    std::erase(text, L'\0');
+    if (!HoldsUtf16LeText(text)) {
+        report.noUtf16Text = true;
+        report.unreadLines = ByteLines(bytes);
+    }
     size_t pos = 0;
     CString line;
 
     ReadLine(text, pos, line); // the header is not examined
 
     ReadLine(text, pos, line);
-    int width = 0, height = 0;
-    if (line.Left(6) == L"paper:" && ParsePaperString(line, &width, &height))
-        sides[0].SetPaperSize(CSize(width, height));
-    else
+    // A "paper:" line that does not hold a size leaves the paper as it was, without a word.
+    // Any other line here is taken for the paper line and is not shown either.
+    int width = 0, height = 0, dropped = 0;
+    if (line.Left(6) != L"paper:") {
         ShowMessage(kUnknownPaper);
+        dropped += !line.IsEmpty();
+    } else if (ParsePaperString(line, &width, &height)) {
+        sides[0].SetPaperSize(CSize(width, height));
+    }
 
     int current = 0;
     BOOL switchSide = TRUE;
@@ -276,6 +273,8 @@ void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContaine
             if (CDiagramEntity *obj = CreateEntityFromString(line)) {
                 largestGroup = std::max(largestGroup, obj->GetGroup());
                 sides[current].Add(obj);
+            } else {
+                ++dropped;
             }
             continue;
         }
@@ -286,24 +285,34 @@ void CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContaine
             sides[current].FromLine(line);
         }
     }
+    // An empty line ends the read: what follows it is left out as well.
+    while (ReadLine(text, pos, line))
+        dropped += !line.IsEmpty();
     core::ReserveGroupId(largestGroup);
 
     sides[0].SetModified(FALSE);
     sides[1].SetModified(FALSE);
+    if (!report.noUtf16Text)
+        report.unreadLines = dropped;
+    return report;
+}
+
+void CTabrinoDoc::WriteLine(CArchive &archive, CString line) {
+    archive.WriteString(line);
 }
 
 std::string CTabrinoDoc::StoreToBytes() {
-    std::wstring text;
-    auto put = [&text](CString line) {
+    CArchive archive;
+    auto put = [&](CString line) {
         KeepOnOneLine(line);
-        text += line.str();
-        text += L"\r\n";
+        WriteLine(archive, line);
+        archive.WriteString(L"\r\n");
     };
     put(kHeaderLine);
     put(m_sides[0].ToLine());
     for (int i = 0; i < m_sides[0].GetSize(); ++i)
         put(m_sides[0].GetAt(i)->ToLine());
-    return platform::WideToUtf16Le(text);
+    return platform::WideToUtf16Le(archive.GetText());
 }
 
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DiagramEntityContainer.h"
+#include "platform/Archive.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
@@ -27,6 +28,13 @@ public:
     virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
 };
 
+// What a read left out of the label: lines that no type accepted and lines after an empty
+// line that ended the read, or, for a file that holds no UTF-16LE text at all, every line.
+struct LoadReport {
+    int unreadLines = 0;
+    bool noUtf16Text = false;
+};
+
 class CTabrinoDoc {
 public:
     explicit CTabrinoDoc(CDocumentPrompt *prompt = nullptr);
@@ -40,7 +48,9 @@ public:
     // New: after the save prompt, an untitled empty label (paper sizes stay).
     virtual BOOL OnNewDocument();
     // Open: refuses any ending but "LID", asks to save changes, then loads the file.
-    // A failed load changes nothing: sides, path, title and flags stay as they were.
+    // A failed load changes nothing: sides, path, title and flags stay as they were. When
+    // the file had lines the label cannot show, the user is told once how many, and that
+    // saving writes only what is shown.
     virtual BOOL OnOpenDocument(const CString &path);
     // Writes the file through a temporary file in the same folder renamed over the
     // target; the flags clear and the document takes the path only when that succeeded.
@@ -71,10 +81,15 @@ public:
     const CString &GetTitle() const { return m_title; }
     void SetTitle(const CString &title) { m_title = title; }
 
+    // Writes one line's characters to the archive as they are, without a line end (the
+    // callers add CR LF); a line of any length is written whole. Every line of the file
+    // goes through here.
+    virtual void WriteLine(CArchive &archive, CString line);
+
     // The file's bytes for the current sides, and the reading of such bytes into the
     // given pair of sides (the document's own pair is not touched).
     std::string StoreToBytes();
-    void LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
+    LoadReport LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
 
 private:
     void ShowMessage(const CString &text);

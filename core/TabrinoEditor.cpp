@@ -76,8 +76,8 @@ int CTabrinoEditor::GetPaperOrientation() const {
 void CTabrinoEditor::SetBackgroundImage(CString path) {
     if (path.IsEmpty())
         return;
-    platform::Raster image = platform::Raster::LoadFile(platform::WideToUtf8(path.c_str()));
-    if (!image.IsValid()) {
+    platform::SharedRaster image = platform::LoadSharedPicture(platform::WideToUtf8(path.c_str()));
+    if (!image) {
         const CString message = L"Can't load image file.";
         if (m_prompt)
             m_prompt->ShowMessage(message);
@@ -85,28 +85,32 @@ void CTabrinoEditor::SetBackgroundImage(CString path) {
             std::fprintf(stderr, "%s\n", platform::WideToUtf8(message.c_str()).c_str());
         return;
     }
-    image.ConvertTo(24);
     m_backgroundImage = std::move(image);
     m_backgroundImagePath = path;
 }
 
 void CTabrinoEditor::RotateBackgroundImage(int angle) {
-    if (!m_backgroundImage.IsValid())
+    if (!m_backgroundImage)
         return;
     const int turn = ((angle - m_backgroundRotation) % 4 + 4) % 4;
     if (turn != 0) {
-        m_backgroundImage.ConvertTo(32);
-        m_backgroundImage = m_backgroundImage.RotatedClockwise(turn);
-        m_backgroundImage.ConvertTo(24);
+        // A turn that does not fit the memory for pictures keeps the image as it is.
+        if (platform::SharedRaster turned = platform::TurnSharedPicture(m_backgroundImage, turn))
+            m_backgroundImage = std::move(turned);
         Invalidate();
     }
     m_backgroundRotation = angle;
 }
 
+const platform::Raster &CTabrinoEditor::GetBackgroundImage() const {
+    static const platform::Raster none;
+    return m_backgroundImage ? *m_backgroundImage : none;
+}
+
 void CTabrinoEditor::DrawBackgroundImage(CDC *dc, CRect rect, double zoom) {
-    if (!m_backgroundImage.IsValid())
+    if (!m_backgroundImage)
         return;
-    dc->StretchImage(m_backgroundImage,
+    dc->StretchImage(*m_backgroundImage,
                      CRect(rect.left + platform::RoundHalfUp(m_marginLeft * zoom),
                            rect.top + platform::RoundHalfUp(m_marginTop * zoom),
                            rect.right - platform::RoundHalfUp(m_marginRight * zoom) - 1,

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/DiagramEditor.h"
-#include "platform/Raster.h"
+#include "platform/SharedPictures.h"
 
 class CDocumentPrompt;
 
@@ -48,7 +48,7 @@ public:
     virtual int GetBackgroundRotation() const { return m_backgroundRotation; }
     // Stretched into the margin frame of the paper rectangle.
     virtual void DrawBackgroundImage(CDC *dc, CRect rect, double zoom);
-    const platform::Raster &GetBackgroundImage() const { return m_backgroundImage; }
+    const platform::Raster &GetBackgroundImage() const;
     // Where the editor's messages go; without one they are written to standard error.
     void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
 
@@ -56,7 +56,7 @@ private:
     void Report(UINT message, WPARAM wParam);
 
     int m_backgroundRotation = 0;
-    platform::Raster m_backgroundImage;
+    platform::SharedRaster m_backgroundImage; // shared with everything showing the same file
     CString m_backgroundImagePath;
     CDocumentPrompt *m_prompt = nullptr;
 };

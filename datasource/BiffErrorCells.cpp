@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace datasource {
 
 namespace {
@@ -113,13 +115,13 @@ std::set<CellPosition> ReadErrorCells(const std::string &path)
 {
     std::set<CellPosition> cells;
     // Mapped, not copied: only the workbook stream's sectors are read.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return cells;
+    const platform::FileHandle file = platform::OpenRegularFile(path);
+    if (!file.IsOpen())
+        return cells;
     struct stat st {};
     void *map = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && size_t(st.st_size) <= kMaxFile)
-        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
+    if (fstat(file.Get(), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= kMaxFile)
+        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, file.Get(), 0);
     if (map == MAP_FAILED) return cells;
     const std::string stream = WorkbookStream(std::string_view(static_cast<const char *>(map), size_t(st.st_size)));
     munmap(map, size_t(st.st_size));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datasource/DataSourcePrompt.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -321,14 +322,16 @@ void CDaoManager::Create(const CString &path)
 BOOL CDaoManager::Open(const CString &path)
 {
     m_db.reset();
-    const std::string file = path.ToUtf8();
+    // Opened here, as a regular file only and without waiting on it; the database library
+    // then opens that very file through its descriptor.
+    const platform::FileHandle file = platform::OpenRegularFile(path.ToUtf8());
     struct stat st {};
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!file.IsOpen() || fstat(file.Get(), &st) != 0) {
         ShowError(FormatString(L"Could not find file '%s'.", path.c_str()));
         return FALSE;
     }
     auto db = std::make_unique<Database>();
-    db->mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
+    db->mdb = mdb_open(platform::DescriptorPath(file.Get()).c_str(), MDB_NOFLAGS);
     if (db->mdb) {
         InstallTextConversion(db->mdb);
         mdb_set_bind_size(db->mdb, kMemoBindSize);

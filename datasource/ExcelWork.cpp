@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "datasource/DataSourcePrompt.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -65,9 +66,13 @@ BOOL CExcelWork::OpenWorkBook(const CString &path)
     CloseWorkBook();
     // Windows names come in any case: ".XLS" is a workbook too.
     if (path.Right(4).CompareNoCase(L".xls") != 0) return FALSE;
+    // Opened here, as a regular file only and without waiting on it; the workbook readers
+    // then open that very file through its descriptor.
+    const platform::FileHandle file = platform::OpenRegularFile(path.ToUtf8());
+    const std::string opened = file.IsOpen() ? platform::DescriptorPath(file.Get()) : std::string();
     const void *book = nullptr;
     unsigned sheets = 0;
-    if (freexl_open(path.ToUtf8().c_str(), &book) != FREEXL_OK ||
+    if (opened.empty() || freexl_open(opened.c_str(), &book) != FREEXL_OK ||
         freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
         if (book) freexl_close(book);
         ShowError(L"Can not open Excel File.", L"Error - OpenWorkBook( )");
@@ -75,7 +80,7 @@ BOOL CExcelWork::OpenWorkBook(const CString &path)
     }
     m_book = book;
     m_sheetCount = sheets;
-    m_errorCells = datasource::ReadErrorCells(path.ToUtf8());
+    m_errorCells = datasource::ReadErrorCells(opened);
     m_activeSheet = -1;
     m_path = path;
     return TRUE;

@@ -112,7 +112,7 @@ CDiagramBarcode::CDiagramBarcode() {
     m_bold = m_italic = m_underline = m_strikeOut = 0;
     SetSymbology(BARCODE_CODE39);
     SetRatio(2.0);
-    BuildBitmap(TempBitmapPath());
+    RequestSymbol();
     m_showText = 1;
     SetNoOutline(TRUE);
     SetActualSize(TRUE);
@@ -151,15 +151,43 @@ void CDiagramBarcode::Copy(const CDiagramEntity *source) {
     m_textColor = src->m_textColor;
     m_ratio = src->m_ratio;
     m_showText = src->m_showText;
-    BuildBitmap(src->GetBitmapFile());
-    SetRotation(src->GetRotation());
+    m_bitmapFile = src->m_bitmapFile;
+    m_rotation = src->m_rotation;
+    RequestSymbol();
     m_printerFont = src->m_printerFont;
 }
 
 void CDiagramBarcode::RefreshFromData() {
     CDiagramEntity::RefreshFromData();
-    BuildBitmap(m_bitmapFile);
-    SetRotation(m_rotation);
+    RequestSymbol();
+}
+
+void CDiagramBarcode::RequestSymbol() {
+    m_base.reset();
+    m_image.reset();
+    m_turns = 0;
+    m_imageKey.clear();
+    m_symbolPending = true;
+}
+
+void CDiagramBarcode::EnsureSymbol() const {
+    if (!m_symbolPending)
+        return;
+    // The symbol only follows the object's own settings, so building it late is no change of
+    // the object: const callers may ask for it.
+    auto *self = const_cast<CDiagramBarcode *>(this);
+    self->BuildBitmap(m_bitmapFile);
+    self->SetRotation(m_rotation);
+}
+
+const platform::Raster *CDiagramBarcode::GetImage() const {
+    EnsureSymbol();
+    return m_image.get();
+}
+
+CString CDiagramBarcode::GetBitmapFile() const {
+    EnsureSymbol();
+    return m_bitmapFile;
 }
 
 CString CDiagramBarcode::GetDisplayText() const {
@@ -170,6 +198,7 @@ BOOL CDiagramBarcode::BuildBitmap(const CString &path) {
     const CString target = path.IsEmpty() ? TempBitmapPath() : path;
     const CString display = GetDisplayText();
     const std::wstring key = SymbolKey(m_symbology, m_ratio, display);
+    m_symbolPending = false;
     m_base.reset();
     m_image.reset();
     m_turns = 0;
@@ -215,6 +244,7 @@ void CDiagramBarcode::SetRotation(int quarterTurns) {
 }
 
 BOOL CDiagramBarcode::IsBitmapReady() const {
+    EnsureSymbol();
     return m_image && m_image->IsValid() && IsFileWritable(m_bitmapFile);
 }
 
@@ -222,6 +252,7 @@ BOOL CDiagramBarcode::IsBitmapReady() const {
 // The object line
 
 CString CDiagramBarcode::ToLine() {
+    EnsureSymbol();
     CString data = GetData();
     CString bitmap = m_image ? kSavedBitmapPath : L"";
     CString font = m_fontName;
@@ -288,8 +319,10 @@ BOOL CDiagramBarcode::FromLine(const CString &text) {
     m_ratio = ratio;
     m_showText = showText;
     m_printerFont = printerFont;
-    BuildBitmap(TempBitmapPath());
-    SetRotation(std::clamp(rotation, 0, 3));
+    // Built into this machine's temporary bitmap when first shown.
+    m_bitmapFile.Empty();
+    m_rotation = std::clamp(rotation, 0, 3);
+    RequestSymbol();
     SetRectFromInches();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // CDiagramBarcode: the 1-D barcode label object. It keeps the symbology, ratio, rotation and
 // the look of its human-readable text, and a bitmap of its symbol built through the barcode
-// library whenever its content or settings change. The screen and a printer driver get the
+// library whenever its content or settings change, at the first moment it is needed: making,
+// reading or copying an object encodes nothing and touches no file. The screen and a printer driver get the
 // bitmap and the digits under it; the label printer gets its own barcode command, so the
 // printer draws the bars and fills in the field codes.
 #pragma once
@@ -40,9 +41,9 @@ public:
     void SetRotation(int quarterTurns);
     int GetRotation() const { return m_rotation; }
     BOOL IsBitmapReady() const;
-    CString GetBitmapFile() const { return m_bitmapFile; }
+    CString GetBitmapFile() const;
     // The symbol as shown, turned; null when there is none.
-    const platform::Raster *GetImage() const { return m_image.get(); }
+    const platform::Raster *GetImage() const;
 
     // The title with its field codes as the symbol shows them now.
     CString GetDisplayText() const;
@@ -74,10 +75,15 @@ public:
     LOGFONT BuildFont(double zoom) const;
 
 private:
+    // The symbol of the present content, settings and rotation, to be built when it is
+    // first needed (into the bitmap file it had, or this machine's temporary one).
+    void RequestSymbol();
+    void EnsureSymbol() const;
     void FitToImage();
     void SendPrinterCommand(int mode, const CRect &bars);
 
     int m_symbology = BARCODE_CODE39;
+    bool m_symbolPending = false;
     CString m_bitmapFile;
     int m_rotation = 0;
     int m_showText = 1;

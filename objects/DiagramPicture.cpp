@@ -9,6 +9,7 @@
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Numbers.h"
+#include "platform/SharedPictures.h"
 #include "platform/TempFolder.h"
 #include "text/FieldTokenizer.h"
 
@@ -59,10 +60,7 @@ void CDiagramPicture::SetImageFile(CString path) {
     const CString title = GetTitle();
     if (title.IsEmpty())
         return;
-    platform::Raster loaded = LoadPictureFile(title.ToUtf8().c_str());
-    if (!loaded.IsValid())
-        return;
-    m_loaded = std::make_shared<const platform::Raster>(std::move(loaded));
+    m_loaded = LoadPictureFile(title.ToUtf8().c_str());
     m_image = m_loaded;
 }
 
@@ -70,9 +68,10 @@ void CDiagramPicture::SetRotation(int quarterTurns) {
     m_rotation = quarterTurns;
     if (!m_loaded)
         return;
-    // Other values leave the picture as loaded, as the turn filters do.
+    // Other values leave the picture as loaded, as the turn filters do. A turn that does not
+    // fit the memory for pictures leaves no picture: the placeholder shows.
     if (quarterTurns >= 1 && quarterTurns <= 3)
-        m_image = std::make_shared<const platform::Raster>(m_loaded->RotatedClockwise(quarterTurns));
+        m_image = platform::TurnSharedPicture(m_loaded, quarterTurns);
     else
         m_image = m_loaded;
 }

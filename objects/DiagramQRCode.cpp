@@ -63,14 +63,6 @@ BOOL SaveRegionAsBmpFile(platform::MemoryDC *dc, CRect rect, int, CString path) 
 }
 
 CDiagramQRCode::CDiagramQRCode() {
-    Init(true);
-}
-
-CDiagramQRCode::CDiagramQRCode(ForCopy) {
-    Init(false);
-}
-
-void CDiagramQRCode::Init(bool buildSymbol) {
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetType(L"qrcode");
     SetParent(nullptr);
@@ -86,8 +78,6 @@ void CDiagramQRCode::Init(bool buildSymbol) {
     SetEncoding(3);
     SetNoOutline(TRUE);
     SetData(kDefaultData);
-    if (buildSymbol)
-        BuildBitmap(CString(SymbolPath().c_str()));
     SetFixedRatio(TRUE);
 }
 
@@ -143,7 +133,20 @@ void CDiagramQRCode::RotateImage(int quarterTurns) {
     m_imageRotation = quarterTurns;
 }
 
+void CDiagramQRCode::EnsureSymbol() const {
+    // The symbol only follows the object's own content and settings, so making it late is no
+    // change of the object: const callers may ask for it.
+    if (!m_built)
+        const_cast<CDiagramQRCode *>(this)->BuildBitmap(CString(SymbolPath().c_str()));
+}
+
+platform::SharedRaster CDiagramQRCode::GetImage() const {
+    EnsureSymbol();
+    return m_image;
+}
+
 BOOL CDiagramQRCode::IsBitmapReady() const {
+    EnsureSymbol();
     return m_image && m_image->IsValid();
 }
 
@@ -155,9 +158,7 @@ void CDiagramQRCode::RefreshFromData() {
 
 CDiagramEntity *CDiagramQRCode::Clone() const {
     // Clones (undo snapshots among them) share this symbol instead of encoding one.
-    auto *copy = new CDiagramQRCode(ForCopy{});
-    copy->Copy(this);
-    return copy;
+    return objects::CloneOf(this);
 }
 
 void CDiagramQRCode::Copy(const CDiagramEntity *source) {

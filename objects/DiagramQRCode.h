@@ -1,8 +1,9 @@
 // CDiagramQRCode: the label object that shows a QR code. Its symbol comes from the QR
 // library, which writes it as a picture into the temporary folder; the object keeps the
-// symbol it loaded, rebuilt only when the content or a setting changed. On the label printer
-// it prints as the printer's own QR command, so the printer builds the symbol and fills in
-// its field codes.
+// symbol it loaded, rebuilt only when the content or a setting changed, and made only when it
+// is first needed: making, reading or copying an object encodes nothing and touches no file. On the label
+// printer it prints as the printer's own QR command, so the printer builds the symbol and fills in its field
+// codes.
 #pragma once
 
 #include <string>
@@ -64,15 +65,13 @@ public:
     BOOL IsBitmapReady() const;
 
     // The symbol as shown; null without one. The dialog previews it.
-    platform::SharedRaster GetImage() const { return m_image; }
+    platform::SharedRaster GetImage() const;
     // The content as the symbol holds it: the data, unescaped, with field codes shown.
     CString DisplayText() const;
 
 private:
-    // A copy to be: it takes its symbol from the source, so none is made for "QR CODE".
-    struct ForCopy {};
-    explicit CDiagramQRCode(ForCopy);
-    void Init(bool buildSymbol);
+    // Makes the symbol when none was made yet.
+    void EnsureSymbol() const;
 
     // What a symbol was made from: the bytes and every setting the library is given.
     struct BuildKey {

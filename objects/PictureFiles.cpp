@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include "platform/MfcString.h"
+#include "platform/SharedPictures.h"
 
-platform::Raster LoadPictureFile(const char *path) {
-    if (!path || !*path)
-        return platform::Raster();
-    return platform::Raster::LoadFile(path).Flattened();
+platform::SharedRaster LoadPictureFile(const char *path, std::string *error) {
+    return platform::LoadSharedPicture(path ? path : "", error);
 }
 
 namespace objects {
@@ -82,10 +81,10 @@ BOOL ConvertPictureToBmp(const wchar_t *outputPath, int width, int height, const
     if (!outputPath)
         return FALSE;
     const std::string out = CString(outputPath).ToUtf8();
-    platform::Raster image;
+    platform::SharedRaster image;
     if (picturePath)
-        image = LoadPictureFile(CString(picturePath).ToUtf8().c_str());
-    if (image.IsValid())
-        image = image.RotatedClockwise(objects::ConverterQuarterTurns(rotation));
-    return objects::WriteImageAsPrinterBmp(image, width, height, out) ? TRUE : FALSE;
+        image = platform::TurnSharedPicture(LoadPictureFile(CString(picturePath).ToUtf8().c_str()),
+                                            objects::ConverterQuarterTurns(rotation));
+    return objects::WriteImageAsPrinterBmp(image ? *image : platform::Raster(), width, height, out) ? TRUE
+                                                                                                    : FALSE;
 }

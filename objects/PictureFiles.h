@@ -11,9 +11,10 @@
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCAND = 0x008800C6;
 
-// The picture file as shown: decoded by content, transparency laid on white paper. An
-// invalid raster when it does not load (missing, unreadable, not a regular file, broken).
-platform::Raster LoadPictureFile(const char *path);
+// The picture file as shown: decoded by content, transparency laid on white paper, shared
+// with everything else that shows the same file. Null when it does not load (missing,
+// unreadable, not a regular file, broken, or past the memory for pictures); *error says why.
+platform::SharedRaster LoadPictureFile(const char *path, std::string *error = nullptr);
 
 // Loads the picture, turns it clockwise by the rotation (0-3 quarter turns; 180 and 270 as
 // degrees; anything else one quarter turn) and writes it at width x height pixels (0: the

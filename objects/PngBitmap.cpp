@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <png.h>
 
 #include "platform/DC.h"
 #include "platform/DebugUtil.h"
+#include "platform/RegularFile.h"
 
 CPngBitmap::CPngBitmap(const char *fileName) : m_fileName(fileName ? fileName : "") {
     m_bitmap = Load();
@@ -26,7 +28,7 @@ platform::SharedRaster CPngBitmap::Load() {
         return nullptr;
     };
     std::vector<uint8_t> file;
-    if (!platform::ReadWholeFile(m_fileName, file))
+    if (!platform::ReadRegularFile(m_fileName, file, platform::Raster::kMaxFileBytes))
         return fail(kFileUnreadable);
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
         return fail(kNotPng);
@@ -43,14 +45,22 @@ platform::SharedRaster CPngBitmap::Load() {
     }
     image.format = PNG_FORMAT_RGB;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    m_pixels.resize(size_t(width) * size_t(height) * 3);
-    png_color white = {255, 255, 255};
-    if (!png_image_finish_read(&image, &white, m_pixels.data(), 0, nullptr)) {
+    // Memory that cannot be had is a picture that does not load.
+    try {
+        m_pixels.resize(size_t(width) * size_t(height) * 3);
+        png_color white = {255, 255, 255};
+        if (!png_image_finish_read(&image, &white, m_pixels.data(), 0, nullptr)) {
+            png_image_free(&image);
+            m_pixels.clear();
+            return fail(kDamaged);
+        }
+        BuildBmpImage(m_bmpImage, m_pixels.data(), width, height);
+    } catch (const std::bad_alloc &) {
         png_image_free(&image);
-        m_pixels.clear();
-        return fail(kDamaged);
+        m_pixels = std::vector<uint8_t>();
+        m_bmpImage = std::vector<uint8_t>();
+        return fail(kOutOfMemory);
     }
-    BuildBmpImage(m_bmpImage, m_pixels.data(), width, height);
     if (m_frameWidth != 0)
         m_columns = width / m_frameWidth;
     else {

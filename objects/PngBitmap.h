@@ -23,6 +23,7 @@ public:
         kNotPng = 2,         // no PNG signature
         kTooLarge = 3,       // beyond the BMP image's 16-bit sizes or the picture limit
         kDamaged = 4,        // a PNG whose header or pixel data does not decode
+        kOutOfMemory = 5,    // the pixels could not be had
     };
 
     // The picture, decoded again from the file; null when it does not decode or does not fit

@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "platform/Wnd.h"
 
@@ -421,15 +422,28 @@ void HexDump(const void *data, size_t size)
     for (const std::string &line : HexDumpLines(data, size)) DebugPrintf("%s\n", line.c_str());
 }
 
+namespace {
+// A stream over a regular file opened without waiting on it; null with errno set otherwise.
+FILE *OpenStream(const char *path, int flags, const char *mode) {
+    platform::FileHandle file = platform::OpenRegularFile(path ? path : "", flags, 0666);
+    if (!file.IsOpen())
+        return nullptr;
+    FILE *stream = ::fdopen(file.Get(), mode);
+    if (stream)
+        file.Release();
+    return stream;
+}
+} // namespace
+
 int CopyTextFile(const char *from, const char *to)
 {
-    FILE *in = std::fopen(from, "r");
+    FILE *in = OpenStream(from, O_RDONLY, "r");
     if (!in) {
         const int error = errno;
         DebugPrintf("%s: %s\n", from, GetErrorText(error));
         return -error;
     }
-    FILE *out = std::fopen(to, "w");
+    FILE *out = OpenStream(to, O_WRONLY | O_CREAT | O_TRUNC, "w");
     if (!out) {
         const int error = errno;
         DebugPrintf("%s: %s\n", to, GetErrorText(error));

@@ -1,15 +1,11 @@
 #include "platform/Ini.h"
 
 #include <climits>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -40,12 +36,17 @@ struct Lines {
     bool existed = false;
 };
 
+// Far beyond any settings file; a larger one is not ours.
+constexpr size_t kMaxIniBytes = 4 * 1024 * 1024;
+
 Lines ReadLines(const std::string &path)
 {
     Lines out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
+    std::string text;
+    if (!platform::ReadRegularFile(path, text, kMaxIniBytes))
+        return out;
     out.existed = true;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -107,30 +108,7 @@ bool ReplaceFile(const std::string &path, const Lines &file)
     std::string text;
     const char *eol = file.crlf ? "\r\n" : "\n";
     for (const std::string &line : file.lines) text += line + eol;
-
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-    else fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            close(fd);
-            unlink(name.data());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0 || close(fd) != 0 || rename(name.data(), path.c_str()) != 0) {
-        unlink(name.data());
-        return false;
-    }
-    return true;
+    return platform::ReplaceFile(path, text);
 }
 
 } // namespace

@@ -8,11 +8,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <string_view>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -37,14 +38,59 @@ void Put32(std::vector<uint8_t> &v, size_t at, uint32_t x)
 
 } // namespace
 
-Raster::Raster(int width, int height, int bitsPerPixel, COLORREF fill)
-{
-    if (!SizeAllowed(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32)) return;
+bool Raster::Allocate(int width, int height, int bitsPerPixel) {
+    m_width = m_height = 0;
+    m_pixels = std::vector<BYTE>();
+    m_hashed = false;
+    if (!SizeAllowed(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32))
+        return false;
+    try {
+        m_pixels.resize(PixelBytesFor(width, height, bitsPerPixel));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     m_width = width;
     m_height = height;
     m_bpp = bitsPerPixel;
-    m_pixels.resize(RowBytes() * static_cast<size_t>(height));
-    Fill(fill);
+    return true;
+}
+
+uint64_t Raster::PixelBytesFor(int64_t width, int64_t height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0)
+        return 0;
+    return uint64_t(width) * uint64_t(height) * uint64_t(bitsPerPixel / 8);
+}
+
+Raster::Raster(int width, int height, int bitsPerPixel, COLORREF fill) {
+    if (Allocate(width, height, bitsPerPixel))
+        Fill(fill);
+}
+
+Raster::Raster(const Raster &other) noexcept {
+    *this = other;
+}
+
+Raster &Raster::operator=(const Raster &other) noexcept {
+    if (this == &other)
+        return *this;
+    if (!other.IsValid() || !Allocate(other.m_width, other.m_height, other.m_bpp)) {
+        m_width = m_height = 0;
+        m_pixels = std::vector<BYTE>();
+        return *this;
+    }
+    std::memcpy(m_pixels.data(), other.m_pixels.data(), m_pixels.size());
+    m_hash = other.m_hash;
+    m_hashed = other.m_hashed;
+    return *this;
+}
+
+size_t Raster::ContentHash() const {
+    if (!m_hashed) {
+        m_hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char *>(m_pixels.data()), m_pixels.size()));
+        m_hashed = true;
+    }
+    return m_hash;
 }
 
 COLORREF Raster::GetPixel(int x, int y) const
@@ -72,6 +118,7 @@ void Raster::SetPixel(int x, int y, COLORREF c, BYTE alpha)
 
 void Raster::Fill(COLORREF c, BYTE alpha)
 {
+    m_hashed = false;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     for (size_t i = 0; i + bpp <= m_pixels.size(); i += bpp) {
         m_pixels[i] = static_cast<BYTE>(GetBValue(c));
@@ -81,19 +128,28 @@ void Raster::Fill(COLORREF c, BYTE alpha)
     }
 }
 
-void Raster::ConvertTo(int bitsPerPixel)
-{
-    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || bitsPerPixel == m_bpp) return;
+bool Raster::ConvertTo(int bitsPerPixel) {
+    if (bitsPerPixel != 24 && bitsPerPixel != 32)
+        return false;
+    if (bitsPerPixel == m_bpp)
+        return true;
     const size_t from = static_cast<size_t>(BytesPerPixel());
     const size_t to = static_cast<size_t>(bitsPerPixel / 8);
     const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    std::vector<BYTE> out(count * to);
+    std::vector<BYTE> out;
+    try {
+        out.resize(count * to);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     for (size_t i = 0; i < count; ++i) {
         std::memcpy(&out[i * to], &m_pixels[i * from], 3);
         if (to == 4) out[i * to + 3] = 255;
     }
     m_pixels.swap(out);
     m_bpp = bitsPerPixel;
+    m_hashed = false;
+    return true;
 }
 
 Raster Raster::RotatedClockwise(int quarterTurns) const
@@ -102,10 +158,8 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     if (!IsValid() || turns == 0) return *this;
     const bool swap = turns != 2;
     Raster out;
-    out.m_width = swap ? m_height : m_width;
-    out.m_height = swap ? m_width : m_height;
-    out.m_bpp = m_bpp;
-    out.m_pixels.resize(m_pixels.size());
+    if (!out.Allocate(swap ? m_height : m_width, swap ? m_width : m_height, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     for (int y = 0; y < m_height; ++y) {
         const BYTE *src = Row(y);
@@ -122,14 +176,10 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     return out;
 }
 
-Raster Raster::Stretched(int width, int height) const
-{
-    if (!IsValid() || !SizeAllowed(width, height)) return Raster();
+Raster Raster::Stretched(int width, int height) const {
     Raster out;
-    out.m_width = width;
-    out.m_height = height;
-    out.m_bpp = m_bpp;
-    out.m_pixels.resize(out.RowBytes() * static_cast<size_t>(height));
+    if (!IsValid() || !out.Allocate(width, height, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     // Sample at each target pixel's centre so that shrinking and growing stay symmetric.
     std::vector<int> sx(static_cast<size_t>(width));
@@ -153,12 +203,9 @@ Raster Raster::StretchedPart(int width, int height, const CRect &part) const
     const int64_t right = std::min<int64_t>(width, part.right), bottom = std::min<int64_t>(height, part.bottom);
     if (left >= right || top >= bottom) return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
-    if (!SizeAllowed(w, h)) return Raster();
     Raster out;
-    out.m_width = w;
-    out.m_height = h;
-    out.m_bpp = m_bpp;
-    out.m_pixels.resize(out.RowBytes() * static_cast<size_t>(h));
+    if (!out.Allocate(w, h, m_bpp))
+        return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     // The same centre sampling as Stretched, at the part's own destination pixels.
     std::vector<int> sx(static_cast<size_t>(w));
@@ -217,7 +264,12 @@ std::vector<uint8_t> Raster::EncodeMonoBmp() const
     if (!IsValid()) return {};
     const size_t stride = (static_cast<size_t>(m_width) + 31) / 32 * 4;
     const size_t dataSize = stride * static_cast<size_t>(m_height);
-    std::vector<uint8_t> out(62 + dataSize, 0);
+    std::vector<uint8_t> out;
+    try {
+        out.resize(62 + dataSize, 0);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 2, static_cast<uint32_t>(out.size()));
@@ -245,6 +297,8 @@ bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
     };
     if (!IsValid()) return fail("no image to write");
     const std::vector<uint8_t> bytes = EncodeMonoBmp();
+    if (bytes.empty())
+        return fail("out of memory");
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return fail(path + ": " + std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -277,6 +331,17 @@ Raster Fail(std::string *error, const std::string &why)
     return Raster();
 }
 
+// Whether a picture of that size may be decoded under the limit; *why says why not.
+bool WithinLimit(int64_t width, int64_t height, int bitsPerPixel, size_t maxBytes, std::string &why) {
+    const uint64_t need = Raster::PixelBytesFor(width, height, bitsPerPixel);
+    if (need <= maxBytes)
+        return true;
+    why = std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
+          std::to_string(need >> 20) + " MB, more than the " + std::to_string(maxBytes >> 20) +
+          " MB left for pictures";
+    return false;
+}
+
 // One channel of a BI_BITFIELDS pixel scaled to 8 bits.
 uint8_t Channel(uint32_t pixel, uint32_t mask)
 {
@@ -290,8 +355,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 
 } // namespace
 
-Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error)
-{
+Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t maxBytes) {
     if (d.size() < 14 + 12 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a BMP file");
     const uint32_t offBits = Get32(d, 10);
     const uint32_t hdrSize = Get32(d, 14);
@@ -318,6 +382,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error)
         return Fail(error, "BMP: unusable size " + std::to_string(width) + " x " + std::to_string(height));
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
         return Fail(error, "BMP: " + std::to_string(bpp) + " bits per pixel are not supported");
+    if (std::string why; !WithinLimit(width, height, bpp == 32 ? 32 : 24, maxBytes, why))
+        return Fail(error, "BMP: " + why);
 
     // Channel masks: BI_RGB for every depth, BI_BITFIELDS for 32 bits.
     uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
@@ -386,8 +452,7 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error)
     return out;
 }
 
-Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error)
-{
+Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -398,6 +463,10 @@ Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error)
         image.height > uint32_t(kMaxSide) || int64_t(image.width) * image.height > kMaxPixels) {
         png_image_free(&image);
         return Fail(error, "PNG: unusable size " + std::to_string(image.width) + " x " + std::to_string(image.height));
+    }
+    if (std::string why; !WithinLimit(image.width, image.height, alpha ? 32 : 24, maxBytes, why)) {
+        png_image_free(&image);
+        return Fail(error, "PNG: " + why);
     }
     image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
     Raster out(static_cast<int>(image.width), static_cast<int>(image.height), alpha ? 32 : 24);
@@ -443,8 +512,7 @@ void JpegScanLimit(j_common_ptr cinfo)
 
 // Runs with plain locals only: the decoder leaves through longjmp on bad data, which must not
 // skip a destructor. The raster belongs to the caller.
-bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t whyLen)
-{
+bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, char *why, size_t whyLen) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     JpegError err;
@@ -468,6 +536,13 @@ bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t
         cinfo.image_height > unsigned(Raster::kMaxSide) ||
         int64_t(cinfo.image_width) * cinfo.image_height > Raster::kMaxPixels) {
         std::snprintf(why, whyLen, "JPEG: unusable size %u x %u", cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // The frame header's size is checked before the decoder or we allocate anything for it.
+    if (Raster::PixelBytesFor(cinfo.image_width, cinfo.image_height, 24) > maxBytes) {
+        std::snprintf(why, whyLen, "JPEG: %u x %u pixels need more than the %zu MB left for pictures",
+                      cinfo.image_width, cinfo.image_height, maxBytes >> 20);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -508,21 +583,23 @@ bool DecodeJpeg(const uint8_t *data, size_t size, Raster &out, char *why, size_t
 
 } // namespace
 
-Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error)
-{
+Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8) return Fail(error, "not a JPEG file");
     Raster out;
-    char why[JMSG_LENGTH_MAX + 64] = {};
-    if (!DecodeJpeg(data.data(), data.size(), out, why, sizeof why)) return Fail(error, why);
+    char why[JMSG_LENGTH_MAX + 96] = {};
+    if (!DecodeJpeg(data.data(), data.size(), maxBytes, out, why, sizeof why))
+        return Fail(error, why);
     return out;
 }
 
-Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error)
-{
+Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') return FromBmp(data, error);
-    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0) return FromPng(data, error);
-    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return FromJpeg(data, error);
+    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M')
+        return FromBmp(data, error, maxBytes);
+    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0)
+        return FromPng(data, error, maxBytes);
+    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return FromJpeg(data, error, maxBytes);
     return Fail(error, "not a BMP, PNG or JPEG picture");
 }
 
@@ -530,51 +607,11 @@ Raster Raster::LoadFile(const std::string &path, std::string *error)
 {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, &why)) return Fail(error, why);
+    if (!ReadRegularFile(path, bytes, kMaxFileBytes, &why))
+        return Fail(error, why);
     Raster r = FromMemory(bytes, &why);
     if (!r.IsValid()) return Fail(error, path + ": " + why);
     return r;
-}
-
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &out, std::string *error, size_t limit)
-{
-    out.clear();
-    auto fail = [&](const std::string &why) {
-        if (error) *error = path + ": " + why;
-        out.clear();
-        return false;
-    };
-    // Non-blocking open: a FIFO must not hold the program until someone writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail(std::strerror(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("not a regular file");
-    }
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit) {
-        ::close(fd);
-        return fail("file too large");
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            return fail(std::strerror(e));
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > limit) {
-            ::close(fd);
-            return fail("file too large");
-        }
-        out.insert(out.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return true;
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <mutex>
+#include <string>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -57,10 +59,9 @@ bool IsPrinter(libusb_device *dev, libusb_device_descriptor &desc) {
 // The kernel publishes the serial without opening the device, so a printer the user may not
 // open still shows its serial; the string descriptor is the fallback.
 std::string SerialOf(libusb_device *dev, const libusb_device_descriptor &desc, const std::string &location) {
-    std::ifstream sys("/sys/bus/usb/devices/" + location + "/serial");
     std::string serial;
-    if (sys && std::getline(sys, serial))
-        return serial;
+    if (ReadRegularFile("/sys/bus/usb/devices/" + location + "/serial", serial, 4096) && !serial.empty())
+        return serial.substr(0, serial.find('\n'));
     if (desc.iSerialNumber == 0)
         return {};
     libusb_device_handle *h = nullptr;

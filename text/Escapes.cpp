@@ -54,6 +54,15 @@ void NormalizeLineBreaks(CString &text) {
     text = CString(std::move(out));
 }
 
+void NormalizeEnteringText(CString &text) {
+    if (text.str().find(L'\0') != std::wstring::npos) {
+        std::wstring s = text.str();
+        std::erase(s, L'\0');
+        text = CString(std::move(s));
+    }
+    NormalizeLineBreaks(text);
+}
+
 void EscapeHeaderText(CString &text) {
     NormalizeLineBreaks(text);
     for (const Escape &e : kHeaderEscapes)

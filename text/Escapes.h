@@ -11,8 +11,11 @@ void EscapeText(CString &text);
 void UnescapeText(CString &text);
 
 namespace text {
-// Lone CR or LF becomes CR LF; text entering an object goes through here.
+// Lone CR or LF becomes CR LF.
 void NormalizeLineBreaks(CString &text);
+// Text entering an object goes through here: no NUL (the file format cannot keep one),
+// line breaks as CR LF.
+void NormalizeEnteringText(CString &text);
 
 // The object header's own escapes (title and name): ":" ";" "," and line breaks only.
 void EscapeHeaderText(CString &text);

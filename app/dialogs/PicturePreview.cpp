@@ -7,9 +7,8 @@ void CPicturePreview::SetImagePath(const CString &path) {
     if (path.IsEmpty())
         return;
     m_path = path;
-    platform::Raster loaded = LoadPictureFile(path.ToUtf8().c_str());
-    if (loaded.IsValid())
-        m_image = std::make_shared<const platform::Raster>(std::move(loaded));
+    if (platform::SharedRaster loaded = LoadPictureFile(path.ToUtf8().c_str()))
+        m_image = std::move(loaded);
 }
 
 void CPicturePreview::Paint(CDC *dc, const CRect &client) const {

@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -13,11 +17,13 @@
 #include "objects/BarcodePreview.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
+#include "objects/DiagramPicture.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
+#include "tests/objects/PictureFixtures.h"
 
 // The window benchmarks draw with the toolkit, which needs a display.
 static bool HasDisplay(benchmark::State &state)
@@ -159,6 +165,39 @@ static void BM_EditorPaint100Barcodes(benchmark::State &state)
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The editor's paint pass over forty picture objects that all show one 8192 x 8192 picture,
+// half of them turned a quarter, at zoom 2. One screen frame is 16 ms.
+static void BM_EditorPaint40LargePictures(benchmark::State &state) {
+    if (!HasDisplay(state))
+        return;
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(700, 450)))
+        return;
+    char folder[] = "/tmp/tabrino-bench-XXXXXX";
+    const std::string png = std::string(::mkdtemp(folder)) + "/large.png";
+    if (!fixtures::WritePng(png, 8192, 8192, [](int x, int y) {
+            return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+        })) {
+        state.SkipWithError("cannot write the picture");
+        return;
+    }
+    for (int i = 0; i < 40; ++i) {
+        auto *picture = new CDiagramPicture;
+        picture->SetImageFile(CString(png.c_str()));
+        picture->SetRotation(i % 2);
+        const int x = (i % 8) * 85, y = (i / 8) * 85;
+        picture->SetRect(x, y, x + 80, y + 80);
+        bench.sides[0].Add(picture);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    for (auto _ : state)
+        bench.editor.Paint(surface->Dc());
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EditorPaint40LargePictures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -83,12 +83,6 @@ ConvertedCache &Converted()
     return cache;
 }
 
-size_t ImageHash(const platform::Raster &image)
-{
-    const auto *bytes = reinterpret_cast<const char *>(image.Row(0));
-    return std::hash<std::string_view>{}(std::string_view(bytes, image.RowBytes() * image.Height()));
-}
-
 const ConvertedBitmap *FindConverted(const ConvertedKey &key)
 {
     ConvertedCache &c = Converted();
@@ -636,8 +630,9 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
     if (visible.IsRectEmpty()) return;
     CRect part = visible;
     part.OffsetRect(-d.left, -d.top);
-    const ConvertedKey key{ImageHash(image), image.Width(), image.Height(), image.BitsPerPixel(),
-                           d.Width(),        d.Height(),    part};
+    const ConvertedKey key{
+        image.ContentHash(), image.Width(), image.Height(), image.BitsPerPixel(), d.Width(),
+        d.Height(),          part};
     if (const ConvertedBitmap *cached = FindConverted(key)) {
         m_dc.DrawBitmap(cached->bitmap, visible.left, visible.top, cached->alpha);
         return;

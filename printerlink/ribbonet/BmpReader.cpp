@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
+
 namespace ribbonet {
 namespace {
 
@@ -48,14 +50,11 @@ public:
     {
         if (m_fd >= 0 && m_path == path && m_dev == named.st_dev && m_ino == named.st_ino) return m_fd;
         Drop();
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return -1;
+        platform::FileHandle file = platform::OpenRegularFile(path);
         struct stat opened;
-        if (fstat(fd, &opened) != 0) {
-            close(fd);
+        if (!file.IsOpen() || fstat(file.Get(), &opened) != 0)
             return -1;
-        }
-        m_fd = fd;
+        m_fd = file.Release();
         m_path = path;
         m_dev = opened.st_dev;
         m_ino = opened.st_ino;
@@ -89,32 +88,23 @@ bool ReadCapped(const std::string &path, std::string &bytes)
         if (path == g_held.Path()) g_held.Drop();
         return false;
     }
-    if (S_ISREG(named.st_mode)) {
-        std::lock_guard<std::mutex> lock(g_heldLock);
-        const int fd = g_held.For(path, named);
-        if (fd < 0) return false;
-        // A regular file gives all it has in one read; a shorter one has reached its end.
-        static char buffer[kBmpBufferSize];
-        size_t got = 0;
-        while (got < kBmpBufferSize) {
-            const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-            if (got >= static_cast<size_t>(named.st_size)) break;
-        }
-        bytes.assign(buffer, got);
-        return true;
-    }
-    // Anything else (a pipe, a device) is read to its end as it comes.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a FIFO or a device under the name would hold the caller.
+    if (!S_ISREG(named.st_mode))
+        return false;
+    std::lock_guard<std::mutex> lock(g_heldLock);
+    const int fd = g_held.For(path, named);
     if (fd < 0) return false;
-    char chunk[1024];
-    while (bytes.size() < kBmpBufferSize) {
-        ssize_t n = read(fd, chunk, std::min(sizeof chunk, kBmpBufferSize - bytes.size()));
+    // A regular file gives all it has in one read; a shorter one has reached its end.
+    static char buffer[kBmpBufferSize];
+    size_t got = 0;
+    while (got < kBmpBufferSize) {
+        const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
         if (n <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
+        if (got >= static_cast<size_t>(named.st_size))
+            break;
     }
-    close(fd);
+    bytes.assign(buffer, got);
     return true;
 }
 

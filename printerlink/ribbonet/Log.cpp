@@ -9,6 +9,7 @@
 
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace ribbonet {
@@ -161,11 +162,12 @@ void Log::Start()
     m_path = logFolder + "/" + name;
     PurgeOld(logFolder);
 
-    int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    const platform::FileHandle file = platform::OpenRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (!file.IsOpen())
+        return;
     std::string separator = "\r\n" + std::string(69, '-');
-    bool written = write(fd, separator.data(), separator.size()) == static_cast<ssize_t>(separator.size());
-    close(fd);
+    bool written =
+        write(file.Get(), separator.data(), separator.size()) == static_cast<ssize_t>(separator.size());
     if (written) Line(kLevel1, "Start Label Printer Version [%s].....", {S(kBuildDate)});
 }
 
@@ -188,15 +190,15 @@ void Log::PurgeOld(const std::string &folder)
 void Log::Append(std::string_view text)
 {
     if (m_path.empty()) return;
-    int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    const platform::FileHandle file = platform::OpenRegularFile(m_path, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (!file.IsOpen())
+        return;
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        ssize_t n = write(file.Get(), text.data() + done, text.size() - done);
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    close(fd);
 }
 
 void Log::Line(int level, std::string_view text)

@@ -190,7 +190,14 @@ struct ReadCase {
     CSize paper0, paper1;  // the sides start at 500 x 600 and 700 x 800
     const wchar_t *side0, *side1;
     bool paperMessage;
+    int unreadLines = 0; // told once, after the paper message
 };
+
+// The one message after an open that left lines out: how many, and what a save then does.
+bool TellsUnreadLines(const CString &message, int count) {
+    return message.Find(FormatString(L"%d줄을 읽지 못해", count)) >= 0 &&
+           message.Find(L"저장하면 화면에 보이는 내용만 저장됩니다.") >= 0;
+}
 
 class Reader : public Document, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -209,9 +216,13 @@ TEST_P(Reader, Table)
     EXPECT_EQ(doc.GetSide(1).GetPaperSize(), c.paper1);
     EXPECT_EQ(Payloads(0), CString(c.side0));
     EXPECT_EQ(Payloads(1), CString(c.side1));
-    EXPECT_EQ(!prompt.messages.empty(), c.paperMessage);
+    ASSERT_EQ(prompt.messages.size(), size_t(c.paperMessage) + size_t(c.unreadLines > 0));
     if (c.paperMessage) {
         EXPECT_EQ(prompt.messages[0], CString(L"용지 크기를 알 수 없습니다."));
+    }
+    if (c.unreadLines > 0) {
+        EXPECT_TRUE(TellsUnreadLines(prompt.messages.back(), c.unreadLines))
+            << prompt.messages.back().ToUtf8();
     }
     EXPECT_FALSE(doc.GetSide(0).IsModified());
     EXPECT_FALSE(doc.GetSide(1).IsModified());
@@ -223,35 +234,96 @@ const std::wstring A = ObjectLine(L"a"), B = ObjectLine(L"b"), C = ObjectLine(L"
 INSTANTIATE_TEST_SUITE_P(
     Files, Reader,
     ::testing::Values(
-        ReadCase{"plain", L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n",
-                 {300, 400}, {700, 800}, L"a|b", L"", false},
-        ReadCase{"header ignored", L"anything at all\r\npaper:300,400;\r\n" + A + L"\r\n", {300, 400}, {700, 800},
-                 L"a", L"", false},
-        ReadCase{"no paper line", L"H\r\nsomething else\r\n" + A + L"\r\n", {500, 600}, {700, 800}, L"a", L"",
-                 true},
-        ReadCase{"malformed paper line", L"H\r\npaper:1;\r\n" + A + L"\r\n", {500, 600}, {700, 800}, L"a", L"",
-                 true},
+        ReadCase{"plain",
+                 L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n",
+                 {300, 400},
+                 {700, 800},
+                 L"a|b",
+                 L"",
+                 false},
+        ReadCase{"header ignored",
+                 L"anything at all\r\npaper:300,400;\r\n" + A + L"\r\n",
+                 {300, 400},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false},
+        ReadCase{"no paper line",
+                 L"H\r\nsomething else\r\n" + A + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 true,
+                 1},
+        ReadCase{"malformed paper line keeps the paper without a word",
+                 L"H\r\npaper:1;\r\n" + A + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false},
         ReadCase{"paper of zero", L"H\r\npaper:0,0;\r\n" + A + L"\r\n", {0, 0}, {700, 800}, L"a", L"", false},
-        ReadCase{"huge paper", L"H\r\npaper:99999999999,-4;\r\n", {core::kMaxPaperPixels, 0}, {700, 800}, L"",
-                 L"", false},
+        ReadCase{"huge paper",
+                 L"H\r\npaper:99999999999,-4;\r\n",
+                 {core::kMaxPaperPixels, 0},
+                 {700, 800},
+                 L"",
+                 L"",
+                 false},
         ReadCase{"header only", L"H\r\n", {500, 600}, {700, 800}, L"", L"", true},
-        ReadCase{"empty line ends the load", L"H\r\npaper:1,2;\r\n" + A + L"\r\n\r\n" + B + L"\r\n", {1, 2},
-                 {700, 800}, L"a", L"", false},
+        ReadCase{"empty line ends the load",
+                 L"H\r\npaper:1,2;\r\n" + A + L"\r\n\r\n" + B + L"\r\n" + C + L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false,
+                 2},
         ReadCase{"extra paper lines",
                  L"H\r\npaper:1,2;\r\n" + A + L"\r\npaper:3,4;\r\n" + B + L"\r\npaper:5,6;\r\n" + C +
                      L"\r\npaper:7,8;\r\n" + D + L"\r\npaper:9,10;\r\n" + E + L"\r\n",
-                 {5, 6}, {9, 10}, L"a|b", L"c|d|e", false},
-        ReadCase{"LF line ends and no final line end", L"H\npaper:1,2;\n" + A + L"\n" + B, {1, 2}, {700, 800},
-                 L"a|b", L"", false},
+                 {5, 6},
+                 {9, 10},
+                 L"a|b",
+                 L"c|d|e",
+                 false},
+        ReadCase{"LF line ends and no final line end",
+                 L"H\npaper:1,2;\n" + A + L"\n" + B,
+                 {1, 2},
+                 {700, 800},
+                 L"a|b",
+                 L"",
+                 false},
         ReadCase{"unknown and malformed lines dropped",
-                 L"H\r\npaper:1,2;\r\nwidget:1,2,3,4,,,0;\r\ntest:1,2;\r\ntest:inf,0,1,1,,,0,x;\r\n" + A + L"\r\n",
-                 {1, 2}, {700, 800}, L"a", L"", false},
-        ReadCase{"surrogate pairs", L"H\r\npaper:1,2;\r\n" + ObjectLine(L"𝄞😀") + L"\r\n", {1, 2}, {700, 800},
-                 L"𝄞😀", L"", false}),
+                 L"H\r\npaper:1,2;\r\nwidget:1,2,3,4,,,0;\r\ntest:1,2;\r\ntest:inf,0,1,1,,,0,x;\r\n" + A +
+                     L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"a",
+                 L"",
+                 false,
+                 3},
+        ReadCase{"no paper line and a line of no type",
+                 L"H\r\n" + A + L"\r\nno type\r\n" + B + L"\r\n",
+                 {500, 600},
+                 {700, 800},
+                 L"b",
+                 L"",
+                 true,
+                 2},
+        ReadCase{"surrogate pairs",
+                 L"H\r\npaper:1,2;\r\n" + ObjectLine(L"𝄞😀") + L"\r\n",
+                 {1, 2},
+                 {700, 800},
+                 L"𝄞😀",
+                 L"",
+                 false}),
     [](const ::testing::TestParamInfo<ReadCase> &info) {
         std::string n = info.param.what;
         for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 
@@ -513,29 +585,143 @@ TEST(PaperString, WritesOnlyWhatItRead)
     EXPECT_EQ(h, 34);
 }
 
-TEST(Factory, TypesAreAskedInTheirFixedOrder)
-{
+// The line's keyword picks the one reader asked: a line of no known type makes no object of
+// any type on the way to being dropped.
+TEST(Factory, TheKeywordPicksTheOnlyReaderAsked) {
     static std::vector<CString> asked;
-    asked.clear();
     struct Reader {
         static CDiagramEntity *Text(const CString &) { asked.push_back(L"text"); return nullptr; }
-        static CDiagramEntity *Rect(const CString &) { asked.push_back(L"rect"); return nullptr; }
-        static CDiagramEntity *Qr(const CString &) { asked.push_back(L"qrcode"); return new CDiagramEntity; }
-        static CDiagramEntity *Extra(const CString &) { asked.push_back(L"extra"); return nullptr; }
+        static CDiagramEntity *Rect(const CString &) {
+            asked.push_back(L"rect");
+            return new CDiagramEntity;
+        }
+        static CDiagramEntity *Extra(const CString &) {
+            asked.push_back(L"extra");
+            return new CDiagramEntity;
+        }
     };
     RegisterEntityType(L"extra", &Reader::Extra);
-    RegisterEntityType(L"qrcode", &Reader::Qr);
     RegisterEntityType(L"rect", &Reader::Rect);
     RegisterEntityType(L"text", &Reader::Text);
-    std::unique_ptr<CDiagramEntity> obj(CreateEntityFromString(L"anything"));
-    EXPECT_NE(obj, nullptr);
-    EXPECT_EQ(asked, (std::vector<CString>{L"text", L"rect", L"qrcode"}));
-
-    RegisterEntityType(L"qrcode", nullptr);
-    asked.clear();
-    EXPECT_EQ(CreateEntityFromString(L"anything"), nullptr);
-    EXPECT_EQ(asked, (std::vector<CString>{L"text", L"rect", L"extra"}));
+    const struct {
+        const wchar_t *line;
+        std::vector<CString> asked;
+        bool made;
+    } cases[] = {
+        {L"rect:0,0,1,1,,,0;", {L"rect"}, true},
+        {L" extra :0,0,1,1,,,0;", {L"extra"}, true}, // blanks around the keyword, as the readers trim them
+        {L"text:0,0,1,1,,,0;", {L"text"}, false},
+        {L"qrcode:0,0,1,1,,,0;", {}, false}, // known keyword, nothing registered
+        {L"widget:0,0,1,1,,,0;", {}, false},
+        {L"anything", {}, false},
+        {L"\xFFFD\xFFFD:rect:1", {}, false},
+        {L"", {}, false},
+    };
+    for (const auto &c : cases) {
+        asked.clear();
+        std::unique_ptr<CDiagramEntity> obj(CreateEntityFromString(c.line));
+        EXPECT_EQ(obj != nullptr, c.made) << CString(c.line).ToUtf8();
+        EXPECT_EQ(asked, c.asked) << CString(c.line).ToUtf8();
+    }
     for (const wchar_t *k : {L"text", L"rect", L"extra"}) RegisterEntityType(k, nullptr);
+}
+
+// Every line of the file goes through the document's WriteLine, whole and without its line
+// end; the archive gets CR LF after each.
+TEST_F(Document, EveryLineIsWrittenThroughWriteLine) {
+    struct Recording : CTabrinoDoc {
+        std::vector<std::wstring> lines;
+        void WriteLine(CArchive &archive, CString line) override {
+            lines.push_back(line.str());
+            CTabrinoDoc::WriteLine(archive, line);
+        }
+    } recording;
+    recording.GetSide(0).SetPaperSize(CSize(295, 378));
+    for (const wchar_t *payload : {L"a", L"b"}) {
+        auto *obj = new TestEntity;
+        obj->SetRect(96, 48, 192, 144);
+        obj->payload = payload;
+        recording.GetSide(0).Add(obj);
+    }
+    const std::string bytes = recording.StoreToBytes();
+    const std::vector<std::wstring> expected = {L"Tabrino_Format_Version:1.00", L"paper:295,378;", A, B};
+    EXPECT_EQ(recording.lines, expected);
+    std::wstring whole;
+    for (const std::wstring &line : expected)
+        whole += line + L"\r\n";
+    EXPECT_EQ(bytes, Bytes(whole));
+}
+
+// A file that is not what this program writes opens with what could be read, and the user is
+// told once how many lines were left out and that a save writes only what is shown.
+TEST_F(Document, ADamagedFileSaysWhatWasLeftOut) {
+    const std::wstring good =
+        L"Tabrino_Format_Version:1.00\r\npaper:300,400;\r\n" + A + L"\r\n" + B + L"\r\n";
+    const std::string utf16 = Bytes(good);
+    std::string narrow;
+    for (wchar_t c : good)
+        narrow += static_cast<char>(c);
+    std::string bigEndian;
+    for (size_t i = 0; i + 1 < utf16.size(); i += 2)
+        bigEndian += std::string{utf16[i + 1], utf16[i]};
+    const std::string cutInB = utf16.substr(0, utf16.find(Bytes(B)) + 10); // B's keyword and a bit
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const wchar_t *shown;
+        int unread; // 0: no message
+        bool noUtf16Text;
+        bool paperMessage;
+    } cases[] = {
+        {"whole", utf16, L"a|b", 0, false, false},
+        {"UTF-8", narrow, L"", 4, true, true},
+        {"UTF-16BE", bigEndian, L"", 4, true, true},
+        {"a one-byte file", std::string("x"), L"", 1, true, true},
+        {"cut inside its last line", cutInB, L"a", 1, false, false},
+        {"cut inside a character", utf16 + "Z", L"a|b", 1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.messages.clear();
+        const CString path = PathOf("damaged.LID");
+        WriteFile(fs::path(path.ToUtf8()), c.bytes);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(Payloads(0), CString(c.shown));
+        EXPECT_EQ(doc.GetPathName(), path);
+        ASSERT_EQ(prompt.messages.size(), size_t(c.paperMessage) + size_t(c.unread > 0));
+        if (c.unread == 0)
+            continue;
+        const CString &told = prompt.messages.back();
+        EXPECT_TRUE(TellsUnreadLines(told, c.unread)) << told.ToUtf8();
+        EXPECT_EQ(told.Find(L"UTF-16LE") >= 0, c.noUtf16Text) << told.ToUtf8();
+    }
+}
+
+// A text keeps no NUL: one inside a file's line is dropped as it is read, one given to an
+// object is dropped as it enters, and the text then stays the same through every save.
+TEST_F(Document, ANulNeverEntersAText) {
+    TestEntity given;
+    given.SetData(CString(std::wstring(L"a\0b", 3)));
+    given.SetTitle(CString(std::wstring(L"t\0u", 3)));
+    given.SetName(CString(std::wstring(L"n\0m", 3)));
+    EXPECT_EQ(given.GetData(), CString(L"ab"));
+    EXPECT_EQ(given.GetTitle(), CString(L"tu"));
+    EXPECT_EQ(given.GetName(), CString(L"nm"));
+
+    std::wstring line = ObjectLine(L"x\1y");
+    line.replace(line.find(L"\1"), 1, std::wstring(1, L'\0'));
+    line.insert(line.find(L",,0,"), std::wstring(L"ti\0tle", 7));
+    const CString path = PathOf("nul.LID");
+    WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n" + line + L"\r\n"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
+        EXPECT_EQ(Payloads(0), CString(L"xy"));
+        EXPECT_EQ(doc.GetSide(0).GetAt(0)->GetTitle(), CString(L"title"));
+        EXPECT_TRUE(prompt.messages.empty());
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "RecordingPrompt.h"
 #include "TempDir.h"
 #include "platform/TextCodec.h"
+#include "tests/support/FifoTrap.h"
 
 namespace {
 
@@ -171,6 +172,15 @@ TEST_F(DaoManagerTest, FailuresShowTheReasonAndKeepNoDatabase)
         EXPECT_EQ(db.GetFirstUserTableName(), L"");
     }
     EXPECT_FALSE(db.Open(Path(dir.Path())));  // a folder
+}
+
+// A FIFO named like a database is no file to open: refused at once, never waited on.
+TEST_F(DaoManagerTest, AFifoNamedLikeADatabaseIsRefusedWithoutWaiting) {
+    support::FifoTrap fifo(dir.Path() + "/pipe.mdb");
+    EXPECT_FALSE(fifo.Run([&] { return db.Open(Path(fifo.Path())); }));
+    EXPECT_FALSE(db.IsOpen());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text.rfind(L"Could not find file", 0), 0u);
 }
 
 // No writer exists: Create and Execute report failure and leave the open database as it was.

@@ -1,4 +1,5 @@
 #include "datasource/ExcelWork.h"
+#include "datasource/BiffErrorCells.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "RecordingPrompt.h"
 #include "TempDir.h"
+#include "tests/support/FifoTrap.h"
 
 namespace {
 
@@ -150,4 +152,15 @@ TEST_F(ExcelWorkTest, OpenFailures)
             EXPECT_EQ(prompt.messages[0].caption, L"Error - OpenWorkBook( )");
         }
     }
+}
+
+// A FIFO named like a workbook is no file to open: refused at once, never waited on.
+TEST_F(ExcelWorkTest, AFifoNamedLikeAWorkbookIsRefusedWithoutWaiting) {
+    TempDir dir;
+    support::FifoTrap fifo(dir.Path() + "/pipe.xls");
+    EXPECT_FALSE(fifo.Run([&] { return book.OpenWorkBook(CString(fifo.Path())); }));
+    EXPECT_EQ(book.GetFilePath(), L"");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, L"Can not open Excel File.");
+    EXPECT_TRUE(datasource::ReadErrorCells(fifo.Path()).empty());
 }

@@ -2,15 +2,17 @@
 // placement, drawing and its printer command.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
-#include "tests/objects/ObjectTestSupport.h"
 #include "objects/PrinterOutput.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
+#include "platform/TempFolder.h"
+#include "tests/objects/ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;
@@ -171,6 +173,31 @@ TEST_F(BarcodeObject, ClonesShareTheBuiltSymbol)
     EXPECT_EQ(copy->GetImage(), dynamic_cast<CDiagramBarcode *>(first.get())->GetImage());
     EXPECT_EQ(copy->GetRotation(), 1);
     EXPECT_EQ(Decode(*copy), "SHARED");
+}
+
+// Making, reading and copying a barcode encodes nothing and writes no file; its symbol is
+// built the first time it is needed, from the settings and the rotation it has then.
+TEST_F(BarcodeObject, TheSymbolIsBuiltWhenFirstNeeded) {
+    objects::ClearBarcodeImageCache();
+    platform::RemoveTempFolder();
+    auto made = std::make_unique<CDiagramBarcode>();
+    std::unique_ptr<CDiagramEntity> read(
+        CreateEntityFromString(L"barcode:0,0,1,0.3,,,0,7,LATE,0,0,1,0.01,15,Arial,0,0,0,1,0,0,2,1,"
+                               L"C\\colon\\TBTEMP\\tempbar.bmp,1,1,1;"));
+    ASSERT_NE(read, nullptr);
+    std::unique_ptr<CDiagramEntity> copy(read->Clone());
+    EXPECT_EQ(objects::BarcodeEncodeCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(platform::TempFile(platform::kTempBarcodeBmp)));
+
+    auto *bc = dynamic_cast<CDiagramBarcode *>(copy.get());
+    ASSERT_TRUE(bc->IsBitmapReady());
+    EXPECT_EQ(objects::BarcodeEncodeCount(), 1);
+    EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width()); // turned as the line says
+    EXPECT_EQ(Decode(*bc), "LATE");
+    EXPECT_EQ(Decode(*dynamic_cast<CDiagramBarcode *>(read.get())), "LATE");
+    EXPECT_EQ(objects::BarcodeEncodeCount(), 1); // the same symbol, not built again
+    made->SetData(L"SET LATER");
+    EXPECT_EQ(Decode(*made), "SET LATER");
 }
 
 TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint)

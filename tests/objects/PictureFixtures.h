@@ -111,6 +111,34 @@ inline bool WriteJpeg(const std::string &path, int w, int h, const Painter &pain
     return std::fclose(out) == 0;
 }
 
+// A small JPEG whose frame header claims width x height: a few hundred bytes that a decoder
+// would take for a picture of that size.
+inline bool WriteJpegClaiming(const std::string &path, int width, int height) {
+    if (!WriteJpeg(path, 16, 16,
+                   [](int x, int y) { return Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
+        return false;
+    FILE *f = std::fopen(path.c_str(), "r+b");
+    if (!f)
+        return false;
+    std::vector<uint8_t> bytes;
+    for (int ch; (ch = std::fgetc(f)) != EOF;)
+        bytes.push_back(static_cast<uint8_t>(ch));
+    bool patched = false;
+    for (size_t i = 2; i + 9 < bytes.size() && !patched; ++i) {
+        if (bytes[i] != 0xFF || (bytes[i + 1] != 0xC0 && bytes[i + 1] != 0xC2))
+            continue;
+        // FF Cn, length (2), precision (1), height (2), width (2), big-endian.
+        bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+        bytes[i + 6] = static_cast<uint8_t>(height);
+        bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+        bytes[i + 8] = static_cast<uint8_t>(width);
+        patched = true;
+    }
+    const bool written = patched && std::fseek(f, 0, SEEK_SET) == 0 &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
 inline std::vector<uint8_t> ReadFile(const std::string &path) {
     std::vector<uint8_t> bytes;
     FILE *f = std::fopen(path.c_str(), "rb");

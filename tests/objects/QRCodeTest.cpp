@@ -56,8 +56,13 @@ protected:
     RecordingEncoder encoder;
 };
 
-TEST_F(QRCode, ANewObjectAsksForItsSymbolOnceWithTheTwelveArguments) {
+TEST_F(QRCode, ANewObjectAsksForItsSymbolOnceWithTheTwelveArgumentsWhenItIsFirstNeeded) {
+    platform::RemoveTempFolder();
     CDiagramQRCode qr;
+    // Made, it has encoded nothing and touched no file.
+    EXPECT_TRUE(encoder.calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(platform::TempFile(platform::kTempQrPng)));
+    EXPECT_EQ((std::vector<std::string>{"QR CODE"}), Decode(qr));
     ASSERT_EQ(1u, encoder.calls.size());
     EXPECT_EQ("QR CODE", encoder.calls[0].content);
     EXPECT_EQ(platform::TempFile(platform::kTempQrPng), encoder.calls[0].path);
@@ -65,7 +70,6 @@ TEST_F(QRCode, ANewObjectAsksForItsSymbolOnceWithTheTwelveArguments) {
     EXPECT_EQ(CString(L"QR CODE"), qr.GetTitle());
     EXPECT_TRUE(qr.GetNoOutline());
     EXPECT_TRUE(qr.GetFixedRatio());
-    EXPECT_EQ((std::vector<std::string>{"QR CODE"}), Decode(qr));
 
     // Unchanged, it is never encoded again: not at a paint, not for a copy.
     platform::RecordingDC dc;

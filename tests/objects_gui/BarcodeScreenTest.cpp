@@ -2,6 +2,8 @@
 // rotation, drawn by the object at zoom 2 into a real memory bitmap, reads back with zbar.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "objects/DiagramBarcode.h"
 #include "objects/Utility.h"
 #include "peers/ZbarReader.h"
@@ -75,7 +77,7 @@ TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen)
 namespace {
 
 // The toolkit keeps converted images between paints; an image whose pixels change shows
-// its new pixels at once, even at the same address and size.
+// its new pixels at once, even at the same address and size, whichever way they changed.
 TEST(StretchedImages, ConvertedBitmapsFollowThePixels)
 {
     platform::Raster image(20, 10, 24, RGB(255, 255, 255));
@@ -89,14 +91,34 @@ TEST(StretchedImages, ConvertedBitmapsFollowThePixels)
     memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
     memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
     EXPECT_EQ(pixelAt(10, 10), RGB(255, 255, 255));
-    image.Fill(RGB(0, 0, 0));
-    memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
-    EXPECT_EQ(pixelAt(10, 10), RGB(0, 0, 0));
+    // Source pixel (5, 5) shows at (10, 10) of the doubled image.
+    const struct {
+        const char *how;
+        std::function<void()> change;
+        COLORREF shown;
+    } changes[] = {
+        {"filled", [&] { image.Fill(RGB(0, 0, 0)); }, RGB(0, 0, 0)},
+        {"one pixel set", [&] { image.SetPixel(5, 5, RGB(255, 0, 0)); }, RGB(255, 0, 0)},
+        {"written through its row",
+         [&] {
+             BYTE *p = image.Row(5) + 5 * 3;
+             p[0] = 0, p[1] = 255, p[2] = 0;
+         },
+         RGB(0, 255, 0)},
+        {"another image given to it", [&] { image = platform::Raster(20, 10, 24, RGB(0, 0, 255)); },
+         RGB(0, 0, 255)},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.how);
+        c.change();
+        memory->Dc().StretchImage(image, CRect(0, 0, 40, 20));
+        EXPECT_EQ(pixelAt(10, 10), c.shown);
+    }
     // Another size of the same image is its own conversion.
     image.Fill(RGB(255, 0, 0));
     memory->Dc().StretchImage(image, CRect(0, 0, 20, 10));
     EXPECT_EQ(pixelAt(5, 5), RGB(255, 0, 0));
-    EXPECT_EQ(pixelAt(30, 15), RGB(0, 0, 0));
+    EXPECT_EQ(pixelAt(30, 15), RGB(0, 0, 255));
 }
 
 } // namespace

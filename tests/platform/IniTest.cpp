@@ -10,6 +10,7 @@
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialPort.h"
+#include "tests/support/FifoTrap.h"
 
 namespace {
 
@@ -94,6 +95,16 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly)
         chmod(dir.c_str(), 0700);
         EXPECT_EQ(Text(), "[S]\nk=1\n");
     }
+}
+
+// A FIFO in place of a settings file reads as no file, at once; a write puts a settings file
+// in its place.
+TEST_F(IniFile, AFifoInPlaceOfTheFileIsNeverWaitedOn) {
+    support::FifoTrap fifo(path);
+    EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileString("PROGRAM", "RANGE", "none", path); }), "none");
+    EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileInt("PROGRAM", "RANGE", 7, path); }), 7);
+    EXPECT_TRUE(fifo.Run([&] { return WritePrivateProfileString("PROGRAM", "RANGE", "2", path); }));
+    EXPECT_EQ(GetPrivateProfileInt("PROGRAM", "RANGE", 7, path), 2);
 }
 
 TEST_F(IniFile, WideFormsMatchTheNarrowOnes)

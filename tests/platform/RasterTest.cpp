@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/RegularFile.h"
 #include "platform/TempFolder.h"
 
 using platform::Raster;
@@ -652,7 +653,7 @@ TEST(MonoBmp, WrittenFileReadsBackHereAndInImageMagick)
     std::string error;
     ASSERT_TRUE(r.SaveMonoBmp(path, &error)) << error;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+    ASSERT_TRUE(platform::ReadRegularFile(path, bytes, 1 << 20));
     EXPECT_EQ(bytes, r.EncodeMonoBmp());
 
     Raster back = Raster::LoadFile(path, &error);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "printerlink/ribbonet/BmpReader.h"
+#include "tests/support/FifoTrap.h"
 
 namespace rbtest {
 namespace {
@@ -210,7 +211,7 @@ TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow)
              ASSERT_EQ(std::remove(path.c_str()), 0);
              ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
          },
-         160, 0},
+         159, 0},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
@@ -222,6 +223,21 @@ TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow)
             EXPECT_EQ(g.data[0], c.first);
         }
     }
+}
+
+// Only a regular file is a picture file: a FIFO or a device under the name cannot be
+// opened, and no reader waits on it.
+TEST_F(BmpTest, AFifoOrADeviceIsAFileThatCannotBeOpened) {
+    support::FifoTrap fifo(home.Path() + "/pipe.bmp");
+    Open();
+    for (const std::string &path : {fifo.Path(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const int length = static_cast<int>(path.size());
+        EXPECT_EQ(fifo.Run([&] { return RB_GP_DirectGraphicPrintFile(0, 0, path.c_str(), length); }), 159);
+        EXPECT_EQ(fifo.Run([&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, path.c_str(), length); }),
+                  159);
+    }
+    EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(BmpTest, HostileHeadersNeverReadOutsideTheFile)

@@ -2,6 +2,7 @@
 // library writes at each log level (a fresh process per level), and the export table.
 #include "Support.h"
 #include "tests/support/DynamicSymbols.h"
+#include "tests/support/FifoTrap.h"
 
 #include <array>
 #include <cstdio>
@@ -272,7 +273,34 @@ TEST_F(LogTest, OldLogsAreDeletedAfterTenDays)
     EXPECT_TRUE(fs::exists(folder + "/RB_20140321.LOG"));
 }
 
+// A FIFO in the day's log file's place: the library neither waits for a reader nor writes
+// into it; the calls go on and answer as ever.
+TEST_F(LogTest, AFifoInPlaceOfTheDaysLogHoldsNoCall) {
+    fs::create_directories(home.Path() + "/Inkroll");
+    support::FifoTrap fifo(home.Path() + "/Inkroll/RB_20140321.LOG");
+    EXPECT_EQ(fifo.Run([&] {
+        home.StartLog(3);
+        return RB_P_Print(0);
+    }),
+              126);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // ---- a fresh process per load ---------------------------------------------------------
+
+// A FIFO in place of Inkroll.ini: the program that loads the library starts at once, with
+// logging off as without a settings file.
+TEST(LoadTime, AFifoInPlaceOfTheSettingsHoldsNoLoadingProgram) {
+    TempHome home;
+    support::FifoTrap fifo(home.Ini());
+    const std::string command = std::string("TABRINO_HOME='") + home.Path() + "' " LOAD_PROBE;
+    const int status = fifo.Run([&] { return std::system(command.c_str()); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(home.Path() + "/Inkroll"));
+}
 
 struct LoadCase {
     const char *name;

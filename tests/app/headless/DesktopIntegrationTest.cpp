@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DesktopIntegration.h"
+#include "tests/support/FifoTrap.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged)
     const app::AssociationResult moved = app::RegisterLidAssociation("/usr/local/bin/Tabrino", home);
     EXPECT_TRUE(moved.changed);
     EXPECT_NE(ReadAll(desktop).find("Exec=/usr/local/bin/Tabrino %f"), std::string::npos);
+}
+
+// A FIFO in place of the desktop entry is not waited on: the entry is written over it.
+TEST(DesktopIntegration, AFifoInPlaceOfTheEntryIsReplacedWithoutWaiting) {
+    const std::string home = TempDir();
+    ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).ok);
+    support::FifoTrap fifo(home + "/applications/tabrino.desktop");
+    const app::AssociationResult r =
+        fifo.Run([&] { return app::RegisterLidAssociation("/usr/bin/Tabrino", home); });
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.changed);
+    EXPECT_NE(ReadAll(fifo.Path()).find("Exec=/usr/bin/Tabrino %f"), std::string::npos);
 }
 
 TEST(DesktopIntegration, DataHomeFollowsTheEnvironment)

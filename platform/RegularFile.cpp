@@ -1,0 +1,162 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+FileHandle &FileHandle::operator=(FileHandle &&other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.Release();
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int FileHandle::Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+namespace {
+
+bool Fail(std::string *error, const std::string &path, const std::string &why) {
+    if (error)
+        *error = path + ": " + why;
+    return false;
+}
+
+const char *const kNotRegular = "not a regular file";
+
+template <typename Bytes>
+bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::string *error) {
+    bytes.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Fail(error, path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return Fail(error, path, kNotRegular);
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
+        return Fail(error, path, "file too large");
+    try {
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int e = errno;
+                bytes.clear();
+                return Fail(error, path, std::strerror(e));
+            }
+            if (n == 0)
+                break;
+            if (bytes.size() + static_cast<size_t>(n) > limit) {
+                bytes.clear();
+                return Fail(error, path, "file too large");
+            }
+            bytes.insert(bytes.end(), buf, buf + n);
+        }
+    } catch (const std::bad_alloc &) {
+        bytes = Bytes();
+        return Fail(error, path, "out of memory");
+    }
+    return true;
+}
+
+template <typename Bytes>
+bool ReadWhole(const std::string &path, Bytes &bytes, size_t limit, std::string *error) {
+    bytes.clear();
+    const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);
+    return file.IsOpen() && ReadAll(file.Get(), path, bytes, limit, error);
+}
+
+} // namespace
+
+FileHandle OpenRegularFile(const std::string &path, int flags, mode_t mode, std::string *error) {
+    // Looked at before opening: opening a device can have effects of its own, and opening a
+    // FIFO for writing waits for a reader.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        Fail(error, path, kNotRegular);
+        errno = EINVAL;
+        return FileHandle();
+    }
+    FileHandle file(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    if (!file.IsOpen()) {
+        const int e = errno;
+        Fail(error, path, std::strerror(e));
+        errno = e;
+        return file;
+    }
+    struct stat opened {};
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        Fail(error, path, kNotRegular);
+        errno = EINVAL;
+        return FileHandle();
+    }
+    return file;
+}
+
+bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t limit, std::string *error) {
+    return ReadAll(fd, path, bytes, limit, error);
+}
+
+bool ReadOpenFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                  std::string *error) {
+    return ReadAll(fd, path, bytes, limit, error);
+}
+
+bool ReadRegularFile(const std::string &path, std::string &bytes, size_t limit, std::string *error) {
+    return ReadWhole(path, bytes, limit, error);
+}
+
+bool ReadRegularFile(const std::string &path, std::vector<uint8_t> &bytes, size_t limit, std::string *error) {
+    return ReadWhole(path, bytes, limit, error);
+}
+
+std::string DescriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool ReplaceFile(const std::string &path, const std::string &bytes) {
+    std::string name = path + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed || ::rename(name.c_str(), path.c_str()) != 0) {
+        ::unlink(name.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform
