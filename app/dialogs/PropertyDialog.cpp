@@ -157,7 +157,6 @@ bool PropertyDialog::BeginOK()
         return false;
     if (CDiagramEntityContainer *side = entity->GetParent())
         side->PushUndo();
-    m_extentBefore = PageExtent();
     return true;
 }
 
@@ -166,20 +165,18 @@ void PropertyDialog::FinishOK(const std::function<void()> &settle)
     if (CDiagramEntity *entity = GetEntity())
         if (CDiagramEntityContainer *side = entity->GetParent())
             side->SetModified(TRUE);
+    const CRect drawnWith = PageExtent();
     Redraw();
     EndDialog(IDOK);
     FocusRedrawWindow();
     if (settle)
         settle();
-    // The redraw above paints with the extent the object had while it drew; an object that
-    // takes a new size from its drawing (a barcode fitting its bars, a text its font), or
-    // from settle, leaves its old frame and handles behind and its new ones unpainted.
-    if (CWnd *wnd = GetRedrawWnd()) {
-        const CRect now = PageExtent();
-        for (const CRect &r : {m_extentBefore, now})
-            if (!r.IsRectEmpty())
-                wnd->InvalidateRect(&r);
-    }
+    // The redraw above paints with the extent the object had when it began. An object that
+    // takes a new size from its drawing (a barcode fitting its bars, its digits standing
+    // outside its frame) or from settle leaves old bars, digits and handles behind: the page
+    // is painted once more, now that the object has its size.
+    if (CWnd *wnd = GetRedrawWnd(); wnd && PageExtent() != drawnWith)
+        wnd->Invalidate();
 }
 
 } // namespace app

@@ -96,13 +96,12 @@ protected:
     BoxEdges ReadBox(const CDiagramEntity &entity, LengthField &left, LengthField &top, LengthField &width,
                      LengthField &height);
 
-    // OK, first step: the side takes an undo snapshot and the object's place on the page
-    // is noted. False when there is no object.
+    // OK, first step: the side takes an undo snapshot. False when there is no object.
     bool BeginOK();
     // OK, last step: the side is modified, the editing window redrawn, the dialog hidden
     // and the editing window focused; then settle runs (an object taking the size the
-    // redraw measured), and the object's old and new place on the page, handles included,
-    // are painted again.
+    // redraw measured), and the page is painted again when the object's place on it,
+    // handles included, changed on the way.
     void FinishOK(const std::function<void()> &settle = {});
     void FocusRedrawWindow();
 
@@ -111,7 +110,6 @@ private:
     // included; empty without an editing window.
     CRect PageExtent() const;
 
-    CRect m_extentBefore;
     std::vector<std::unique_ptr<LengthField>> m_lengths;
     std::vector<std::unique_ptr<WidthField>> m_widths;
 };
