@@ -1,4 +1,4 @@
 // The program's entry point.
-#include "app/TabrinoApp.h"
+#include "app/shell/TabrinoApp.h"
 
 wxIMPLEMENT_APP(CTabrinoApp);

@@ -2,9 +2,7 @@
 // serial exports, mode 3 their USB twins.
 #include "objects/PrinterOutput.h"
 
-#ifdef TABRINO_HAVE_RIBBONET
 #include "printerlink/ribbonet/Ribbonet.h"
-#endif
 
 namespace objects {
 
@@ -13,7 +11,6 @@ constexpr int kModeUsb = 3;
 
 class RibbonetCommands final : public PrinterCommands {
 public:
-#ifdef TABRINO_HAVE_RIBBONET
     int DirectCommand(int mode, const char *bytes, int length) override {
         return mode == kModeUsb ? RB_USB_DirectCommand(bytes, length) : RB_DirectCommand(bytes, length);
     }
@@ -29,21 +26,6 @@ public:
         return mode == kModeUsb ? RB_USB_LB_BoxDraw(x1, y1, x2, y2, thickness)
                                 : RB_LB_BoxDraw(x1, y1, x2, y2, thickness);
     }
-#else
-    // Without the library nothing reaches a printer; every send fails as a closed port.
-    int DirectCommand(int, const char *, int) override {
-        return -12;
-    }
-    int DirectGraphicPrintFile(int, int, int, const char *, int) override {
-        return -12;
-    }
-    int LineDrawDiagonal(int, int, int, int, int, int) override {
-        return -12;
-    }
-    int BoxDraw(int, int, int, int, int, int) override {
-        return -12;
-    }
-#endif
 };
 } // namespace
 

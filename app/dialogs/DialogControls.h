@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/NumSpinCtrl.h"
+#include "app/controls/NumSpinCtrl.h"
 #include "platform/MfcString.h"
 #include "platform/Raster.h"
 #include "platform/Types.h"

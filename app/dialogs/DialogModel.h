@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/NumSpinCtrl.h"
+#include "app/controls/NumSpinCtrl.h"
 #include "app/dialogs/DialogControls.h"
 #include "app/dialogs/DialogWindow.h"
-#include "core/TabrinoDoc.h"  // IDOK, IDCANCEL
+#include "core/TabrinoDoc.h" // IDOK, IDCANCEL
 
 class CWnd;
 class CDC;

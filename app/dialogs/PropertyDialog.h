@@ -22,7 +22,7 @@
 //       }
 //       void OnCommand(int id) override { if (m_codes.OnCommand(id, *this)) return; ... }
 //   };
-// and one line in app/PropertyDialogs.cpp maps the template id to the class.
+// and one line in app/dialogs/PropertyDialogs.cpp maps the template id to the class.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/SettingsFile.h"
+#include "app/printroad/SettingsFile.h"
 #include "platform/Ini.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/dialogs/PropertyFormDlg.h"
 
-#include "app/SettingsFile.h"
+#include "app/printroad/SettingsFile.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 void CPropertyFormDlg::OnInitDialog()

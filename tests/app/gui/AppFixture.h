@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "app/MainFrame.h"
-#include "app/TabrinoApp.h"
-#include "app/TabrinoView.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/TabrinoApp.h"
+#include "app/shell/TabrinoView.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramRect.h"

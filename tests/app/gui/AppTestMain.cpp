@@ -9,7 +9,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "app/TabrinoApp.h"
+#include "app/shell/TabrinoApp.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {

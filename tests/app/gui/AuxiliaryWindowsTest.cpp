@@ -11,9 +11,9 @@
 #include <wx/textctrl.h>
 
 #include "AppFixture.h"
-#include "app/ColorStatic.h"
-#include "app/FolderBrowser.h"
-#include "app/GridSizeDialog.h"
+#include "app/controls/ColorStatic.h"
+#include "app/dialogs/gui/FolderBrowser.h"
+#include "app/dialogs/gui/GridSizeDialog.h"
 #include "platform/gui/WindowHelpers.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
-#include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"

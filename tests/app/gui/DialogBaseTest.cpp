@@ -3,7 +3,7 @@
 #include <wx/stattext.h>
 
 #include "AppFixture.h"
-#include "app/SODialog.h"
+#include "app/dialogs/gui/SODialog.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)

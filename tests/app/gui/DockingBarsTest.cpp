@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "AppFixture.h"
-#include "app/Resource.h"
+#include "app/shell/Resource.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <wx/dialog.h>
 
 #include "AppFixture.h"
-#include "app/Resource.h"
+#include "app/shell/Resource.h"
 #include "platform/gui/WxDC.h"
 
 namespace {

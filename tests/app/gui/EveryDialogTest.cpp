@@ -9,11 +9,11 @@
 #include <wx/uiaction.h>
 
 #include "AppFixture.h"
-#include "app/DialogWindowWx.h"
-#include "app/FolderBrowser.h"
-#include "app/GridSizeDialog.h"
-#include "app/Resource.h"
 #include "app/dialogs/PropertyDialog.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/dialogs/gui/FolderBrowser.h"
+#include "app/dialogs/gui/GridSizeDialog.h"
+#include "app/shell/Resource.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"

@@ -5,7 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
-#include "app/Resource.h"
+#include "app/shell/Resource.h"
 
 TEST_F(AppTest, PrintSetupCommandOpensThePrintSetupDialog) {
     ASSERT_TRUE(Start());

@@ -7,10 +7,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
-#include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "objects/DiagramText.h"
 #include <wx/choice.h>
 #include <wx/radiobut.h>

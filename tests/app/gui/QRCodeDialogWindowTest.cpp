@@ -6,9 +6,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
-#include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "objects/DiagramQRCode.h"
 #include "peers/QrReader.h"
 

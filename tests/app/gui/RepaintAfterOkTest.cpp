@@ -9,11 +9,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include "AppFixture.h"
-#include "app/DialogWindowWx.h"
-#include "app/FontDialog.h"
+#include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramText.h"
 

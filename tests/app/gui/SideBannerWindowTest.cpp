@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 
 #include "AppFixture.h"
-#include "app/KCSideBannerWnd.h"
-#include "app/SODialog.h"
+#include "app/controls/gui/KCSideBannerWnd.h"
+#include "app/dialogs/gui/SODialog.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
 

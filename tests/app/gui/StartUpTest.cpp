@@ -5,14 +5,14 @@
 
 #include <fstream>
 
+#include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/aui/auibar.h>
 
 #include "AppFixture.h"
-#include "app/DesktopIntegration.h"
-#include "app/Resource.h"
+#include "app/shell/DesktopIntegration.h"
+#include "app/shell/Resource.h"
 
 TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar)
 {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColorStatic.h"
-#include "app/SplashWnd.h"
+#include "app/controls/ColorStatic.h"
+#include "app/controls/SplashWnd.h"
 #include "core/FakeWindowPeer.h"
-#include "tests/support/RecordingDC.h"
 #include "platform/TextCodec.h"
+#include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

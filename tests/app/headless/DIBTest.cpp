@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/DIB.h"
+#include "app/controls/DIB.h"
 #include "tests/support/RecordingDC.h"
 
 namespace {

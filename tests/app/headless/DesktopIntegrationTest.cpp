@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DesktopIntegration.h"
+#include "app/shell/DesktopIntegration.h"
 #include "tests/support/FifoTrap.h"
 
 namespace {

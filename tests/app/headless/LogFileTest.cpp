@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LogFile.h"
+#include "app/shell/LogFile.h"
 
 TEST(LogFile, OpensInAMissingFolderAndAppendsLines)
 {

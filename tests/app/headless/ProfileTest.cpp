@@ -9,7 +9,7 @@
 
 #include <wx/fileconf.h>
 
-#include "app/Profile.h"
+#include "app/shell/Profile.h"
 #include "tests/support/FifoTrap.h"
 
 namespace {

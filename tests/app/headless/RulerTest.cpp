@@ -3,10 +3,10 @@
 // drawing at 96 dots per inch.
 #include <gtest/gtest.h>
 
-#include "app/CornerBox.h"
-#include "app/FrameHelpers.h"
-#include "app/RulerHorz.h"
-#include "app/RulerVert.h"
+#include "app/shell/CornerBox.h"
+#include "app/shell/FrameHelpers.h"
+#include "app/shell/RulerHorz.h"
+#include "app/shell/RulerVert.h"
 #include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/FrameHelpers.h"
+#include "app/shell/FrameHelpers.h"
 #include "platform/Raster.h"
 #include "tests/support/RecordingDC.h"
 

@@ -1,7 +1,7 @@
 // The side banner that dialogs carry: its fills and edge, and its position rule.
 #include <gtest/gtest.h>
 
-#include "app/KCSideBannerWnd.h"
+#include "app/controls/gui/KCSideBannerWnd.h"
 #include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;

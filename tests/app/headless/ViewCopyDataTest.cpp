@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TabrinoView.h"
+#include "app/shell/TabrinoView.h"
 #include "platform/TextCodec.h"
 
 namespace {

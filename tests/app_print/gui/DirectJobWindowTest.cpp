@@ -24,8 +24,8 @@
 
 #include "../headless/JobFixture.h"
 #include "WxTestEnvironment.h"
-#include "app/PrintCommand.h"
-#include "app/PrintingReportMessageBox.h"
+#include "app/printroad/gui/PrintCommand.h"
+#include "app/printroad/gui/PrintingReportMessageBox.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"

@@ -2,8 +2,8 @@
 // CUPS PDF queue that tests/app_print/start-cups.sh sets up; the PDF is rasterised with
 // pdftoppm and the box and the text are looked for where the label puts them.
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +22,10 @@
 #include "../headless/JobFixture.h"
 #include "ModalScript.h"
 #include "WxTestEnvironment.h"
-#include "app/DriverPrint.h"
-#include "app/PrintCommand.h"
-#include "app/PrintSetup.h"
-#include "app/SystemPrinters.h"
+#include "app/printroad/gui/DriverPrint.h"
+#include "app/printroad/gui/PrintCommand.h"
+#include "app/printroad/gui/PrintSetup.h"
+#include "app/printroad/gui/SystemPrinters.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramQRCode.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NumSpinPeerWx.h"
+#include "app/controls/gui/NumSpinPeerWx.h"
 
 namespace {
 

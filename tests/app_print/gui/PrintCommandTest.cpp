@@ -17,9 +17,9 @@
 #include "../headless/JobFixture.h"
 #include "ModalScript.h"
 #include "WxTestEnvironment.h"
-#include "app/CardPrintDialog.h"
-#include "app/PrintCommand.h"
-#include "app/SystemPrinters.h"
+#include "app/printroad/CardPrintDialog.h"
+#include "app/printroad/gui/PrintCommand.h"
+#include "app/printroad/gui/SystemPrinters.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
 

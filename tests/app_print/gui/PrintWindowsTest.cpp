@@ -10,9 +10,9 @@
 
 #include "../headless/TempHome.h"
 #include "WxTestEnvironment.h"
-#include "app/CardPrintDialog.h"
-#include "app/PrintSetup.h"
-#include "app/PrintingReportMessageBox.h"
+#include "app/printroad/CardPrintDialog.h"
+#include "app/printroad/gui/PrintSetup.h"
+#include "app/printroad/gui/PrintingReportMessageBox.h"
 #include "core/TabrinoDoc.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "../headless/JobFixture.h"
 #include "WxTestEnvironment.h"
-#include "app/PrintingReportMessageBox.h"
-#include "app/SettingsFile.h"
+#include "app/printroad/SettingsFile.h"
+#include "app/printroad/gui/PrintingReportMessageBox.h"
 #include "peers/PtyPrinter.h"
 #include "platform/SerialPort.h"
 

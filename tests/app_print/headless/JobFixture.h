@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempHome.h"
-#include "app/PrintRoad.h"
+#include "app/printroad/PrintRoad.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
 #include "objects/DiagramLine.h"
@@ -16,8 +16,8 @@
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
-#include "tests/support/RecordingDC.h"
 #include "platform/Wnd.h"
+#include "tests/support/RecordingDC.h"
 
 class ScriptedProgress : public app::PrintProgress {
 public:

@@ -1,4 +1,4 @@
-#include "app/NumSpinCtrl.h"
+#include "app/controls/NumSpinCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempHome.h"
-#include "app/CardPrintDialog.h"
-#include "app/SettingsFile.h"
+#include "app/printroad/CardPrintDialog.h"
+#include "app/printroad/SettingsFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempHome.h"
-#include "app/PrintRoad.h"
-#include "app/SettingsFile.h"
+#include "app/printroad/PrintRoad.h"
+#include "app/printroad/SettingsFile.h"
 
 namespace {
 

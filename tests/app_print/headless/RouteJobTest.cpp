@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "JobFixture.h"
-#include "app/SettingsFile.h"
+#include "app/printroad/SettingsFile.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "printerlink/zorvek/Transport.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "JobFixture.h"
-#include "app/SettingsFile.h"
+#include "app/printroad/SettingsFile.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"
 

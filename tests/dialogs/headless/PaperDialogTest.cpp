@@ -1,14 +1,14 @@
 // The new-file, paper-size and settings dialogs.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <algorithm>
 
 #include "DialogTestSupport.h"
-#include "app/SettingsFile.h"
 #include "app/dialogs/PaperSizeDialog.h"
 #include "app/dialogs/PropertyEnvironmentDlg.h"
 #include "app/dialogs/PropertyNewFileDlg.h"
+#include "app/printroad/SettingsFile.h"
 #include "core/DiagramEditor.h"
 #include "core/TabrinoEditor.h"
 #include "peers/ScopedProgramFolder.h"

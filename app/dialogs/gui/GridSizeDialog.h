@@ -1,0 +1,28 @@
+// CGridSizeDialog: asks for the editor's grid width and height (template 102). Nothing in
+// the program opens it.
+#pragma once
+
+#include "app/dialogs/gui/SODialog.h"
+
+class CGridSizeDialog : public CSODialog {
+public:
+    explicit CGridSizeDialog(wxWindow *parent = nullptr);
+
+    // Where the dialog's message goes; without one it is a message box.
+    void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
+
+    int m_height = 0;  // edit 1011
+    int m_width = 0;   // edit 1010
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(BOOL saveAndValidate) override;
+    void OnOK() override;
+
+private:
+    // Reads one edit as a whole number; false (the member unchanged) when it is not one.
+    bool ReadInt(int id, int &value) const;
+    void WriteInt(int id, int value);
+
+    CDocumentPrompt *m_prompt = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "app/printroad/PrintRoad.h"
+
+#include <algorithm>
+#include <string>
+
+#include "objects/PrinterOutput.h"
+#include "objects/Utility.h"
+#include "printerlink/ribbonet/Ribbonet.h"
+
+int g_bUserAbort = 0;
+
+namespace app {
+
+RecordRange ComputeRecordRange(int range, int maximum, int current, int count)
+{
+    RecordRange r;
+    switch (range) {
+    case 0:
+        r = {current, current};
+        break;
+    case 1:
+        r = {1, maximum};
+        break;
+    case 2:
+        r.first = std::clamp(current, 1, std::max(1, maximum));
+        r.last = maximum;
+        break;
+    case 3:
+        r.first = std::clamp(current, 1, std::max(1, maximum));
+        r.last = r.first + count - 1;
+        break;
+    default:
+        r = {1, 1};
+        break;
+    }
+    if (r.last < r.first)
+        r.last = r.first;
+    return r;
+}
+
+int PaperMillimetres(int pixels, int dpi)
+{
+    if (dpi <= 0)
+        return 0;
+    return static_cast<int>(pixels * kMillimetresPerInch / dpi);
+}
+
+CString DownloadFormName(int form) { return FormatString(L"Form%d", form); }
+
+namespace {
+
+// The two families of exports a direct job uses, serial and USB.
+struct RouteCalls {
+    const wchar_t *deviceName;
+    const wchar_t *openFailed[2];
+    int (*close)();
+    int (*deleteForm)(int);
+    int (*storeForm)(int, const char *, int);
+    int (*endForm)();
+    int (*direction)(char);
+    int (*paper)(int, int);
+    int (*print)(int);
+};
+
+const RouteCalls kSerialCalls = {
+    L"Serial",
+    {L"시리얼 포트를 오픈할 수 없습니다.\r\n", L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n"},
+    RB_SerialClose, RB_FK_DeleteFormData, RB_FS_StoreFormData, RB_FE_EndFormStore,
+    RB_Z_PrintDirection, RB_Q_PaperLength, RB_P_Print,
+};
+
+const RouteCalls kUsbCalls = {
+    L"USB",
+    {L"USB 포트를 오픈할 수 없습니다.\r\n", L"프린터 연결 상태를 점검하십시오.\r\n"},
+    RB_USB_Close, RB_USB_FK_DeleteFormData, RB_USB_FS_StoreFormData, RB_USB_FE_EndFormStore,
+    RB_USB_Z_PrintDirection, RB_USB_Q_PaperLength, RB_USB_P_Print,
+};
+
+} // namespace
+
+JobOutcome DirectPrintJob::Run(const DirectJob &job)
+{
+    const bool serial = job.route == kRouteSerial;
+    const RouteCalls &calls = serial ? kSerialCalls : kUsbCalls;
+
+    const int opened = serial ? RB_SerialOpenOption(job.line.port, job.line.baud, job.line.parity,
+                                                    job.line.dataBits, job.line.stopBits)
+                              : RB_USB_Open();
+    if (opened != 0) {
+        m_progress.Report(calls.openFailed[0]);
+        m_progress.Report(calls.openFailed[1]);
+        return JobOutcome::OpenFailed;
+    }
+
+    // Every result of the job, ours and the objects', is checked against this one job: a
+    // refusal or a transport failure is reported, counted and, as the job's rules say, ends it.
+    objects::PrintJobReport report;
+    // Lines from before the first record (form, direction, paper) stay in the window when
+    // each record clears it, so a job that fails shows why.
+    CString beforeRecords;
+    bool inRecords = false;
+    report.report = [&](const CString &line) {
+        m_progress.Report(line);
+        if (!inRecords)
+            beforeRecords += line;
+    };
+    report.stopOnError = job.stopOnError;
+    // Reports name a command by its letters, as the objects' reports do.
+    auto send = [&report](const char *command, int result) { report.Check(result, command); };
+    auto go = [&report] { return !report.stopped; };
+
+    const bool storingForm = job.formDownload && job.formNo >= 0 && job.formNo <= 4;
+    if (storingForm) {
+        const int form = job.formNo + 1;
+        send("FK", calls.deleteForm(form));
+        if (go()) {
+            const std::string name = DownloadFormName(form).ToUtf8();
+            send("FS", calls.storeForm(form, name.data(), static_cast<int>(name.size())));
+        }
+    }
+    // A direction or paper size the printer refuses is left undone and the job goes on.
+    if (go()) {
+        const char direction = job.rotation == 0 ? 'B' : 'T';
+        report.CheckSetting(calls.direction(direction), "Z");
+    }
+    if (go())
+        report.CheckSetting(calls.paper(job.paperWidthMm, job.paperHeightMm), "Q");
+
+    bool cancelled = false;
+    const int last = job.records.last;
+    for (int record = job.records.first; go() && record <= last; ++record) {
+        m_progress.BeginRecord();
+        inRecords = true;
+        if (!beforeRecords.IsEmpty())
+            m_progress.Report(beforeRecords);
+        m_progress.Report(FormatString(L"전체인쇄 :  (%d / %d) - %2.0f%%\r\n", record, last,
+                                       static_cast<double>(record) / last * 100.0));
+        m_progress.Report(FormatString(L"복사매수 :  (%d / %d) - %2.0f%%\r\n", job.copies, job.copies, 100.0));
+        m_progress.Report(FormatString(L"문서이름 :  %s\r\n", job.title.c_str()));
+        m_progress.Report(FormatString(L"인쇄장치 :  %s\r\n", calls.deviceName));
+
+        {
+            objects::PrintOutput output(report);
+            m_pass.PrintPass(job.route);
+        }
+        if (!go())
+            break;
+        send("P", calls.print(job.copies));
+        if (!go())
+            break;
+
+        if (!m_progress.KeepGoing() && m_progress.ConfirmCancel()) {
+            cancelled = true;
+            break;
+        }
+    }
+
+    // Form end is tried after a refusal too, so the printer is not left storing a form; a
+    // line that has failed gets nothing more. The port is closed in every case, and on the
+    // serial route closing waits for the last bytes to leave.
+    if (storingForm && !report.lineFailed)
+        send("FE", calls.endForm());
+    const int closed = calls.close();
+    if (!report.lineFailed)
+        send("Close", closed);
+
+    if (report.errors > 0) {
+        m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
+        return JobOutcome::Failed;
+    }
+    if (cancelled) {
+        m_progress.Report(kJobCancelledReport);
+        return JobOutcome::Cancelled;
+    }
+    return JobOutcome::Printed;
+}
+
+} // namespace app

@@ -1,0 +1,119 @@
+// The direct print road: one job to a label printer on a COM port or on USB. The job frames
+// what the label objects send (port, stored form, direction, paper, print count) and
+// reports through a small progress interface, so it runs the same from the view and from
+// tests without a display.
+#pragma once
+
+#include "app/printroad/SettingsFile.h"
+#include "platform/MfcString.h"
+
+class CDC;
+class CTabrinoEditor;
+
+// The job's status record, one per job.
+struct _stPrintStatus {
+    int copies = 0;
+    int stopOnError = 0;   // STOPERROR
+    int beepOnError = 0;   // BEEPERROR, kept and not acted on
+    int ended = 0;
+    int unused[5] = {};
+};
+
+// Set once the user pressed OK or Cancel in the print progress window; the job's abort
+// procedure watches it.
+extern int g_bUserAbort;
+
+namespace app {
+
+// The print routes, numbered as the drawing output modes they become.
+enum PrintRoute : int { kRouteNone = 0, kRouteDriver = 1, kRouteSerial = 2, kRouteUsb = 3 };
+
+struct RecordRange {
+    int first = 1;
+    int last = 1;
+    bool operator==(const RecordRange &) const = default;
+};
+
+// range: 0 current only, 1 all, 2 current to end, 3 count records from current.
+RecordRange ComputeRecordRange(int range, int maximum, int current, int count);
+
+// Paper edge in whole millimetres: pixels x millimetres per inch / dpi, truncated.
+int PaperMillimetres(int pixels, int dpi);
+
+// The form name a form download stores under (form 1-5).
+CString DownloadFormName(int form);
+
+// The report's last line for a job the user stopped, so the closing report does not read
+// as a finished job.
+inline constexpr const wchar_t *kJobCancelledReport = L"인쇄를 취소했습니다.\r\n";
+
+// What a job tells the user and asks of them: the print progress window.
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    // Show and refresh the window and clear its report for the next record.
+    virtual void BeginRecord() = 0;
+    virtual void Report(const CString &text) = 0;
+    // The abort procedure: false once the user asked to stop.
+    virtual bool KeepGoing() = 0;
+    // "Do you want to cancel the current job?" with Retry and Cancel: true for Cancel.
+    virtual bool ConfirmCancel() = 0;
+};
+
+// One print pass of the label in an output mode: the editor's PrintLabel.
+class LabelPass {
+public:
+    virtual ~LabelPass() = default;
+    virtual void PrintPass(int mode) = 0;
+};
+
+// The editor's pass as the view runs it: drawn into a context marked as printing, the
+// label 29 pixels right and down of the origin, at the editor's current zoom, with the
+// editor's redrawing off.
+class EditorLabelPass : public LabelPass {
+public:
+    EditorLabelPass(CTabrinoEditor &editor, CDC &dc) : m_editor(editor), m_dc(dc) {}
+    void PrintPass(int mode) override;
+
+private:
+    CTabrinoEditor &m_editor;
+    CDC &m_dc;
+};
+
+// The system-printer page (the view's drawing while printing): the label at the page's
+// origin, scaled by the printer's dots per inch over the screen's.
+void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi);
+
+struct DirectJob {
+    int route = kRouteSerial;
+    SerialLine line;             // serial route only
+    bool formDownload = false;
+    int formNo = 0;              // 0-4 for forms 1-5
+    int rotation = 0;            // 0 normal, 1 turned by 180 degrees
+    int paperWidthMm = 78;
+    int paperHeightMm = 100;
+    int copies = 1;
+    RecordRange records;
+    CString title;
+    bool stopOnError = true;     // STOPERROR
+};
+
+enum class JobOutcome {
+    Printed,     // every record went out and every command was taken
+    OpenFailed,  // the port did not open; nothing was sent
+    Cancelled,   // the user stopped it between records
+    Failed,      // a command was refused or the transport failed; reported
+    StartFailed, // the system printer would not start a print document
+};
+
+class DirectPrintJob {
+public:
+    DirectPrintJob(PrintProgress &progress, LabelPass &pass) : m_progress(progress), m_pass(pass) {}
+    JobOutcome Run(const DirectJob &job);
+
+private:
+    PrintProgress &m_progress;
+    LabelPass &m_pass;
+};
+
+} // namespace app

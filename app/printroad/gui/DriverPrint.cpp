@@ -1,0 +1,113 @@
+#include "app/printroad/gui/DriverPrint.h"
+
+#include "app/printroad/gui/PrintSetup.h"
+
+#include <wx/cmndata.h>
+#include <wx/dc.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+namespace app {
+
+namespace {
+
+class LabelPrintout : public wxPrintout {
+public:
+    LabelPrintout(const wxString &title, const DriverPrintJob::DrawPage &draw, PrintProgress &progress)
+        : wxPrintout(title), m_draw(draw), m_progress(progress) {}
+
+    bool OnPrintPage(int) override
+    {
+        if (wxDC *dc = GetDC())
+            m_draw(*dc);
+        // The abort procedure runs after the page; a stop aborts the document.
+        m_aborted = !m_progress.KeepGoing();
+        return !m_aborted;
+    }
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int *minPage, int *maxPage, int *from, int *to) override
+    {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+    bool Aborted() const { return m_aborted; }
+
+private:
+    const DriverPrintJob::DrawPage &m_draw;
+    PrintProgress &m_progress;
+    bool m_aborted = false;
+};
+
+} // namespace
+
+void ShowPrinterPageSetup(wxWindow *parent, const CString &printer)
+{
+    if (printer.IsEmpty())
+        return;
+    wxPageSetupDialogData data(PrinterPageSetup(printer));
+    wxPageSetupDialog dialog(parent, &data);
+    if (dialog.ShowModal() == wxID_OK) {
+        wxPrintData chosen = dialog.GetPageSetupDialogData().GetPrintData();
+        chosen.SetPrinterName(wxString(printer.c_str()));
+        PrinterPageSetup(printer) = chosen;
+    }
+}
+
+JobOutcome DriverPrintJob::Run(const DriverJob &job)
+{
+    bool failed = false;
+    bool cancelled = false;
+    const int last = job.records.last;
+    for (int record = job.records.first; record <= last; ++record) {
+        m_progress.BeginRecord();
+        const double percent = static_cast<double>(record) / last * 100.0;
+        if (job.copies > 1)
+            m_progress.Report(FormatString(L"Start Job - (%d(%d) / %d(%d)) - %2.1f%%\r\n\r\n", record, 1, last,
+                                           job.copies, percent));
+        else
+            m_progress.Report(FormatString(L"Start Job - (%d / %d) - %2.1f%%\r\n\r\n", record, last, percent));
+
+        wxPrintDialogData data(PrinterPageSetup(job.printer));
+        data.GetPrintData().SetPrinterName(wxString(job.printer.c_str()));
+        data.GetPrintData().SetNoCopies(job.copies);
+        data.SetFromPage(1);
+        data.SetToPage(1);
+        wxPrinter printer(&data);
+        LabelPrintout printout(wxString(job.title.c_str()), m_draw, m_progress);
+        const bool printed = printer.Print(m_parent, &printout, false);
+
+        bool error = false;
+        if (!printed) {
+            if (wxPrinter::GetLastError() == wxPRINTER_ERROR && !printout.Aborted())
+                return JobOutcome::StartFailed;
+            error = true;
+        }
+        if (printout.Aborted())
+            cancelled = true;
+
+        if (!error) {
+            while (!m_progress.KeepGoing()) {
+                if (m_progress.ConfirmCancel()) {
+                    error = true;
+                    cancelled = true;
+                    break;
+                }
+            }
+        }
+        // A document that printed cleanly is no error; the next record follows.
+        if (error && !cancelled)
+            failed = true;
+        if (error && (cancelled || job.stopOnError))
+            break;
+    }
+    if (failed) {
+        m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
+        return JobOutcome::Failed;
+    }
+    if (cancelled) {
+        m_progress.Report(kJobCancelledReport);
+        return JobOutcome::Cancelled;
+    }
+    return JobOutcome::Printed;
+}
+
+} // namespace app

@@ -1,0 +1,147 @@
+#include "app/printroad/gui/PrintCommand.h"
+
+#include <memory>
+
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include "app/printroad/CardPrintDialog.h"
+#include "app/printroad/SettingsFile.h"
+#include "app/printroad/gui/DriverPrint.h"
+#include "app/printroad/gui/PrintSetup.h"
+#include "app/printroad/gui/PrintingReportMessageBox.h"
+#include "app/printroad/gui/SystemPrinters.h"
+#include "core/TabrinoDoc.h"
+#include "core/TabrinoEditor.h"
+#include "datasource/DataLink.h"
+#include "objects/Utility.h"
+#include "platform/gui/WxDC.h"
+
+namespace app {
+
+namespace {
+
+// The last step of every job, also of one whose dialog was cancelled.
+void EndCommand(wxWindow *mainWindow)
+{
+    g_bUserAbort = 0;
+    if (mainWindow)
+        mainWindow->Raise();
+}
+
+// The direct pass draws into a context of the view's window, marked as printing.
+class ViewLabelPass : public LabelPass {
+public:
+    ViewLabelPass(wxWindow *view, CTabrinoEditor &editor) : m_view(view), m_editor(editor) {}
+    void PrintPass(int mode) override
+    {
+        wxClientDC client(m_view);
+        platform::WxDC dc(client, true);
+        EditorLabelPass(m_editor, dc).PrintPass(mode);
+    }
+
+private:
+    wxWindow *m_view;
+    CTabrinoEditor &m_editor;
+};
+
+} // namespace
+
+void RunPrintCommand(const PrintCommandContext &ctx)
+{
+    CTabrinoEditor &editor = *ctx.editor;
+
+    // The dialog: its record range reaches at most one record below three.
+    const int records = GetDataRecordCount();
+    const int maximum = records < 3 ? 1 : records - 1;
+    CCardPrintDialog dialog;
+    // The dialog starts from the printer of the print setup (or the last job), else the
+    // system's default.
+    const SystemPrinters printers = ListSystemPrinters();
+    dialog.SetPrinters(printers.names, OfferedPrinter(printers));
+    if (dialog.DoModal(ctx.mainWindow) != IDOK) {
+        EndCommand(ctx.mainWindow);
+        return;
+    }
+
+    CString title = ctx.title.Left(31);
+    CString printer = dialog.GetPrinterName();
+    WriteSettingText(kSectionProgram, L"DRIVER NAME", CString(printer).MakeLower());
+    if (!printer.IsEmpty())
+        SetCurrentSystemPrinter(printer);
+
+    const RecordRange range =
+        ComputeRecordRange(dialog.m_nRange, maximum, GetCurrentRecordNumber(), dialog.GetPrintCount());
+
+    if (ctx.mainWindow)
+        ctx.mainWindow->Disable();
+    auto *box = new CPrintingReportMessageBox(ctx.view);
+    _stPrintStatus status;
+    status.copies = dialog.GetCopies();
+    // The view points at the record while the job runs, and at nothing once it has ended.
+    struct StatusShown {
+        _stPrintStatus **slot;
+        ~StatusShown()
+        {
+            if (slot)
+                *slot = nullptr;
+        }
+    } shown{ctx.printStatus};
+    if (ctx.printStatus)
+        *ctx.printStatus = &status;
+    editor.SetCurrentSide(0);
+    box->PrepareReport(status);
+    const int mode = dialog.m_nPrintMethod;
+    if (ctx.printMode)
+        *ctx.printMode = mode;
+
+    ReportWindowProgress progress(*box);
+    JobOutcome outcome;
+    if (mode == kRouteSerial || mode == kRouteUsb) {
+        DirectJob job;
+        job.route = mode;
+        if (mode == kRouteSerial)
+            job.line = ReadSerialLine();
+        job.formDownload = dialog.m_bFormDownload != 0;
+        job.formNo = dialog.m_nFormNo;
+        job.rotation = dialog.m_nRotation;
+        job.paperWidthMm = PaperMillimetres(editor.GetPaperSize().cx, g_screenDpi);
+        job.paperHeightMm = PaperMillimetres(editor.GetPaperSize().cy, g_screenDpi);
+        job.copies = status.copies;
+        job.records = range;
+        job.title = title;
+        job.stopOnError = status.stopOnError != 0;
+        ViewLabelPass pass(ctx.view, editor);
+        outcome = DirectPrintJob(progress, pass).Run(job);
+    } else {
+        DriverJob job;
+        job.printer = printer;
+        job.copies = status.copies;
+        job.records = range;
+        job.title = title;
+        job.stopOnError = status.stopOnError != 0;
+        auto draw = [&editor, mode](wxDC &page) {
+            platform::WxDC dc(page, true);
+            PrintLabelOnPage(editor, dc, mode, page.GetPPI().x);
+        };
+        outcome = DriverPrintJob(progress, draw, ctx.view).Run(job);
+    }
+
+    if (outcome == JobOutcome::StartFailed) {
+        if (ctx.mainWindow)
+            ctx.mainWindow->Enable();
+        box->Destroy();
+        wxMessageBox("Failed to start print job.", "Tabrino", wxOK | wxICON_EXCLAMATION, ctx.mainWindow);
+        EndCommand(ctx.mainWindow);
+        return;
+    }
+
+    box->HoldUntilOk();
+    box->Destroy();
+    if (ctx.mainWindow)
+        ctx.mainWindow->Enable();
+    EndCommand(ctx.mainWindow);
+}
+
+} // namespace app

@@ -1,0 +1,15 @@
+#include "app/shell/CornerBox.h"
+
+#include "app/shell/FrameHelpers.h"
+
+void CCornerBox::OnPaint(CDC *dc)
+{
+    CRect r = GetClientRect();
+    dc->SelectPen(GetFacePen());
+    dc->SelectBrush(GetFaceBrush());
+    dc->Rectangle(r);
+    r.DeflateRect(2, 2);
+    DrawRaisedFrame(dc, r);
+    dc->SelectPen(kNullPen);
+    dc->SelectBrush(kNullBrush);
+}

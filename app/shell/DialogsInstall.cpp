@@ -1,0 +1,44 @@
+#include "app/shell/DialogsInstall.h"
+
+#include "app/dialogs/PaperSizeDialog.h"
+#include "app/dialogs/PropertyDialogs.h"
+#include "app/dialogs/PropertyEnvironmentDlg.h"
+#include "app/dialogs/PropertyFormDlg.h"
+#include "app/dialogs/PropertyNewFileDlg.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/shell/TabrinoView.h"
+
+namespace app {
+
+void InstallDialogs()
+{
+    InstallWxDialogWindows();
+    InstallPropertyDialogs();
+    CTabrinoView::SetNewFileDialog([](CTabrinoView &view, bool prefilled, CSize currentMm) -> std::optional<CSize> {
+        CPropertyNewFileDlg dlg;
+        if (prefilled) {
+            dlg.m_width = currentMm.cx;
+            dlg.m_height = currentMm.cy;
+            dlg.m_prefilled = 1;
+        }
+        if (dlg.DoModal(&view) != IDOK)
+            return std::nullopt;
+        return CSize(dlg.m_width, dlg.m_height);
+    });
+    CTabrinoView::SetPaperSizeDialog([](CTabrinoView &view) {
+        CPaperSizeDialog dlg;
+        dlg.SetEditor(&view.GetEditor());
+        dlg.LoadFromEditor();
+        dlg.DoModal(&view);
+    });
+    CTabrinoView::SetFormDialog([](CTabrinoView &view) {
+        CPropertyFormDlg dlg;
+        dlg.DoModal(&view);
+    });
+    CTabrinoView::SetEnvironmentDialog([](CTabrinoView &view) {
+        CPropertyEnvironmentDlg dlg;
+        dlg.DoModal(&view);
+    });
+}
+
+} // namespace app

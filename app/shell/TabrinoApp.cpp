@@ -1,0 +1,329 @@
+#include "app/shell/TabrinoApp.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+#include <wx/xrc/xh_auitoolb.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/dialogs/gui/SODialog.h"
+#include "app/printroad/gui/PrintSetup.h"
+#include "app/shell/DesktopIntegration.h"
+#include "app/shell/DialogsInstall.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/PrintRoadInstall.h"
+#include "app/shell/Profile.h"
+#include "app/shell/Resource.h"
+#include "app/shell/TabrinoView.h"
+#include "core/DataLinkHooks.h"
+#include "core/TabrinoDoc.h"
+#include "datasource/DataLink.h"
+#include "datasource/gui/DataViewWindow.h"
+#include "objects/LabelObjects.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "platform/TextCodec.h"
+#include "platform/gui/WxDC.h"
+#include "platform/gui/WxWindowPeer.h"
+
+// The XRC resources compiled in by wxrc.
+extern void InitXmlResource();
+
+namespace {
+
+// The About box: the program icon, the version line and the maker's line.
+class CAboutDlg : public CSODialog {
+public:
+    explicit CAboutDlg(wxWindow *parent) : CSODialog(IDD_ABOUTBOX, parent) {}
+};
+
+// XRC names of the menus and toolbars with the command each stands for.
+struct NamedId {
+    const char *name;
+    UINT id;
+};
+const NamedId kCommandNames[] = {
+    {"ID_FILE_NEW", ID_FILE_NEW}, {"ID_FILE_OPEN", ID_FILE_OPEN}, {"ID_FILE_SAVE", ID_FILE_SAVE},
+    {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS}, {"ID_FILE_PRINT", ID_FILE_PRINT},
+    {"ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP}, {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1},
+    {"ID_APP_EXIT", ID_APP_EXIT}, {"ID_EDIT_UNDO", ID_EDIT_UNDO}, {"ID_EDIT_CUT", ID_EDIT_CUT},
+    {"ID_EDIT_COPY", ID_EDIT_COPY}, {"ID_EDIT_PASTE", ID_EDIT_PASTE}, {"ID_INSERT_TEXT", ID_INSERT_TEXT},
+    {"ID_INSERT_BARCODE", ID_INSERT_BARCODE}, {"ID_INSERT_QRCODE", ID_INSERT_QRCODE},
+    {"ID_INSERT_PICTURE", ID_INSERT_PICTURE}, {"ID_INSERT_LINE", ID_INSERT_LINE},
+    {"ID_INSERT_RECT", ID_INSERT_RECT}, {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
+    {"ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR}, {"ID_VIEW_OBJECT_BAR", ID_VIEW_OBJECT_BAR},
+    {"ID_APP_ABOUT", ID_APP_ABOUT}, {"ID_ZOOM_IN", ID_ZOOM_IN}, {"ID_ZOOM_OUT", ID_ZOOM_OUT},
+    {"ID_PAPER_RESET", ID_PAPER_RESET}, {"ID_FORM_CONTROL", ID_FORM_CONTROL},
+    {"ID_ENVIRONMENT", ID_ENVIRONMENT},
+};
+
+const char *const kRecentSection = "Recent File List";
+
+// What the user is told when a command ended in an error the command itself did not handle.
+const wchar_t *const kOutOfMemoryText =
+    L"메모리가 부족해 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
+const wchar_t *const kFailedCommandText =
+    L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
+constexpr size_t kRecentMax = 4;
+
+} // namespace
+
+void LoadTabrinoResources()
+{
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    wxInitAllImageHandlers();
+    wxXmlResource::Get()->InitAllHandlers();
+    wxXmlResource::Get()->AddHandler(new wxAuiToolBarXmlHandler);
+    for (const NamedId &n : kCommandNames) wxXmlResource::GetXRCID(n.name, WxId(n.id));
+    InitXmlResource();
+}
+
+CTabrinoApp::CTabrinoApp() { SetAppName("Tabrino"); }
+
+CTabrinoApp::~CTabrinoApp()
+{
+    if (&datasource::Prompt() == &m_dataSourcePrompt) datasource::SetPrompt(nullptr);
+    datasource::DataViewWindow::SetSkinQuery(nullptr);
+}
+
+bool CTabrinoApp::OnInit()
+{
+    std::vector<wxString> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    return InitInstance(args) != FALSE;
+}
+
+int CTabrinoApp::OnExit()
+{
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+bool CTabrinoApp::OnExceptionInMainLoop() {
+    ReportEscapedException();
+    return true;
+}
+
+void CTabrinoApp::CallEventHandler(wxEvtHandler *handler, wxEventFunctor &functor, wxEvent &event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        // Reporting is no change of the application object's own state.
+        const_cast<CTabrinoApp *>(this)->ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ProcessPendingEvents() {
+    // Posted calls run outside any handler; one that throws leaves the rest for the next turn.
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        ReportEscapedException();
+    }
+}
+
+void CTabrinoApp::ReportEscapedException() {
+    CString text;
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        text = kOutOfMemoryText;
+    } catch (const std::exception &e) {
+        text = CString(kFailedCommandText) + L"\n" + CString(platform::Utf8ToWide(e.what()));
+    } catch (...) {
+        text = kFailedCommandText;
+    }
+    std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
+    CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
+    prompt->ShowMessage(text);
+}
+
+void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)
+{
+    m_prompt = prompt;
+    if (m_document) m_document->SetPrompt(m_prompt ? m_prompt : &m_wxPrompt);
+}
+
+void CTabrinoApp::LoadProfile()
+{
+    m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"));
+    m_recent.clear();
+    for (size_t i = 1; i <= kRecentMax; ++i) {
+        wxString path;
+        if (m_profile->Read(wxString::Format("/%s/File%zu", kRecentSection, i), &path) && !path.empty())
+            m_recent.push_back(path);
+    }
+}
+
+void CTabrinoApp::SaveProfile()
+{
+    if (!m_profile) return;
+    m_profile->DeleteGroup(wxString("/") + kRecentSection);
+    for (size_t i = 0; i < m_recent.size(); ++i)
+        m_profile->Write(wxString::Format("/%s/File%zu", kRecentSection, i + 1), m_recent[i]);
+    app::SaveProfileFile(*m_profile, platform::ProgramFile("Tabrino.profile"));
+}
+
+BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
+{
+    // The folder for the printer bitmaps: private to this run, removed at exit.
+    std::string error;
+    m_tempFolder = platform::TempFolder(&error);
+    if (m_tempFolder.empty()) std::fprintf(stderr, "Tabrino: no temporary folder: %s\n", error.c_str());
+
+    LoadProfile();
+    LoadTabrinoResources();
+    platform::InstallWxWindowPeers();
+    platform::InstallWxMemoryDC();
+    objects::RegisterLabelObjectTypes();
+    // The label core reaches the data source only through what it is given here.
+    core::SetDataLinkHooks({&ProcessFieldPlaceholders, &::CloseDataSource});
+    app::InstallPrintRoad();
+    app::InstallDialogs();
+
+    if (m_frame) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+    }
+    m_document = std::make_unique<CTabrinoDoc>(m_prompt ? m_prompt : &m_wxPrompt);
+    m_frame = new CMainFrame(this, m_document.get());
+    m_wxPrompt.SetParent(m_frame);
+    m_dataSourcePrompt.SetParent(m_frame);
+    datasource::SetPrompt(&m_dataSourcePrompt);
+    datasource::DataViewWindow::SetSkinQuery([this] { return CString(m_skin.ToStdWstring()); });
+    if (!m_frame->OnCreate()) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+        return FALSE;
+    }
+    SetTopWindow(m_frame);
+    m_frame->RebuildRecentFileMenu(m_recent);
+    // The view takes the screen resolution and the default paper once it has its size.
+    m_frame->Show();
+    m_frame->Layout();
+    m_frame->GetActiveView()->OnInitialUpdate();
+
+    RegisterFileAssociation();
+    NotifyAssociationChanged();
+
+    wxString path;
+    for (const wxString &a : args) {
+        if (!a.StartsWith("-")) {
+            path = a;
+            break;
+        }
+    }
+    if (!path.empty() && !OpenDocumentFile(path)) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+        return FALSE;
+    }
+
+    m_menuStyle = static_cast<int>(m_profile->ReadLong("/NewMenu/Style", 9));
+    SelectSkin("Classic");
+    if (m_maximized) m_frame->Maximize();
+    m_frame->Raise();
+    return TRUE;
+}
+
+int CTabrinoApp::ExitInstance()
+{
+    SaveProfile();
+    platform::RemoveTempFolder();
+    return 0;
+}
+
+BOOL CTabrinoApp::RegisterFileAssociation()
+{
+    std::string exe = m_executable;
+    if (exe.empty()) exe = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const app::AssociationResult r = app::RegisterLidAssociation(exe, app::DataHome());
+    m_associationChanged = r.changed;
+    if (!r.ok) std::fprintf(stderr, "Tabrino: file association not written: %s\n", r.error.c_str());
+    return r.ok ? TRUE : FALSE;
+}
+
+void CTabrinoApp::NotifyAssociationChanged()
+{
+    if (!m_associationChanged) return;
+    m_associationChanged = false;
+    const wxString home = wxString::FromUTF8(app::DataHome());
+    // The desktop's caches learn the new type; missing tools only mean a later refresh.
+    wxString found;
+    if (wxGetEnv("PATH", &found)) {
+        for (const char *tool : {"update-mime-database", "update-desktop-database"}) {
+            wxString folder = wxString(tool) == "update-mime-database" ? home + "/mime" : home + "/applications";
+            for (const wxString &dir : wxSplit(found, ':')) {
+                if (wxFileExists(dir + "/" + tool)) {
+                    wxExecute(wxString::Format("\"%s/%s\" \"%s\"", dir, tool, folder), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool CTabrinoApp::OnCommand(UINT id)
+{
+    switch (id) {
+    case ID_APP_ABOUT: OnAppAbout(); return true;
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
+    default: return false;
+    }
+}
+
+void CTabrinoApp::OnAppAbout()
+{
+    CAboutDlg about(m_frame);
+    about.DoModal();
+}
+
+void CTabrinoApp::OnFileOpen()
+{
+    wxFileDialog dialog(m_frame, L"열기", wxEmptyString, wxEmptyString, app::kLidFileFilter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    OpenDocumentFile(dialog.GetPath());
+}
+
+void CTabrinoApp::OnFilePrintSetup() { app::RunPrintSetup(m_frame); }
+
+BOOL CTabrinoApp::OpenDocumentFile(const wxString &path)
+{
+    if (!m_document || !m_frame) return FALSE;
+    if (!m_document->OnOpenDocument(CString(path.ToStdWstring()))) return FALSE;
+    m_frame->GetActiveView()->OnInitialUpdate();
+    m_frame->UpdateTitle();
+    AddToRecentFileList(wxString(m_document->GetPathName().str()));
+    return TRUE;
+}
+
+void CTabrinoApp::OpenRecentFile(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_recent.size()) return;
+    const wxString path = m_recent[static_cast<size_t>(index)];
+    if (!OpenDocumentFile(path) && !wxFileExists(path)) {
+        // A file that is gone leaves the list, as the framework does.
+        m_recent.erase(m_recent.begin() + index);
+        if (m_frame) m_frame->RebuildRecentFileMenu(m_recent);
+    }
+}
+
+void CTabrinoApp::AddToRecentFileList(const wxString &path)
+{
+    if (path.empty()) return;
+    std::erase(m_recent, path);
+    m_recent.insert(m_recent.begin(), path);
+    if (m_recent.size() > kRecentMax) m_recent.resize(kRecentMax);
+    if (m_frame) m_frame->RebuildRecentFileMenu(m_recent);
+    SaveProfile();
+}

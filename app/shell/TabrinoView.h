@@ -1,0 +1,128 @@
+// CTabrinoView: the view of the main window. It hosts the label editing window with the two
+// millimetre rulers and the corner box around it, turns the user's commands into editor
+// calls, keeps the rulers in step with the editor's reports and starts printing.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "app/shell/CornerBox.h"
+#include "app/shell/LogFile.h"
+#include "app/shell/RulerHorz.h"
+#include "app/shell/RulerVert.h"
+#include "core/TabrinoEditor.h"
+#include "platform/Wnd.h"
+
+class wxWindow;
+class wxComboBox;
+class CTabrinoDoc;
+class CDiagramEntity;
+
+struct _stPrintStatus;
+
+// The ruler thickness and the corner box's size.
+constexpr int kRulerSize = 24;
+
+// The object to place for an insert command (text, line, rectangle, barcode, picture,
+// QR code), or null while that object type does not exist. Each object type fills in its
+// own command.
+CDiagramEntity *CreateObjectForCommand(UINT commandId);
+
+// The first top-level window of a process, or null.
+HWND FindProcessWindow(DWORD processId);
+
+class CTabrinoView : public CWnd {
+public:
+    CTabrinoView();
+    ~CTabrinoView() override;
+
+    // Makes the view's window inside parent over the document.
+    BOOL CreateView(wxWindow *parent, CTabrinoDoc *document);
+    wxWindow *GetWxWindow() const;
+    CTabrinoDoc *GetDocument() const { return m_document; }
+
+    // The zoom box of the main frame, which the zoom commands step.
+    void SetZoomBox(wxComboBox *zoomBox) { m_zoomBox = zoomBox; }
+    // Selects the zoom box's entry for the editor's zoom (a reset goes back to 2.0).
+    void ShowZoomInBox();
+    // Called when the document's title changes (the frame shows it).
+    void SetTitleChanged(std::function<void()> changed) { m_titleChanged = std::move(changed); }
+
+    // First call: creates the editor, rulers and corner box, takes the screen resolution and
+    // the default paper (78 x 100 mm) at zoom 2.0. Later calls reset the editor's state.
+    void OnInitialUpdate();
+
+    // A command from the menu, a toolbar or a key; FALSE when the view has none by that id.
+    BOOL OnCmdMsg(UINT id);
+    bool HandlesCommand(UINT id) const;
+
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditUndo();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnGridView();
+    void OnSnapGrid();
+    void OnPaperSize();
+    void OnFileNew();
+    void OnInsert(UINT commandId);
+    void OnFormControl();
+    void OnPaperReset();
+    void OnEnvironment();
+    void OnFilePrint();
+    void OnCardHorizontal();
+    void OnCardVertical();
+
+    CTabrinoEditor &GetEditor() { return m_editor; }
+    CRulerHorz &GetRulerHorz() { return m_rulerHorz; }
+    CRulerVert &GetRulerVert() { return m_rulerVert; }
+    CCornerBox &GetCornerBox() { return m_cornerBox; }
+
+    // The screen's logical dots per inch, as the toolkit reports them for this window.
+    int ScreenDpi() const;
+
+    // The print command lands here; the print road installs what it runs.
+    using PrintHandler = std::function<void(CTabrinoView &)>;
+    static void SetPrintHandler(PrintHandler handler);
+
+    // Dialogs of later parts of the program (new file, paper and grid, stored forms,
+    // printer settings). Without one, the command acts as if the dialog was cancelled.
+    // The new-file dialog answers the paper in millimetres.
+    using PaperDialog = std::function<std::optional<CSize>(CTabrinoView &, bool prefilled, CSize currentMm)>;
+    using ViewDialog = std::function<void(CTabrinoView &)>;
+    static void SetNewFileDialog(PaperDialog dialog);
+    static void SetPaperSizeDialog(ViewDialog dialog);
+    static void SetFormDialog(ViewDialog dialog);
+    static void SetEnvironmentDialog(ViewDialog dialog);
+
+    // Sends text to another window as WM_COPYDATA with value as its dwData, the text with
+    // its terminating zero as the data; answers the receiver's result (0 for a window that
+    // is gone). The A form sends the 8-bit code page's bytes, at most 260 with the zero,
+    // cut between characters; the W form the program's wide characters.
+    LRESULT SendCopyDataA(HWND target, uintptr_t value, const CString &text);
+    LRESULT SendCopyDataW(HWND target, uintptr_t value, const CString &text);
+
+    // The running print job's status record (null between jobs) and route.
+    _stPrintStatus *m_pPrintStatus = nullptr;
+    int m_printMode = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnPaint(CDC *dc) override;
+    BOOL OnEraseBkgnd(CDC *) override { return TRUE; }
+
+private:
+    void SetPaperMm(double widthMm, double heightMm);
+    void SendZoomFromBox(bool in);
+
+    CLogFile m_logFile;
+    CTabrinoEditor m_editor;
+    CRulerHorz m_rulerHorz;
+    CRulerVert m_rulerVert;
+    CCornerBox m_cornerBox;
+    CTabrinoDoc *m_document = nullptr;
+    wxComboBox *m_zoomBox = nullptr;
+    std::function<void()> m_titleChanged;
+};
