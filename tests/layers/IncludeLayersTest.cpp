@@ -26,22 +26,22 @@ struct Layer {
     bool toolkit = false;                // may include wx/, gtk/, gdk/ headers
 };
 
-std::vector<std::string> Plus(std::vector<std::string> base, std::initializer_list<const char *> more)
-{
+std::vector<std::string> Plus(std::vector<std::string> base, std::initializer_list<const char *> more) {
     base.insert(base.end(), more.begin(), more.end());
     return base;
 }
 
-const std::vector<Layer> &Layers()
-{
+const std::vector<Layer> &Layers() {
     static const std::vector<Layer> layers = [] {
-        const std::vector<std::string> objects = {"platform", "platform/tabrinobc", "platform/tabrinoqr", "text",
-                                                  "core",     "printerlink/ribbonet", "objects"};
+        const std::vector<std::string> objects = {
+            "platform", "platform/tabrinobc", "platform/tabrinoqr", "text", "core", "printerlink/ribbonet",
+            "objects"};
         const auto controls = Plus(objects, {"app/controls"});
         const auto printroad = Plus(controls, {"app/printroad"});
         const auto dialogs = Plus(printroad, {"app/dialogs"});
         const auto windows = {"platform/gui", "datasource", "datasource/gui", "app/controls/gui"};
-        const auto shell = Plus(Plus(dialogs, windows), {"app/printroad/gui", "app/dialogs/gui", "app/shell"});
+        const auto shell =
+            Plus(Plus(dialogs, windows), {"app/printroad/gui", "app/dialogs/gui", "app/shell"});
         return std::vector<Layer>{
             {"platform", {"platform"}},
             {"platform/tabrinobc", {"platform", "platform/tabrinobc"}},
@@ -57,8 +57,8 @@ const std::vector<Layer> &Layers()
             {"app/controls", controls},
             {"app/controls/gui", Plus(controls, {"platform/gui", "app/controls/gui"}), true},
             {"app/printroad", printroad},
-            {"app/printroad/gui", Plus(printroad, {"platform/gui", "datasource", "app/controls/gui", "app/printroad/gui"}),
-             true},
+            {"app/printroad/gui",
+             Plus(printroad, {"platform/gui", "datasource", "app/controls/gui", "app/printroad/gui"}), true},
             {"app/dialogs", dialogs},
             {"app/dialogs/gui", Plus(dialogs, {"platform/gui", "app/controls/gui", "app/dialogs/gui"}), true},
             {"app/shell", shell, true},
@@ -69,42 +69,45 @@ const std::vector<Layer> &Layers()
 }
 
 // The folders whose code the rules cover.
-const char *const kSourceFolders[] = {"platform", "text", "core", "printerlink", "objects", "datasource", "app"};
+const char *const kSourceFolders[] = {"platform", "text",       "core", "printerlink",
+                                      "objects",  "datasource", "app"};
 
 struct Finding {
     std::string where; // file:line
     std::string what;
 };
 
-std::ostream &operator<<(std::ostream &out, const Finding &f) { return out << f.where << ": " << f.what; }
+std::ostream &operator<<(std::ostream &out, const Finding &f) {
+    return out << f.where << ": " << f.what;
+}
 
-bool IsSource(const fs::path &p)
-{
+bool IsSource(const fs::path &p) {
     const auto ext = p.extension();
     return ext == ".h" || ext == ".cpp" || ext == ".c";
 }
 
-bool IsToolkit(const std::string &header)
-{
+bool IsToolkit(const std::string &header) {
     return header.starts_with("wx/") || header.starts_with("gtk/") || header.starts_with("gdk/");
 }
 
 // Every include of the tree under root that breaks its folder's layer. Folders seen are added
 // to seen (a layer whose folder holds no code is a stale rule).
-std::vector<Finding> CheckIncludes(const fs::path &root, std::set<std::string> *seen = nullptr)
-{
+std::vector<Finding> CheckIncludes(const fs::path &root, std::set<std::string> *seen = nullptr) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Finding> findings;
     for (const char *top : kSourceFolders) {
-        if (!fs::is_directory(root / top)) continue;
+        if (!fs::is_directory(root / top))
+            continue;
         for (const auto &entry : fs::recursive_directory_iterator(root / top)) {
-            if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
+                continue;
             const std::string file = entry.path().lexically_relative(root).generic_string();
             const std::string folder = entry.path().parent_path().lexically_relative(root).generic_string();
-            if (seen) seen->insert(folder);
+            if (seen)
+                seen->insert(folder);
             const auto &layers = Layers();
-            const auto layer =
-                std::find_if(layers.begin(), layers.end(), [&](const Layer &l) { return l.folder == folder; });
+            const auto layer = std::find_if(layers.begin(), layers.end(),
+                                            [&](const Layer &l) { return l.folder == folder; });
             if (layer == layers.end()) {
                 findings.push_back({file, "the folder " + folder + " belongs to no layer"});
                 continue;
@@ -113,7 +116,8 @@ std::vector<Finding> CheckIncludes(const fs::path &root, std::set<std::string> *
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
                 std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
+                if (!std::regex_search(line, m, include))
+                    continue;
                 const std::string header = m[2];
                 const std::string where = file + ":" + std::to_string(number);
                 if (m[1] == "<") {
@@ -123,18 +127,20 @@ std::vector<Finding> CheckIncludes(const fs::path &root, std::set<std::string> *
                 }
                 const auto slash = header.rfind('/');
                 // A bare name is found beside the including file.
-                if (slash == std::string::npos) continue;
+                if (slash == std::string::npos)
+                    continue;
                 const std::string target = header.substr(0, slash);
-                if (std::find(layer->mayInclude.begin(), layer->mayInclude.end(), target) == layer->mayInclude.end())
-                    findings.push_back({where, folder + " includes \"" + header + "\" of a layer it may not reach"});
+                if (std::find(layer->mayInclude.begin(), layer->mayInclude.end(), target) ==
+                    layer->mayInclude.end())
+                    findings.push_back(
+                        {where, folder + " includes \"" + header + "\" of a layer it may not reach"});
             }
         }
     }
     return findings;
 }
 
-TEST(IncludeLayers, EveryIncludeOfTheTreeStaysInItsLayer)
-{
+TEST(IncludeLayers, EveryIncludeOfTheTreeStaysInItsLayer) {
     std::set<std::string> seen;
     const auto findings = CheckIncludes(TABRINO_SOURCE_DIR, &seen);
     for (const auto &f : findings)
@@ -146,16 +152,14 @@ TEST(IncludeLayers, EveryIncludeOfTheTreeStaysInItsLayer)
 
 class LayerRules : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tabrino-layers-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    void Write(const std::string &file, const std::string &text)
-    {
+    void Write(const std::string &file, const std::string &text) {
         fs::create_directories((m_root / file).parent_path());
         std::ofstream(m_root / file) << text;
     }
@@ -169,8 +173,7 @@ struct IncludeCase {
     bool allowed;
 };
 
-TEST_F(LayerRules, EachRuleTellsAnUpwardIncludeFromALegalOne)
-{
+TEST_F(LayerRules, EachRuleTellsAnUpwardIncludeFromALegalOne) {
     const IncludeCase cases[] = {
         // The program and the data sources are out of reach below them.
         {"core/Handles.cpp", "#include \"app/shell/Resource.h\"", false},
