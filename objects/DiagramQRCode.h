@@ -18,16 +18,16 @@ class MemoryDC;
 namespace objects {
 struct PropertiesAccess;
 
-// What a QR code object stores of its own, in the order of its line: the encoder's
-// settings, of which only the rotation (the printer's) leaves the symbol as it is.
+// What a QR code object stores of its own, in the order of its line. All but the fixed
+// ratio and the rotation (the printer's) go to the QR library and make a new symbol.
 struct QRCodeProperties {
     BOOL fixedRatio = TRUE;
-    int caseSensitive = 1;
+    int caseSensitive = 1; // 0 upper-cases the content's letters first
     int mode = 2;
     int version = 2;         // versions 1-6 as 0-5
     int moduleSizeIndex = 2; // 1-5 pixels a module as 0-4
     int rotation = 0;
-    int reserved = 0;
+    int reserved = 0; // the library's reserved argument, passed on as set
     int errorLevel = 0;
     int encoding = 3;
 };

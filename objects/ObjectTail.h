@@ -41,7 +41,7 @@ using ObjectTail = std::span<const TailField>;
 // The header with its edges in inches, then the tail and the closing ";".
 CString WriteObjectLine(CDiagramEntity &obj, ObjectTail tail);
 // The header when the line is of the object's type, then the tail field by field (a
-// missing field reads as 0, 0.0 or ""), then the edges from inches to pixels. FALSE, with
+// missing field reads as 0, 0.0 or ""), then the edges from inches to pixels. False, with
 // nothing read, for a line of another type or a short header.
 bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail);
 // The shared fields of the tail, from one object to another of any type.
@@ -85,6 +85,14 @@ constexpr TailField Make(FieldFormat format, bool shared, int low, int high) {
     return f;
 }
 
+// The member at the end of a path of members of s.
+template <auto Member, auto... Rest> constexpr auto &Reach(auto &s) {
+    if constexpr (sizeof...(Rest) == 0)
+        return s.*Member;
+    else
+        return Reach<Rest...>(s.*Member);
+}
+
 } // namespace detail
 
 // A field of the base object, through its getter and setter, in the format of its value
@@ -105,11 +113,11 @@ template <auto Get, auto Set> constexpr TailField Shared() {
 // &TextProperties::font, &FontProperties::height).
 template <typename Obj, auto... Path> constexpr TailField Own(int low = INT_MIN, int high = INT_MAX) {
     constexpr auto read = [](const CDiagramEntity &e) {
-        return (PropertiesAccess::Of(static_cast<const Obj &>(e)).*....*Path);
+        return detail::Reach<Path...>(PropertiesAccess::Of(static_cast<const Obj &>(e)));
     };
     using Value = std::remove_cvref_t<decltype(read(std::declval<const CDiagramEntity &>()))>;
     constexpr auto write = [](CDiagramEntity &e, Value v) {
-        (PropertiesAccess::Of(static_cast<Obj &>(e)).*....*Path) = std::move(v);
+        detail::Reach<Path...>(PropertiesAccess::Of(static_cast<Obj &>(e))) = std::move(v);
     };
     return detail::Make<Value, read, write>(detail::FormatOf<Value>(), false, low, high);
 }
