@@ -122,14 +122,6 @@ void CDiagramEntity::Copy(const CDiagramEntity *source) {
     SetRect(source->GetLeft(), source->GetTop(), source->GetRight(), source->GetBottom());
 }
 
-void CDiagramEntity::CopyOutlineAndFill(const CDiagramEntity *source) {
-    SetLineWidth(source->GetLineWidth());
-    SetLineColor(source->GetLineColor());
-    SetFillColor(source->GetFillColor());
-    SetNoOutline(source->GetNoOutline());
-    SetNoFill(source->GetNoFill());
-}
-
 BOOL CDiagramEntity::FromLine(const CString &line) {
     CString copy = line;
     return ParseHeaderIfOwnType(copy);
@@ -163,10 +155,6 @@ void CDiagramEntity::SetRectFromInches() {
         return std::clamp(InchesToPixels(inches), -core::kMaxEdgePixels, core::kMaxEdgePixels);
     };
     SetRect(CRect(pixels(GetLeft()), pixels(GetTop()), pixels(GetRight()), pixels(GetBottom())));
-}
-
-void CDiagramEntity::SetLineWidthFromInches(double inches) {
-    SetLineWidth(std::clamp(InchesToPixels(inches), 0, core::kMaxLineWidth));
 }
 
 void CDiagramEntity::SetLocked(BOOL locked) {

@@ -67,8 +67,6 @@ public:
     // A new object of the same type with this one's values; the caller owns it.
     virtual CDiagramEntity *Clone() const;
     virtual void Copy(const CDiagramEntity *source);
-    // Outline and fill: width, colours and the two "no" flags, which boxes and text share.
-    void CopyOutlineAndFill(const CDiagramEntity *source);
     virtual BOOL FromLine(const CString &line);
     virtual CString ExportText(UINT format);
     virtual CString ToLine();
@@ -146,8 +144,6 @@ public:
     // The reverse for a line just parsed: the edges, read as inches, become whole pixels
     // (the nearest pixel, bounded to the largest coordinate a label holds).
     void SetRectFromInches();
-    // A line width read from a file in inches, as whole pixels within 0..kMaxLineWidth.
-    void SetLineWidthFromInches(double inches);
     // Splits "type:rest"; on exactly two pieces answers the trimmed type and leaves the
     // trimmed rest in line, otherwise answers "" and leaves line alone.
     virtual CString TypeOfLine(CString &line) const;
@@ -171,8 +167,6 @@ public:
     void SetGroup(int group) { m_group = group; }
     CString GetImagePath() const { return m_imagePath; }
     void SetImagePath(CString path) { m_imagePath = std::move(path); }
-    int GetAuxFlag() const { return m_auxFlag; }
-    void SetAuxFlag(int flag) { m_auxFlag = flag; }
 
     CDiagramPropertyDlg *GetPropertyDialog() const { return m_propertyDialog; }
     UINT GetPropertyDialogTemplate() const { return m_propertyTemplate; }
@@ -202,7 +196,6 @@ private:
     BOOL m_noFill = FALSE;
     COLORREF m_fillColor = RGB(255, 255, 255);
     COLORREF m_lineColor = RGB(0, 0, 0);
-    int m_auxFlag = 1;
     double m_left = 0.0;
     double m_right = 0.0;
     double m_top = 0.0;

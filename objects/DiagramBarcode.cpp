@@ -7,13 +7,13 @@
 
 #include "objects/EanUpcDigits.h"
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
 #include "platform/tabrinobc/BarWidths.h"
-#include "text/FieldTokenizer.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr UINT kPropertyTemplate = 158;
 const wchar_t *const kDefaultData = L"0123456789";
 // The file's bitmap-path field: the path the Windows program wrote, so that saved files do
 // not depend on this machine's private temporary folder.
-const wchar_t *const kSavedBitmapPath = L"C:\\TBTEMP\\tempbar.bmp";
+const wchar_t *const kSavedBitmapPathText = L"C:\\TBTEMP\\tempbar.bmp";
 // A barcode placed with a click takes this size at the press point.
 constexpr int kPlacedWidth = 156;
 constexpr int kPlacedHeight = 38;
@@ -79,6 +79,47 @@ void StoreSymbol(const std::wstring &key, int turns, std::shared_ptr<const platf
     c.symbols[key].turned[turns] = std::move(image);
 }
 
+using objects::BarcodeProperties;
+using Font = objects::FontProperties;
+template <auto... Path> constexpr objects::TailField Own(int low = INT_MIN, int high = INT_MAX) {
+    return objects::Own<CDiagramBarcode, Path...>(low, high);
+}
+
+// Written as the same path whenever there is a symbol; read and not used, since the symbol
+// is built again where the label is opened.
+constexpr objects::TailField kSavedBitmapPath = [] {
+    objects::TailField f;
+    f.format = objects::FieldFormat::Text;
+    f.getText = [](const CDiagramEntity &e) {
+        return static_cast<const CDiagramBarcode &>(e).GetImage() ? CString(kSavedBitmapPathText) : CString();
+    };
+    return f;
+}();
+
+// The fields after the header of a barcode line, in their order.
+constexpr objects::TailField BarcodeObjectTail[] = {
+    Own<&BarcodeProperties::symbology>(),
+    objects::kDataText,
+    objects::kLocked,
+    objects::kLineColor,
+    objects::kNoOutline,
+    objects::kLineWidth,
+    Own<&BarcodeProperties::font, &Font::height>(-core::kMaxFontHeight, core::kMaxFontHeight),
+    Own<&BarcodeProperties::font, &Font::name>(),
+    Own<&BarcodeProperties::font, &Font::italic>(),
+    Own<&BarcodeProperties::font, &Font::underline>(),
+    Own<&BarcodeProperties::font, &Font::strikeOut>(),
+    Own<&BarcodeProperties::font, &Font::charSet>(),
+    Own<&BarcodeProperties::font, &Font::bold>(),
+    Own<&BarcodeProperties::font, &Font::textColor>(),
+    Own<&BarcodeProperties::ratio>(),
+    Own<&BarcodeProperties::showText>(),
+    kSavedBitmapPath,
+    Own<&BarcodeProperties::rotation>(0, 3),
+    objects::kActualSize,
+    Own<&BarcodeProperties::printerFont>(),
+};
+
 } // namespace
 
 namespace objects {
@@ -103,20 +144,10 @@ CDiagramBarcode::CDiagramBarcode() {
     SetType(L"barcode");
     AttachPropertyDialog(nullptr, kPropertyTemplate);
     SetMinSize(CSize(0, 0));
-    m_rotation = 0;
     SetData(kDefaultData);
-    m_charSet = 1;
-    m_fontHeight = 15;
-    m_fontName = L"Arial";
-    m_textColor = 0;
-    m_bold = m_italic = m_underline = m_strikeOut = 0;
-    SetSymbology(BARCODE_CODE39);
-    SetRatio(2.0);
     RequestSymbol();
-    m_showText = 1;
     SetNoOutline(TRUE);
     SetActualSize(TRUE);
-    SetPrinterFont(1);
 }
 
 CDiagramBarcode::~CDiagramBarcode() = default;
@@ -134,27 +165,10 @@ void CDiagramBarcode::Copy(const CDiagramEntity *source) {
     const auto *src = dynamic_cast<const CDiagramBarcode *>(source);
     if (!src)
         return;
-    SetSymbology(src->GetSymbology());
-    SetData(src->GetData());
-    SetLocked(src->IsLocked());
-    SetLineColor(src->GetLineColor());
-    SetNoOutline(src->GetNoOutline());
-    SetActualSize(src->GetActualSize());
-    SetLineWidth(src->GetLineWidth());
-    m_fontHeight = src->m_fontHeight;
-    m_fontName = src->m_fontName;
-    m_italic = src->m_italic;
-    m_underline = src->m_underline;
-    m_strikeOut = src->m_strikeOut;
-    m_charSet = src->m_charSet;
-    m_bold = src->m_bold;
-    m_textColor = src->m_textColor;
-    m_ratio = src->m_ratio;
-    m_showText = src->m_showText;
+    objects::CopySharedFields(*this, *src, BarcodeObjectTail);
+    m_props = src->m_props;
     m_bitmapFile = src->m_bitmapFile;
-    m_rotation = src->m_rotation;
     RequestSymbol();
-    m_printerFont = src->m_printerFont;
 }
 
 void CDiagramBarcode::RefreshFromData() {
@@ -177,7 +191,7 @@ void CDiagramBarcode::EnsureSymbol() const {
     // the object: const callers may ask for it.
     auto *self = const_cast<CDiagramBarcode *>(this);
     self->BuildBitmap(m_bitmapFile);
-    self->SetRotation(m_rotation);
+    self->SetRotation(m_props.rotation);
 }
 
 const platform::Raster *CDiagramBarcode::GetImage() const {
@@ -197,7 +211,7 @@ CString CDiagramBarcode::GetDisplayText() const {
 BOOL CDiagramBarcode::BuildBitmap(const CString &path) {
     const CString target = path.IsEmpty() ? TempBitmapPath() : path;
     const CString display = GetDisplayText();
-    const std::wstring key = SymbolKey(m_symbology, m_ratio, display);
+    const std::wstring key = SymbolKey(m_props.symbology, m_props.ratio, display);
     m_symbolPending = false;
     m_base.reset();
     m_image.reset();
@@ -209,7 +223,7 @@ BOOL CDiagramBarcode::BuildBitmap(const CString &path) {
     // The same symbol built before, with its file still in place, is taken as it is.
     std::shared_ptr<const platform::Raster> base = FindSymbol(key, 0);
     if (!base || !IsFileWritable(target)) {
-        if (!SaveBarcodeBitmap(target, display, m_symbology, m_ratio))
+        if (!SaveBarcodeBitmap(target, display, m_props.symbology, m_props.ratio))
             return FALSE;
         {
             std::lock_guard<std::mutex> guard(Cache().lock);
@@ -230,7 +244,7 @@ BOOL CDiagramBarcode::BuildBitmap(const CString &path) {
 }
 
 void CDiagramBarcode::SetRotation(int quarterTurns) {
-    m_rotation = quarterTurns;
+    m_props.rotation = quarterTurns;
     if (!m_image || quarterTurns < 1 || quarterTurns > 3)
         return;
     // Each call turns the image it finds, as the rebuild-then-turn callers expect.
@@ -252,99 +266,24 @@ BOOL CDiagramBarcode::IsBitmapReady() const {
 // The object line
 
 CString CDiagramBarcode::ToLine() {
-    EnsureSymbol();
-    CString data = GetData();
-    CString bitmap = m_image ? kSavedBitmapPath : L"";
-    CString font = m_fontName;
-    EscapeText(data);
-    EscapeText(bitmap);
-    EscapeText(font);
-    CString tail;
-    tail.Format(L",%i,%s,%i,%i,%i,%f,%i,%s,%i,%i,%i,%i,%i,%i,%f,%i,%s,%i,%i,%i;", m_symbology, data.c_str(),
-                IsLocked(), static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()),
-                m_fontHeight, font.c_str(), m_italic, m_underline, m_strikeOut, m_charSet, m_bold,
-                static_cast<int>(m_textColor), m_ratio, m_showText, bitmap.c_str(), m_rotation,
-                GetActualSize(), m_printerFont);
-    return FormatHeaderInInches() + tail;
+    return objects::WriteObjectLine(*this, BarcodeObjectTail);
 }
 
-BOOL CDiagramBarcode::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
+BOOL CDiagramBarcode::FromLine(const CString &line) {
+    if (!objects::ReadObjectLine(*this, line, BarcodeObjectTail))
         return FALSE;
-    CFieldTokenizer tok(line, L",");
-    int symbology = 0, locked = 0, noOutline = 0, fontHeight = 0, italic = 0, underline = 0, strikeOut = 0;
-    int charSet = 0, bold = 0, showText = 0, rotation = 0, actualSize = 0, printerFont = 0;
-    COLORREF lineColor = 0, textColor = 0;
-    double lineWidth = 0.0, ratio = 0.0;
-    CString data, font, bitmap;
-    tok.GetField(0, symbology);
-    tok.GetField(1, data);
-    tok.GetField(2, locked);
-    tok.GetField(3, lineColor);
-    tok.GetField(4, noOutline);
-    tok.GetField(5, lineWidth);
-    tok.GetField(6, fontHeight);
-    tok.GetField(7, font);
-    tok.GetField(8, italic);
-    tok.GetField(9, underline);
-    tok.GetField(10, strikeOut);
-    tok.GetField(11, charSet);
-    tok.GetField(12, bold);
-    tok.GetField(13, textColor);
-    tok.GetField(14, ratio);
-    tok.GetField(15, showText);
-    tok.GetField(16, bitmap); // read and never used: the bitmap is built again here
-    tok.GetField(17, rotation);
-    tok.GetField(18, actualSize);
-    tok.GetField(19, printerFont);
-    UnescapeText(data);
-    UnescapeText(font);
-
-    SetSymbology(symbology);
-    SetData(data);
-    SetLocked(locked);
-    SetLineColor(lineColor);
-    SetNoOutline(noOutline);
-    SetActualSize(actualSize);
-    SetLineWidthFromInches(lineWidth);
-    m_fontHeight = std::clamp(fontHeight, -core::kMaxFontHeight, core::kMaxFontHeight);
-    m_fontName = font;
-    m_italic = italic;
-    m_underline = underline;
-    m_strikeOut = strikeOut;
-    m_charSet = charSet;
-    m_bold = bold;
-    m_textColor = textColor;
-    m_ratio = ratio;
-    m_showText = showText;
-    m_printerFont = printerFont;
     // Built into this machine's temporary bitmap when first shown.
     m_bitmapFile.Empty();
-    m_rotation = std::clamp(rotation, 0, 3);
     RequestSymbol();
-    SetRectFromInches();
     return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-LOGFONT CDiagramBarcode::BuildFont(double zoom) const {
-    LOGFONT font;
-    const wchar_t face[] = L"Arial";
-    for (size_t i = 0; i < std::size(face); ++i)
-        font.lfFaceName[i] = face[i];
-    font.lfHeight = static_cast<LONG>(kTextCellHeight * zoom + 0.5);
-    font.lfItalic = static_cast<BYTE>(m_italic);
-    font.lfUnderline = static_cast<BYTE>(m_underline);
-    font.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
-    font.lfCharSet = static_cast<BYTE>(m_charSet);
-    font.lfWeight = m_bold ? 700 : 400;
-    const int turn = ((360 - 90 * GeometryRotation(m_rotation)) % 360) * 10;
-    font.lfEscapement = turn;
-    font.lfOrientation = turn;
-    return font;
+LOGFONT CDiagramBarcode::DrawingFont(double zoom) const {
+    return m_props.font.BuildFont(L"Arial", static_cast<LONG>(kTextCellHeight * zoom + 0.5), 0,
+                                  GeometryRotation(m_props.rotation));
 }
 
 // The object takes the bitmap's length at one bitmap pixel a screen pixel at zoom 2; the
@@ -354,7 +293,7 @@ void CDiagramBarcode::FitToImage() {
     const int w = image.Width();
     const int h = image.Height();
     const double left = GetLeft(), top = GetTop();
-    if (GeometryRotation(m_rotation) % 2 == 0) {
+    if (GeometryRotation(m_props.rotation) % 2 == 0) {
         if (GetTop() == GetBottom())
             SetBottom(top + h / 2);
         SetRight(left + w / 2);
@@ -375,8 +314,8 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
             const double left = GetLeft(), top = GetTop();
             SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
         }
-        const int rot = GeometryRotation(m_rotation);
-        const bool eanUpc = m_symbology >= BARCODE_UPCA && m_symbology <= BARCODE_EAN8;
+        const int rot = GeometryRotation(m_props.rotation);
+        const bool eanUpc = m_props.symbology >= BARCODE_UPCA && m_props.symbology <= BARCODE_EAN8;
 
         CRect bars = rect;
         if (printing) {
@@ -396,8 +335,8 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
         if (eanUpc)
             dc->StretchImage(*m_image, bars);
 
-        const LOGFONT oldFont = dc->SelectFont(BuildFont(GetZoom()));
-        const COLORREF oldColor = dc->SetTextColor(m_textColor);
+        const LOGFONT oldFont = dc->SelectFont(DrawingFont(GetZoom()));
+        const COLORREF oldColor = dc->SetTextColor(m_props.font.textColor);
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         const int th = dc->GetTextExtent(display).cy;
 
@@ -430,11 +369,11 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
         if (!eanUpc)
             dc->StretchImage(*m_image, bars);
 
-        if (m_showText) {
+        if (m_props.showText) {
             static const int kDigitLength[] = {11, 7, 12, 7};
-            if (!eanUpc || GetTitle().GetLength() == kDigitLength[m_symbology])
+            if (!eanUpc || GetTitle().GetLength() == kDigitLength[m_props.symbology])
                 DrawEanUpcDigits(dc, display, text.left, text.top, text.right, text.bottom, 90.0 * rot,
-                                 m_symbology);
+                                 m_props.symbology);
         }
         dc->SetTextColor(oldColor);
         dc->SetBkMode(oldMode);
@@ -458,7 +397,7 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
 void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
     const int p = objects::ZoomPercent(GetZoom());
     const int L = bars.left, T = bars.top, R = bars.right, B = bars.bottom;
-    const int rot = GeometryRotation(m_rotation);
+    const int rot = GeometryRotation(m_props.rotation);
     int h = rot % 2 == 0 ? B - T : R - L;
     int x = 0, y = 0;
     switch (rot) {
@@ -485,11 +424,11 @@ void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
     h = objects::ScaleToPrinter(h, p);
     y = objects::ApplyTopRule(y);
 
-    const tabrinobc::BarWidths widths = tabrinobc::WidthsForRatio(m_ratio);
-    const int type =
-        m_symbology >= 0 && m_symbology < kPrinterTypeCode128 ? m_symbology : kPrinterTypeCode128;
-    const std::string head = FormatString(L"B%d,%d,%d,%d,%d,%d,%d,%c,", x, y, m_rotation, type, widths.narrow,
-                                          widths.wide, h, m_showText ? L'B' : L'N')
+    const tabrinobc::BarWidths widths = tabrinobc::WidthsForRatio(m_props.ratio);
+    const int type = m_props.symbology >= 0 && m_props.symbology < kPrinterTypeCode128 ? m_props.symbology
+                                                                                       : kPrinterTypeCode128;
+    const std::string head = FormatString(L"B%d,%d,%d,%d,%d,%d,%d,%c,", x, y, m_props.rotation, type,
+                                          widths.narrow, widths.wide, h, m_props.showText ? L'B' : L'N')
                                  .ToUtf8();
     // One byte a character; the first character above 255 ends the data.
     std::string bytes;

@@ -10,10 +10,25 @@
 
 #include "core/DiagramEntity.h"
 #include "objects/BarCodeDraw.h"
+#include "objects/FontProperties.h"
 
 namespace platform {
 class Raster;
 }
+
+namespace objects {
+struct PropertiesAccess;
+
+// What a barcode object stores of its own, in the order of its line.
+struct BarcodeProperties {
+    int symbology = BARCODE_CODE39;
+    FontProperties font{.height = 15};
+    double ratio = 2.0; // wide bars to narrow ones
+    int showText = 1;
+    int rotation = 0; // quarter turns clockwise
+    int printerFont = 1;
+};
+} // namespace objects
 
 class CDiagramBarcode : public CDiagramEntity {
 public:
@@ -26,8 +41,8 @@ public:
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;
-    virtual int GetSymbology() const { return m_symbology; }
-    virtual void SetSymbology(int symbology) { m_symbology = symbology; }
+    virtual int GetSymbology() const { return m_props.symbology; }
+    virtual void SetSymbology(int symbology) { m_props.symbology = symbology; }
 
     static CDiagramEntity *CreateFromLine(const CString &line);
 
@@ -39,7 +54,7 @@ public:
     // Stores the rotation (quarter turns clockwise) and, when there is an image, turns it
     // by that many quarter turns.
     void SetRotation(int quarterTurns);
-    int GetRotation() const { return m_rotation; }
+    int GetRotation() const { return m_props.rotation; }
     BOOL IsBitmapReady() const;
     CString GetBitmapFile() const;
     // The symbol as shown, turned; null when there is none.
@@ -48,33 +63,36 @@ public:
     // The title with its field codes as the symbol shows them now.
     CString GetDisplayText() const;
 
-    void SetShowText(int v) { m_showText = v; }
-    int GetShowText() const { return m_showText; }
-    CString GetFontName() const { return m_fontName; }
-    void SetFontName(CString name) { m_fontName = std::move(name); }
-    int GetFontHeight() const { return m_fontHeight; }
-    void SetFontHeight(int v) { m_fontHeight = v; }
-    int GetBold() const { return m_bold; }
-    void SetBold(int v) { m_bold = v; }
-    int GetItalic() const { return m_italic; }
-    void SetItalic(int v) { m_italic = v; }
-    int GetUnderline() const { return m_underline; }
-    void SetUnderline(int v) { m_underline = v; }
-    int GetStrikeOut() const { return m_strikeOut; }
-    void SetStrikeOut(int v) { m_strikeOut = v; }
-    COLORREF GetTextColor() const { return m_textColor; }
-    void SetTextColor(COLORREF v) { m_textColor = v; }
-    int GetCharSet() const { return m_charSet; }
-    void SetCharSet(int v) { m_charSet = v; }
-    double GetRatio() const { return m_ratio; }
-    void SetRatio(double v) { m_ratio = v; }
-    int GetPrinterFont() const { return m_printerFont; }
-    void SetPrinterFont(int v) { m_printerFont = v; }
+    void SetShowText(int v) { m_props.showText = v; }
+    int GetShowText() const { return m_props.showText; }
+    CString GetFontName() const { return m_props.font.name; }
+    void SetFontName(CString name) { m_props.font.name = std::move(name); }
+    int GetFontHeight() const { return m_props.font.height; }
+    void SetFontHeight(int v) { m_props.font.height = v; }
+    int GetBold() const { return m_props.font.bold; }
+    void SetBold(int v) { m_props.font.bold = v; }
+    int GetItalic() const { return m_props.font.italic; }
+    void SetItalic(int v) { m_props.font.italic = v; }
+    int GetUnderline() const { return m_props.font.underline; }
+    void SetUnderline(int v) { m_props.font.underline = v; }
+    int GetStrikeOut() const { return m_props.font.strikeOut; }
+    void SetStrikeOut(int v) { m_props.font.strikeOut = v; }
+    COLORREF GetTextColor() const { return m_props.font.textColor; }
+    void SetTextColor(COLORREF v) { m_props.font.textColor = v; }
+    int GetCharSet() const { return m_props.font.charSet; }
+    void SetCharSet(int v) { m_props.font.charSet = v; }
+    double GetRatio() const { return m_props.ratio; }
+    void SetRatio(double v) { m_props.ratio = v; }
+    int GetPrinterFont() const { return m_props.printerFont; }
+    void SetPrinterFont(int v) { m_props.printerFont = v; }
 
-    // The font of the human-readable text at a zoom.
-    LOGFONT BuildFont(double zoom) const;
+    // The font of the human-readable text at a zoom: always Arial at the text cell's height
+    // (the stored face and height are kept for the file only).
+    LOGFONT DrawingFont(double zoom) const;
 
 private:
+    friend struct objects::PropertiesAccess;
+
     // The symbol of the present content, settings and rotation, to be built when it is
     // first needed (into the bitmap file it had, or this machine's temporary one).
     void RequestSymbol();
@@ -82,27 +100,15 @@ private:
     void FitToImage();
     void SendPrinterCommand(int mode, const CRect &bars);
 
-    int m_symbology = BARCODE_CODE39;
+    objects::BarcodeProperties m_props;
     bool m_symbolPending = false;
     CString m_bitmapFile;
-    int m_rotation = 0;
-    int m_showText = 1;
     // The symbol unturned and as shown; images are shared between objects that show the
     // same symbol (clones, undo snapshots), never changed in place.
     std::shared_ptr<const platform::Raster> m_base;
     std::shared_ptr<const platform::Raster> m_image;
     int m_turns = 0;
     std::wstring m_imageKey; // the symbol the images show
-    CString m_fontName = L"Arial";
-    int m_fontHeight = 15;
-    int m_bold = 0;
-    int m_italic = 0;
-    int m_underline = 0;
-    int m_strikeOut = 0;
-    COLORREF m_textColor = 0;
-    int m_charSet = 1;
-    double m_ratio = 2.0;
-    int m_printerFont = 1;
 };
 
 namespace objects {

@@ -4,14 +4,17 @@
 #include <cstdlib>
 
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Wnd.h"
-#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 146;
+
+// The fields after the header of a line's line: a line keeps only the shared ones.
+constexpr objects::TailField LineObjectTail[] = {objects::kLineWidth, objects::kLineColor, objects::kLocked};
 
 // Whether the segment from a to b, its end point left out (as a line walk leaves it),
 // passes through the closed box. Measured on the segment itself, so a line of any length
@@ -60,34 +63,15 @@ CDiagramEntity *CDiagramLine::Clone() const {
 
 void CDiagramLine::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
-    SetLineWidth(source->GetLineWidth());
-    SetLineColor(source->GetLineColor());
-    SetLocked(source->IsLocked());
+    objects::CopySharedFields(*this, *source, LineObjectTail);
 }
 
 CString CDiagramLine::ToLine() {
-    CString tail;
-    tail.Format(L",%f,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()), IsLocked());
-    CString line = FormatHeaderInInches() + tail;
-    return line;
+    return objects::WriteObjectLine(*this, LineObjectTail);
 }
 
-BOOL CDiagramLine::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
-        return FALSE;
-    CFieldTokenizer tok(line, L",");
-    double width = 0.0;
-    COLORREF color = 0;
-    int locked = 0;
-    tok.GetField(0, width);
-    tok.GetField(1, color);
-    tok.GetField(2, locked);
-    SetLineWidthFromInches(width);
-    SetLineColor(color);
-    SetLocked(locked);
-    SetRectFromInches();
-    return TRUE;
+BOOL CDiagramLine::FromLine(const CString &line) {
+    return objects::ReadObjectLine(*this, line, LineObjectTail) ? TRUE : FALSE;
 }
 
 CDiagramEntity *CDiagramLine::CreateFromLine(const CString &line) {

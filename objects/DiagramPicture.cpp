@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PictureFiles.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
@@ -11,13 +12,29 @@
 #include "platform/Numbers.h"
 #include "platform/SharedPictures.h"
 #include "platform/TempFolder.h"
-#include "text/FieldTokenizer.h"
 
 const wchar_t *const kImagePlaceholderText = L"이미지";
 
 namespace {
 constexpr UINT kPropertyTemplate = 104;
 
+using objects::PictureProperties;
+template <auto Member> constexpr objects::TailField Own() {
+    return objects::Own<CDiagramPicture, Member>();
+}
+
+// The fields after the header of a picture line, in their order. The file is the data
+// text; the picture is loaded and turned once the whole line is read.
+constexpr objects::TailField PictureObjectTail[] = {
+    objects::kDataText,
+    Own<&PictureProperties::fixedRatio>(),
+    objects::kLocked,
+    objects::kLineColor,
+    objects::kNoOutline,
+    objects::kLineWidth,
+    Own<&PictureProperties::rotation>(),
+    objects::kActualSize,
+};
 } // namespace
 
 void DrawImageFitted(const platform::Raster &image, CDC *dc, const CRect &rect) {
@@ -46,8 +63,6 @@ CDiagramPicture::CDiagramPicture() {
     SetGroup(0);
     SetNoOutline(FALSE);
     SetImageFile(L"");
-    m_rotation = 0;
-    SetFixedRatio(FALSE);
     SetActualSize(FALSE);
 }
 
@@ -65,7 +80,7 @@ void CDiagramPicture::SetImageFile(CString path) {
 }
 
 void CDiagramPicture::SetRotation(int quarterTurns) {
-    m_rotation = quarterTurns;
+    m_props.rotation = quarterTurns;
     if (!m_loaded)
         return;
     // Other values leave the picture as loaded, as the turn filters do. A turn that does not
@@ -82,7 +97,7 @@ BOOL CDiagramPicture::IsBitmapReady() const {
 
 void CDiagramPicture::RefreshFromData() {
     SetImageFile(GetData());
-    SetRotation(m_rotation);
+    SetRotation(m_props.rotation);
 }
 
 CDiagramEntity *CDiagramPicture::Clone() const {
@@ -96,57 +111,22 @@ void CDiagramPicture::Copy(const CDiagramEntity *source) {
         SetImageFile(source->GetData());
         return;
     }
+    objects::CopySharedFields(*this, *picture, PictureObjectTail);
+    m_props = picture->m_props;
     // The copy shows the source's picture: shared, not decoded again.
-    SetData(picture->GetData());
     m_loaded = picture->m_loaded;
     m_image = picture->m_image;
-    m_rotation = picture->m_rotation;
-    m_fixedRatio = picture->m_fixedRatio;
-    SetLocked(picture->IsLocked());
-    SetLineColor(picture->GetLineColor());
-    SetNoOutline(picture->GetNoOutline());
-    SetActualSize(picture->GetActualSize());
-    SetLineWidth(picture->GetLineWidth());
 }
 
 CString CDiagramPicture::ToLine() {
-    CString path = GetData();
-    EscapeText(path);
-    CString tail;
-    tail.Format(L",%s,%i,%i,%i,%i,%f,%i,%i;", path.c_str(), m_fixedRatio, IsLocked(),
-                static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()), m_rotation,
-                GetActualSize());
-    return FormatHeaderInInches() + tail;
+    return objects::WriteObjectLine(*this, PictureObjectTail);
 }
 
-BOOL CDiagramPicture::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
+BOOL CDiagramPicture::FromLine(const CString &line) {
+    if (!objects::ReadObjectLine(*this, line, PictureObjectTail))
         return FALSE;
-    CFieldTokenizer tok(line, L",");
-    CString path;
-    int fixedRatio = 0, locked = 0, noOutline = 0, rotation = 0, actualSize = 0;
-    COLORREF lineColor = 0;
-    double lineWidth = 0.0;
-    tok.GetField(0, path);
-    tok.GetField(1, fixedRatio);
-    tok.GetField(2, locked);
-    tok.GetField(3, lineColor);
-    tok.GetField(4, noOutline);
-    tok.GetField(5, lineWidth);
-    tok.GetField(6, rotation);
-    tok.GetField(7, actualSize);
-
-    UnescapeText(path);
-    SetImageFile(path);
-    SetFixedRatio(fixedRatio);
-    SetLocked(locked);
-    SetLineColor(lineColor);
-    SetNoOutline(noOutline);
-    SetActualSize(actualSize);
-    SetLineWidthFromInches(lineWidth);
-    SetRotation(rotation);
-    SetRectFromInches();
+    SetImageFile(GetData());
+    SetRotation(m_props.rotation);
     return TRUE;
 }
 
@@ -155,7 +135,7 @@ CDiagramEntity *CDiagramPicture::CreateFromLine(const CString &line) {
 }
 
 void CDiagramPicture::DrawImage(CDC *dc, const CRect &rect) const {
-    DrawImageInRect(*m_image, dc, rect, m_fixedRatio);
+    DrawImageInRect(*m_image, dc, rect, m_props.fixedRatio);
 }
 
 void CDiagramPicture::Draw(CDC *dc, int mode, CRect rect) {

@@ -6,9 +6,15 @@
 #include "core/DiagramEntity.h"
 #include "platform/Raster.h"
 
-namespace platform {
-class Raster;
-}
+namespace objects {
+struct PropertiesAccess;
+
+// What a picture object stores of its own besides its file, in the order of its line.
+struct PictureProperties {
+    BOOL fixedRatio = FALSE;
+    int rotation = 0; // quarter turns clockwise
+};
+} // namespace objects
 
 // What an object without a picture shows in its place (string 61451).
 extern const wchar_t *const kImagePlaceholderText;
@@ -41,20 +47,21 @@ public:
     // Quarter turns clockwise, 0-3. Kept even without a picture, so a missing file loses
     // nothing; the picture shown is the loaded one turned by it.
     void SetRotation(int quarterTurns);
-    int GetRotation() const { return m_rotation; }
-    void SetFixedRatio(BOOL fixed) { m_fixedRatio = fixed; }
-    BOOL GetFixedRatio() const { return m_fixedRatio; }
+    int GetRotation() const { return m_props.rotation; }
+    void SetFixedRatio(BOOL fixed) { m_props.fixedRatio = fixed; }
+    BOOL GetFixedRatio() const { return m_props.fixedRatio; }
     BOOL IsBitmapReady() const;
 
     // The picture as shown (turned); null without one.
     platform::SharedRaster GetImage() const { return m_image; }
 
 private:
+    friend struct objects::PropertiesAccess;
+
     void PrintPicture(CDC *dc, int mode, const CRect &rect);
     void DrawImage(CDC *dc, const CRect &rect) const;
 
-    BOOL m_fixedRatio = FALSE;
-    int m_rotation = 0;
+    objects::PictureProperties m_props;
     platform::SharedRaster m_loaded; // as decoded, unturned
     platform::SharedRaster m_image;  // as shown
 };

@@ -4,6 +4,7 @@
 
 #include "objects/DiagramPicture.h"
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/QREncoder.h"
 #include "objects/Utility.h"
@@ -14,7 +15,6 @@
 #include "platform/Numbers.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
-#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 202;
@@ -38,6 +38,30 @@ int ScaleSize(int value, int percent) {
 std::string SymbolPath() {
     return platform::TempFile(platform::kTempQrPng);
 }
+
+using objects::QRCodeProperties;
+template <auto Member> constexpr objects::TailField Own() {
+    return objects::Own<CDiagramQRCode, Member>();
+}
+
+// The fields after the header of a QR code line, in their order. The content is kept as
+// read, escape words and all: every use of it undoes them.
+constexpr objects::TailField QRCodeObjectTail[] = {
+    objects::Shared<&CDiagramEntity::GetData, &CDiagramEntity::SetData>(objects::FieldFormat::KeptText),
+    Own<&QRCodeProperties::fixedRatio>(),
+    objects::kLocked,
+    objects::kLineColor,
+    objects::kNoOutline,
+    objects::kLineWidth,
+    Own<&QRCodeProperties::caseSensitive>(),
+    Own<&QRCodeProperties::mode>(),
+    Own<&QRCodeProperties::version>(),
+    Own<&QRCodeProperties::moduleSizeIndex>(),
+    Own<&QRCodeProperties::rotation>(),
+    Own<&QRCodeProperties::reserved>(),
+    Own<&QRCodeProperties::errorLevel>(),
+    Own<&QRCodeProperties::encoding>(),
+};
 } // namespace
 
 BOOL SaveRegionAsBmpFile(platform::MemoryDC *dc, CRect rect, int, CString path) {
@@ -68,17 +92,8 @@ CDiagramQRCode::CDiagramQRCode() {
     SetParent(nullptr);
     Reset();
     SetGroup(0);
-    SetEncodeOption1(1);
-    SetMode(2);
-    SetVersion(2);
-    SetEncodeOption2(2);
-    SetRotation(0);
-    SetEncodeOption3(0);
-    SetErrorLevel(0);
-    SetEncoding(3);
     SetNoOutline(TRUE);
     SetData(kDefaultData);
-    SetFixedRatio(TRUE);
 }
 
 CDiagramQRCode::~CDiagramQRCode() = default;
@@ -92,8 +107,9 @@ CString CDiagramQRCode::DisplayText() const {
 CDiagramQRCode::BuildKey CDiagramQRCode::KeyFor(const std::string &content) const {
     BuildKey key;
     key.content = content;
-    const int settings[7] = {m_encodeOption1, m_mode,       m_version, m_encodeOption2,
-                             m_encodeOption3, m_errorLevel, m_encoding};
+    const int settings[7] = {m_props.caseSensitive,   m_props.mode,     m_props.version,
+                             m_props.moduleSizeIndex, m_props.reserved, m_props.errorLevel,
+                             m_props.encoding};
     std::copy(std::begin(settings), std::end(settings), key.settings);
     return key;
 }
@@ -114,10 +130,11 @@ void CDiagramQRCode::BuildBitmap(CString path) {
     const std::string file = path.ToUtf8();
     // The module size argument is the list index plus one; an index at the top of the int
     // range must not overflow on the way (the library takes it as out of range).
-    const int moduleSize = m_encodeOption2 == INT_MAX ? INT_MAX : m_encodeOption2 + 1;
+    const QRCodeProperties &p = m_props;
+    const int moduleSize = p.moduleSizeIndex == INT_MAX ? INT_MAX : p.moduleSizeIndex + 1;
     const int result =
-        objects::GetQREncoder().Encode(content.c_str(), file.c_str(), 81, 81, m_encodeOption1, m_mode,
-                                       m_version, moduleSize, 1, m_encodeOption3, m_errorLevel, m_encoding);
+        objects::GetQREncoder().Encode(content.c_str(), file.c_str(), 81, 81, p.caseSensitive, p.mode,
+                                       p.version, moduleSize, 1, p.reserved, p.errorLevel, p.encoding);
     if (result != 0)
         return;
     platform::Raster symbol = platform::Raster::LoadFile(file).Flattened();
@@ -166,15 +183,8 @@ void CDiagramQRCode::Copy(const CDiagramEntity *source) {
     const auto *qr = dynamic_cast<const CDiagramQRCode *>(source);
     if (!qr)
         return;
-    SetEncodeOption1(qr->GetEncodeOption1());
-    SetMode(qr->GetMode());
-    SetVersion(qr->GetVersion());
-    SetEncodeOption2(qr->GetEncodeOption2());
-    SetRotation(qr->GetRotation());
-    SetEncodeOption3(qr->GetEncodeOption3());
-    SetErrorLevel(qr->GetErrorLevel());
-    SetEncoding(qr->GetEncoding());
-    SetData(qr->GetData());
+    objects::CopySharedFields(*this, *qr, QRCodeObjectTail);
+    m_props = qr->m_props;
     // The copy holds the source's symbol, made from the same content and settings: shared,
     // not encoded again.
     m_image = qr->m_image;
@@ -182,60 +192,14 @@ void CDiagramQRCode::Copy(const CDiagramEntity *source) {
     m_builtKey = qr->m_builtKey;
     m_imageRotation = qr->m_imageRotation;
     SetImagePath(qr->GetImagePath());
-    m_fixedRatio = qr->m_fixedRatio;
-    SetLocked(qr->IsLocked());
-    SetLineColor(qr->GetLineColor());
-    SetNoOutline(qr->GetNoOutline());
-    SetLineWidth(qr->GetLineWidth());
 }
 
 CString CDiagramQRCode::ToLine() {
-    CString data = GetData();
-    EscapeText(data);
-    CString tail;
-    tail.Format(L",%s,%i,%i,%i,%i,%f,%i,%i,%i,%i,%i,%i,%i,%i;", data.c_str(), m_fixedRatio, IsLocked(),
-                static_cast<int>(GetLineColor()), GetNoOutline(), PixelsToInches(GetLineWidth()),
-                m_encodeOption1, m_mode, m_version, m_encodeOption2, m_rotation, m_encodeOption3,
-                m_errorLevel, m_encoding);
-    return FormatHeaderInInches() + tail;
+    return objects::WriteObjectLine(*this, QRCodeObjectTail);
 }
 
-BOOL CDiagramQRCode::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
-        return FALSE;
-    CFieldTokenizer tok(line, L",");
-    CString data;
-    int fixedRatio = 0, locked = 0, noOutline = 0;
-    COLORREF lineColor = 0;
-    double lineWidth = 0.0;
-    int settings[8] = {};
-    tok.GetField(0, data);
-    tok.GetField(1, fixedRatio);
-    tok.GetField(2, locked);
-    tok.GetField(3, lineColor);
-    tok.GetField(4, noOutline);
-    tok.GetField(5, lineWidth);
-    for (int i = 0; i < 8; ++i)
-        tok.GetField(6 + i, settings[i]);
-
-    // Kept as read, escape words and all: every use of the content undoes them.
-    SetData(data);
-    SetFixedRatio(fixedRatio);
-    SetLocked(locked);
-    SetLineColor(lineColor);
-    SetNoOutline(noOutline);
-    SetLineWidthFromInches(lineWidth);
-    SetEncodeOption1(settings[0]);
-    SetMode(settings[1]);
-    SetVersion(settings[2]);
-    SetEncodeOption2(settings[3]);
-    SetRotation(settings[4]);
-    SetEncodeOption3(settings[5]);
-    SetErrorLevel(settings[6]);
-    SetEncoding(settings[7]);
-    SetRectFromInches();
-    return TRUE;
+BOOL CDiagramQRCode::FromLine(const CString &line) {
+    return objects::ReadObjectLine(*this, line, QRCodeObjectTail) ? TRUE : FALSE;
 }
 
 CDiagramEntity *CDiagramQRCode::CreateFromLine(const CString &line) {
@@ -243,7 +207,7 @@ CDiagramEntity *CDiagramQRCode::CreateFromLine(const CString &line) {
 }
 
 void CDiagramQRCode::DrawImage(CDC *dc, const CRect &rect) const {
-    DrawImageInRect(*m_image, dc, rect, m_fixedRatio);
+    DrawImageInRect(*m_image, dc, rect, m_props.fixedRatio);
 }
 
 void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
@@ -304,10 +268,11 @@ void CDiagramQRCode::PrintSymbol(CDC *dc, int mode, const CRect &rect) {
     const int x =
         objects::ScaleToPrinter(objects::ApplyMargin(shifted.left, objects::MarginRule::Keep), p) + 6;
     const int y = objects::ScaleToPrinter(shifted.top, p) - 26;
-    const int rotation = m_rotation >= 1 && m_rotation <= 3 ? m_rotation : 0;
-    const int version = m_version >= 0 && m_version <= 5 ? m_version + 1 : 3;
-    const wchar_t level = m_errorLevel >= 0 && m_errorLevel <= 3 ? L"LMQH"[m_errorLevel] : L'L';
-    const int printerMode = m_mode == 0 || m_mode == 2 ? m_mode : 1;
+    const int rotation = m_props.rotation >= 1 && m_props.rotation <= 3 ? m_props.rotation : 0;
+    const int version = m_props.version >= 0 && m_props.version <= 5 ? m_props.version + 1 : 3;
+    const wchar_t level =
+        m_props.errorLevel >= 0 && m_props.errorLevel <= 3 ? L"LMQH"[m_props.errorLevel] : L'L';
+    const int printerMode = m_props.mode == 0 || m_props.mode == 2 ? m_props.mode : 1;
 
     CString head;
     head.Format(L"R%d,%d,%d,%d,%c,%d,%d,", x, y, rotation, version, level, printerMode, size);

@@ -15,6 +15,24 @@ namespace platform {
 class MemoryDC;
 }
 
+namespace objects {
+struct PropertiesAccess;
+
+// What a QR code object stores of its own, in the order of its line. All but the fixed
+// ratio and the rotation (the printer's) go to the QR library and make a new symbol.
+struct QRCodeProperties {
+    BOOL fixedRatio = TRUE;
+    int caseSensitive = 1; // 0 upper-cases the content's letters first
+    int mode = 2;
+    int version = 2;         // versions 1-6 as 0-5
+    int moduleSizeIndex = 2; // 1-5 pixels a module as 0-4
+    int rotation = 0;
+    int reserved = 0; // the library's reserved argument, passed on as set
+    int errorLevel = 0;
+    int encoding = 3;
+};
+} // namespace objects
+
 // Writes a region of a drawing surface as a 1-bit BMP (colour 0 black, colour 1 white), a
 // fresh file each time. FALSE for an empty path or region or when the file cannot be written.
 BOOL SaveRegionAsBmpFile(platform::MemoryDC *dc, CRect rect, int unused, CString path);
@@ -33,25 +51,28 @@ public:
 
     static CDiagramEntity *CreateFromLine(const CString &line);
 
-    virtual int GetEncodeOption1() const { return m_encodeOption1; }
-    virtual int GetMode() const { return m_mode; }
-    virtual int GetVersion() const { return m_version; }
-    virtual int GetEncodeOption2() const { return m_encodeOption2; }
-    virtual int GetRotation() const { return m_rotation; }
-    virtual int GetEncodeOption3() const { return m_encodeOption3; }
-    virtual int GetErrorLevel() const { return m_errorLevel; }
-    virtual int GetEncoding() const { return m_encoding; }
-    virtual void SetEncodeOption1(int v) { m_encodeOption1 = v; }
-    virtual void SetMode(int v) { m_mode = v; }
-    virtual void SetVersion(int v) { m_version = v; }
-    virtual void SetEncodeOption2(int v) { m_encodeOption2 = v; }
-    virtual void SetRotation(int v) { m_rotation = v; }
-    virtual void SetEncodeOption3(int v) { m_encodeOption3 = v; }
-    virtual void SetErrorLevel(int v) { m_errorLevel = v; }
-    virtual void SetEncoding(int v) { m_encoding = v; }
+    // The three encode options are, in turn, the library's case sensitivity (0 upper-cases
+    // the content first), the module size (a list index: the library gets index + 1) and
+    // its reserved argument, kept and passed on as the dialog sets it.
+    virtual int GetEncodeOption1() const { return m_props.caseSensitive; }
+    virtual int GetMode() const { return m_props.mode; }
+    virtual int GetVersion() const { return m_props.version; }
+    virtual int GetEncodeOption2() const { return m_props.moduleSizeIndex; }
+    virtual int GetRotation() const { return m_props.rotation; }
+    virtual int GetEncodeOption3() const { return m_props.reserved; }
+    virtual int GetErrorLevel() const { return m_props.errorLevel; }
+    virtual int GetEncoding() const { return m_props.encoding; }
+    virtual void SetEncodeOption1(int v) { m_props.caseSensitive = v; }
+    virtual void SetMode(int v) { m_props.mode = v; }
+    virtual void SetVersion(int v) { m_props.version = v; }
+    virtual void SetEncodeOption2(int v) { m_props.moduleSizeIndex = v; }
+    virtual void SetRotation(int v) { m_props.rotation = v; }
+    virtual void SetEncodeOption3(int v) { m_props.reserved = v; }
+    virtual void SetErrorLevel(int v) { m_props.errorLevel = v; }
+    virtual void SetEncoding(int v) { m_props.encoding = v; }
 
-    BOOL GetFixedRatio() const { return m_fixedRatio; }
-    void SetFixedRatio(BOOL v) { m_fixedRatio = v; }
+    BOOL GetFixedRatio() const { return m_props.fixedRatio; }
+    void SetFixedRatio(BOOL v) { m_props.fixedRatio = v; }
     CString GetImageFile() const { return GetImagePath(); }
     int GetImageRotation() const { return m_imageRotation; }
 
@@ -70,6 +91,8 @@ public:
     CString DisplayText() const;
 
 private:
+    friend struct objects::PropertiesAccess;
+
     // Makes the symbol when none was made yet.
     void EnsureSymbol() const;
 
@@ -83,15 +106,7 @@ private:
     void PrintSymbol(CDC *dc, int mode, const CRect &rect);
     void DrawImage(CDC *dc, const CRect &rect) const;
 
-    int m_encodeOption1 = 1;
-    int m_mode = 2;
-    int m_version = 2;
-    int m_encodeOption2 = 2;
-    int m_rotation = 0;
-    int m_encodeOption3 = 0;
-    int m_errorLevel = 0;
-    int m_encoding = 3;
-    BOOL m_fixedRatio = TRUE;
+    objects::QRCodeProperties m_props;
     int m_imageRotation = 0;
     platform::SharedRaster m_image;
     bool m_built = false;

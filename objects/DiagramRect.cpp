@@ -1,15 +1,20 @@
 #include "objects/DiagramRect.h"
 
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
-#include "text/FieldTokenizer.h"
 
 namespace {
 constexpr UINT kPropertyTemplate = 145;
 // The box's top is taken half a top offset up before and after scaling.
 constexpr int kBoxTopStep = PRINT_TOP_OFFSET / 2;
+
+// The fields after the header of a box's line: a box keeps only the shared ones.
+constexpr objects::TailField RectObjectTail[] = {objects::kLineWidth, objects::kLineColor,
+                                                 objects::kFillColor, objects::kNoOutline,
+                                                 objects::kNoFill,    objects::kLocked};
 
 } // namespace
 
@@ -29,40 +34,15 @@ CDiagramEntity *CDiagramRect::Clone() const {
 
 void CDiagramRect::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
-    CopyOutlineAndFill(source);
-    SetLocked(source->IsLocked());
+    objects::CopySharedFields(*this, *source, RectObjectTail);
 }
 
 CString CDiagramRect::ToLine() {
-    CString tail;
-    tail.Format(L",%f,%i,%i,%i,%i,%i;", PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
-                static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), IsLocked());
-    CString line = FormatHeaderInInches() + tail;
-    return line;
+    return objects::WriteObjectLine(*this, RectObjectTail);
 }
 
-BOOL CDiagramRect::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
-        return FALSE;
-    CFieldTokenizer tok(line, L",");
-    double width = 0.0;
-    COLORREF lineColor = 0, fillColor = 0;
-    int noOutline = 0, noFill = 0, locked = 0;
-    tok.GetField(0, width);
-    tok.GetField(1, lineColor);
-    tok.GetField(2, fillColor);
-    tok.GetField(3, noOutline);
-    tok.GetField(4, noFill);
-    tok.GetField(5, locked);
-    SetLineWidthFromInches(width);
-    SetLineColor(lineColor);
-    SetFillColor(fillColor);
-    SetNoOutline(noOutline);
-    SetNoFill(noFill);
-    SetLocked(locked);
-    SetRectFromInches();
-    return TRUE;
+BOOL CDiagramRect::FromLine(const CString &line) {
+    return objects::ReadObjectLine(*this, line, RectObjectTail) ? TRUE : FALSE;
 }
 
 CDiagramEntity *CDiagramRect::CreateFromLine(const CString &line) {

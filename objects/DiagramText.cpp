@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "objects/LabelObjects.h"
+#include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
-#include "text/FieldTokenizer.h"
 
 namespace {
 
@@ -40,13 +40,6 @@ const int kPreviewHeight[3][3][4] = {
 
 bool InRange(int v, int count) {
     return v >= 0 && v < count;
-}
-
-void SetFaceName(LOGFONT &font, const CString &face) {
-    const int n = std::min(face.GetLength(), LF_FACESIZE - 1);
-    for (int i = 0; i < n; ++i)
-        font.lfFaceName[i] = face.GetAt(i);
-    font.lfFaceName[n] = L'\0';
 }
 
 // Where a line of a turned text stands in the object's rectangle, and whether it is the last
@@ -181,6 +174,39 @@ CSize FrameSize(CSize drawn, int p, double zoom) {
     return CSize(size(drawn.cx), size(drawn.cy));
 }
 
+using objects::TextProperties;
+using Font = objects::FontProperties;
+template <auto... Path> constexpr objects::TailField Own(int low = INT_MIN, int high = INT_MAX) {
+    return objects::Own<CDiagramText, Path...>(low, high);
+}
+
+// The fields after the header of a text line, in their order.
+constexpr objects::TailField TextObjectTail[] = {
+    objects::kDataText,
+    objects::kLineWidth,
+    objects::kLineColor,
+    objects::kFillColor,
+    objects::kNoOutline,
+    objects::kNoFill,
+    Own<&TextProperties::font, &Font::height>(-core::kMaxFontHeight, core::kMaxFontHeight),
+    Own<&TextProperties::font, &Font::name>(),
+    Own<&TextProperties::font, &Font::italic>(),
+    Own<&TextProperties::font, &Font::underline>(),
+    Own<&TextProperties::font, &Font::strikeOut>(),
+    Own<&TextProperties::font, &Font::charSet>(),
+    Own<&TextProperties::font, &Font::bold>(),
+    Own<&TextProperties::font, &Font::textColor>(),
+    Own<&TextProperties::rotation>(0, 3),
+    Own<&TextProperties::alignment>(),
+    Own<&TextProperties::wrapByChar>(),
+    Own<&TextProperties::wrapByWord>(),
+    Own<&TextProperties::printerFont>(),
+    Own<&TextProperties::printerFontSize>(0, 3),
+    Own<&TextProperties::horzScale>(0, 2),
+    Own<&TextProperties::vertScale>(0, 2),
+    Own<&TextProperties::reverse>(),
+};
+
 } // namespace
 
 CDiagramText::CDiagramText() {
@@ -202,134 +228,41 @@ CDiagramEntity *CDiagramText::Clone() const {
 
 void CDiagramText::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
-    SetData(source->GetData());
-    CopyOutlineAndFill(source);
-    const auto *text = dynamic_cast<const CDiagramText *>(source);
-    if (!text)
-        return;
-    m_fontHeight = text->m_fontHeight;
-    m_fontName = text->m_fontName;
-    m_italic = text->m_italic;
-    m_underline = text->m_underline;
-    m_strikeOut = text->m_strikeOut;
-    m_charSet = text->m_charSet;
-    m_bold = text->m_bold;
-    m_textColor = text->m_textColor;
-    m_rotation = text->m_rotation;
-    m_alignment = text->m_alignment;
-    m_wrapByChar = text->m_wrapByChar;
-    m_wrapByWord = text->m_wrapByWord;
-    m_printerFont = text->m_printerFont;
-    m_printerFontSize = text->m_printerFontSize;
-    m_horzScale = text->m_horzScale;
-    m_vertScale = text->m_vertScale;
-    m_reverse = text->m_reverse;
+    objects::CopySharedFields(*this, *source, TextObjectTail);
+    if (const auto *text = dynamic_cast<const CDiagramText *>(source))
+        m_props = text->m_props;
 }
 
 CString CDiagramText::ToLine() {
-    CString data = GetData();
-    EscapeText(data);
-    CString face = m_fontName;
-    EscapeText(face);
-    CString tail;
-    tail.Format(L",%s,%f,%i,%i,%i,%i,%i,%s,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i;", data.c_str(),
-                PixelsToInches(GetLineWidth()), static_cast<int>(GetLineColor()),
-                static_cast<int>(GetFillColor()), GetNoOutline(), GetNoFill(), m_fontHeight, face.c_str(),
-                m_italic, m_underline, m_strikeOut, m_charSet, m_bold, static_cast<int>(m_textColor),
-                m_rotation, m_alignment, m_wrapByChar, m_wrapByWord, m_printerFont, m_printerFontSize,
-                m_horzScale, m_vertScale, m_reverse);
-    CString line = FormatHeaderInInches() + tail;
-    return line;
+    return objects::WriteObjectLine(*this, TextObjectTail);
 }
 
-BOOL CDiagramText::FromLine(const CString &text) {
-    CString line = text;
-    if (!ParseHeaderIfOwnType(line))
-        return FALSE;
-    CFieldTokenizer tok(line, L",");
-    CString data, face;
-    double lineWidth = 0.0;
-    COLORREF lineColor = 0, fillColor = 0, textColor = 0;
-    int noOutline = 0, noFill = 0;
-    tok.GetField(0, data);
-    tok.GetField(1, lineWidth);
-    tok.GetField(2, lineColor);
-    tok.GetField(3, fillColor);
-    tok.GetField(4, noOutline);
-    tok.GetField(5, noFill);
-    tok.GetField(6, m_fontHeight);
-    tok.GetField(7, face);
-    tok.GetField(8, m_italic);
-    tok.GetField(9, m_underline);
-    tok.GetField(10, m_strikeOut);
-    tok.GetField(11, m_charSet);
-    tok.GetField(12, m_bold);
-    tok.GetField(13, textColor);
-    tok.GetField(14, m_rotation);
-    tok.GetField(15, m_alignment);
-    tok.GetField(16, m_wrapByChar);
-    tok.GetField(17, m_wrapByWord);
-    tok.GetField(18, m_printerFont);
-    tok.GetField(19, m_printerFontSize);
-    tok.GetField(20, m_horzScale);
-    tok.GetField(21, m_vertScale);
-    tok.GetField(22, m_reverse);
-
-    // Every number is bounded before any arithmetic uses it.
-    m_fontHeight = std::clamp(m_fontHeight, -core::kMaxFontHeight, core::kMaxFontHeight);
-    m_rotation = std::clamp(m_rotation, 0, 3);
-    m_printerFontSize = std::clamp(m_printerFontSize, 0, 3);
-    m_horzScale = std::clamp(m_horzScale, 0, 2);
-    m_vertScale = std::clamp(m_vertScale, 0, 2);
-
-    UnescapeText(data);
-    SetData(data);
-    SetLineWidthFromInches(lineWidth);
-    SetLineColor(lineColor);
-    SetFillColor(fillColor);
-    SetNoOutline(noOutline);
-    SetNoFill(noFill);
-    UnescapeText(face);
-    m_fontName = face;
-    m_textColor = textColor;
-
-    SetRectFromInches();
-    return TRUE;
+BOOL CDiagramText::FromLine(const CString &line) {
+    return objects::ReadObjectLine(*this, line, TextObjectTail) ? TRUE : FALSE;
 }
 
 CDiagramEntity *CDiagramText::CreateFromLine(const CString &line) {
     return objects::CreateFromLineOf<CDiagramText>(line);
 }
 
-LOGFONT CDiagramText::BuildFont(double zoom) const {
+LOGFONT CDiagramText::DrawingFont(double zoom) const {
     const int p = objects::ZoomPercent(zoom);
-    LOGFONT font;
-    if (m_printerFont == 1) {
-        SetFaceName(font, kPrinterFontFace);
-        const int base = InRange(m_printerFontSize, 4) ? kPrinterFontBase[m_printerFontSize] : m_fontHeight;
+    const int size = m_props.printerFontSize, horz = m_props.horzScale, vert = m_props.vertScale;
+    if (m_props.printerFont == 1) {
+        const int base = InRange(size, 4) ? kPrinterFontBase[size] : m_props.font.height;
         int widthStep = 0, heightStep = 0;
-        if (InRange(m_vertScale, 3) && InRange(m_horzScale, 3) && InRange(m_printerFontSize, 4)) {
-            widthStep = kPreviewWidth[m_vertScale][m_horzScale][m_printerFontSize];
-            heightStep = kPreviewHeight[m_vertScale][m_horzScale][m_printerFontSize];
+        if (InRange(vert, 3) && InRange(horz, 3) && InRange(size, 4)) {
+            widthStep = kPreviewWidth[vert][horz][size];
+            heightStep = kPreviewHeight[vert][horz][size];
         }
         const double f = p == 150 ? 0.68 : p == 250 ? 1.21 : 0.95;
-        font.lfHeight = platform::RoundHalfUp(base * zoom) + heightStep;
-        font.lfWidth = platform::SaturatingTrunc(widthStep * f);
-    } else {
-        SetFaceName(font, m_fontName);
-        font.lfHeight = platform::RoundHalfUp(m_fontHeight * zoom);
-        if (p == 150 || p == 250)
-            font.lfHeight = platform::SaturatingTrunc(font.lfHeight * 0.98);
-        font.lfWidth = 0;
+        return m_props.font.BuildFont(kPrinterFontFace, platform::RoundHalfUp(base * zoom) + heightStep,
+                                      platform::SaturatingTrunc(widthStep * f), m_props.rotation);
     }
-    font.lfItalic = static_cast<BYTE>(m_italic);
-    font.lfUnderline = static_cast<BYTE>(m_underline);
-    font.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
-    font.lfCharSet = static_cast<BYTE>(m_charSet);
-    font.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
-    font.lfEscapement = ((360 - 90 * m_rotation) % 360) * 10;
-    font.lfOrientation = font.lfEscapement;
-    return font;
+    LONG height = platform::RoundHalfUp(m_props.font.height * zoom);
+    if (p == 150 || p == 250)
+        height = platform::SaturatingTrunc(height * 0.98);
+    return m_props.font.BuildFont(m_props.font.name, height, 0, m_props.rotation);
 }
 
 void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
@@ -344,17 +277,17 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
 
-    const LOGFONT font = BuildFont(GetZoom());
+    const LOGFONT font = DrawingFont(GetZoom());
     const LOGFONT oldFont = dc->SelectFont(font);
     const int oldBkMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldTextColor = dc->SetTextColor(m_reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    const COLORREF oldTextColor = dc->SetTextColor(m_props.reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
 
     const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
     std::vector<CString> lines;
     SplitString(shown, lines, kLineBreak);
     const CSize extent = MeasureLines(dc, lines);
     const int cx = extent.cx, cy = extent.cy;
-    const bool turned = m_rotation == 1 || m_rotation == 3;
+    const bool turned = m_props.rotation == 1 || m_props.rotation == 3;
 
     // The object takes the size of what it draws (the widest line by the lines, turned with
     // the text; an empty text one line high and as wide), so its frame and handles cover the
@@ -375,12 +308,12 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     LineLayout layout{rect, false};
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k == 0)
-            layout = FirstLine(rect, m_rotation, cy, lines.size() > 1);
+            layout = FirstLine(rect, m_props.rotation, cy, lines.size() > 1);
         else
-            NextLine(layout, rect, m_rotation, cy);
+            NextLine(layout, rect, m_props.rotation, cy);
         const CRect &line = layout.line;
 
-        if (m_reverse && (turned || m_rotation == 0 || m_rotation == 2))
+        if (m_props.reverse && (turned || m_props.rotation == 0 || m_props.rotation == 2))
             dc->FillSolidRect(turned ? CRect(line.left, line.top, line.left + cy, line.top + cx)
                                      : CRect(line.left, line.top, line.left + cx, line.top + cy),
                               RGB(0, 0, 0));
@@ -388,14 +321,14 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
         if (printing)
             PrintLine(dc, mode, static_cast<int>(k), lines[k], line, cy);
         else
-            DrawRotatedText(dc, lines[k], line.left, line.top, line.right, line.bottom, 90.0 * m_rotation,
-                            m_alignment);
+            DrawRotatedText(dc, lines[k], line.left, line.top, line.right, line.bottom,
+                            90.0 * m_props.rotation, m_props.alignment);
         if (layout.last)
             break;
     }
 
     dc->SetBkMode(oldBkMode);
-    dc->SetTextColor(m_reverse ? oldTextColor : RGB(0, 0, 0));
+    dc->SetTextColor(m_props.reverse ? oldTextColor : RGB(0, 0, 0));
     dc->SelectFont(oldFont);
 }
 
@@ -406,9 +339,10 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
                              int cy) {
     const int p = objects::ZoomPercent(GetZoom());
     const CRect line = Shifted(lineRect);
-    DrawRotatedText(dc, shown, line.left, line.top, line.right, line.bottom, 90.0 * m_rotation, m_alignment);
+    DrawRotatedText(dc, shown, line.left, line.top, line.right, line.bottom, 90.0 * m_props.rotation,
+                    m_props.alignment);
 
-    if (m_printerFont == 1) {
+    if (m_props.printerFont == 1) {
         std::vector<CString> titleLines;
         SplitString(GetTitle(), titleLines, kLineBreak);
         const CString content = static_cast<size_t>(index) < titleLines.size()
@@ -417,7 +351,7 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
         const std::string bytes = platform::WideToCp949(content.str());
 
         int x = 0, y = 0;
-        switch (m_rotation) {
+        switch (m_props.rotation) {
         case 0:
             x = line.left;
             y = line.top;
@@ -441,8 +375,8 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
         y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
 
         CString head;
-        head.Format(L"A%d,%d,%d,%d,%d,%d,%c,", x, y, m_rotation, m_printerFontSize + 1, m_horzScale + 1,
-                    m_vertScale + 1, m_reverse ? L'R' : L'N');
+        head.Format(L"A%d,%d,%d,%d,%d,%d,%c,", x, y, m_props.rotation, m_props.printerFontSize + 1,
+                    m_props.horzScale + 1, m_props.vertScale + 1, m_props.reverse ? L'R' : L'N');
         const objects::CommandLines lines =
             objects::TranslateFieldCodes(head.ToUtf8(), bytes, objects::CounterStep::UpToBang);
         if (IsDirectMode(mode))
@@ -459,8 +393,8 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
     int y = line.top;
     x = objects::ScaleToPrinter(x, p);
     y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
-    LOGFONT font = BuildFont(GetZoom());
-    font.lfHeight = 2 * m_fontHeight;
+    LOGFONT font = DrawingFont(GetZoom());
+    font.lfHeight = 2 * m_props.font.height;
     const int cx = objects::ScaleToPrinter(extent.cx, p);
     const int cyPrinted = objects::ScaleToPrinter(extent.cy, p);
 

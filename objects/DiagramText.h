@@ -8,6 +8,25 @@
 #include <string>
 
 #include "core/DiagramEntity.h"
+#include "objects/FontProperties.h"
+
+namespace objects {
+struct PropertiesAccess;
+
+// What a text object stores of its own, in the order of its line.
+struct TextProperties {
+    FontProperties font;
+    int rotation = 0; // quarter turns clockwise
+    int alignment = 0;
+    int wrapByChar = 0;
+    int wrapByWord = 0;
+    int printerFont = 1; // 1: one of the printer's own fonts; else the Windows font
+    int printerFontSize = 2;
+    int horzScale = 0;
+    int vertScale = 0;
+    int reverse = 0;
+};
+} // namespace objects
 
 class CDiagramText : public CDiagramEntity {
 public:
@@ -27,63 +46,47 @@ public:
     static BOOL RenderToBitmapFile(const wchar_t *path, const LOGFONT *font, const wchar_t *text, int cx,
                                    int cy);
 
-    CString GetFontName() const { return m_fontName; }
-    void SetFontName(CString name) { m_fontName = std::move(name); }
-    int GetFontHeight() const { return m_fontHeight; }
-    void SetFontHeight(int v) { m_fontHeight = v; }
-    int GetBold() const { return m_bold; }
-    void SetBold(int v) { m_bold = v; }
-    int GetItalic() const { return m_italic; }
-    void SetItalic(int v) { m_italic = v; }
-    int GetUnderline() const { return m_underline; }
-    void SetUnderline(int v) { m_underline = v; }
-    int GetStrikeOut() const { return m_strikeOut; }
-    void SetStrikeOut(int v) { m_strikeOut = v; }
-    COLORREF GetTextColor() const { return m_textColor; }
-    void SetTextColor(COLORREF v) { m_textColor = v; }
-    int GetCharSet() const { return m_charSet; }
-    void SetCharSet(int v) { m_charSet = v; }
-    int GetRotation() const { return m_rotation; }
-    void SetRotation(int v) { m_rotation = v; }
-    int GetAlignment() const { return m_alignment; }
-    void SetAlignment(int v) { m_alignment = v; }
-    int GetWrapByChar() const { return m_wrapByChar; }
-    void SetWrapByChar(int v) { m_wrapByChar = v; }
-    int GetWrapByWord() const { return m_wrapByWord; }
-    void SetWrapByWord(int v) { m_wrapByWord = v; }
-    int GetPrinterFont() const { return m_printerFont; }
-    void SetPrinterFont(int v) { m_printerFont = v; }
-    int GetPrinterFontSize() const { return m_printerFontSize; }
-    void SetPrinterFontSize(int v) { m_printerFontSize = v; }
-    int GetHorzScale() const { return m_horzScale; }
-    void SetHorzScale(int v) { m_horzScale = v; }
-    int GetVertScale() const { return m_vertScale; }
-    void SetVertScale(int v) { m_vertScale = v; }
-    int GetReverse() const { return m_reverse; }
-    void SetReverse(int v) { m_reverse = v; }
+    CString GetFontName() const { return m_props.font.name; }
+    void SetFontName(CString name) { m_props.font.name = std::move(name); }
+    int GetFontHeight() const { return m_props.font.height; }
+    void SetFontHeight(int v) { m_props.font.height = v; }
+    int GetBold() const { return m_props.font.bold; }
+    void SetBold(int v) { m_props.font.bold = v; }
+    int GetItalic() const { return m_props.font.italic; }
+    void SetItalic(int v) { m_props.font.italic = v; }
+    int GetUnderline() const { return m_props.font.underline; }
+    void SetUnderline(int v) { m_props.font.underline = v; }
+    int GetStrikeOut() const { return m_props.font.strikeOut; }
+    void SetStrikeOut(int v) { m_props.font.strikeOut = v; }
+    COLORREF GetTextColor() const { return m_props.font.textColor; }
+    void SetTextColor(COLORREF v) { m_props.font.textColor = v; }
+    int GetCharSet() const { return m_props.font.charSet; }
+    void SetCharSet(int v) { m_props.font.charSet = v; }
+    int GetRotation() const { return m_props.rotation; }
+    void SetRotation(int v) { m_props.rotation = v; }
+    int GetAlignment() const { return m_props.alignment; }
+    void SetAlignment(int v) { m_props.alignment = v; }
+    int GetWrapByChar() const { return m_props.wrapByChar; }
+    void SetWrapByChar(int v) { m_props.wrapByChar = v; }
+    int GetWrapByWord() const { return m_props.wrapByWord; }
+    void SetWrapByWord(int v) { m_props.wrapByWord = v; }
+    int GetPrinterFont() const { return m_props.printerFont; }
+    void SetPrinterFont(int v) { m_props.printerFont = v; }
+    int GetPrinterFontSize() const { return m_props.printerFontSize; }
+    void SetPrinterFontSize(int v) { m_props.printerFontSize = v; }
+    int GetHorzScale() const { return m_props.horzScale; }
+    void SetHorzScale(int v) { m_props.horzScale = v; }
+    int GetVertScale() const { return m_props.vertScale; }
+    void SetVertScale(int v) { m_props.vertScale = v; }
+    int GetReverse() const { return m_props.reverse; }
+    void SetReverse(int v) { m_props.reverse = v; }
 
     // The font Draw selects at a zoom: the printer font's preview cell or the Windows font.
-    LOGFONT BuildFont(double zoom) const;
+    LOGFONT DrawingFont(double zoom) const;
 
 private:
-    struct LineBox;
+    friend struct objects::PropertiesAccess;
     void PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect, int cy);
 
-    CString m_fontName = L"Arial";
-    int m_fontHeight = 16;
-    int m_bold = 0;
-    int m_italic = 0;
-    int m_underline = 0;
-    int m_strikeOut = 0;
-    COLORREF m_textColor = 0;
-    int m_charSet = 1;
-    int m_rotation = 0;
-    int m_alignment = 0;
-    int m_wrapByChar = 0;
-    int m_wrapByWord = 0;
-    int m_printerFont = 1;
-    int m_printerFontSize = 2;
-    int m_horzScale = 0;
-    int m_vertScale = 0;
-    int m_reverse = 0;
+    objects::TextProperties m_props;
 };

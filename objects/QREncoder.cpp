@@ -7,10 +7,11 @@ namespace objects {
 namespace {
 class LibraryEncoder final : public QREncoder {
 public:
-    int Encode(const char *content, const char *path, int canvasWidth, int canvasHeight, int option1, int mode,
-               int version, int moduleSize, int margin, int option3, int level, int encoding) override {
-        return ExportedQRencode(content, path, canvasWidth, canvasHeight, option1, mode, version, moduleSize, margin,
-                                option3, level, encoding);
+    int Encode(const char *content, const char *path, int canvasWidth, int canvasHeight, int caseSensitive,
+               int mode, int version, int moduleSize, int margin, int reserved, int level,
+               int encoding) override {
+        return ExportedQRencode(content, path, canvasWidth, canvasHeight, caseSensitive, mode, version,
+                                moduleSize, margin, reserved, level, encoding);
     }
 };
 

@@ -7,9 +7,9 @@ namespace objects {
 class QREncoder {
 public:
     virtual ~QREncoder() = default;
-    virtual int Encode(const char *content, const char *path, int canvasWidth, int canvasHeight, int option1,
-                       int mode, int version, int moduleSize, int margin, int option3, int level,
-                       int encoding) = 0;
+    virtual int Encode(const char *content, const char *path, int canvasWidth, int canvasHeight,
+                       int caseSensitive, int mode, int version, int moduleSize, int margin, int reserved,
+                       int level, int encoding) = 0;
 };
 
 // The library's own.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "core/EntityFactory.h"
+#include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramText.h"
 #include "tests/objects/ObjectTestSupport.h"
@@ -98,6 +100,40 @@ TEST_F(HostileFile, NumbersNearTheLargestIntAreBoundedAndDrawSafely)
             o->DrawZoomed(&direct, OUTPUT_SERIAL, zoom);
         }
         EXPECT_NE(Read(o->ToLine().str()), nullptr);
+    }
+}
+
+// The same for a barcode: every number of its line at each end of the int range, its
+// font height, rotation and line width bounded.
+TEST_F(HostileFile, BarcodeNumbersAtTheEndsOfIntAreBoundedAndDrawSafely)
+{
+    for (const std::wstring n : {L"2147483647", L"-2147483648"}) {
+        SCOPED_TRACE(CString(n).ToUtf8());
+        // symbology, data, locked, line colour, no outline, line width, font height, face, the
+        // five font numbers, text colour, ratio, show text, bitmap, rotation, actual size,
+        // printer font.
+        std::wstring line = L"barcode:0,0,1,1,,,0," + n + L",AB12," + n + L"," + n + L"," + n + L"," + n + L"," +
+                            n + L",Arial";
+        for (int i = 0; i < 6; ++i)
+            line += L"," + n;
+        line += L",2.0," + n + L",," + n + L"," + n + L"," + n + L";";
+        auto obj = Read(line);
+        ASSERT_NE(obj, nullptr);
+        auto *b = dynamic_cast<CDiagramBarcode *>(obj.get());
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(std::abs(b->GetFontHeight()), core::kMaxFontHeight);
+        EXPECT_EQ(b->GetRotation(), n[0] == L'-' ? 0 : 3);
+        EXPECT_EQ(b->GetLineWidth(), n[0] == L'-' ? 0 : core::kMaxLineWidth);
+        for (double zoom : {1.0, 2.0, 2.5}) {
+            platform::RecordingDC screen;
+            obj->DrawZoomed(&screen, OUTPUT_SCREEN, zoom);
+            platform::RecordingDC direct = PrintingDC();
+            obj->DrawZoomed(&direct, OUTPUT_SERIAL, zoom);
+        }
+        const CString saved = obj->ToLine();
+        auto again = Read(saved.str());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->ToLine(), saved);
     }
 }
 

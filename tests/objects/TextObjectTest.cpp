@@ -141,7 +141,7 @@ TEST_F(TextObject, FontByZoomAndSource)
         text.SetHorzScale(r.horz);
         text.SetVertScale(r.vert);
         text.SetFontHeight(r.height);
-        const LOGFONT f = text.BuildFont(r.zoom);
+        const LOGFONT f = text.DrawingFont(r.zoom);
         SCOPED_TRACE(testing::Message() << r.printerFont << "/" << r.size << " at " << r.zoom);
         EXPECT_EQ(f.lfHeight, r.lfHeight);
         EXPECT_EQ(f.lfWidth, r.lfWidth);
@@ -155,7 +155,7 @@ TEST_F(TextObject, RotationTurnsTheFontClockwise)
     for (int rotation = 0; rotation < 4; ++rotation) {
         CDiagramText text;
         text.SetRotation(rotation);
-        const LOGFONT f = text.BuildFont(2.0);
+        const LOGFONT f = text.DrawingFont(2.0);
         EXPECT_EQ(f.lfEscapement, escapement[rotation]);
         EXPECT_EQ(f.lfOrientation, escapement[rotation]);
     }

@@ -149,7 +149,7 @@ TEST_F(TextFrame, ATurnedLargeTextLiesWithinItsFrame) {
         // The whole text shows, and along it the frame is the text's length and a little more.
         const bool turned = rotation % 2 == 1;
         const int inkLength = turned ? ink.Height() : ink.Width();
-        EXPECT_NEAR(inkLength, NaturalLength(text->BuildFont(Editor().GetZoom()), text->GetTitle()), 2);
+        EXPECT_NEAR(inkLength, NaturalLength(text->DrawingFont(Editor().GetZoom()), text->GetTitle()), 2);
         const int frameLength = turned ? frame.Height() : frame.Width();
         EXPECT_LE(frameLength, inkLength * 1.15 + 10);
 

@@ -1,0 +1,100 @@
+#include "objects/ObjectTail.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Numbers.h"
+#include "text/Escapes.h"
+#include "text/FieldTokenizer.h"
+#include "text/Units.h"
+
+namespace objects {
+
+CString WriteObjectLine(CDiagramEntity &obj, ObjectTail tail) {
+    std::wstring line = obj.FormatHeaderInInches().str();
+    for (const TailField &f : tail) {
+        line += L',';
+        switch (f.format) {
+        case FieldFormat::Int:
+            line += std::to_wstring(f.getInt(obj));
+            break;
+        case FieldFormat::Real:
+            line += platform::FormatFixed(f.getReal(obj));
+            break;
+        case FieldFormat::Inches:
+            line += platform::FormatFixed(PixelsToInches(f.getInt(obj)));
+            break;
+        case FieldFormat::Text:
+        case FieldFormat::KeptText: {
+            CString text = f.getText(obj);
+            EscapeText(text);
+            line += text.c_str(); // as "%s" wrote it
+            break;
+        }
+        }
+    }
+    line += L';';
+    return CString(std::move(line));
+}
+
+bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
+    CString rest = line;
+    if (!obj.ParseHeaderIfOwnType(rest))
+        return false;
+    const CFieldTokenizer tok(rest, L",");
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const TailField &f = tail[i];
+        const int index = static_cast<int>(i);
+        switch (f.format) {
+        case FieldFormat::Int: {
+            int v = 0;
+            tok.GetField(index, v);
+            if (f.setInt)
+                f.setInt(obj, std::clamp(v, f.low, f.high));
+            break;
+        }
+        case FieldFormat::Real: {
+            // Infinity and NaN read as 0.0.
+            double v = 0.0;
+            tok.GetField(index, v);
+            if (f.setReal)
+                f.setReal(obj, v);
+            break;
+        }
+        case FieldFormat::Inches: {
+            double v = 0.0;
+            tok.GetField(index, v);
+            if (f.setInt)
+                f.setInt(obj, std::clamp(InchesToPixels(v), f.low, f.high));
+            break;
+        }
+        case FieldFormat::Text:
+        case FieldFormat::KeptText: {
+            CString v;
+            tok.GetField(index, v);
+            if (f.format == FieldFormat::Text)
+                UnescapeText(v);
+            if (f.setText)
+                f.setText(obj, std::move(v));
+            break;
+        }
+        }
+    }
+    obj.SetRectFromInches();
+    return true;
+}
+
+void CopySharedFields(CDiagramEntity &to, const CDiagramEntity &from, ObjectTail tail) {
+    for (const TailField &f : tail) {
+        if (!f.shared)
+            continue;
+        if (f.setInt)
+            f.setInt(to, f.getInt(from));
+        else if (f.setReal)
+            f.setReal(to, f.getReal(from));
+        else if (f.setText)
+            f.setText(to, f.getText(from));
+    }
+}
+
+} // namespace objects
