@@ -6,33 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/BmpFormat.h"
 #include "platform/RegularFile.h"
 
 namespace ribbonet {
 namespace {
 
-constexpr size_t kFileHeader = 14;
-constexpr size_t kInfoHeader = 40;
-
-uint32_t U32(const std::string &b, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-uint16_t U16(const std::string &b, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
+using platform::kBmpFileHeaderBytes;
+using platform::kBmpInfoHeaderBytes;
 
 struct Header {
-    uint32_t size = 0;    // bfSize
-    uint32_t offBits = 0; // bfOffBits
-    int32_t width = 0;
-    int32_t height = 0;
-    uint16_t bitCount = 0;
-    uint32_t sizeImage = 0;
+    platform::BmpFileHeader file;
+    BITMAPINFOHEADER info;
 };
 
 // The last picture file read stays open: a job sends the same picture with every label, and
@@ -112,22 +97,19 @@ bool ReadCapped(const std::string &path, std::string &bytes)
 // "BM" (160), bfSize (162), and then the bit count when asked (161).
 int ReadHeader(const std::string &bytes, Header &h, bool wantOneBit)
 {
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return kBmpNotBmp;
-    if (bytes.size() < kFileHeader + kInfoHeader) return kBmpNotBmp;
-    h.size = U32(bytes, 2);
-    h.offBits = U32(bytes, 10);
-    h.width = static_cast<int32_t>(U32(bytes, 18));
-    h.height = static_cast<int32_t>(U32(bytes, 22));
-    h.bitCount = U16(bytes, 28);
-    h.sizeImage = U32(bytes, 34);
-    if (h.size > kBmpBufferSize) return kBmpTooLarge;
-    if (wantOneBit && h.bitCount != 1) return kBmpNotOneBit;
-    if (h.width <= 0 || h.height == 0 || h.offBits < kFileHeader + kInfoHeader || h.offBits >= bytes.size())
+    const std::span<const uint8_t> b = platform::BytesOf(bytes.data(), bytes.size());
+    if (!platform::HasBmpMagic(b) || b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
+    h.file = platform::ReadBmpFileHeader(b);
+    h.info = platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes));
+    if (h.file.size > kBmpBufferSize) return kBmpTooLarge;
+    if (wantOneBit && h.info.biBitCount != 1) return kBmpNotOneBit;
+    if (h.info.biWidth <= 0 || h.info.biHeight == 0 || h.file.offBits < kBmpFileHeaderBytes + kBmpInfoHeaderBytes ||
+        h.file.offBits >= bytes.size())
         return kBmpNotBmp;
     return 0;
 }
 
-int64_t RowCount(const Header &h) { return h.height < 0 ? -static_cast<int64_t>(h.height) : h.height; }
+int64_t RowCount(const Header &h) { return h.info.biHeight < 0 ? -static_cast<int64_t>(h.info.biHeight) : h.info.biHeight; }
 
 } // namespace
 
@@ -162,7 +144,7 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
     Header h;
     if (int code = ReadHeader(bytes, h, true)) return code;
 
-    const int64_t bitsPerRow = h.width;
+    const int64_t bitsPerRow = h.info.biWidth;
     const int64_t bytesPerRow = (bitsPerRow + 7) / 8;
     const int unused = static_cast<int>((8 - bitsPerRow % 8) % 8);
     const auto mask = static_cast<unsigned char>((1u << unused) - 1);
@@ -170,25 +152,25 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
 
     // The writers of these files are not consistent about row padding; the byte after the
     // first row tells: 0x00 there means rows padded to four bytes.
-    const size_t afterFirstRow = h.offBits + static_cast<size_t>(bytesPerRow);
+    const size_t afterFirstRow = h.file.offBits + static_cast<size_t>(bytesPerRow);
     const int padding =
         (afterFirstRow < bytes.size() && bytes[afterFirstRow] == '\0') ? static_cast<int>((4 - bytesPerRow % 4) % 4) : 0;
     const int64_t stride = bytesPerRow + padding;
 
     // Exactly the announced rows must be in the file and fit the printer's buffer.
     if (bytesPerRow * rows + 1 > static_cast<int64_t>(kBmpBufferSize)) return kBmpTooLarge;
-    const int64_t available = static_cast<int64_t>(bytes.size()) - h.offBits;
+    const int64_t available = static_cast<int64_t>(bytes.size()) - h.file.offBits;
     if (stride * (rows - 1) + bytesPerRow > available) return kBmpNotBmp;
 
     // The last row may lack its padding at the very end of the file.
-    std::string_view pixels(bytes.data() + h.offBits, static_cast<size_t>(std::min(stride * rows, available)));
+    std::string_view pixels(bytes.data() + h.file.offBits, static_cast<size_t>(std::min(stride * rows, available)));
     std::string padded;
     if (pixels.size() < static_cast<size_t>(stride * rows)) {
         padded.assign(pixels);
         padded.resize(static_cast<size_t>(stride * rows), '\0');
         pixels = padded;
     }
-    if (h.height > 0) {
+    if (h.info.biHeight > 0) {
         out.data = FlipBitmapRows(padding, static_cast<int>(bytesPerRow), pixels, mask);
     } else {
         // Top-down rows are already in printing order.
@@ -208,12 +190,12 @@ int ReadBmpFileWhole(const std::string &path, std::string &bytes)
     bytes.clear();
     std::string read;
     if (path.empty() || !ReadCapped(path, read)) return kBmpOpenFailed;
-    if (read.size() < 2 || read[0] != 'B' || read[1] != 'M') return kBmpNotBmp;
-    if (read.size() < 6) return kBmpNotBmp;
-    const uint32_t size = U32(read, 2);
+    const std::span<const uint8_t> b = platform::BytesOf(read.data(), read.size());
+    if (!platform::HasBmpMagic(b) || b.size() < 6) return kBmpNotBmp;
+    const uint32_t size = platform::ReadBmpFileHeader(b).size;
     if (size > kBmpBufferSize) return kBmpTooLarge;
-    if (read.size() < kFileHeader + kInfoHeader) return kBmpNotBmp;
-    if (U16(read, 28) != 1) return kBmpNotOneBit;
+    if (b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
+    if (platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes)).biBitCount != 1) return kBmpNotOneBit;
     read.resize(std::min<size_t>(read.size(), size));
     bytes = std::move(read);
     return 0;
@@ -228,23 +210,23 @@ int ConvertBitmapToBuffer(const std::string &path, Graphic &out)
     if (int code = ReadHeader(bytes, h, false)) return code;
 
     // One byte per pixel: 0xFF sets the pixel's bit; a trailing partial byte is dropped.
-    const size_t pixelBytes = std::min<size_t>(h.sizeImage ? h.sizeImage : bytes.size() - h.offBits,
-                                               bytes.size() - h.offBits);
+    const size_t pixelBytes = std::min<size_t>(h.info.biSizeImage ? h.info.biSizeImage : bytes.size() - h.file.offBits,
+                                               bytes.size() - h.file.offBits);
     std::string packed;
     packed.reserve(pixelBytes / 8);
     unsigned char acc = 0;
     for (size_t i = 0; i < pixelBytes; ++i) {
-        if (static_cast<unsigned char>(bytes[h.offBits + i]) == 0xFF) acc |= static_cast<unsigned char>(0x80 >> (i % 8));
+        if (static_cast<unsigned char>(bytes[h.file.offBits + i]) == 0xFF) acc |= static_cast<unsigned char>(0x80 >> (i % 8));
         if (i % 8 == 7) {
             packed += static_cast<char>(acc);
             acc = 0;
         }
     }
 
-    const int bytesPerRow = h.width / 8 + 1;
-    const size_t probe = h.offBits + static_cast<size_t>(bytesPerRow);
+    const int bytesPerRow = h.info.biWidth / 8 + 1;
+    const size_t probe = h.file.offBits + static_cast<size_t>(bytesPerRow);
     const int padding = (probe < bytes.size() && bytes[probe] == '\0') ? 4 - bytesPerRow % 4 : 0;
-    const int r = h.width % 8;
+    const int r = h.info.biWidth % 8;
     const auto mask = static_cast<unsigned char>((1u << (8 - r)) - 1);
     out.data = FlipBitmapRows(padding, bytesPerRow, packed, mask);
     out.bytesPerRow = bytesPerRow;
