@@ -125,7 +125,7 @@ bool CPngBitmap::DrawFrame(CDC *dc, int x, int y, int column, int row) const {
     const int64_t left = int64_t(column) * m_frameWidth, top = int64_t(row) * m_frameHeight;
     // Only the frame is taken: the whole picture stretched to its own size, cut to the frame.
     const platform::Raster frame =
-        m_bitmap->StretchedPart(m_bitmap->Width(), m_bitmap->Height(),
+        m_bitmap->Stretched(m_bitmap->Width(), m_bitmap->Height(),
                                 CRect(static_cast<LONG>(left), static_cast<LONG>(top),
                                       static_cast<LONG>(left + m_frameWidth), static_cast<LONG>(top + m_frameHeight)));
     if (!frame.IsValid())

@@ -166,38 +166,19 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     return out;
 }
 
-Raster Raster::Stretched(int width, int height) const {
-    Raster out;
-    if (!IsValid() || !out.Allocate(width, height, m_bpp))
-        return out;
-    const size_t bpp = static_cast<size_t>(BytesPerPixel());
-    // Sample at each target pixel's centre so that shrinking and growing stay symmetric.
-    std::vector<int> sx(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        sx[static_cast<size_t>(x)] = static_cast<int>((int64_t(2 * x + 1) * m_width) / (int64_t(2) * width));
-    for (int y = 0; y < height; ++y) {
-        const int srcY = static_cast<int>((int64_t(2 * y + 1) * m_height) / (int64_t(2) * height));
-        const BYTE *src = Row(srcY);
-        BYTE *dst = out.Row(y);
-        for (int x = 0; x < width; ++x)
-            std::memcpy(dst + static_cast<size_t>(x) * bpp, src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp,
-                        bpp);
-    }
-    return out;
-}
-
-Raster Raster::StretchedPart(int width, int height, const CRect &part) const
-{
+Raster Raster::Stretched(int width, int height, std::optional<CRect> part) const {
     if (!IsValid() || width <= 0 || height <= 0) return Raster();
-    const int64_t left = std::max<int64_t>(0, part.left), top = std::max<int64_t>(0, part.top);
-    const int64_t right = std::min<int64_t>(width, part.right), bottom = std::min<int64_t>(height, part.bottom);
+    const CRect whole(0, 0, width, height);
+    const CRect &want = part ? *part : whole;
+    const int64_t left = std::max<int64_t>(0, want.left), top = std::max<int64_t>(0, want.top);
+    const int64_t right = std::min<int64_t>(width, want.right), bottom = std::min<int64_t>(height, want.bottom);
     if (left >= right || top >= bottom) return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
     Raster out;
     if (!out.Allocate(w, h, m_bpp))
         return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
-    // The same centre sampling as Stretched, at the part's own destination pixels.
+    // Sampled at each target pixel's centre so that shrinking and growing stay symmetric.
     std::vector<int> sx(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x)
         sx[static_cast<size_t>(x)] = static_cast<int>(((2 * (left + x) + 1) * m_width) / (int64_t(2) * width));

@@ -637,7 +637,7 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
         m_dc.DrawBitmap(cached->bitmap, visible.left, visible.top, cached->alpha);
         return;
     }
-    const platform::Raster shown = image.StretchedPart(d.Width(), d.Height(), part);
+    const platform::Raster shown = image.Stretched(d.Width(), d.Height(), part);
     if (!shown.IsValid()) return;
     wxImage img = ImageFromRaster(shown);
     const ConvertedBitmap &converted = StoreConverted(key, wxBitmap(img), img.HasAlpha());
