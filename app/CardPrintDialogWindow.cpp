@@ -14,11 +14,12 @@
 #include "app/DialogKeys.h"
 #include "app/DriverPrint.h"
 #include "core/TabrinoDoc.h"
+#include "platform/gui/WxConvert.h"
 
 namespace {
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
-CString FromWx(const wxString &s) { return CString(s.ToStdWstring()); }
+using platform::FromWx;
+using platform::ToWx;
 
 template <typename T> T *Find(wxWindow *dlg, int id)
 {

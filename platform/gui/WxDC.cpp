@@ -22,12 +22,9 @@
 
 #include "platform/MemoryDC.h"
 #include "platform/Raster.h"
+#include "platform/gui/WxConvert.h"
 
 namespace platform {
-
-wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF FromWx(const wxColour &c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 wxFont FontFromLogFont(const LOGFONT &lf)
 {
