@@ -388,7 +388,8 @@ BOOL CDIB::LoadBmpFile(const std::string &path) {
     if (!platform::ReadRegularFile(path, file, size_t(kMaxBytes)))
         return FALSE;
     const std::span<const uint8_t> bytes(file);
-    if (bytes.size() < platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes || !platform::HasBmpMagic(bytes))
+    if (bytes.size() < platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes ||
+        !platform::HasBmpMagic(bytes))
         return FALSE;
     BITMAPINFOHEADER h = LoadedHeader(bytes.subspan(platform::kBmpFileHeaderBytes));
     if (h.biSize != platform::kBmpInfoHeaderBytes || h.biCompression != 0)

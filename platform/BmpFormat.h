@@ -44,7 +44,9 @@ constexpr size_t kBmpCoreHeaderBytes = 12; // the old OS/2 header
 // Colour 0 black, colour 1 white: the table of every 1-bit bitmap the printer takes.
 inline constexpr RGBQUAD kMonoColours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
 
-inline uint16_t GetLe16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint16_t GetLe16(const uint8_t *p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 inline uint32_t GetLe32(const uint8_t *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

@@ -171,7 +171,8 @@ Raster Raster::Stretched(int width, int height, std::optional<CRect> part) const
     const CRect whole(0, 0, width, height);
     const CRect &want = part ? *part : whole;
     const int64_t left = std::max<int64_t>(0, want.left), top = std::max<int64_t>(0, want.top);
-    const int64_t right = std::min<int64_t>(width, want.right), bottom = std::min<int64_t>(height, want.bottom);
+    const int64_t right = std::min<int64_t>(width, want.right);
+    const int64_t bottom = std::min<int64_t>(height, want.bottom);
     if (left >= right || top >= bottom) return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
     Raster out;
@@ -317,8 +318,9 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
         return Fail(error, "BMP: unknown header size " + std::to_string(hdrSize));
     if (kBmpFileHeaderBytes + hdrSize > d.size()) return Fail(error, "BMP: file ends inside its header");
 
-    const BITMAPINFOHEADER info = hdrSize == kBmpCoreHeaderBytes ? ReadBmpCoreHeader(d.subspan(kBmpFileHeaderBytes))
-                                                                 : ReadBmpInfoHeader(d.subspan(kBmpFileHeaderBytes));
+    const std::span<const uint8_t> header = d.subspan(kBmpFileHeaderBytes);
+    const BITMAPINFOHEADER info =
+        hdrSize == kBmpCoreHeaderBytes ? ReadBmpCoreHeader(header) : ReadBmpInfoHeader(header);
     int64_t width = info.biWidth, height = info.biHeight;
     const uint32_t bpp = info.biBitCount, compression = info.biCompression, clrUsed = info.biClrUsed;
     const bool topDown = height < 0;

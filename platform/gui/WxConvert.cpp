@@ -2,14 +2,24 @@
 
 namespace platform {
 
-wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+wxColour ToWx(COLORREF c) {
+    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
-COLORREF FromWx(const wxColour &c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+COLORREF FromWx(const wxColour &c) {
+    return RGB(c.Red(), c.Green(), c.Blue());
+}
 
-COLORREF SystemColor(wxSystemColour which) { return FromWx(wxSystemSettings::GetColour(which)); }
+COLORREF SystemColor(wxSystemColour which) {
+    return FromWx(wxSystemSettings::GetColour(which));
+}
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
+wxString ToWx(const CString &s) {
+    return wxString(s.c_str());
+}
 
-CString FromWx(const wxString &s) { return CString(s.ToStdWstring()); }
+CString FromWx(const wxString &s) {
+    return CString(s.ToStdWstring());
+}
 
 } // namespace platform

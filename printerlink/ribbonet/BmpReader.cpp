@@ -16,8 +16,12 @@ using platform::kBmpFileHeaderBytes;
 using platform::kBmpInfoHeaderBytes;
 
 struct Header {
-    platform::BmpFileHeader file;
-    BITMAPINFOHEADER info;
+    uint32_t size = 0;    // bfSize
+    uint32_t offBits = 0; // bfOffBits
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t bitCount = 0;
+    uint32_t sizeImage = 0;
 };
 
 // The last picture file read stays open: a job sends the same picture with every label, and
@@ -99,17 +103,18 @@ int ReadHeader(const std::string &bytes, Header &h, bool wantOneBit)
 {
     const std::span<const uint8_t> b = platform::BytesOf(bytes.data(), bytes.size());
     if (!platform::HasBmpMagic(b) || b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
-    h.file = platform::ReadBmpFileHeader(b);
-    h.info = platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes));
-    if (h.file.size > kBmpBufferSize) return kBmpTooLarge;
-    if (wantOneBit && h.info.biBitCount != 1) return kBmpNotOneBit;
-    if (h.info.biWidth <= 0 || h.info.biHeight == 0 || h.file.offBits < kBmpFileHeaderBytes + kBmpInfoHeaderBytes ||
-        h.file.offBits >= bytes.size())
+    const platform::BmpFileHeader file = platform::ReadBmpFileHeader(b);
+    const BITMAPINFOHEADER info = platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes));
+    h = {file.size, file.offBits, info.biWidth, info.biHeight, info.biBitCount, info.biSizeImage};
+    if (h.size > kBmpBufferSize) return kBmpTooLarge;
+    if (wantOneBit && h.bitCount != 1) return kBmpNotOneBit;
+    if (h.width <= 0 || h.height == 0 || h.offBits < kBmpFileHeaderBytes + kBmpInfoHeaderBytes ||
+        h.offBits >= bytes.size())
         return kBmpNotBmp;
     return 0;
 }
 
-int64_t RowCount(const Header &h) { return h.info.biHeight < 0 ? -static_cast<int64_t>(h.info.biHeight) : h.info.biHeight; }
+int64_t RowCount(const Header &h) { return h.height < 0 ? -static_cast<int64_t>(h.height) : h.height; }
 
 } // namespace
 
@@ -144,7 +149,7 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
     Header h;
     if (int code = ReadHeader(bytes, h, true)) return code;
 
-    const int64_t bitsPerRow = h.info.biWidth;
+    const int64_t bitsPerRow = h.width;
     const int64_t bytesPerRow = (bitsPerRow + 7) / 8;
     const int unused = static_cast<int>((8 - bitsPerRow % 8) % 8);
     const auto mask = static_cast<unsigned char>((1u << unused) - 1);
@@ -152,25 +157,25 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
 
     // The writers of these files are not consistent about row padding; the byte after the
     // first row tells: 0x00 there means rows padded to four bytes.
-    const size_t afterFirstRow = h.file.offBits + static_cast<size_t>(bytesPerRow);
+    const size_t afterFirstRow = h.offBits + static_cast<size_t>(bytesPerRow);
     const int padding =
         (afterFirstRow < bytes.size() && bytes[afterFirstRow] == '\0') ? static_cast<int>((4 - bytesPerRow % 4) % 4) : 0;
     const int64_t stride = bytesPerRow + padding;
 
     // Exactly the announced rows must be in the file and fit the printer's buffer.
     if (bytesPerRow * rows + 1 > static_cast<int64_t>(kBmpBufferSize)) return kBmpTooLarge;
-    const int64_t available = static_cast<int64_t>(bytes.size()) - h.file.offBits;
+    const int64_t available = static_cast<int64_t>(bytes.size()) - h.offBits;
     if (stride * (rows - 1) + bytesPerRow > available) return kBmpNotBmp;
 
     // The last row may lack its padding at the very end of the file.
-    std::string_view pixels(bytes.data() + h.file.offBits, static_cast<size_t>(std::min(stride * rows, available)));
+    std::string_view pixels(bytes.data() + h.offBits, static_cast<size_t>(std::min(stride * rows, available)));
     std::string padded;
     if (pixels.size() < static_cast<size_t>(stride * rows)) {
         padded.assign(pixels);
         padded.resize(static_cast<size_t>(stride * rows), '\0');
         pixels = padded;
     }
-    if (h.info.biHeight > 0) {
+    if (h.height > 0) {
         out.data = FlipBitmapRows(padding, static_cast<int>(bytesPerRow), pixels, mask);
     } else {
         // Top-down rows are already in printing order.
@@ -210,23 +215,23 @@ int ConvertBitmapToBuffer(const std::string &path, Graphic &out)
     if (int code = ReadHeader(bytes, h, false)) return code;
 
     // One byte per pixel: 0xFF sets the pixel's bit; a trailing partial byte is dropped.
-    const size_t pixelBytes = std::min<size_t>(h.info.biSizeImage ? h.info.biSizeImage : bytes.size() - h.file.offBits,
-                                               bytes.size() - h.file.offBits);
+    const size_t pixelBytes = std::min<size_t>(h.sizeImage ? h.sizeImage : bytes.size() - h.offBits,
+                                               bytes.size() - h.offBits);
     std::string packed;
     packed.reserve(pixelBytes / 8);
     unsigned char acc = 0;
     for (size_t i = 0; i < pixelBytes; ++i) {
-        if (static_cast<unsigned char>(bytes[h.file.offBits + i]) == 0xFF) acc |= static_cast<unsigned char>(0x80 >> (i % 8));
+        if (static_cast<unsigned char>(bytes[h.offBits + i]) == 0xFF) acc |= static_cast<unsigned char>(0x80 >> (i % 8));
         if (i % 8 == 7) {
             packed += static_cast<char>(acc);
             acc = 0;
         }
     }
 
-    const int bytesPerRow = h.info.biWidth / 8 + 1;
-    const size_t probe = h.file.offBits + static_cast<size_t>(bytesPerRow);
+    const int bytesPerRow = h.width / 8 + 1;
+    const size_t probe = h.offBits + static_cast<size_t>(bytesPerRow);
     const int padding = (probe < bytes.size() && bytes[probe] == '\0') ? 4 - bytesPerRow % 4 : 0;
-    const int r = h.info.biWidth % 8;
+    const int r = h.width % 8;
     const auto mask = static_cast<unsigned char>((1u << (8 - r)) - 1);
     out.data = FlipBitmapRows(padding, bytesPerRow, packed, mask);
     out.bytesPerRow = bytesPerRow;

@@ -14,22 +14,22 @@ using Bytes = std::vector<uint8_t>;
 // A file header and a 40-byte info header with a different value in every field, as
 // Windows lays them out.
 const Bytes kHeaders = {
-    'B',  'M',  0x36, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00, 0x00, 0x00, // size 0x1236, bits at 118
-    0x28, 0x00, 0x00, 0x00, // biSize 40
-    0x0B, 0x01, 0x00, 0x00, // biWidth 267
-    0xFB, 0xFF, 0xFF, 0xFF, // biHeight -5 (top-down)
-    0x01, 0x00,             // biPlanes
-    0x04, 0x00,             // biBitCount
-    0x00, 0x00, 0x00, 0x00, // biCompression
-    0xA0, 0x02, 0x00, 0x00, // biSizeImage 672
-    0xC2, 0x1E, 0x00, 0x00, // 7874 pixels a metre across
-    0x13, 0x0B, 0x00, 0x00, // 2835 down
-    0x10, 0x00, 0x00, 0x00, // biClrUsed 16
-    0x03, 0x00, 0x00, 0x00, // biClrImportant 3
+    'B',  'M',  0x36, 0x12, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x76, 0x00, 0x00, 0x00, // size 0x1236, bits at 118
+    0x28, 0x00, 0x00, 0x00,                   // biSize 40
+    0x0B, 0x01, 0x00, 0x00,                   // biWidth 267
+    0xFB, 0xFF, 0xFF, 0xFF,                   // biHeight -5 (top-down)
+    0x01, 0x00,                               // biPlanes
+    0x04, 0x00,                               // biBitCount
+    0x00, 0x00, 0x00, 0x00,                   // biCompression
+    0xA0, 0x02, 0x00, 0x00,                   // biSizeImage 672
+    0xC2, 0x1E, 0x00, 0x00,                   // 7874 pixels a metre across
+    0x13, 0x0B, 0x00, 0x00,                   // 2835 down
+    0x10, 0x00, 0x00, 0x00,                   // biClrUsed 16
+    0x03, 0x00, 0x00, 0x00,                   // biClrImportant 3
 };
 
-void ExpectFields(const BITMAPINFOHEADER &h)
-{
+void ExpectFields(const BITMAPINFOHEADER &h) {
     EXPECT_EQ(h.biSize, 40u);
     EXPECT_EQ(h.biWidth, 267);
     EXPECT_EQ(h.biHeight, -5);
@@ -43,8 +43,7 @@ void ExpectFields(const BITMAPINFOHEADER &h)
     EXPECT_EQ(h.biClrImportant, 3u);
 }
 
-TEST(BmpHeaders, FieldsSitWhereWindowsPutsThem)
-{
+TEST(BmpHeaders, FieldsSitWhereWindowsPutsThem) {
     const std::span<const uint8_t> file(kHeaders);
     EXPECT_TRUE(platform::HasBmpMagic(file));
     const platform::BmpFileHeader f = platform::ReadBmpFileHeader(file);
@@ -60,8 +59,7 @@ TEST(BmpHeaders, FieldsSitWhereWindowsPutsThem)
     EXPECT_EQ(written, kHeaders);
 }
 
-TEST(BmpHeaders, TheOldCoreHeaderHoldsSixteenBitSizes)
-{
+TEST(BmpHeaders, TheOldCoreHeaderHoldsSixteenBitSizes) {
     // 12 bytes: size, width 40000 (unsigned), height -3 (signed: top-down), planes, bits.
     const Bytes core = {12, 0, 0, 0, 0x40, 0x9C, 0xFD, 0xFF, 1, 0, 24, 0};
     const BITMAPINFOHEADER h = platform::ReadBmpCoreHeader(core);
@@ -74,8 +72,7 @@ TEST(BmpHeaders, TheOldCoreHeaderHoldsSixteenBitSizes)
     EXPECT_EQ(h.biClrUsed, 0u);
 }
 
-TEST(BmpHeaders, BytesCutShortReadAsZerosAndNothingBeyond)
-{
+TEST(BmpHeaders, BytesCutShortReadAsZerosAndNothingBeyond) {
     // Each cut copied to a buffer of its own size, so a read past it is a fault the
     // sanitizer build reports.
     struct Case {
@@ -112,13 +109,12 @@ TEST(BmpHeaders, BytesCutShortReadAsZerosAndNothingBeyond)
     EXPECT_FALSE(platform::HasBmpMagic(Bytes{'M', 'B', 0, 0}));
 }
 
-TEST(BmpNewFile, RowsRunBottomUpPaddedToWholeWords)
-{
+TEST(BmpNewFile, RowsRunBottomUpPaddedToWholeWords) {
     struct Case {
         int width, height, bits;
         size_t colours, stride;
     } cases[] = {
-        {1, 3, 1, 2, 4}, {32, 2, 1, 2, 4}, {33, 2, 1, 2, 8}, {7, 1, 4, 16, 4},
+        {1, 3, 1, 2, 4},   {32, 2, 1, 2, 4},  {33, 2, 1, 2, 8},  {7, 1, 4, 16, 4},
         {5, 2, 8, 256, 8}, {3, 2, 24, 0, 12}, {4, 2, 24, 0, 12}, {3, 1, 32, 0, 12},
     };
     for (const Case &c : cases) {
@@ -143,7 +139,8 @@ TEST(BmpNewFile, RowsRunBottomUpPaddedToWholeWords)
         const platform::BmpFileHeader f = platform::ReadBmpFileHeader(bmp.bytes);
         EXPECT_EQ(f.size, bmp.bytes.size());
         EXPECT_EQ(f.offBits, offBits);
-        const BITMAPINFOHEADER h = platform::ReadBmpInfoHeader(std::span<const uint8_t>(bmp.bytes).subspan(14));
+        const BITMAPINFOHEADER h =
+            platform::ReadBmpInfoHeader(std::span<const uint8_t>(bmp.bytes).subspan(14));
         EXPECT_EQ(h.biSize, 40u);
         EXPECT_EQ(h.biPlanes, 1);
         EXPECT_EQ(h.biCompression, 0u);

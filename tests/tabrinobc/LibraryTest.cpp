@@ -255,8 +255,8 @@ TEST(PatternBitmap, GoldenBytes)
     ASSERT_EQ(bmp.size(), 86u);
     EXPECT_EQ(std::vector<unsigned char>(bmp.begin(), bmp.begin() + 62), header);
     const std::vector<unsigned char> row = {0xC6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    for (size_t r = 0; r < 3; ++r)
-        EXPECT_EQ(std::vector<unsigned char>(bmp.begin() + 62 + 8 * long(r), bmp.begin() + 70 + 8 * long(r)), row) << r;
+    for (long r = 0; r < 3; ++r)
+        EXPECT_EQ(std::vector<unsigned char>(bmp.begin() + 62 + 8 * r, bmp.begin() + 70 + 8 * r), row) << r;
 
     EXPECT_TRUE(tabrinobc::EncodePatternBmp(pattern, 0).empty());
     EXPECT_TRUE(tabrinobc::EncodePatternBmp(tabrinobc::Pattern{}, 3).empty());
