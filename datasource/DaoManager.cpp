@@ -10,7 +10,6 @@
 
 #include "datasource/DataSourcePrompt.h"
 #include "platform/RegularFile.h"
-#include "platform/TextCodec.h"
 
 namespace {
 
@@ -22,11 +21,6 @@ constexpr size_t kMemoBindSize = 1u << 20;
 struct DaoError {
     CString text;
 };
-
-CString FromUtf8(const char *s)
-{
-    return CString(platform::Utf8ToWide(s ? std::string_view(s) : std::string_view()));
-}
 
 // Jet3 files carry their code page in the header. libmdb knows no Korean code page and would
 // read CP949 text as CP1252, and its conversions follow the user's environment; the reader
@@ -56,7 +50,7 @@ public:
         MdbCatalogEntry *entry = nullptr;
         for (unsigned i = 0; mdb->catalog && i < mdb->num_catalog; ++i) {
             auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-            if (e->object_type == MDB_TABLE && FromUtf8(e->object_name) == name) {
+            if (e->object_type == MDB_TABLE && CString(e->object_name) == name) {
                 entry = e;
                 break;
             }
@@ -80,7 +74,7 @@ public:
 
     int FieldCount() const { return static_cast<int>(m_table->num_cols); }
 
-    CString FieldName(int i) const { return FromUtf8(Column(i)->name); }
+    CString FieldName(int i) const { return CString(Column(i)->name); }
 
     // Moves to the next record; false past the last one.
     bool MoveNext()
@@ -159,14 +153,14 @@ public:
             const int n = mdb_unicode2ascii(m_mdb, reinterpret_cast<const char *>(buf + at),
                                             static_cast<size_t>(f.siz), out.data(), out.size());
             out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-            v.bstrVal = CString(platform::Utf8ToWide(out.c_str()));
+            v.bstrVal = CString(out);
             break;
         }
         case MDB_MEMO:
         case MDB_REPID: {
             v.vt = VT_BSTR;
             char *text = mdb_col_to_string(m_mdb, buf, at, col->col_type, f.siz);
-            v.bstrVal = FromUtf8(text);
+            v.bstrVal = CString(text);
             g_free(text);
             break;
         }
@@ -385,7 +379,7 @@ CString CDaoManager::GetFirstUserTableName()
         if (e->flags == 0) break;
     }
     if (!last || (static_cast<uint32_t>(last->flags) & 0x80000002u)) return CString();
-    return FromUtf8(last->object_name);
+    return CString(last->object_name);
 }
 
 short CDaoManager::GetFieldCount(const CString &table)

@@ -6,7 +6,6 @@
 
 #include "datasource/DataSourcePrompt.h"
 #include "platform/RegularFile.h"
-#include "platform/TextCodec.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ CString NumberText(double value)
     std::string s(buf, r.ptr);
     for (char &c : s)
         if (c == 'e') c = 'E';
-    return CString(platform::Utf8ToWide(s));
+    return CString(s);
 }
 
 } // namespace
@@ -134,7 +133,7 @@ bool CExcelWork::ReadCell(int row, int column, CString &text)
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        text = CString(platform::Utf8ToWide(cell.value.text_value ? cell.value.text_value : ""));
+        text = CString(cell.value.text_value);
         break;
     default:
         break;

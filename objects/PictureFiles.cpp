@@ -55,7 +55,7 @@ bool WriteImageAsPrinterBmp(const platform::Raster &image, int width, int height
     if (!canvas.IsValid())
         return fail("picture size out of range");
     const CRect part(0, 0, std::min(w, outW), std::min(h, outH));
-    const platform::Raster drawn = image.StretchedPart(w, h, part);
+    const platform::Raster drawn = image.Stretched(w, h, part);
     for (int y = 0; y < drawn.Height(); ++y)
         std::memcpy(canvas.Row(y), drawn.Row(y), static_cast<size_t>(drawn.Width()) * 3);
 

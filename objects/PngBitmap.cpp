@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include "platform/BmpFormat.h"
 #include "platform/DC.h"
 #include "platform/DebugUtil.h"
 #include "platform/RegularFile.h"
@@ -80,34 +81,24 @@ platform::SharedRaster CPngBitmap::Load() {
 }
 
 void CPngBitmap::BuildBmpImage(std::vector<uint8_t> &out, const unsigned char *pixels, int width, int height) {
-    const size_t start = out.size();
-    const size_t row = (size_t(width) * 3 + 3) / 4 * 4;
-    out.resize(start + 54, 0);
-    uint8_t *h = out.data() + start;
-    h[0] = 'B';
-    h[1] = 'M';
-    h[10] = 54;
-    h[14] = 40;
-    h[18] = static_cast<uint8_t>(width);
-    h[19] = static_cast<uint8_t>(width >> 8);
-    h[22] = static_cast<uint8_t>(height);
-    h[23] = static_cast<uint8_t>(height >> 8);
-    h[26] = 1;
-    h[28] = 24;
-    for (int y = height - 1; y >= 0; --y) {
+    BITMAPINFOHEADER info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biBitCount = 24;
+    platform::BmpFile bmp = platform::NewBmpFile(info);
+    for (int y = 0; y < height; ++y) {
         const unsigned char *src = pixels + size_t(y) * size_t(width) * 3;
-        for (size_t i = 0; i < row; ++i) {
-            if (i >= size_t(width) * 3) {
-                out.push_back(0);
-                continue;
-            }
-            const size_t pixel = i / 3, channel = i % 3;
-            out.push_back(src[pixel * 3 + (2 - channel)]);
+        uint8_t *dst = bmp.Row(y);
+        for (size_t x = 0; x < size_t(width); ++x) {
+            dst[x * 3] = src[x * 3 + 2]; // stored blue, green, red
+            dst[x * 3 + 1] = src[x * 3 + 1];
+            dst[x * 3 + 2] = src[x * 3];
         }
     }
-    const uint32_t size = static_cast<uint32_t>(out.size() - start);
-    for (int i = 0; i < 4; ++i)
-        out[start + 2 + size_t(i)] = static_cast<uint8_t>(size >> (8 * i));
+    if (out.empty())
+        out = std::move(bmp.bytes);
+    else
+        out.insert(out.end(), bmp.bytes.begin(), bmp.bytes.end());
 }
 
 platform::SharedRaster CPngBitmap::CreateHBitmap(const std::vector<uint8_t> &bmpImage) {
@@ -134,7 +125,7 @@ bool CPngBitmap::DrawFrame(CDC *dc, int x, int y, int column, int row) const {
     const int64_t left = int64_t(column) * m_frameWidth, top = int64_t(row) * m_frameHeight;
     // Only the frame is taken: the whole picture stretched to its own size, cut to the frame.
     const platform::Raster frame =
-        m_bitmap->StretchedPart(m_bitmap->Width(), m_bitmap->Height(),
+        m_bitmap->Stretched(m_bitmap->Width(), m_bitmap->Height(),
                                 CRect(static_cast<LONG>(left), static_cast<LONG>(top),
                                       static_cast<LONG>(left + m_frameWidth), static_cast<LONG>(top + m_frameHeight)));
     if (!frame.IsValid())

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/Numbers.h"
-#include "platform/TextCodec.h"
 
 namespace objects {
 
@@ -406,10 +405,6 @@ PrintJobReport *CurrentJob() {
     return t_output ? &t_output->Job() : nullptr;
 }
 
-CString Narrow(const char *s) {
-    return CString(s ? s : "");
-}
-
 // Answers false (and reports) when a line must not go to the printer as it stands.
 bool FitToSend(const std::string &line) {
     for (char c : line) {
@@ -473,13 +468,13 @@ bool PrintJobReport::Check(int result, const char *command) {
             Report(L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
         else
             Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
-                                Narrow(command).c_str(), result));
+                                CString(command).c_str(), result));
         ++errors;
         stopped = true;
         lineFailed = true;
     } else {
         Refuse(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n",
-                            Narrow(command).c_str(), result));
+                            CString(command).c_str(), result));
     }
     return false;
 }
@@ -487,7 +482,7 @@ bool PrintJobReport::Check(int result, const char *command) {
 bool PrintJobReport::CheckSetting(int result, const char *command) {
     if (result <= 0)
         return Check(result, command);
-    Report(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n", Narrow(command).c_str(),
+    Report(FormatString(L"프린터 명령이 거부되었습니다: %s 명령, 오류 코드 %d.\r\n", CString(command).c_str(),
                         result));
     return false;
 }

@@ -13,6 +13,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/BmpFormat.h"
 #include "platform/RegularFile.h"
 
 namespace platform {
@@ -23,17 +24,6 @@ bool SizeAllowed(int width, int height)
 {
     return width > 0 && height > 0 && width <= Raster::kMaxSide && height <= Raster::kMaxSide &&
            int64_t(width) * height <= Raster::kMaxPixels;
-}
-
-void Put16(std::vector<uint8_t> &v, size_t at, uint32_t x)
-{
-    v[at] = static_cast<uint8_t>(x);
-    v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-
-void Put32(std::vector<uint8_t> &v, size_t at, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 
 } // namespace
@@ -176,38 +166,20 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
     return out;
 }
 
-Raster Raster::Stretched(int width, int height) const {
-    Raster out;
-    if (!IsValid() || !out.Allocate(width, height, m_bpp))
-        return out;
-    const size_t bpp = static_cast<size_t>(BytesPerPixel());
-    // Sample at each target pixel's centre so that shrinking and growing stay symmetric.
-    std::vector<int> sx(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        sx[static_cast<size_t>(x)] = static_cast<int>((int64_t(2 * x + 1) * m_width) / (int64_t(2) * width));
-    for (int y = 0; y < height; ++y) {
-        const int srcY = static_cast<int>((int64_t(2 * y + 1) * m_height) / (int64_t(2) * height));
-        const BYTE *src = Row(srcY);
-        BYTE *dst = out.Row(y);
-        for (int x = 0; x < width; ++x)
-            std::memcpy(dst + static_cast<size_t>(x) * bpp, src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp,
-                        bpp);
-    }
-    return out;
-}
-
-Raster Raster::StretchedPart(int width, int height, const CRect &part) const
-{
+Raster Raster::Stretched(int width, int height, std::optional<CRect> part) const {
     if (!IsValid() || width <= 0 || height <= 0) return Raster();
-    const int64_t left = std::max<int64_t>(0, part.left), top = std::max<int64_t>(0, part.top);
-    const int64_t right = std::min<int64_t>(width, part.right), bottom = std::min<int64_t>(height, part.bottom);
+    const CRect whole(0, 0, width, height);
+    const CRect &want = part ? *part : whole;
+    const int64_t left = std::max<int64_t>(0, want.left), top = std::max<int64_t>(0, want.top);
+    const int64_t right = std::min<int64_t>(width, want.right);
+    const int64_t bottom = std::min<int64_t>(height, want.bottom);
     if (left >= right || top >= bottom) return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
     Raster out;
     if (!out.Allocate(w, h, m_bpp))
         return out;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
-    // The same centre sampling as Stretched, at the part's own destination pixels.
+    // Sampled at each target pixel's centre so that shrinking and growing stay symmetric.
     std::vector<int> sx(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x)
         sx[static_cast<size_t>(x)] = static_cast<int>(((2 * (left + x) + 1) * m_width) / (int64_t(2) * width));
@@ -262,31 +234,23 @@ int MonoBmpHeight(int h)
 std::vector<uint8_t> Raster::EncodeMonoBmp() const
 {
     if (!IsValid()) return {};
-    const size_t stride = (static_cast<size_t>(m_width) + 31) / 32 * 4;
-    const size_t dataSize = stride * static_cast<size_t>(m_height);
-    std::vector<uint8_t> out;
+    BmpFile file;
     try {
-        out.resize(62 + dataSize, 0);
+        BITMAPINFOHEADER info;
+        info.biWidth = m_width;
+        info.biHeight = m_height;
+        info.biBitCount = 1;
+        // Image size, resolutions and colour counts stay 0.
+        file = NewBmpFile(info, kMonoColours);
     } catch (const std::bad_alloc &) {
         return {};
     }
-    out[0] = 'B';
-    out[1] = 'M';
-    Put32(out, 2, static_cast<uint32_t>(out.size()));
-    Put32(out, 10, 62);
-    Put32(out, 14, 40);
-    Put32(out, 18, static_cast<uint32_t>(m_width));
-    Put32(out, 22, static_cast<uint32_t>(m_height));
-    Put16(out, 26, 1);
-    Put16(out, 28, 1);
-    // Compression, image size, resolutions and colour counts stay 0; colour 0 is black.
-    out[58] = out[59] = out[60] = 255;  // colour 1: white
     for (int y = 0; y < m_height; ++y) {
-        uint8_t *dst = &out[62 + stride * static_cast<size_t>(m_height - 1 - y)];
+        uint8_t *dst = file.Row(y);
         for (int x = 0; x < m_width; ++x)
             if (!IsDarkPixel(GetPixel(x, y))) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
-    return out;
+    return std::move(file.bytes);
 }
 
 bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
@@ -314,16 +278,6 @@ bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
 // Loading
 
 namespace {
-
-uint32_t Get16(std::span<const uint8_t> d, size_t at)
-{
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8;
-}
-
-uint32_t Get32(std::span<const uint8_t> d, size_t at)
-{
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
-}
 
 Raster Fail(std::string *error, const std::string &why)
 {
@@ -356,26 +310,19 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 } // namespace
 
 Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t maxBytes) {
-    if (d.size() < 14 + 12 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a BMP file");
-    const uint32_t offBits = Get32(d, 10);
-    const uint32_t hdrSize = Get32(d, 14);
+    if (d.size() < kBmpFileHeaderBytes + kBmpCoreHeaderBytes || !HasBmpMagic(d))
+        return Fail(error, "not a BMP file");
+    const uint32_t offBits = ReadBmpFileHeader(d).offBits;
+    const uint32_t hdrSize = GetLe32(d.data() + kBmpFileHeaderBytes);
     if (hdrSize != 12 && hdrSize != 40 && hdrSize != 52 && hdrSize != 56 && hdrSize != 108 && hdrSize != 124)
         return Fail(error, "BMP: unknown header size " + std::to_string(hdrSize));
-    if (14 + size_t(hdrSize) > d.size()) return Fail(error, "BMP: file ends inside its header");
+    if (kBmpFileHeaderBytes + hdrSize > d.size()) return Fail(error, "BMP: file ends inside its header");
 
-    int64_t width, height;
-    uint32_t bpp, compression = 0, clrUsed = 0;
-    if (hdrSize == 12) {
-        width = Get16(d, 18);
-        height = static_cast<int16_t>(Get16(d, 20));
-        bpp = Get16(d, 24);
-    } else {
-        width = static_cast<int32_t>(Get32(d, 18));
-        height = static_cast<int32_t>(Get32(d, 22));
-        bpp = Get16(d, 28);
-        compression = Get32(d, 30);
-        clrUsed = Get32(d, 46);
-    }
+    const std::span<const uint8_t> header = d.subspan(kBmpFileHeaderBytes);
+    const BITMAPINFOHEADER info =
+        hdrSize == kBmpCoreHeaderBytes ? ReadBmpCoreHeader(header) : ReadBmpInfoHeader(header);
+    int64_t width = info.biWidth, height = info.biHeight;
+    const uint32_t bpp = info.biBitCount, compression = info.biCompression, clrUsed = info.biClrUsed;
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
@@ -388,10 +335,11 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     // Channel masks: BI_RGB for every depth, BI_BITFIELDS for 32 bits.
     uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
     if (compression == 3 && bpp == 32) {
-        const size_t at = 14 + 40;  // after a 40-byte header, or inside the larger ones
+        // After a 40-byte header, or inside the larger ones.
+        const size_t at = kBmpFileHeaderBytes + kBmpInfoHeaderBytes;
         if (at + 12 > d.size()) return Fail(error, "BMP: file ends inside its channel masks");
-        for (int i = 0; i < 3; ++i) masks[i] = Get32(d, at + 4 * size_t(i));
-        if (hdrSize >= 56 && at + 16 <= d.size()) masks[3] = Get32(d, at + 12);
+        for (int i = 0; i < 3; ++i) masks[i] = GetLe32(d.data() + at + 4 * size_t(i));
+        if (hdrSize >= 56 && at + 16 <= d.size()) masks[3] = GetLe32(d.data() + at + 12);
     } else if (compression != 0) {
         return Fail(error, "BMP: compression " + std::to_string(compression) + " is not supported");
     }
@@ -401,8 +349,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     if (bpp <= 8) {
         const uint32_t maxEntries = 1u << bpp;
         const uint32_t entries = (clrUsed == 0 || clrUsed > maxEntries) ? maxEntries : clrUsed;
-        const size_t entrySize = hdrSize == 12 ? 3 : 4;
-        const size_t at = 14 + size_t(hdrSize);
+        const size_t entrySize = hdrSize == kBmpCoreHeaderBytes ? 3 : 4;
+        const size_t at = kBmpFileHeaderBytes + hdrSize;
         // A short palette (some writers cut it) gives black for the missing entries.
         for (uint32_t i = 0; i < entries; ++i) {
             const size_t e = at + i * entrySize;
@@ -411,10 +359,9 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
         }
     }
 
-    const uint64_t rowBits = uint64_t(width) * bpp;
-    const uint64_t stride = (rowBits + 31) / 32 * 4;
-    const uint64_t rowBytes = (rowBits + 7) / 8;
-    if (offBits < 14 + hdrSize || offBits > d.size() ||
+    const uint64_t stride = BmpStride(width, static_cast<int>(bpp));
+    const uint64_t rowBytes = (uint64_t(width) * bpp + 7) / 8;
+    if (offBits < kBmpFileHeaderBytes + hdrSize || offBits > d.size() ||
         uint64_t(d.size()) - offBits < stride * uint64_t(height - 1) + rowBytes)
         return Fail(error, "BMP: pixel data missing or cut short");
 
@@ -429,7 +376,7 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
             if (bpp == 24) {
                 std::memcpy(dst + x * 3, src + x * 3, 3);
             } else if (bpp == 32) {
-                const uint32_t px = Get32(std::span<const uint8_t>(src + x * 4, 4), 0);
+                const uint32_t px = GetLe32(src + x * 4);
                 dst[x * 4 + 0] = Channel(px, masks[2]);
                 dst[x * 4 + 1] = Channel(px, masks[1]);
                 dst[x * 4 + 2] = Channel(px, masks[0]);

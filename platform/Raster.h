@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,12 +72,11 @@ public:
     // The image turned clockwise by a number of quarter turns (1 = 90, 2 = 180, 3 = 270
     // degrees; others modulo 4).
     Raster RotatedClockwise(int quarterTurns) const;
-    // Nearest-neighbour scaling to width x height (both positive).
-    Raster Stretched(int width, int height) const;
-    // Only the part of that scaled image that lies in `part` (destination pixels, clipped
-    // to 0..width, 0..height): drawing costs what is visible, never a full-size copy.
-    // Invalid when nothing of it is left.
-    Raster StretchedPart(int width, int height, const CRect &part) const;
+    // Nearest-neighbour scaling to width x height (both positive). Given a part
+    // (destination pixels, clipped to 0..width, 0..height), only that part of the scaled
+    // image is made: drawing costs what is visible, never a full-size copy. Invalid when
+    // nothing of it is left.
+    Raster Stretched(int width, int height, std::optional<CRect> part = std::nullopt) const;
     // Transparent pixels laid over a background colour: a 24-bit image as paper shows it.
     Raster Flattened(COLORREF background = RGB(255, 255, 255)) const;
 

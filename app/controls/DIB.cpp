@@ -15,42 +15,10 @@ namespace {
 constexpr int kMaxSide = 32767;
 constexpr int64_t kMaxBytes = int64_t(1) << 28;
 
-uint32_t Get32(const uint8_t *p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void Put32(uint8_t *p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void WriteHeader(uint8_t *p, const BITMAPINFOHEADER &h) {
-    Put32(p, h.biSize);
-    Put32(p + 4, static_cast<uint32_t>(h.biWidth));
-    Put32(p + 8, static_cast<uint32_t>(h.biHeight));
-    p[12] = static_cast<uint8_t>(h.biPlanes);
-    p[13] = static_cast<uint8_t>(h.biPlanes >> 8);
-    p[14] = static_cast<uint8_t>(h.biBitCount);
-    p[15] = static_cast<uint8_t>(h.biBitCount >> 8);
-    Put32(p + 16, h.biCompression);
-    Put32(p + 20, h.biSizeImage);
-    Put32(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter));
-    Put32(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter));
-    Put32(p + 32, h.biClrUsed);
-    Put32(p + 36, h.biClrImportant);
-}
-
-BITMAPINFOHEADER ReadHeader(const uint8_t *p) {
-    BITMAPINFOHEADER h;
-    h.biSize = Get32(p);
-    h.biWidth = static_cast<int32_t>(Get32(p + 4));
-    h.biHeight = static_cast<int32_t>(Get32(p + 8));
-    h.biPlanes = static_cast<uint16_t>(p[12] | p[13] << 8);
-    h.biBitCount = static_cast<uint16_t>(p[14] | p[15] << 8);
-    h.biCompression = Get32(p + 16);
-    h.biSizeImage = Get32(p + 20);
-    h.biClrUsed = Get32(p + 32);
-    h.biClrImportant = Get32(p + 36);
+// A header as a loaded picture keeps it: the program's own block carries no resolution.
+BITMAPINFOHEADER LoadedHeader(std::span<const uint8_t> header) {
+    BITMAPINFOHEADER h = platform::ReadBmpInfoHeader(header);
+    h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
     return h;
 }
 
@@ -98,7 +66,7 @@ BOOL CDIB::CreateFromHeader(const BITMAPINFOHEADER &header) {
     h.biSize = 40;
     h.biPlanes = 1;
     h.biCompression = 0;
-    WriteHeader(m_block.data(), h);
+    platform::WriteBmpInfoHeader(m_block.data(), h);
     m_width = header.biWidth;
     m_height = header.biHeight;
     m_stride = static_cast<int>(stride);
@@ -333,7 +301,7 @@ std::vector<uint8_t> CDIB::PackedDIB(bool eightBit) const {
 BOOL CDIB::LoadPackedDIB(std::span<const uint8_t> packed) {
     if (packed.size() < 40)
         return FALSE;
-    BITMAPINFOHEADER h = ReadHeader(packed.data());
+    BITMAPINFOHEADER h = LoadedHeader(packed);
     if (h.biSize < 40 || h.biCompression != 0 || (h.biBitCount >= 15 && h.biBitCount != 24))
         return FALSE;
     const size_t offset = h.biSize;
@@ -419,12 +387,14 @@ BOOL CDIB::LoadBmpFile(const std::string &path) {
     std::vector<uint8_t> file;
     if (!platform::ReadRegularFile(path, file, size_t(kMaxBytes)))
         return FALSE;
-    if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M')
+    const std::span<const uint8_t> bytes(file);
+    if (bytes.size() < platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes ||
+        !platform::HasBmpMagic(bytes))
         return FALSE;
-    BITMAPINFOHEADER h = ReadHeader(file.data() + 14);
-    if (h.biSize != 40 || h.biCompression != 0)
+    BITMAPINFOHEADER h = LoadedHeader(bytes.subspan(platform::kBmpFileHeaderBytes));
+    if (h.biSize != platform::kBmpInfoHeaderBytes || h.biCompression != 0)
         return FALSE;
-    const uint32_t bitsOffset = Get32(file.data() + 10);
+    const uint32_t bitsOffset = platform::ReadBmpFileHeader(bytes).offBits;
     CDIB loaded;
     if (!loaded.CreateFromHeader(h))
         return FALSE;
@@ -441,9 +411,9 @@ BOOL CDIB::LoadBmpFile(const std::string &path) {
 BOOL CDIB::SaveBmpFile(const std::string &path) const {
     if (m_block.empty())
         return FALSE;
-    uint8_t header[14] = {'B', 'M'};
-    Put32(header + 2, static_cast<uint32_t>(m_block.size() + 14));
-    Put32(header + 10, static_cast<uint32_t>(54 + 4 * m_paletteSize));
+    uint8_t header[platform::kBmpFileHeaderBytes];
+    platform::WriteBmpFileHeader(header, {static_cast<uint32_t>(m_block.size() + sizeof header),
+                                          static_cast<uint32_t>(sizeof header + 40 + 4 * m_paletteSize)});
     // A fresh file: a longer old one must leave nothing behind.
     ::unlink(path.c_str());
     FILE *f = std::fopen(path.c_str(), "wb");

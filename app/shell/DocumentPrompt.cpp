@@ -4,6 +4,8 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "platform/gui/WxConvert.h"
+
 namespace app {
 
 const char *const kLidFileFilter = "LID Editor Files (*.LID)|*.LID;*.lid";
@@ -34,13 +36,13 @@ int WxDocumentPrompt::AskYesNoCancel(const CString &text)
 BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path)
 {
     wxString name(proposed.str());
-    if (CString(name.ToStdWstring()).Right(4).CompareNoCase(L".LID") != 0) name += ".LID";
+    if (platform::FromWx(name).Right(4).CompareNoCase(L".LID") != 0) name += ".LID";
     wxFileDialog dialog(m_parent, L"다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return FALSE;
     wxString chosen = dialog.GetPath();
     if (wxFileName(chosen).GetExt().empty()) chosen += ".LID";
-    path = CString(chosen.ToStdWstring());
+    path = platform::FromWx(chosen);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/shell/TabrinoView.h"
 #include "core/TabrinoDoc.h"
+#include "platform/gui/WxConvert.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ void InstallPrintRoad()
         if (view.GetDocument())
             ctx.title = view.GetDocument()->GetTitle();
         else if (auto *frame = dynamic_cast<wxTopLevelWindow *>(ctx.mainWindow))
-            ctx.title = CString(frame->GetTitle().ToStdWstring());
+            ctx.title = platform::FromWx(frame->GetTitle());
         ctx.printMode = &view.m_printMode;
         ctx.printStatus = &view.m_pPrintStatus;
         RunPrintCommand(ctx);

@@ -28,7 +28,7 @@
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
-#include "platform/TextCodec.h"
+#include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -137,7 +137,7 @@ void CTabrinoApp::ReportEscapedException() {
     } catch (const std::bad_alloc &) {
         text = kOutOfMemoryText;
     } catch (const std::exception &e) {
-        text = CString(kFailedCommandText) + L"\n" + CString(platform::Utf8ToWide(e.what()));
+        text = CString(kFailedCommandText) + L"\n" + CString(e.what());
     } catch (...) {
         text = kFailedCommandText;
     }
@@ -198,7 +198,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
     datasource::SetPrompt(&m_dataSourcePrompt);
-    datasource::DataViewWindow::SetSkinQuery([this] { return CString(m_skin.ToStdWstring()); });
+    datasource::DataViewWindow::SetSkinQuery([this] { return platform::FromWx(m_skin); });
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;
@@ -300,7 +300,7 @@ void CTabrinoApp::OnFilePrintSetup() { app::RunPrintSetup(m_frame); }
 BOOL CTabrinoApp::OpenDocumentFile(const wxString &path)
 {
     if (!m_document || !m_frame) return FALSE;
-    if (!m_document->OnOpenDocument(CString(path.ToStdWstring()))) return FALSE;
+    if (!m_document->OnOpenDocument(platform::FromWx(path))) return FALSE;
     m_frame->GetActiveView()->OnInitialUpdate();
     m_frame->UpdateTitle();
     AddToRecentFileList(wxString(m_document->GetPathName().str()));

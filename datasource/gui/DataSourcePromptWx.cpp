@@ -3,6 +3,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include "platform/gui/WxConvert.h"
+
 namespace datasource {
 
 void WxDataSourcePrompt::ShowMessage(const CString &text, const CString &caption, UINT style)
@@ -44,7 +46,7 @@ BOOL WxDataSourcePrompt::AskOpenPath(const CString &filter, const CString &, CSt
     wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
                         wxString(Wildcard(filter).c_str()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return FALSE;
-    path = CString(dialog.GetPath().ToStdWstring());
+    path = platform::FromWx(dialog.GetPath());
     return TRUE;
 }
 

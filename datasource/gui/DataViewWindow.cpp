@@ -8,6 +8,7 @@
 
 #include "datasource/gui/LedButton.h"
 #include "datasource/gui/MsgDlg.h"
+#include "platform/gui/WxConvert.h"
 
 namespace datasource {
 
@@ -31,14 +32,8 @@ std::function<CString()> &SkinQuery()
     return query;
 }
 
-wxString Wx(const CString &s)
-{
-    return wxString(s.c_str());
-}
-CString FromWx(const wxString &s)
-{
-    return CString(s.ToStdWstring());
-}
+using platform::FromWx;
+using platform::ToWx;
 } // namespace
 
 DataViewWindow::DataViewWindow() = default;
@@ -147,7 +142,7 @@ wxStaticText *DataViewWindow::FieldLabel(int index) const
 void DataViewWindow::CreateFieldRow(int, const CString &name)
 {
     auto *edit = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
-    auto *label = new wxStaticText(this, wxID_ANY, Wx(name), wxDefaultPosition, wxDefaultSize,
+    auto *label = new wxStaticText(this, wxID_ANY, ToWx(name), wxDefaultPosition, wxDefaultSize,
                                    wxBORDER_SIMPLE | wxST_NO_AUTORESIZE);
     m_rows.emplace_back(label, edit);
     const int y = static_cast<int>(m_rows.size() - 1) * 25 + 70;
@@ -166,7 +161,7 @@ void DataViewWindow::DeleteFieldRows()
 
 void DataViewWindow::SetFieldText(int index, const CString &text)
 {
-    if (wxTextCtrl *edit = FieldEdit(index)) edit->ChangeValue(Wx(text));
+    if (wxTextCtrl *edit = FieldEdit(index)) edit->ChangeValue(ToWx(text));
 }
 
 CString DataViewWindow::GetFieldText(int index) const
@@ -182,7 +177,7 @@ void DataViewWindow::ResetFieldChoice()
 
 void DataViewWindow::InsertFieldChoice(int index, const CString &name)
 {
-    m_choice->Insert(Wx(name), static_cast<unsigned>(index));
+    m_choice->Insert(ToWx(name), static_cast<unsigned>(index));
 }
 
 void DataViewWindow::SelectFieldChoice(int index)
@@ -200,12 +195,12 @@ int DataViewWindow::GetFieldChoice() const
 
 void DataViewWindow::SetPathText(const CString &text)
 {
-    m_path->ChangeValue(Wx(text));
+    m_path->ChangeValue(ToWx(text));
 }
 
 void DataViewWindow::SetCounterText(const CString &text)
 {
-    m_counter->SetLabel(Wx(text));
+    m_counter->SetLabel(ToWx(text));
 }
 
 CString DataViewWindow::GetSearchText() const

@@ -2,17 +2,11 @@
 
 #include <wx/settings.h>
 
+#include "platform/gui/WxConvert.h"
+
 namespace {
-COLORREF SystemColor(wxSystemColour which)
-{
-    const wxColour c = wxSystemSettings::GetColour(which);
-    return RGB(c.Red(), c.Green(), c.Blue());
-}
-wxColour ToWx(COLORREF c)
-{
-    return wxColour(static_cast<unsigned char>(GetRValue(c)), static_cast<unsigned char>(GetGValue(c)),
-                    static_cast<unsigned char>(GetBValue(c)));
-}
+using platform::SystemColor;
+using platform::ToWx;
 } // namespace
 
 CHMXEdit::CHMXEdit(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style)

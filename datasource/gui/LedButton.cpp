@@ -6,19 +6,13 @@
 #include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
+#include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 
 namespace {
-COLORREF SystemColor(wxSystemColour which)
-{
-    const wxColour c = wxSystemSettings::GetColour(which);
-    return RGB(c.Red(), c.Green(), c.Blue());
-}
-wxColour ToWx(COLORREF c)
-{
-    return wxColour(static_cast<unsigned char>(GetRValue(c)), static_cast<unsigned char>(GetGValue(c)),
-                    static_cast<unsigned char>(GetBValue(c)));
-}
+using platform::FromWx;
+using platform::SystemColor;
+using platform::ToWx;
 CLedButton::LedData DefaultState()
 {
     return {SystemColor(wxSYS_COLOUR_BTNTEXT), SystemColor(wxSYS_COLOUR_BTNFACE), wxBitmap()};
@@ -208,7 +202,7 @@ void CLedButton::DrawItem(wxDC &dc, const wxRect &rect)
         dc.DrawBitmap(disabled ? icon.ConvertToDisabled() : icon, iconX,
                       rect.y + (rect.height - icon.GetHeight()) / 2, true);
 
-    const CString label(GetLabel().ToStdWstring());
+    const CString label = FromWx(GetLabel());
     if (label.IsEmpty() || text.Width() <= 0) return;
     UINT align = DT_LEFT;
     if ((m_buttonStyle & BS_CENTER) == BS_CENTER)
@@ -227,11 +221,11 @@ void CLedButton::DrawItem(wxDC &dc, const wxRect &rect)
     block.bottom = block.top + height;
     const UINT format = DT_WORDBREAK | DT_NOCLIP | align;
     if (disabled) {
-        cdc.SetTextColor(platform::FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHILIGHT)));
+        cdc.SetTextColor(SystemColor(wxSYS_COLOUR_3DHILIGHT));
         CRect shifted = block;
         shifted.OffsetRect(1, 1);
         cdc.DrawText(label, shifted, format);
-        cdc.SetTextColor(platform::FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        cdc.SetTextColor(SystemColor(wxSYS_COLOUR_BTNSHADOW));
     } else {
         cdc.SetTextColor(GetTextColor(m_state));
     }

@@ -22,12 +22,9 @@
 
 #include "platform/MemoryDC.h"
 #include "platform/Raster.h"
+#include "platform/gui/WxConvert.h"
 
 namespace platform {
-
-wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF FromWx(const wxColour &c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 wxFont FontFromLogFont(const LOGFONT &lf)
 {
@@ -637,7 +634,7 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
         m_dc.DrawBitmap(cached->bitmap, visible.left, visible.top, cached->alpha);
         return;
     }
-    const platform::Raster shown = image.StretchedPart(d.Width(), d.Height(), part);
+    const platform::Raster shown = image.Stretched(d.Width(), d.Height(), part);
     if (!shown.IsValid()) return;
     wxImage img = ImageFromRaster(shown);
     const ConvertedBitmap &converted = StoreConverted(key, wxBitmap(img), img.HasAlpha());

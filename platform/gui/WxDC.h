@@ -70,8 +70,6 @@ private:
     std::vector<CRect> m_clips;
 };
 
-wxColour ToWx(COLORREF c);
-COLORREF FromWx(const wxColour &c);
 // The wx font for a GDI font description (negative heights are character heights in pixels).
 wxFont FontFromLogFont(const LOGFONT &lf);
 wxImage ImageFromRaster(const platform::Raster &image);

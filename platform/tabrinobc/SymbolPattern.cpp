@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/BmpFormat.h"
 #include "platform/tabrinobc/BarWidths.h"
 
 namespace tabrinobc {
@@ -63,15 +64,6 @@ const SymbologyInfo &Info(Symbology s) {
 
 bool IsCodabarStartStop(char c) {
     return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd');
-}
-
-void Put16(std::vector<unsigned char> &b, size_t at, uint32_t v) {
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-void Put32(std::vector<unsigned char> &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 } // namespace
@@ -173,28 +165,17 @@ std::vector<unsigned char> EncodePatternBmp(const Pattern &pattern, int height) 
     const int width = pattern.Width();
     if (width <= 0 || height <= 0)
         return {};
-    const uint32_t stride = (static_cast<uint32_t>(width) + 31) / 32 * 4;
-    const uint32_t offBits = 14 + 40 + 8;
-    const uint32_t imageBytes = stride * static_cast<uint32_t>(height);
-    std::vector<unsigned char> b(offBits + imageBytes, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, offBits + imageBytes);
-    Put32(b, 10, offBits);
-    Put32(b, 14, 40);
-    Put32(b, 18, static_cast<uint32_t>(width));
-    Put32(b, 22, static_cast<uint32_t>(height));
-    Put16(b, 26, 1);
-    Put16(b, 28, 1);
-    Put32(b, 34, imageBytes);
-    Put32(b, 38, 7874); // 200 dots per inch, as the printer
-    Put32(b, 42, 7874);
-    Put32(b, 46, 2);
-    // Colour 0 black, colour 1 white.
-    b[54 + 4] = b[54 + 5] = b[54 + 6] = 0xFF;
+    BITMAPINFOHEADER info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biBitCount = 1;
+    info.biSizeImage = static_cast<uint32_t>(platform::BmpStride(width, 1) * static_cast<uint64_t>(height));
+    info.biXPelsPerMeter = info.biYPelsPerMeter = 7874; // 200 dots per inch, as the printer
+    info.biClrUsed = 2;
+    platform::BmpFile bmp = platform::NewBmpFile(info, platform::kMonoColours);
 
     // One row: white bits for quiet zones and spaces, black for bars; every row is the same.
-    std::vector<unsigned char> rowBits(stride, 0xFF);
+    std::vector<unsigned char> rowBits(bmp.stride, 0xFF);
     int x = pattern.leftQuiet;
     bool bar = true;
     for (int r : pattern.runs) {
@@ -205,8 +186,8 @@ std::vector<unsigned char> EncodePatternBmp(const Pattern &pattern, int height) 
         bar = !bar;
     }
     for (int y = 0; y < height; ++y)
-        std::memcpy(b.data() + offBits + static_cast<size_t>(y) * stride, rowBits.data(), stride);
-    return b;
+        std::memcpy(bmp.Row(y), rowBits.data(), bmp.stride);
+    return std::move(bmp.bytes);
 }
 
 } // namespace tabrinobc

@@ -6,25 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/BmpFormat.h"
 #include "platform/RegularFile.h"
 
 namespace ribbonet {
 namespace {
 
-constexpr size_t kFileHeader = 14;
-constexpr size_t kInfoHeader = 40;
-
-uint32_t U32(const std::string &b, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-uint16_t U16(const std::string &b, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
+using platform::kBmpFileHeaderBytes;
+using platform::kBmpInfoHeaderBytes;
 
 struct Header {
     uint32_t size = 0;    // bfSize
@@ -112,17 +101,15 @@ bool ReadCapped(const std::string &path, std::string &bytes)
 // "BM" (160), bfSize (162), and then the bit count when asked (161).
 int ReadHeader(const std::string &bytes, Header &h, bool wantOneBit)
 {
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return kBmpNotBmp;
-    if (bytes.size() < kFileHeader + kInfoHeader) return kBmpNotBmp;
-    h.size = U32(bytes, 2);
-    h.offBits = U32(bytes, 10);
-    h.width = static_cast<int32_t>(U32(bytes, 18));
-    h.height = static_cast<int32_t>(U32(bytes, 22));
-    h.bitCount = U16(bytes, 28);
-    h.sizeImage = U32(bytes, 34);
+    const std::span<const uint8_t> b = platform::BytesOf(bytes.data(), bytes.size());
+    if (!platform::HasBmpMagic(b) || b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
+    const platform::BmpFileHeader file = platform::ReadBmpFileHeader(b);
+    const BITMAPINFOHEADER info = platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes));
+    h = {file.size, file.offBits, info.biWidth, info.biHeight, info.biBitCount, info.biSizeImage};
     if (h.size > kBmpBufferSize) return kBmpTooLarge;
     if (wantOneBit && h.bitCount != 1) return kBmpNotOneBit;
-    if (h.width <= 0 || h.height == 0 || h.offBits < kFileHeader + kInfoHeader || h.offBits >= bytes.size())
+    if (h.width <= 0 || h.height == 0 || h.offBits < kBmpFileHeaderBytes + kBmpInfoHeaderBytes ||
+        h.offBits >= bytes.size())
         return kBmpNotBmp;
     return 0;
 }
@@ -208,12 +195,12 @@ int ReadBmpFileWhole(const std::string &path, std::string &bytes)
     bytes.clear();
     std::string read;
     if (path.empty() || !ReadCapped(path, read)) return kBmpOpenFailed;
-    if (read.size() < 2 || read[0] != 'B' || read[1] != 'M') return kBmpNotBmp;
-    if (read.size() < 6) return kBmpNotBmp;
-    const uint32_t size = U32(read, 2);
+    const std::span<const uint8_t> b = platform::BytesOf(read.data(), read.size());
+    if (!platform::HasBmpMagic(b) || b.size() < 6) return kBmpNotBmp;
+    const uint32_t size = platform::ReadBmpFileHeader(b).size;
     if (size > kBmpBufferSize) return kBmpTooLarge;
-    if (read.size() < kFileHeader + kInfoHeader) return kBmpNotBmp;
-    if (U16(read, 28) != 1) return kBmpNotOneBit;
+    if (b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
+    if (platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes)).biBitCount != 1) return kBmpNotOneBit;
     read.resize(std::min<size_t>(read.size(), size));
     bytes = std::move(read);
     return 0;

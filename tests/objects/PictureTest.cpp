@@ -329,17 +329,17 @@ TEST(RasterPart, StretchedPartIsThatPartOfTheWholeStretch) {
             img.SetPixel(x, y, RGB(x * 30, y * 40, 0));
     const platform::Raster whole = img.Stretched(23, 17);
     const CRect part(5, 3, 19, 16);
-    const platform::Raster piece = img.StretchedPart(23, 17, part);
+    const platform::Raster piece = img.Stretched(23, 17, part);
     ASSERT_EQ(14, piece.Width());
     ASSERT_EQ(13, piece.Height());
     for (int y = 0; y < piece.Height(); ++y)
         for (int x = 0; x < piece.Width(); ++x)
             ASSERT_EQ(whole.GetPixel(x + 5, y + 3), piece.GetPixel(x, y)) << x << "," << y;
     // Nothing visible, nothing made; a part beyond the edge is cut to it.
-    EXPECT_FALSE(img.StretchedPart(23, 17, CRect(30, 30, 40, 40)).IsValid());
-    EXPECT_EQ(3, img.StretchedPart(23, 17, CRect(20, -5, 100, 2)).Width());
+    EXPECT_FALSE(img.Stretched(23, 17, CRect(30, 30, 40, 40)).IsValid());
+    EXPECT_EQ(3, img.Stretched(23, 17, CRect(20, -5, 100, 2)).Width());
     // A huge destination with a small visible part costs only that part.
-    EXPECT_EQ(100, img.StretchedPart(1000000, 1000000, CRect(0, 0, 100, 100)).Width());
+    EXPECT_EQ(100, img.Stretched(1000000, 1000000, CRect(0, 0, 100, 100)).Width());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/support/DynamicSymbols.h"
 #include "tests/support/RecordingDC.h"
 #include "platform/tabrinobc/BarWidths.h"
+#include "platform/tabrinobc/SymbolPattern.h"
 #include "platform/tabrinobc/TabrinoBC.h"
 
 namespace {
@@ -232,6 +233,33 @@ TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
     EXPECT_EQ(draw.GetUPCWidth(L"12", 0.024, &dc, 2.0, BARCODE_UPCA), 0);
     CTabrinoBarcode fresh;
     EXPECT_EQ(fresh.GetBarcodePixelWidth(), 0);
+}
+
+TEST(PatternBitmap, GoldenBytes)
+{
+    // Two white dots, bars of 3 and 1 dots around a 2-dot space, 29 white dots: 37 dots in
+    // 8-byte rows. Every row is the same, its padding white as well.
+    tabrinobc::Pattern pattern;
+    pattern.runs = {3, 2, 1};
+    pattern.leftQuiet = 2;
+    pattern.rightQuiet = 29;
+    const std::vector<unsigned char> bmp = tabrinobc::EncodePatternBmp(pattern, 3);
+    const std::vector<unsigned char> header = {
+        'B', 'M', 86, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,    // file header
+        40, 0, 0, 0, 37, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0, // size, width, height, planes, bits
+        0, 0, 0, 0, 24, 0, 0, 0,                          // no compression, 24 bytes of rows
+        0xC2, 0x1E, 0, 0, 0xC2, 0x1E, 0, 0,               // 200 dots per inch
+        2, 0, 0, 0, 0, 0, 0, 0,                           // two colours
+        0, 0, 0, 0, 255, 255, 255, 0,                     // black, white
+    };
+    ASSERT_EQ(bmp.size(), 86u);
+    EXPECT_EQ(std::vector<unsigned char>(bmp.begin(), bmp.begin() + 62), header);
+    const std::vector<unsigned char> row = {0xC6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (long r = 0; r < 3; ++r)
+        EXPECT_EQ(std::vector<unsigned char>(bmp.begin() + 62 + 8 * r, bmp.begin() + 70 + 8 * r), row) << r;
+
+    EXPECT_TRUE(tabrinobc::EncodePatternBmp(pattern, 0).empty());
+    EXPECT_TRUE(tabrinobc::EncodePatternBmp(tabrinobc::Pattern{}, 3).empty());
 }
 
 TEST(LibraryExports, OnlyTheEightClasses)

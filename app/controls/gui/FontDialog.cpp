@@ -16,6 +16,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "platform/gui/WxConvert.h"
 #include "text/Units.h"
 
 namespace app {
@@ -75,8 +76,7 @@ public:
         m_underline = new wxCheckBox(this, wxID_ANY, L"밑줄(&U)");
         m_underline->SetName(kFontUnderline);
         m_underline->SetValue(font.lfUnderline != 0);
-        m_colour = new wxColourPickerCtrl(this, wxID_ANY,
-                                          wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        m_colour = new wxColourPickerCtrl(this, wxID_ANY, platform::ToWx(colour));
         m_colour->SetName(kFontColour);
         m_sample = new wxStaticText(this, wxID_ANY, L"AaBb 가나다", wxDefaultPosition, wxSize(340, 80),
                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
@@ -119,8 +119,7 @@ public:
         return font;
     }
     COLORREF Colour() const {
-        const wxColour c = m_colour->GetColour();
-        return RGB(c.Red(), c.Green(), c.Blue());
+        return platform::FromWx(m_colour->GetColour());
     }
 
 private:

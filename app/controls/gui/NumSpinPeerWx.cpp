@@ -3,6 +3,8 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include "platform/gui/WxConvert.h"
+
 namespace app {
 
 WxNumSpinPeer::WxNumSpinPeer(CNumSpinCtrl &control, wxSpinButton *button, wxTextCtrl *buddy)
@@ -33,7 +35,7 @@ WxNumSpinPeer::~WxNumSpinPeer()
 
 CString WxNumSpinPeer::GetBuddyText() const
 {
-    return m_buddy ? CString(m_buddy->GetValue().ToStdWstring()) : CString();
+    return m_buddy ? platform::FromWx(m_buddy->GetValue()) : CString();
 }
 
 void WxNumSpinPeer::SetBuddyText(const CString &text)

@@ -27,6 +27,7 @@
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/DialogModel.h"
 #include "objects/Utility.h"
+#include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -34,8 +35,8 @@ namespace app {
 
 namespace {
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
-CString FromWx(const wxString &s) { return CString(s.ToStdWstring()); }
+using platform::FromWx;
+using platform::ToWx;
 
 // Control id of a window named by its number, else 0.
 int ControlId(const wxWindow *w)
@@ -57,9 +58,6 @@ template <typename F> void ForEachControl(wxWindow *root, F f)
         ForEachControl(child, f);
     }
 }
-
-wxColour ToColour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromColour(const wxColour &c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 class WxDialogWindow : public DialogWindow {
 public:
@@ -178,7 +176,7 @@ public:
                 spin->SetRange(c->rangeLow, c->rangeHigh);
                 spin->SetValue(c->value);
             } else if (auto *picker = dynamic_cast<wxColourPickerCtrl *>(w)) {
-                picker->SetColour(ToColour(c->colour));
+                picker->SetColour(ToWx(c->colour));
             } else if (auto *label = dynamic_cast<wxStaticText *>(w)) {
                 if (label->GetLabel() != ToWx(c->text))
                     label->SetLabel(ToWx(c->text));
@@ -209,7 +207,7 @@ public:
             else if (auto *choice = dynamic_cast<wxChoice *>(w))
                 controls[id].value = choice->GetSelection();
             else if (auto *picker = dynamic_cast<wxColourPickerCtrl *>(w))
-                controls[id].colour = FromColour(picker->GetColour());
+                controls[id].colour = FromWx(picker->GetColour());
         });
     }
 
@@ -306,8 +304,8 @@ private:
                         dc.StretchImage(*image, CRect(10, 5, size.x - 10, size.y - 5));
                         return;
                     }
-                    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-                    model.OnPaintControl(id, dc, CRect(0, 0, size.x, size.y), RGB(face.Red(), face.Green(), face.Blue()));
+                    model.OnPaintControl(id, dc, CRect(0, 0, size.x, size.y),
+                                         platform::SystemColor(wxSYS_COLOUR_BTNFACE));
                 });
             else if (dynamic_cast<wxSpinButton *>(w)) {
                 // The arrows step the value in the edit; the button's own position only mirrors it.

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/gui/WxConvert.h"
+
 CFolderBrowser::CFolderBrowser(wxWindow *owner, const wchar_t *title) : m_owner(owner)
 {
     if (title) m_title = title;
@@ -17,7 +19,7 @@ CFolderBrowser::~CFolderBrowser() = default;
 
 CString CFolderBrowser::GetStatusText() const
 {
-    return m_status ? CString(m_status->GetLabel().wc_str()) : CString();
+    return m_status ? platform::FromWx(m_status->GetLabel()) : CString();
 }
 
 void CFolderBrowser::OnSelectionChanged()
@@ -25,12 +27,12 @@ void CFolderBrowser::OnSelectionChanged()
     if (!m_tree) return;
     // A highlighted item without a file-system path keeps the path there was.
     const wxString path = m_tree->GetPath();
-    if (!path.empty()) m_path = path.wc_str();
+    if (!path.empty()) m_path = platform::FromWx(path);
     wxTreeCtrl *tree = m_tree->GetTreeCtrl();
     const wxTreeItemId item = tree->GetSelection();
-    m_displayName = item.IsOk() ? CString(tree->GetItemText(item).wc_str()) : CString();
+    m_displayName = item.IsOk() ? platform::FromWx(tree->GetItemText(item)) : CString();
     if (m_status) {
-        m_status->SetLabel(wxString(m_path.IsEmpty() ? m_displayName.c_str() : m_path.c_str()));
+        m_status->SetLabel(platform::ToWx(m_path.IsEmpty() ? m_displayName : m_path));
         m_status->SetToolTip(m_status->GetLabel());
     }
 }

@@ -14,11 +14,12 @@
 #include "app/controls/gui/DialogKeys.h"
 #include "app/printroad/gui/DriverPrint.h"
 #include "core/TabrinoDoc.h"
+#include "platform/gui/WxConvert.h"
 
 namespace {
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
-CString FromWx(const wxString &s) { return CString(s.ToStdWstring()); }
+using platform::FromWx;
+using platform::ToWx;
 
 template <typename T> T *Find(wxWindow *dlg, int id)
 {

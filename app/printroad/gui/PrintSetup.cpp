@@ -17,6 +17,7 @@
 #include "app/printroad/gui/DriverPrint.h"
 #include "app/printroad/gui/SystemPrinters.h"
 #include "core/TabrinoDoc.h" // IDOK, IDCANCEL
+#include "platform/gui/WxConvert.h"
 
 namespace app {
 
@@ -27,9 +28,7 @@ CString &CurrentPrinterSlot() {
     return printer;
 }
 
-wxString ToWx(const CString &s) {
-    return wxString(s.c_str());
-}
+using platform::ToWx;
 
 // Sizes within a millimetre are one paper: drivers give sizes in points or inches.
 constexpr int kSamePaper = 100; // hundredths of a millimetre
@@ -111,7 +110,7 @@ public:
     CString Printer() const {
         return m_printer->GetSelection() == wxNOT_FOUND
                    ? CString()
-                   : CString(m_printer->GetStringSelection().ToStdWstring());
+                   : platform::FromWx(m_printer->GetStringSelection());
     }
 
     // The choices into the printer's page setup.

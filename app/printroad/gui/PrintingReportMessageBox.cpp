@@ -11,11 +11,12 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/printroad/SettingsFile.h"
+#include "platform/gui/WxConvert.h"
 #include "printerlink/ribbonet/EventPump.h"
 
 namespace {
 
-wxString ToWx(const CString &s) { return wxString(s.c_str()); }
+using platform::ToWx;
 
 } // namespace
 
@@ -117,7 +118,7 @@ void CPrintingReportMessageBox::AppendReport(const wchar_t *format, ...)
 
 CString CPrintingReportMessageBox::ReportText() const
 {
-    return m_report ? CString(m_report->GetValue().ToStdWstring()) : CString();
+    return m_report ? platform::FromWx(m_report->GetValue()) : CString();
 }
 
 void CPrintingReportMessageBox::HoldUntilOk()
