@@ -11,9 +11,10 @@
 #include "platform/DC.h"
 #include "platform/Numbers.h"
 #include "platform/SharedPictures.h"
+#include "platform/StringTable.h"
 #include "platform/TempFolder.h"
 
-const wchar_t *const kImagePlaceholderText = L"이미지";
+const wchar_t *const kImagePlaceholderText = platform::ResourceString(platform::IDS_IMAGE_PLACEHOLDER);
 
 namespace {
 constexpr UINT kPropertyTemplate = 104;

@@ -4,10 +4,17 @@
 
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StringTable.h"
 
 namespace app {
 
-CString SettingsFilePath() { return CString(platform::ProgramFile("Tabrinoinfo.ini")); }
+CString SettingsFilePath()
+{
+    // The resource brings its own folder separator.
+    CString name = platform::ResourceString(platform::IDS_SETTINGS_FILE);
+    name.TrimLeft(L'\\');
+    return CString(platform::ProgramFile(name.ToUtf8()));
+}
 
 int ReadSetting(const wchar_t *section, const wchar_t *key, int defaultValue)
 {

@@ -28,6 +28,7 @@
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/StringTable.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -86,7 +87,7 @@ void LoadTabrinoResources()
     InitXmlResource();
 }
 
-CTabrinoApp::CTabrinoApp() { SetAppName("Tabrino"); }
+CTabrinoApp::CTabrinoApp() { SetAppName(platform::ResourceString(platform::IDS_APP_TITLE)); }
 
 CTabrinoApp::~CTabrinoApp()
 {

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
+#include "platform/StringTable.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 
@@ -162,6 +163,11 @@ BOOL CLedButton::SetToolTipText(const CString &text, BOOL activate)
     if (text.IsEmpty()) return FALSE;
     m_tip = text;
     return ActivateToolTip(activate);
+}
+
+BOOL CLedButton::SetToolTipText(UINT stringId, BOOL activate)
+{
+    return SetToolTipText(CString(platform::ResourceString(stringId)), activate);
 }
 
 BOOL CLedButton::ActivateToolTip(BOOL on)

@@ -59,7 +59,10 @@ public:
     void SetColors(UINT state, COLORREF text, COLORREF background, BOOL redraw = TRUE);
     COLORREF GetTextColor(UINT state) const;
     COLORREF GetBackgroundColor(UINT state) const;
+    // The tooltip starts inactive; an empty text (or a string number the program does not
+    // have) changes nothing.
     BOOL SetToolTipText(const CString &text, BOOL activate = FALSE);
+    BOOL SetToolTipText(UINT stringId, BOOL activate = FALSE);
     BOOL ActivateToolTip(BOOL on);
 
     // Draws the button into a context over a rectangle (the paint does the same).

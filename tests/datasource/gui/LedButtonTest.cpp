@@ -8,10 +8,12 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/AppFixture.h"
 #include "datasource/gui/LedButton.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -183,5 +185,25 @@ TEST_F(LedButtonTest, StateSettersKeepToTheirStateAndIconResourcesLoadByNumber) 
     EXPECT_GE(ink.box.y, 12);
     EXPECT_LE(ink.box.GetBottom(), 35);
     wxXmlResource::Get()->Unload(wxString::FromUTF8(file));
+    led->Destroy();
+}
+
+TEST_F(LedButtonTest, TooltipStartsInactiveAndTakesItsTextFromTheStringTable) {
+    ASSERT_TRUE(Start());
+    auto *led = new CLedButton(Frame(), wxID_ANY);
+    auto tip = [led] { return led->GetToolTip() ? led->GetToolTip()->GetTip() : wxString(); };
+
+    EXPECT_TRUE(led->SetToolTipText(CString(L"연결됨")));
+    EXPECT_EQ(tip(), wxString()); // made inactive
+    EXPECT_TRUE(led->ActivateToolTip(TRUE));
+    EXPECT_EQ(tip(), wxString(L"연결됨"));
+
+    // By number: the string table's text; a number it does not have and an empty text leave
+    // the tooltip as it was.
+    EXPECT_TRUE(led->SetToolTipText(platform::IDS_IMAGE_PLACEHOLDER, TRUE));
+    EXPECT_EQ(tip(), wxString(L"이미지"));
+    EXPECT_FALSE(led->SetToolTipText(UINT(12345), TRUE));
+    EXPECT_FALSE(led->SetToolTipText(CString(), TRUE));
+    EXPECT_EQ(tip(), wxString(L"이미지"));
     led->Destroy();
 }
