@@ -1,5 +1,6 @@
 #include "app/dialogs/PropertyPictureDlg.h"
 
+#include "core/DataLinkHooks.h"
 #include "objects/DiagramPicture.h"
 
 const wchar_t *const kPictureFileFilter =
@@ -67,6 +68,15 @@ void CPropertyPictureDlg::OnCommand(int id) {
     m_rotation = 0;
     m_path = chosen;
     WriteControls();
+}
+
+bool CPropertyPictureDlg::OnEnterKey(int id) {
+    if (id != IDC_PIC_PATH)
+        return false;
+    ReadControls();
+    m_preview.SetImagePath(core::ProcessPlaceholders(m_path));
+    m_preview.Publish(Controls());
+    return true;
 }
 
 void CPropertyPictureDlg::OnOK() {

@@ -41,6 +41,8 @@ public:
     void ObjectToControls() override;
     void OnOK() override;
     void OnCommand(int id) override;
+    // Enter in the (hidden) file path previews that file, after its data fields are filled.
+    bool OnEnterKey(int id) override;
 
     const CPicturePreview &Preview() const { return m_preview; }
 

@@ -1,6 +1,7 @@
 // The QR code and picture dialogs without a display: the selections they open with, what
 // OK stores, the preview of each object's own symbol and the scripted file choice.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "DialogTestSupport.h"
@@ -92,6 +93,9 @@ TEST_F(QRPictureDialogs, EachQRCodePreviewShowsItsOwnSymbol) {
 
 // Enter in the hidden image path edit previews that file, after the data link has had the
 // path; the dialog stays open and the object is untouched until OK.
+// Enter in the hidden file path of the QR code and of the picture dialog previews the
+// file the path names once its data fields are filled; the object keeps its own file and
+// the dialog stays open.
 TEST_F(QRPictureDialogs, EnterInTheImagePathPreviewsThatFile) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "symbol.png").string();
@@ -104,19 +108,30 @@ TEST_F(QRPictureDialogs, EnterInTheImagePathPreviewsThatFile) {
                             nullptr});
     auto *qr = Place(new CDiagramQRCode, 20, 20, 80, 80);
     qr->SetData(L"QR");
-    auto &dlg = dynamic_cast<CPropertyQRCodeDlg &>(Show(qr));
-    const CString pathBefore = qr->GetImagePath();
-
-    dlg.Controls()[IDC_QR_IMAGE_PATH].text = L"%FILE%";
-    EXPECT_FALSE(dlg.OnEnterKey(IDC_QR_DATA)); // elsewhere Enter is the default button's
-    EXPECT_TRUE(dlg.OnEnterKey(IDC_QR_IMAGE_PATH));
+    auto *picture = Place(new CDiagramPicture, 120, 20, 180, 80);
+    const struct {
+        CDiagramEntity *object;
+        int path, preview, elsewhere;
+        std::function<CString()> objectFile;
+    } cases[] = {
+        {qr, IDC_QR_IMAGE_PATH, IDC_QR_PREVIEW, IDC_QR_DATA, [qr] { return qr->GetImagePath(); }},
+        {picture, IDC_PIC_PATH, IDC_PIC_PREVIEW, IDC_PIC_LEFT, [picture] { return picture->GetImageFile(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path == IDC_QR_IMAGE_PATH ? "QR code" : "picture");
+        app::PropertyDialog &dlg = Show(c.object);
+        const CString fileBefore = c.objectFile();
+        dlg.Controls()[c.path].text = L"%FILE%";
+        EXPECT_FALSE(dlg.OnEnterKey(c.elsewhere)); // elsewhere Enter is the default button's
+        EXPECT_TRUE(dlg.OnEnterKey(c.path));
+        const platform::SharedRaster shown = dlg.Controls()[c.preview].image;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Width(), 20);
+        EXPECT_EQ(shown->Height(), 10);
+        EXPECT_TRUE(dlg.IsVisible());
+        EXPECT_EQ(c.objectFile(), fileBefore);
+    }
     core::SetDataLinkHooks({});
-    const platform::SharedRaster shown = dlg.Controls()[IDC_QR_PREVIEW].image;
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Width(), 20);
-    EXPECT_EQ(shown->Height(), 10);
-    EXPECT_TRUE(dlg.IsVisible());
-    EXPECT_EQ(qr->GetImagePath(), pathBefore);
 }
 
 TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {
