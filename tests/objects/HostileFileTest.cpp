@@ -9,7 +9,7 @@
 #include "core/EntityFactory.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/ColorStatic.h"
 #include "app/FolderBrowser.h"
 #include "app/GridSizeDialog.h"

@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "objects/DiagramBarcode.h"

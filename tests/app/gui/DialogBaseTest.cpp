@@ -2,7 +2,7 @@
 // version line, resizes and closes without ever making a banner window.
 #include <wx/stattext.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/SODialog.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
@@ -26,6 +26,6 @@ TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)
     EXPECT_FALSE(about.IsWindowVisible());
 
     CSODialog missing(9999, Frame());
-    testsupport::ExpectToolkitComplaint complaint("XRC resource \"9999\"");
+    support::ExpectToolkitComplaint complaint("XRC resource \"9999\"");
     EXPECT_EQ(missing.DoModal(), IDCANCEL);  // no template: refused, nothing shown
 }

@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/Resource.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <wx/dialog.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/Resource.h"
 #include "platform/gui/WxDC.h"
 

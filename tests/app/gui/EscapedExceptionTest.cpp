@@ -14,7 +14,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <wx/dirctrl.h>
 #include <wx/uiaction.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/DialogWindowWx.h"
 #include "app/FolderBrowser.h"
 #include "app/GridSizeDialog.h"
@@ -120,9 +120,9 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand) {
         std::vector<std::string> boxes; // no command asks anything on its own
         RunInEventLoop([&] { Frame()->ExecuteCommand(c.command); },
                        [&] {
-                           for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
-                               boxes.push_back(testsupport::MessageBoxText(box));
-                               testsupport::AnswerMessageBox(box, -6); // Cancel
+                           for (GtkWindow *box : support::VisibleMessageBoxes()) {
+                               boxes.push_back(support::MessageBoxText(box));
+                               support::AnswerMessageBox(box, -6); // Cancel
                            }
                            if (next >= c.titles.size())
                                return;

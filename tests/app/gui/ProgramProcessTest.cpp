@@ -9,7 +9,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 TEST(ProgramProcess, StartsAndDrawsItsMainWindow)
 {

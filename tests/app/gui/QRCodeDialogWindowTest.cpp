@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"

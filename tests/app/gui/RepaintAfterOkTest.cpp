@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/DialogWindowWx.h"
 #include "app/FontDialog.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"

@@ -3,7 +3,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
 {

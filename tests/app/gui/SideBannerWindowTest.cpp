@@ -5,7 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/KCSideBannerWnd.h"
 #include "app/SODialog.h"
 #include "platform/MemoryDC.h"

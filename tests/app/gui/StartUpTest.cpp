@@ -10,7 +10,7 @@
 #include <wx/statusbr.h>
 #include <wx/aui/auibar.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/DesktopIntegration.h"
 #include "app/Resource.h"
 

@@ -25,7 +25,7 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

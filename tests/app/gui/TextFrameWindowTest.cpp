@@ -11,7 +11,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "objects/DiagramText.h"
 #include "platform/gui/WxDC.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/ColorStatic.h"
 #include "app/SplashWnd.h"
-#include "core/FakeWindowPeer.h"
+#include "tests/support/FakeWindowPeer.h"
 #include "tests/support/RecordingDC.h"
 #include "platform/TextCodec.h"
 

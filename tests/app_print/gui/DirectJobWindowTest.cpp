@@ -22,7 +22,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/PrintCommand.h"
 #include "app/PrintingReportMessageBox.h"
@@ -161,16 +161,16 @@ protected:
                 // The job is stuck in a window: close them all so the test ends and says so.
                 if (!std::exchange(gaveUp, true))
                     ADD_FAILURE() << "the job did not end";
-                for (GtkWindow *box : testsupport::VisibleMessageBoxes())
-                    testsupport::AnswerMessageBox(box, kGtkCancel);
+                for (GtkWindow *box : support::VisibleMessageBoxes())
+                    support::AnswerMessageBox(box, kGtkCancel);
                 for (wxWindow *w : wxTopLevelWindows)
                     if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
                         d->EndModal(wxID_OK);
                 return;
             }
-            for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
-                seen.questions.push_back(testsupport::MessageBoxText(box));
-                testsupport::AnswerMessageBox(box, answer);
+            for (GtkWindow *box : support::VisibleMessageBoxes()) {
+                seen.questions.push_back(support::MessageBoxText(box));
+                support::AnswerMessageBox(box, answer);
             }
             if (!seen.started) {
                 if (wxDialog *d = ModalDialog("인쇄")) {

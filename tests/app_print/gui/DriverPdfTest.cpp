@@ -19,8 +19,8 @@
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/JobFixture.h"
-#include "ModalScript.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/wx/ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/DriverPrint.h"
 #include "app/PrintCommand.h"

@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/TempHome.h"
+#include "tests/support/TempHomeTest.h"
 #include "WxTestEnvironment.h"
 #include "app/CardPrintDialog.h"
 #include "app/PrintSetup.h"

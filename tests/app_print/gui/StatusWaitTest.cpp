@@ -9,7 +9,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
-#include "../headless/JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/PrintingReportMessageBox.h"
 #include "app/SettingsFile.h"

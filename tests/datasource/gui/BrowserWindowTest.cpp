@@ -7,11 +7,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "datasource/MdbVariant.h"
-#include "datasource/RecordingPrompt.h"
-#include "datasource/TempDir.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/DataViewWindow.h"
 #include "datasource/gui/HMXEdit.h"

@@ -10,7 +10,7 @@
 #include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/gui/LedButton.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "datasource/MdbVariant.h"
-#include "datasource/RecordingPrompt.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/DataViewWindow.h"
 #include "peers/PtyPrinter.h"
