@@ -20,7 +20,9 @@ TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)
 
     about.ShowWindow(SW_SHOW);
     about.GetDialog()->SetSize(500, 300);
-    Pump(100);
+    PumpUntil([&] {
+        return about.GetDialog()->IsShownOnScreen() && about.GetDialog()->GetSize() == wxSize(500, 300);
+    });
     EXPECT_FALSE(about.GetBanner().IsWindow());
     about.EndDialog(IDOK);
     EXPECT_FALSE(about.IsWindowVisible());

@@ -6,7 +6,6 @@
 
 #include <wx/button.h>
 #include <wx/dirctrl.h>
-#include <wx/uiaction.h>
 
 #include "tests/support/wx/AppFixture.h"
 #include "app/DialogWindowWx.h"
@@ -45,12 +44,9 @@ template <typename T> std::function<CDiagramEntity *()> Make(const wchar_t *data
 
 // A real double click through the display server, at a point of the window.
 void DoubleClick(wxWindow *w, wxPoint at) {
-    wxUIActionSimulator sim;
-    const wxPoint screen = w->ClientToScreen(at);
-    sim.MouseMove(screen);
-    Pump(30);
-    sim.MouseDblClick();
-    Pump(150);
+    support::UserInput input;
+    input.MoveTo(w->ClientToScreen(at));
+    input.DoubleClick();
 }
 
 } // namespace
@@ -73,11 +69,12 @@ TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick) {
         Side().Add(obj);
         Editor().UnselectAll();
         Editor().RedrawWindow();
-        Pump(100);
+        PumpPending();
 
         CRect window = obj->GetRect();
         Editor().ObjectToWindowRect(window);
         DoubleClick(EditorWindow(), wxPoint(window.CenterPoint().x, window.CenterPoint().y));
+        ShownPropertyDialog(obj);
 
         auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
         ASSERT_NE(model, nullptr);
@@ -87,7 +84,7 @@ TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick) {
         EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(c.title));
         SaveScreenshot(std::string("property-") + c.kind);
         model->OnCancel();
-        Pump(50);
+        PumpPending();
         EXPECT_FALSE(dlg->IsShown());
     }
 }
@@ -126,7 +123,7 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand) {
                            }
                            if (next >= c.titles.size())
                                return;
-                           wxDialog *d = FindModalDialog(c.titles[next]);
+                           wxDialog *d = ModalDialog(c.titles[next]);
                            // The progress window closes with its OK once the job has ended.
                            if (!d || (next == 1 && !d->FindWindow(wxID_OK)->IsShown()))
                                return;
@@ -155,7 +152,7 @@ TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen) {
     CGridSizeDialog sizes(Frame());
     RunInEventLoop([&] { sizes.DoModal(); },
                    [&] {
-                       if (wxDialog *d = FindModalDialog("Grid size")) {
+                       if (wxDialog *d = ModalDialog("Grid size")) {
                            grid = true;
                            SaveScreenshot("dialog-grid-size");
                            d->EndModal(wxID_CANCEL);

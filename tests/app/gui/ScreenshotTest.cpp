@@ -10,7 +10,7 @@ TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
     ASSERT_TRUE(Start());
     AddRect(20, 20, 80, 60);
     Frame()->Raise();
-    Pump(500);
+    PumpUntilDrawn();
 
     const std::string shot = TempPath("screen.png");
     wxArrayString output, errors;

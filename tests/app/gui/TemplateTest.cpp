@@ -68,7 +68,7 @@ TEST_F(AppTest, EveryTemplateLoadsWithoutAComplaint) {
         else
             EXPECT_NE(wxXmlResource::Get()->LoadObject(frame, t.name, t.cls), nullptr);
         frame->Destroy();
-        Pump(10);
+        PumpUntil([&] { return !wxTopLevelWindows.Find(frame); });
     }
 }
 
