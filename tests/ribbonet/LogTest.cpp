@@ -1,6 +1,6 @@
 // The daily log: its exact texts, the hex dump, the purge of old logs and what loading the
 // library writes at each log level (a fresh process per level).
-#include "Support.h"
+#include "RibbonetFixture.h"
 #include "tests/support/FifoTrap.h"
 
 #include <array>
