@@ -8,7 +8,7 @@
 
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
-#include "tests/core/TestEntity.h"
+#include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include "objects/Utility.h"
 #include "platform/SharedPictures.h"
 #include "platform/TextCodec.h"
-#include "tests/objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 
 namespace fs = std::filesystem;
 

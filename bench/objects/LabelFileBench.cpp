@@ -16,7 +16,7 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
-#include "tests/objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "text/Units.h"
 
 namespace fs = std::filesystem;

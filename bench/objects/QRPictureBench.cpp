@@ -14,7 +14,7 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/QREncoder.h"
 #include "platform/TempFolder.h"
-#include "tests/objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 
 namespace {
 

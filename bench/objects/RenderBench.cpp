@@ -23,7 +23,7 @@
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
-#include "tests/objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 
 // The window benchmarks draw with the toolkit, which needs a display.
 static bool HasDisplay(benchmark::State &state)

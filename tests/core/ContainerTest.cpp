@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/DiagramEntityContainer.h"
-#include "tests/core/TestEntity.h"
+#include "tests/support/TestEntity.h"
 
 namespace {
 

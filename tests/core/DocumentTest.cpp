@@ -14,7 +14,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
-#include "tests/core/TestEntity.h"
+#include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
 #include "tests/support/RecordingDC.h"
-#include "FakeWindowPeer.h"
+#include "tests/support/FakeWindowPeer.h"
 
 // A label object that draws one rectangle in its own pen colour, so a recorded paint shows
 // which object drew where, and remembers the output modes it was drawn in.

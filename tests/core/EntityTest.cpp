@@ -6,7 +6,7 @@
 #include "core/DiagramEntity.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
-#include "tests/core/TestEntity.h"
+#include "tests/support/TestEntity.h"
 
 namespace {
 

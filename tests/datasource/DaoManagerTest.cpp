@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "MdbVariant.h"
-#include "RecordingPrompt.h"
-#include "TempDir.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 #include "platform/TextCodec.h"
 #include "tests/support/FifoTrap.h"
 

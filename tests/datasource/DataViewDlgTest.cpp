@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "MdbVariant.h"
-#include "RecordingPrompt.h"
-#include "TempDir.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 #include "datasource/DataLink.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "RecordingPrompt.h"
-#include "TempDir.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/FifoTrap.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

@@ -12,7 +12,7 @@
 #include "objects/PrinterOutput.h"
 #include "peers/QrReader.h"
 #include "peers/ZbarReader.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

@@ -11,7 +11,7 @@
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "platform/Wnd.h"
 
 using platform::DrawKind;

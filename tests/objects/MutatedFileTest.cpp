@@ -17,7 +17,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/PrinterOutput.h"
 #include "platform/TextCodec.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "text/FieldTokenizer.h"
 
 namespace {

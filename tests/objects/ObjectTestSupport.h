@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "objects/LabelObjects.h"
-#include "tests/objects/RecordingPrinter.h"
+#include "tests/support/RecordingPrinter.h"
 #include "objects/Utility.h"
 #include "tests/support/RecordingDC.h"
 

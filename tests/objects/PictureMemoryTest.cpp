@@ -18,9 +18,9 @@
 #include "core/TabrinoEditor.h"
 #include "objects/DiagramPicture.h"
 #include "objects/PictureFiles.h"
-#include "objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "platform/SharedPictures.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;

@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "objects/DiagramPicture.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "objects/PictureFiles.h"
-#include "objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "objects/ObjectTestSupport.h"
-#include "objects/PictureFixtures.h"
+#include "ObjectTestSupport.h"
+#include "tests/support/PictureFixtures.h"
 #include "objects/PngBitmap.h"
 #include "tests/support/RecordingDC.h"
 

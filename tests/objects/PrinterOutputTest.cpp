@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "objects/PrinterOutput.h"
-#include "tests/objects/RecordingPrinter.h"
+#include "tests/support/RecordingPrinter.h"
 
 using namespace objects;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "objects/DiagramQRCode.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "objects/QREncoder.h"
 #include "peers/QrReader.h"
 #include "tests/support/RecordingDC.h"

@@ -7,7 +7,7 @@
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

@@ -15,8 +15,8 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/ObjectTestSupport.h"
-#include "tests/objects/PictureFixtures.h"
+#include "ObjectTestSupport.h"
+#include "tests/support/PictureFixtures.h"
 #include "text/FieldTokenizer.h"
 
 namespace {

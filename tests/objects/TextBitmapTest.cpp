@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "objects/DiagramText.h"
-#include "tests/objects/FakeMemoryDC.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "tests/support/FakeMemoryDC.h"
+#include "ObjectTestSupport.h"
 #include "objects/TextBitmap.h"
 #include "platform/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/ObjectTestSupport.h"
+#include "ObjectTestSupport.h"
 #include "objects/PrinterOutput.h"
 
 using platform::DrawKind;

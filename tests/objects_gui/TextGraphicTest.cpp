@@ -14,7 +14,7 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramText.h"
 #include "peers/QrReader.h"
-#include "tests/objects/RecordingPrinter.h"
+#include "tests/support/RecordingPrinter.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"
@@ -34,7 +34,7 @@ public:
         static char *argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
-        testsupport::InstallToolkitCheck();
+        support::InstallToolkitCheck();
         platform::InstallWxMemoryDC();
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 // The window seam: scroll-bar rules, messages, popup menus, capture, redraw switch, keys.
 #include <gtest/gtest.h>
 
-#include "core/FakeWindowPeer.h"
+#include "tests/support/FakeWindowPeer.h"
 #include "platform/Wnd.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
 

@@ -13,7 +13,7 @@
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "peers/PtyPrinter.h"
-#include "peers/ScopedProgramFolder.h"
+#include "tests/support/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
 #include "printerlink/ribbonet/Ribbonet.h"
@@ -50,7 +50,7 @@ protected:
     }
 
     // Tests run side by side: each maps COM1 in a program folder of its own.
-    peers::ScopedProgramFolder home{"print-objects"};
+    support::ScopedProgramFolder home{"print-objects"};
     peers::PtyPrinter printer;
     platform::RecordingDC dc;
     objects::PrintJobReport job;

@@ -8,7 +8,7 @@
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "tests/objects/FakeMemoryDC.h"
+#include "tests/support/FakeMemoryDC.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
 

@@ -1,6 +1,6 @@
 // BMP files to printer graphics: the shapes the printer is told, the rows it gets, the files
 // it refuses, and the same bytes on the serial and the USB route.
-#include "Support.h"
+#include "RibbonetFixture.h"
 
 #include <cstdio>
 #include <sys/stat.h>

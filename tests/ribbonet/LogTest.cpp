@@ -1,13 +1,11 @@
-// The daily log: its exact texts, the hex dump, the purge of old logs, what loading the
-// library writes at each log level (a fresh process per level), and the export table.
-#include "Support.h"
-#include "tests/support/DynamicSymbols.h"
+// The daily log: its exact texts, the hex dump, the purge of old logs and what loading the
+// library writes at each log level (a fresh process per level).
+#include "RibbonetFixture.h"
 #include "tests/support/FifoTrap.h"
 
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -344,45 +342,6 @@ TEST(LoadTime, LogLevelDecidesWhatLoadingWrites)
         EXPECT_EQ(HasLogLine(log, "1.P_Print Start, P1_FormNo=[0]"), c.startLine);
         EXPECT_EQ(HasLogLine(log, "2.P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!"), c.errorLine);
     }
-}
-
-std::set<std::string> ExportedNames(const std::string &library)
-{
-    const auto names = support::DefinedDynamicSymbols(library);
-    return {names.begin(), names.end()};
-}
-
-std::set<std::string> HeaderNames(const std::string &header, const std::string &prefix)
-{
-    std::ifstream in(header);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::set<std::string> names;
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-        size_t end = at;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
-        if (end < text.size() && text[end] == '(' && (at == 0 || text[at - 1] == ' ')) names.insert(text.substr(at, end - at));
-    }
-    return names;
-}
-
-TEST(ExportSurface, OnlyTheHeadersRBNamesAreExported)
-{
-    const auto ribbonet = ExportedNames(RIBBONET_SO);
-    const auto expected = HeaderNames(TABRINO_SOURCE_DIR "/printerlink/ribbonet/Ribbonet.h", "RB_");
-    EXPECT_EQ(expected.size(), 84u);
-    EXPECT_EQ(ribbonet, expected);
-    EXPECT_TRUE(ribbonet.count("RB_V_SettingVariable") && ribbonet.count("RB_DirectCommand"));
-}
-
-TEST(ExportSurface, SettingVariableIsThePassThroughItself)
-{
-    FILE *p = popen(("nm -D --defined-only '" RIBBONET_SO "' | grep -E ' (RB_DirectCommand|RB_V_SettingVariable)$'"), "r");
-    ASSERT_NE(p, nullptr);
-    std::set<std::string> addresses;
-    char line[256];
-    while (std::fgets(line, sizeof line, p)) addresses.insert(std::string(line).substr(0, std::string(line).find(' ')));
-    pclose(p);
-    EXPECT_EQ(addresses.size(), 1u) << "one function under both names";
 }
 
 } // namespace

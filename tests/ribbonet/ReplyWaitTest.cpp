@@ -1,7 +1,7 @@
 // The program's windows while the library waits for the printer's reply: this test program
 // stands in for the editor, with a queue of window events of its own that the library's
 // reply wait lets it run.
-#include "Support.h"
+#include "RibbonetFixture.h"
 #include "peers/ScriptedInput.h"
 #include "printerlink/ribbonet/EventPump.h"
 

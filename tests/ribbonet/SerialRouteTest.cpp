@@ -1,6 +1,6 @@
 // The serial route against the pseudo-terminal printer: line settings, exclusive opens,
 // the bytes that reach the printer, replies and their time-outs, the DSR line and XON/XOFF.
-#include "Support.h"
+#include "RibbonetFixture.h"
 #include "peers/ScriptedInput.h"
 #include "peers/ScriptedOutputQueue.h"
 

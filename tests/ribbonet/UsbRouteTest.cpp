@@ -1,6 +1,6 @@
 // The USB route against the fake USB printer behind ZORVEK: the open test before any
 // transfer, transport faults, replies and the open/close lifecycle.
-#include "Support.h"
+#include "RibbonetFixture.h"
 
 #include <cstring>
 

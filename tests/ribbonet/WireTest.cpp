@@ -1,6 +1,6 @@
 // Every command export against the printers: the exact bytes each sends, the same on the
 // serial and the USB route, and the argument checks that refuse before anything is sent.
-#include "Support.h"
+#include "RibbonetFixture.h"
 
 namespace rbtest {
 namespace {

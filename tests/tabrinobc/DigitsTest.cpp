@@ -12,7 +12,7 @@
 #include "objects/EanUpcDigits.h"
 #include "peers/ZbarReader.h"
 #include "tests/support/RecordingDC.h"
-#include "tabrinobc/ZintText.h"
+#include "ZintText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/controls/ColorStatic.h"
 #include "app/dialogs/gui/FolderBrowser.h"
 #include "app/dialogs/gui/GridSizeDialog.h"
@@ -150,7 +150,7 @@ TEST_F(AppTest, ColorStaticShowsItsColourOnScreen)
     ASSERT_TRUE(colour.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(30, 30, 90, 70), &Editor(), 0));
     colour.SetColor(RGB(0, 128, 255));
     Frame()->Raise();
-    Pump(400);
+    PumpUntilDrawn();
 
     const std::string shot = TempPath("colour.png");
     wxArrayString output, errors;
@@ -174,15 +174,16 @@ TEST_F(AppTest, WindowHelpersCentreAndResizeWhereTheWindowStands)
     auto *frame = new wxFrame(nullptr, wxID_ANY, "helpers", wxPoint(10, 10), wxSize(400, 300),
                               wxBORDER_NONE);
     frame->Show();
-    Pump(200);
-    platform::CenterWindowOnDesktop(frame);
-    Pump(200);
+    PumpUntil([&] { return frame->IsShownOnScreen(); });
     const wxRect screen = wxDisplay(0u).GetGeometry();
+    platform::CenterWindowOnDesktop(frame);
+    PumpUntil(
+        [&] { return frame->GetPosition() == wxPoint((screen.width - 400) / 2, (screen.height - 300) / 2); });
     EXPECT_EQ(frame->GetPosition(), wxPoint((screen.width - 400) / 2, (screen.height - 300) / 2));
 
     const wxPoint at = frame->GetPosition();
     platform::ResizeHidden(frame, 500, 200);
-    Pump(200);
+    PumpUntil([&] { return frame->IsShown() && frame->GetSize() == wxSize(500, 200); });
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetSize(), wxSize(500, 200));
     EXPECT_EQ(frame->GetPosition(), at);

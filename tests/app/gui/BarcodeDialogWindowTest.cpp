@@ -6,7 +6,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "app/dialogs/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
@@ -75,9 +76,9 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     bc->SetRight(40 + bc->GetImage()->Width() / 2);
     Side().Add(bc);
     bc->Select(TRUE);
-    Pump(50);
+    PumpPending();
     Editor().ShowSelectedProperties();
-    Pump(50);
+    ShownPropertyDialog(bc);
     auto *model = dynamic_cast<CPropertyBarcodeDlg *>(bc->GetPropertyDialog());
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
@@ -92,7 +93,7 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     data->SetValue("");
     for (const char *typed : {"T", "TA", "TAB"}) {
         data->SetValue(typed);
-        Pump(10);
+        PumpUntil([&] { return model->Preview().GetText() == CString(std::string(typed)); });
         EXPECT_EQ(model->Preview().GetText(), CString(std::string(typed)));
     }
     wxWindow *panel = Control(dlg, IDC_BARCODE_PREVIEW);
@@ -103,12 +104,12 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
 
     // Back to what it was, then OK: the object is unchanged.
     data->SetValue("0123456789");
-    Pump(10);
+    PumpUntil([&] { return model->Preview().GetText() == CString(L"0123456789"); });
     const CString before = bc->ToLine();
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     ok.SetEventObject(dlg->FindWindow(wxID_OK));
     dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-    Pump(50);
+    PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(bc->ToLine(), before);
     EXPECT_EQ(bc->GetFontName(), CString(L"Nanum Gothic"));

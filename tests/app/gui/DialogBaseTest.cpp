@@ -2,7 +2,7 @@
 // version line, resizes and closes without ever making a banner window.
 #include <wx/stattext.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/dialogs/gui/SODialog.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
@@ -20,12 +20,14 @@ TEST_F(AppTest, DialogFromTemplateOpensResizesAndClosesWithoutBanner)
 
     about.ShowWindow(SW_SHOW);
     about.GetDialog()->SetSize(500, 300);
-    Pump(100);
+    PumpUntil([&] {
+        return about.GetDialog()->IsShownOnScreen() && about.GetDialog()->GetSize() == wxSize(500, 300);
+    });
     EXPECT_FALSE(about.GetBanner().IsWindow());
     about.EndDialog(IDOK);
     EXPECT_FALSE(about.IsWindowVisible());
 
     CSODialog missing(9999, Frame());
-    testsupport::ExpectToolkitComplaint complaint("XRC resource \"9999\"");
+    support::ExpectToolkitComplaint complaint("XRC resource \"9999\"");
     EXPECT_EQ(missing.DoModal(), IDCANCEL);  // no template: refused, nothing shown
 }

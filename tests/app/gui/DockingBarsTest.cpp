@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
 
 namespace {
@@ -15,49 +15,46 @@ namespace {
 class DockingBarsTest : public AppTest {
 protected:
     wxAuiPaneInfo &Pane(const char *name) { return Frame()->GetDockManager().GetPane(name); }
+    wxAuiPaneInfo &Pane(wxWindow *bar) { return Frame()->GetDockManager().GetPane(bar); }
     wxRect ClientOnScreen() {
         return wxRect(Frame()->ClientToScreen(wxPoint(0, 0)), Frame()->GetClientSize());
     }
     static bool Upright(wxWindow *bar) { return bar->GetSize().y > bar->GetSize().x; }
 
-    // Takes a docked bar by its gripper and lets it go at a screen point.
+    // Takes a docked bar by its gripper and lets it go at a screen point, where it floats.
     void DragDocked(wxAuiToolBar *bar, wxPoint to) {
         const wxPoint from = bar->ClientToScreen(Upright(bar) ? wxPoint(20, 3) : wxPoint(3, 20));
-        sim.MouseMove(from);
-        Pump(50);
-        sim.MouseDown();
-        Pump(50);
-        for (int i = 1; i <= 10; ++i) {
-            sim.MouseMove(from + (to - from) * i / 10);
-            Pump(30);
-        }
-        sim.MouseUp();
-        Pump(300);
+        input.MoveTo(from);
+        input.Press();
+        for (int i = 1; i <= 10; ++i)
+            input.MoveTo(from + (to - from) * i / 10);
+        input.Release();
+        PumpUntil([&] { return Pane(bar).IsFloating() && wxGetTopLevelParent(bar)->IsShown(); });
+        PumpUntilDrawn();
     }
 
     // Takes a floating bar's window by its title and lets it go with the mouse at a screen
     // point. Xvfb has no window manager to move the window, so the test moves it as one would,
     // in small steps at the end (the docking manager reads only small moves as a drag).
+    // Where it docks (the window moved, then the pointer after it).
     void DragFloating(wxAuiToolBar *bar, wxPoint to) {
         wxWindow *window = wxGetTopLevelParent(bar);
         const wxPoint grip(30, 5);
-        sim.MouseMove(window->GetScreenPosition() + grip);
-        Pump(50);
-        sim.MouseDown();
-        Pump(50);
+        input.MoveTo(window->GetScreenPosition() + grip);
+        input.Press();
         const wxPoint start = window->GetPosition(), end = to - grip - wxPoint(8, 8);
-        for (int i = 1; i <= 5; ++i) {
-            window->Move(start + (end - start) * i / 5);
-            sim.MouseMove(window->GetScreenPosition() + grip);
-            Pump(30);
-        }
-        for (int i = 1; i <= 4; ++i) {
-            window->Move(window->GetPosition() + wxPoint(2, 2));
-            sim.MouseMove(window->GetScreenPosition() + grip);
-            Pump(40);
-        }
-        sim.MouseUp();
-        Pump(500);
+        auto step = [&](wxPoint at) {
+            window->Move(at);
+            PumpPending();
+            input.MoveTo(window->GetScreenPosition() + grip);
+        };
+        for (int i = 1; i <= 5; ++i)
+            step(start + (end - start) * i / 5);
+        for (int i = 1; i <= 4; ++i)
+            step(window->GetPosition() + wxPoint(2, 2));
+        input.Release();
+        PumpUntil([&] { return Pane(bar).IsDocked() && wxGetTopLevelParent(bar) == Frame(); });
+        PumpUntilDrawn();
     }
 
     bool Checked(UINT command) {
@@ -65,7 +62,8 @@ protected:
         return Frame()->GetMenuBar()->IsChecked(WxId(command));
     }
 
-    wxUIActionSimulator sim;
+    support::UserInput input;
+    wxUIActionSimulator sim; // for the menus, which take the input to themselves
 };
 
 } // namespace
@@ -97,7 +95,7 @@ TEST_F(DockingBarsTest, BarsStartDockedWithTheCoolBarLeftOfTheFileBar) {
 TEST_F(DockingBarsTest, BarsDockOnEverySideFloatAndComeBack) {
     ASSERT_TRUE(Start());
     Frame()->Raise();
-    Pump(300);
+    PumpUntilDrawn();
     const wxRect client = ClientOnScreen();
     const wxPoint middle(client.x + 500, client.y + 350);
     wxAuiToolBar *objects = Frame()->GetObjectBar();
@@ -153,25 +151,30 @@ TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway) {
     EXPECT_TRUE(Checked(ID_VIEW_OBJECT_BAR));
 
     Frame()->ExecuteCommand(ID_VIEW_OBJECT_BAR);
-    Pump(100);
+    PumpUntil([&] {
+        return !objects->IsShownOnScreen() &&
+               View().GetWxWindow()->GetScreenPosition().x < 10 + Frame()->GetScreenPosition().x;
+    });
     EXPECT_FALSE(objects->IsShownOnScreen());
     EXPECT_FALSE(Checked(ID_VIEW_OBJECT_BAR));
     EXPECT_LT(View().GetWxWindow()->GetScreenPosition().x,
               10 + Frame()->GetScreenPosition().x); // the view takes the room
 
     Frame()->ExecuteCommand(ID_VIEW_OBJECT_BAR);
-    Pump(100);
+    PumpUntil([&] { return objects->IsShownOnScreen(); });
     EXPECT_TRUE(objects->IsShownOnScreen());
     EXPECT_TRUE(Checked(ID_VIEW_OBJECT_BAR));
 
     Frame()->ExecuteCommand(ID_VIEW_TOOLBAR);
-    Pump(100);
+    PumpUntil([&] {
+        return !Frame()->GetCoolBar()->IsShownOnScreen() && !Frame()->GetFileBar()->IsShownOnScreen();
+    });
     EXPECT_FALSE(Frame()->GetCoolBar()->IsShownOnScreen());
     EXPECT_FALSE(Frame()->GetFileBar()->IsShownOnScreen());
     EXPECT_FALSE(Checked(ID_VIEW_TOOLBAR));
     EXPECT_TRUE(Checked(ID_VIEW_OBJECT_BAR));
     Frame()->ExecuteCommand(ID_VIEW_TOOLBAR);
-    Pump(100);
+    PumpUntil([&] { return Frame()->GetFileBar()->IsShownOnScreen(); });
     EXPECT_TRUE(Frame()->GetFileBar()->IsShownOnScreen());
     EXPECT_TRUE(Checked(ID_VIEW_TOOLBAR));
 }
@@ -195,17 +198,18 @@ TEST_F(DockingBarsTest, MenuItemsShowTheImageOfTheirToolbarButton) {
         EXPECT_FALSE(bar->FindItem(WxId(id))->GetBitmapBundle().IsOk()) << id;
 
     Frame()->Raise();
-    Pump(300);
+    PumpUntilDrawn();
     const wxPoint title = bar->ClientToScreen(wxPoint(25, 10));
+    support::EventCounter menus;
     sim.MouseMove(title);
-    Pump(100);
     sim.MouseClick();
-    Pump(600);
+    PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
+    PumpUntilDrawn();
     const std::string shot = TempPath("menu.png");
     wxArrayString output, errors;
     const long rc = wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC);
     sim.Char(WXK_ESCAPE);
-    Pump(200);
+    PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
     ASSERT_EQ(rc, 0) << "ImageMagick's import is needed for the screenshot";
     wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());

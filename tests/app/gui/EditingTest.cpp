@@ -5,11 +5,10 @@
 
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
-#include <wx/uiaction.h>
 
 #include <wx/dialog.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
 #include "platform/gui/WxDC.h"
 
@@ -54,20 +53,15 @@ TEST_F(AppTest, MouseDragMovesAnObject)
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);  // window (40,40)-(160,120) at zoom 2
     Frame()->Raise();
-    Pump(200);
+    PumpUntilDrawn();
 
-    wxUIActionSimulator sim;
+    support::UserInput input;
     const wxPoint start = EditorWindow()->ClientToScreen(wxPoint(100, 80));
-    sim.MouseMove(start);
-    Pump(100);
-    sim.MouseDown();
-    Pump(100);
-    for (int i = 1; i <= 5; ++i) {
-        sim.MouseMove(start + wxPoint(8 * i, 6 * i));
-        Pump(40);
-    }
-    sim.MouseUp();
-    Pump(200);
+    input.MoveTo(start);
+    input.Press();
+    for (int i = 1; i <= 5; ++i)
+        input.MoveTo(start + wxPoint(8 * i, 6 * i));
+    input.Release();
 
     // 40 by 30 window pixels at zoom 2 are 20 by 15 object pixels.
     EXPECT_EQ(rect->GetRect(), CRect(40, 35, 100, 75));
@@ -80,7 +74,7 @@ TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
 {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
-    Pump(100);
+    PumpPending();
     // The toolkit's own sequence for a double click: press, release, press, double click,
     // release, posted straight to the editing window with their times.
     auto send = [&](wxEventType type, long time) {
@@ -97,7 +91,7 @@ TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
     send(wxEVT_LEFT_DOWN, t + 150);
     send(wxEVT_LEFT_DCLICK, t + 150);
     send(wxEVT_LEFT_UP, t + 210);
-    Pump(50);
+    PumpPending();
     // The first press takes the one snapshot; the second arrives as the double click.
     EXPECT_EQ(Side().GetUndoCount(), 1);
     EXPECT_TRUE(rect->IsSelected());
@@ -109,7 +103,7 @@ TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
     send(wxEVT_LEFT_UP, t + 60);
     send(wxEVT_LEFT_DOWN, t + 3000);
     send(wxEVT_LEFT_UP, t + 3060);
-    Pump(50);
+    PumpPending();
     EXPECT_EQ(Side().GetUndoCount(), 3);
 }
 
@@ -120,29 +114,25 @@ TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly)
     AddRect(100, 20, 140, 60);
     Frame()->Raise();
     Editor().SetFocus();
-    Pump(200);
-    wxUIActionSimulator sim;
+    PumpUntil([&] { return wxWindow::FindFocus() == EditorWindow(); });
+    support::UserInput input;
 
     // Ctrl+A is the editor's select-all, though the Save As item shows it.
-    sim.Char('a', wxMOD_CONTROL);
-    Pump(200);
+    input.Char('a', wxMOD_CONTROL);
     EXPECT_EQ(Editor().GetSelectCount(), 2);
     EXPECT_EQ(prompt.savePathAsked, 0);
 
     // Ctrl+Insert copies (the editor's own Insert would duplicate).
     Editor().UnselectAll();
     a->Select(TRUE);
-    sim.Char(WXK_INSERT, wxMOD_CONTROL);
-    Pump(200);
+    input.Char(WXK_INSERT, wxMOD_CONTROL);
     EXPECT_EQ(Side().GetSize(), 2);
     EXPECT_EQ(Side().GetPasteCount(), 1);
 
     // Shift+Delete cuts, Alt+Backspace undoes the cut.
-    sim.Char(WXK_DELETE, wxMOD_SHIFT);
-    Pump(200);
+    input.Char(WXK_DELETE, wxMOD_SHIFT);
     EXPECT_EQ(Side().GetSize(), 1);
-    sim.Char(WXK_BACK, wxMOD_ALT);
-    Pump(200);
+    input.Char(WXK_BACK, wxMOD_ALT);
     EXPECT_EQ(Side().GetSize(), 2);
 }
 
@@ -162,7 +152,7 @@ TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
     pick.SetEventObject(zoom);
     pick.SetInt(2);
     zoom->GetEventHandler()->ProcessEvent(pick);
-    Pump(100);
+    PumpPending();
 
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.5);
     EXPECT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.5);
@@ -197,7 +187,10 @@ TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
 {
     ASSERT_TRUE(Start());
     Frame()->SetSize(1100, 600);  // the page (two times 100 mm) is taller than the editor
-    Pump(200);
+    PumpUntil([&] {
+        SCROLLINFO bar;
+        return Editor().GetScrollInfo(SB_VERT, &bar) && bar.nMax > static_cast<int>(bar.nPage);
+    });
     SCROLLINFO si;
     ASSERT_TRUE(Editor().GetScrollInfo(SB_VERT, &si));
     ASSERT_GT(si.nMax, static_cast<int>(si.nPage));
@@ -205,7 +198,7 @@ TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
     wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, 40, wxVERTICAL);
     drag.SetEventObject(EditorWindow());
     EditorWindow()->GetEventHandler()->ProcessEvent(drag);
-    Pump(100);
+    PumpPending();
     EXPECT_EQ(Editor().GetScrollPos(SB_VERT), 40);
     EXPECT_EQ(View().GetRulerVert().GetStartPos(), 40);
     EXPECT_EQ(EditorWindow()->GetScrollPos(wxVERTICAL), 40);
@@ -216,7 +209,7 @@ TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
         page.SetEventObject(EditorWindow());
         EditorWindow()->GetEventHandler()->ProcessEvent(page);
     }
-    Pump(100);
+    PumpPending();
     const int last = Editor().GetScrollLimit(SB_VERT);
     EXPECT_EQ(Editor().GetScrollPos(SB_VERT), last);
     EXPECT_EQ(View().GetRulerVert().GetStartPos(), last);
@@ -230,7 +223,7 @@ TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
 
     prompt.answers = {IDCANCEL};
     Frame()->Close();
-    Pump(100);
+    PumpPending();
     ASSERT_EQ(prompt.questions.size(), 1u);
     EXPECT_EQ(prompt.questions[0], CString(L"Save changes to Untitled_Untitled.LID"));
     ASSERT_NE(Frame(), nullptr);
@@ -239,7 +232,7 @@ TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
 
     prompt.answers = {IDNO};
     Frame()->Close();
-    Pump(100);
+    PumpPending();
     EXPECT_EQ(prompt.questions.size(), 2u);
     EXPECT_TRUE(wxTopLevelWindows.empty() || Frame()->IsBeingDeleted());
 }

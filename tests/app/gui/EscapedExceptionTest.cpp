@@ -11,10 +11,11 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
@@ -100,12 +101,11 @@ TEST_F(AppTest, AnExceptionOutOfAPaintIsReportedAndTheProgramGoesOn) {
 
     // The paint comes from the toolkit's own loop, as every paint of the running program does.
     EditorWindow()->Refresh();
-    wxStopWatch clock;
-    while (failing->draws < 2 && clock.Time() < 5000) {
-        Pump(50);
+    PumpUntil([&] {
         if (failing->draws == 1)
             EditorWindow()->Refresh();
-    }
+        return failing->draws >= 2;
+    });
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].Find(L"메모리가 부족해 작업을 끝내지 못했습니다."), 0)
         << prompt.messages[0].ToUtf8();
@@ -138,13 +138,17 @@ TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn) {
     wxTimer failing, last;
     failing.Bind(wxEVT_TIMER, [](wxTimerEvent &) { throw std::runtime_error("no such record"); });
     bool ranOn = false;
+    wxStopWatch clock;
+    // The loop goes on after both: this timer still runs once they have been reported.
     last.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (prompt.messages.size() < 2 && clock.Time() < 10000)
+            return;
         ranOn = true;
         loop.Exit();
     });
     wxTheApp->CallAfter([] { throw std::bad_alloc(); });
     failing.StartOnce(20);
-    last.StartOnce(300);
+    last.Start(20);
     loop.Run();
 
     EXPECT_TRUE(ranOn);

@@ -6,9 +6,12 @@
 
 #include <wx/button.h>
 #include <wx/dirctrl.h>
-#include <wx/uiaction.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/dialogs/gui/FolderBrowser.h"
+#include "app/dialogs/gui/GridSizeDialog.h"
+#include "app/shell/Resource.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/dialogs/gui/FolderBrowser.h"
@@ -45,12 +48,9 @@ template <typename T> std::function<CDiagramEntity *()> Make(const wchar_t *data
 
 // A real double click through the display server, at a point of the window.
 void DoubleClick(wxWindow *w, wxPoint at) {
-    wxUIActionSimulator sim;
-    const wxPoint screen = w->ClientToScreen(at);
-    sim.MouseMove(screen);
-    Pump(30);
-    sim.MouseDblClick();
-    Pump(150);
+    support::UserInput input;
+    input.MoveTo(w->ClientToScreen(at));
+    input.DoubleClick();
 }
 
 } // namespace
@@ -73,11 +73,12 @@ TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick) {
         Side().Add(obj);
         Editor().UnselectAll();
         Editor().RedrawWindow();
-        Pump(100);
+        PumpPending();
 
         CRect window = obj->GetRect();
         Editor().ObjectToWindowRect(window);
         DoubleClick(EditorWindow(), wxPoint(window.CenterPoint().x, window.CenterPoint().y));
+        ShownPropertyDialog(obj);
 
         auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
         ASSERT_NE(model, nullptr);
@@ -87,7 +88,7 @@ TEST_F(AppTest, EveryPropertyDialogOpensByDoubleClick) {
         EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(c.title));
         SaveScreenshot(std::string("property-") + c.kind);
         model->OnCancel();
-        Pump(50);
+        PumpPending();
         EXPECT_FALSE(dlg->IsShown());
     }
 }
@@ -120,13 +121,13 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand) {
         std::vector<std::string> boxes; // no command asks anything on its own
         RunInEventLoop([&] { Frame()->ExecuteCommand(c.command); },
                        [&] {
-                           for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
-                               boxes.push_back(testsupport::MessageBoxText(box));
-                               testsupport::AnswerMessageBox(box, -6); // Cancel
+                           for (GtkWindow *box : support::VisibleMessageBoxes()) {
+                               boxes.push_back(support::MessageBoxText(box));
+                               support::AnswerMessageBox(box, -6); // Cancel
                            }
                            if (next >= c.titles.size())
                                return;
-                           wxDialog *d = FindModalDialog(c.titles[next]);
+                           wxDialog *d = ModalDialog(c.titles[next]);
                            // The progress window closes with its OK once the job has ended.
                            if (!d || (next == 1 && !d->FindWindow(wxID_OK)->IsShown()))
                                return;
@@ -155,7 +156,7 @@ TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen) {
     CGridSizeDialog sizes(Frame());
     RunInEventLoop([&] { sizes.DoModal(); },
                    [&] {
-                       if (wxDialog *d = FindModalDialog("Grid size")) {
+                       if (wxDialog *d = ModalDialog("Grid size")) {
                            grid = true;
                            SaveScreenshot("dialog-grid-size");
                            d->EndModal(wxID_CANCEL);

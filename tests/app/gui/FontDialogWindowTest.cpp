@@ -7,10 +7,10 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
 #include "app/dialogs/gui/DialogWindowWx.h"
@@ -29,11 +29,10 @@ template <typename T> T *Named(wxWindow *dlg, const char *name) {
 }
 
 void ClickOn(wxWindow *w) {
-    wxUIActionSimulator sim;
+    support::UserInput input;
     const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    wxYield();
-    sim.MouseClick();
+    input.MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    input.Click();
 }
 
 template <typename Event> void Send(wxWindow *w, Event e) {
@@ -51,7 +50,7 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     Side().Add(text);
     text->Select(TRUE);
     Editor().ShowSelectedProperties();
-    Pump(100);
+    ShownPropertyDialog(text);
     auto *model = dynamic_cast<app::PropertyDialog *>(text->GetPropertyDialog());
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
@@ -62,7 +61,7 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     ASSERT_NE(windowsFont, nullptr);
     windowsFont->SetValue(true);
     Send(windowsFont, wxCommandEvent(wxEVT_RADIOBUTTON, windowsFont->GetId()));
-    Pump(50);
+    PumpPending();
     wxWindow *button = Control(dlg, IDC_TEXT_FONT_BUTTON);
     ASSERT_TRUE(button->IsEnabled());
 
@@ -73,14 +72,10 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     RunInEventLoop(
         [&] {
             ClickOn(button);
-            wxStopWatch clock;
-            while (!closed && clock.Time() < 10000) {
-                wxYield();
-                wxMilliSleep(10);
-            }
+            PumpUntil([&] { return closed; });
         },
         [&] {
-            wxDialog *fonts = FindModalDialog(app::kFontDialogTitle);
+            wxDialog *fonts = ModalDialog(app::kFontDialogTitle);
             if (!fonts || seen)
                 return;
             seen = true;
@@ -113,13 +108,13 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
             closed = true;
         });
     ASSERT_TRUE(seen);
-    Pump(100);
+    PumpPending();
     const CString label =
         CString(dynamic_cast<wxStaticText *>(Control(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());
     EXPECT_EQ(label, CString(("36 pt, " + face).c_str()));
 
     Send(dlg->FindWindow(wxID_OK), wxCommandEvent(wxEVT_BUTTON, wxID_OK));
-    Pump(100);
+    PumpPending();
     EXPECT_EQ(text->GetPrinterFont(), 0);
     EXPECT_EQ(text->GetFontName(), CString(face.c_str()));
     EXPECT_EQ(text->GetFontHeight(), static_cast<int>(36 * g_screenDpi / 72.0 + 0.5));

@@ -4,7 +4,7 @@
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
 
 TEST_F(AppTest, PrintSetupCommandOpensThePrintSetupDialog) {

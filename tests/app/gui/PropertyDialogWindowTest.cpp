@@ -6,7 +6,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
@@ -40,7 +41,7 @@ TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
     dclick.m_leftDown = true;
     dclick.SetEventObject(EditorWindow());
     EditorWindow()->GetEventHandler()->ProcessEvent(dclick);
-    Pump(100);
+    ShownPropertyDialog(rect);
 
     auto *model = dynamic_cast<app::PropertyDialog *>(rect->GetPropertyDialog());
     ASSERT_NE(model, nullptr);
@@ -54,13 +55,13 @@ TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
     left->SetValue("10");
     left->SetFocus();
     PressEnter(dlg);
-    Pump(50);
+    PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_NEAR(rect->GetLeft(), 38.8, 1e-9);
     EXPECT_TRUE(Side().IsModified());
 
     Editor().Undo();
-    Pump(50);
+    PumpPending();
     ASSERT_EQ(Side().GetSize(), 1);
     EXPECT_EQ(Side().GetAt(0)->GetLeft(), 20.0);
 }
@@ -72,19 +73,18 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
         Editor().UnselectAll();
         obj->Select(TRUE);
         Editor().ShowSelectedProperties();
-        Pump(50);
-        auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
+        auto *model = ShownPropertyDialog(obj);
         ASSERT_NE(model, nullptr);
         ASSERT_TRUE(model->IsVisible());
     };
     open(AddRect(20, 20, 80, 60));
     Editor().DeleteSelected();
-    Pump(100);
+    PumpPending();
     EXPECT_EQ(Side().GetSize(), 0);
 
     open(AddRect(20, 20, 80, 60));
     Editor().Undo();
-    Pump(100);
+    PumpPending();
 
     CDiagramEntity *last = AddRect(30, 30, 90, 70);
     open(last);
@@ -95,7 +95,7 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
                 d->EndModal(wxID_CANCEL);
     });
     View().OnFileNew();
-    Pump(100);
+    PumpPending();
     EXPECT_EQ(Side().GetSize(), 0);
 }
 
@@ -105,10 +105,10 @@ TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe)
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
     rect->Select(TRUE);
     Editor().ShowSelectedProperties();
-    Pump(50);
+    ShownPropertyDialog(rect);
     ASSERT_NE(rect->GetPropertyDialog(), nullptr);
     Frame()->Destroy();  // the windows go before the document and its objects
-    Pump(100);
+    PumpUntil([&] { return App().GetMainFrame() == nullptr; });
 }
 
 TEST_F(AppTest, TextListsKeepTheirBlanks)
@@ -134,9 +134,9 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     Side().Add(text);
     text->Select(TRUE);
     Editor().RedrawWindow();
-    Pump(50);
+    PumpPending();
     Editor().ShowSelectedProperties();
-    Pump(50);
+    ShownPropertyDialog(text);
     auto *model = dynamic_cast<app::PropertyDialog *>(text->GetPropertyDialog());
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
@@ -148,7 +148,7 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     content->SetValue(wxString::FromUTF8("첫째 줄은 훨씬 더 길게 씁니다\n둘째 줄"));
     content->SetFocus();
     PressEnter(dlg);  // a new line in the content, not OK
-    Pump(20);
+    PumpPending();
     EXPECT_TRUE(dlg->IsShown());
     dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_LEFT))->SetValue("20");
     auto *turn = dynamic_cast<wxRadioButton *>(Control(dlg, IDC_TEXT_ROTATE_270));
@@ -159,7 +159,7 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     ok.SetEventObject(dlg->FindWindow(wxID_OK));
     dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-    Pump(100);
+    PumpUntil([&] { return !dlg->IsShown(); });
 
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_NEAR(text->GetLeft(), 76.59, 1e-9);
@@ -180,18 +180,6 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     EXPECT_EQ(again->GetRotation(), 3);
     EXPECT_EQ(again->GetLeft(), 76.0);  // the file keeps whole pixels
 }
-
-namespace {
-
-wxDialog *ModalDialog(const char *utf8Title)
-{
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
-            return d;
-    return nullptr;
-}
-
-} // namespace
 
 TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog)
 {

@@ -5,7 +5,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
 #include "app/dialogs/gui/DialogWindowWx.h"
@@ -28,13 +29,13 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
     Side().Add(first);
     Side().Add(second);
     Editor().RedrawWindow();
-    Pump(100);
+    PumpPending();
 
     for (auto [obj, text] : {std::pair{first, "FIRST"}, std::pair{second, "SECOND"}}) {
         Editor().UnselectAll();
         obj->Select(TRUE);
         Editor().ShowSelectedProperties();
-        Pump(100);
+        ShownPropertyDialog(obj);
         auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
         ASSERT_NE(model, nullptr);
         wxDialog *dlg = app::WxDialogOf(*model);
@@ -51,7 +52,7 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
         ASSERT_TRUE(preview);
         EXPECT_EQ(peers::DecodeQrSymbols(*preview, 2, 16), std::vector<std::string>{text});
         model->OnCancel();
-        Pump(50);
+        PumpPending();
     }
 }
 
@@ -69,7 +70,7 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk)
     Side().Add(qr);
     qr->Select(TRUE);
     Editor().ShowSelectedProperties();
-    Pump(100);
+    ShownPropertyDialog(qr);
     auto *model = dynamic_cast<app::PropertyDialog *>(qr->GetPropertyDialog());
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
@@ -80,13 +81,13 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk)
     path->Show();
     path->SetValue(wxString::FromUTF8(file));
     path->SetFocus();
-    Pump(50);
+    PumpUntil([&] { return wxWindow::FindFocus() == path; });
     ASSERT_EQ(wxWindow::FindFocus(), path);
     wxKeyEvent enter(wxEVT_CHAR_HOOK);
     enter.m_keyCode = WXK_RETURN;
     enter.SetEventObject(path);
     dlg->GetEventHandler()->ProcessEvent(enter);
-    Pump(50);
+    PumpPending();
 
     EXPECT_TRUE(dlg->IsShown());
     const platform::SharedRaster preview = app::WxPreviewOf(*model, IDC_QR_PREVIEW);
@@ -95,8 +96,8 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk)
     EXPECT_EQ(preview->Height(), 10);
 
     Control(dlg, IDC_QR_LEFT)->SetFocus();
-    Pump(50);
+    PumpUntil([&] { return wxWindow::FindFocus() == Control(dlg, IDC_QR_LEFT); });
     dlg->GetEventHandler()->ProcessEvent(enter);
-    Pump(50);
+    PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_FALSE(dlg->IsShown()); // OK
 }

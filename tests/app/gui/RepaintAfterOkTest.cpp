@@ -5,10 +5,10 @@
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
+#include "app/dialogs/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "app/dialogs/PropertyDialog.h"
@@ -32,7 +32,7 @@ class RepaintAfterOk : public AppTest {
 protected:
     // The editing window as the screen shows it now.
     wxImage Screen() {
-        Pump(300);
+        PumpUntilDrawn();
         const std::string shot = TempPath("screen.png");
         wxArrayString output, errors;
         EXPECT_EQ(
@@ -58,12 +58,13 @@ protected:
         Editor().UnselectAll();
         obj->Select(TRUE);
         Editor().ShowSelectedProperties();
-        Pump(100);
-        auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
+        auto *model = ShownPropertyDialog(obj);
         wxDialog *dlg = model ? app::WxDialogOf(*model) : nullptr;
-        if (dlg)
-            dlg->Move(Frame()->GetScreenRect().GetRight() + 10, 0);
-        Pump(100);
+        if (dlg) {
+            const wxPoint away(Frame()->GetScreenRect().GetRight() + 10, 0);
+            dlg->Move(away);
+            PumpUntil([&] { return dlg->GetScreenPosition() == away; });
+        }
         return dlg;
     }
     // OK, then the screen as the program left it and as a full repaint draws it.
@@ -91,7 +92,7 @@ TEST_F(RepaintAfterOk, BarcodeWithANewSymbologyAndHeight) {
     bc->SetRect(20, 20, 60, 40);
     Side().Add(bc);
     Editor().RedrawWindow();
-    Pump(100);
+    PumpPending();
     wxDialog *dlg = OpenDialog(bc);
     ASSERT_NE(dlg, nullptr);
     const CRect before = bc->GetRect();
@@ -116,7 +117,7 @@ TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints) {
     text->SetRect(20, 20, 60, 30);
     Side().Add(text);
     Editor().RedrawWindow();
-    Pump(100);
+    PumpPending();
     wxDialog *dlg = OpenDialog(text);
     ASSERT_NE(dlg, nullptr);
     const CRect before = text->GetRect();
@@ -126,7 +127,7 @@ TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints) {
     RunInEventLoop(
         [&] { Send(Control(dlg, IDC_TEXT_FONT_BUTTON), wxCommandEvent(wxEVT_BUTTON, XRCID("1051"))); },
         [&] {
-            wxDialog *fonts = FindModalDialog(app::kFontDialogTitle);
+            wxDialog *fonts = ModalDialog(app::kFontDialogTitle);
             if (!fonts || chosen)
                 return;
             chosen = true;

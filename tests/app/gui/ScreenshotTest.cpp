@@ -3,14 +3,14 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
 {
     ASSERT_TRUE(Start());
     AddRect(20, 20, 80, 60);
     Frame()->Raise();
-    Pump(500);
+    PumpUntilDrawn();
 
     const std::string shot = TempPath("screen.png");
     wxArrayString output, errors;

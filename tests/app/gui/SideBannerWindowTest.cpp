@@ -5,7 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/KCSideBannerWnd.h"
 #include "app/dialogs/gui/SODialog.h"
 #include "platform/MemoryDC.h"
@@ -68,13 +68,14 @@ TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControls
         wxDialog *dialog = about.GetDialog();
         dialog->SetSize(300, 200, 360, 160);
         about.ShowWindow(SW_SHOW);
-        Pump(100);
+        PumpUntil([&] { return dialog->IsShownOnScreen(); });
+        PumpUntilDrawn();
         const wxRect before = dialog->GetRect();
         const auto controls = ControlsOnScreen(dialog, nullptr);
 
         CKCSideBannerWnd &banner = about.GetBanner();
         ASSERT_TRUE(banner.Attach(about.GetDialogWnd(), side, 1234));
-        Pump(100);
+        PumpUntil([&] { return dialog->GetRect() == Grown(before, side, 50); });
         wxWindow *band = platform::WxWindowOf(&banner);
         ASSERT_NE(band, nullptr);
         EXPECT_TRUE(band->IsShown());
@@ -86,8 +87,11 @@ TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControls
             EXPECT_FALSE(r.Intersects(band->GetScreenRect())) << side;
 
         // A later layout (the user resizes the dialog) keeps them off the band.
-        dialog->SetSize(dialog->GetSize() + wxSize(40, 30));
-        Pump(100);
+        const wxSize larger = dialog->GetSize() + wxSize(40, 30);
+        dialog->SetSize(larger);
+        PumpUntil([&] {
+            return dialog->GetSize() == larger && band->GetRect() == Band(dialog->GetClientSize(), side, 50);
+        });
         EXPECT_EQ(band->GetRect(), Band(dialog->GetClientSize(), side, 50)) << side;
         for (const wxRect &r : ControlsOnScreen(dialog, band))
             EXPECT_FALSE(r.Intersects(band->GetScreenRect())) << side;
@@ -103,9 +107,9 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
     auto *ok = new wxButton(dialog, wxID_OK, "OK", wxPoint(10, 10), wxSize(80, 30));
     auto *text = new wxStaticText(dialog, wxID_ANY, "Label", wxPoint(100, 60));
     dialog->Show();
-    Pump(100);
+    PumpUntil([&] { return dialog->IsShownOnScreen(); });
     dialog->SetSize(20, 200, 300, 150); // the toolkit centred the new dialog on its parent
-    Pump(100);
+    PumpUntil([&] { return dialog->GetRect() == wxRect(20, 200, 300, 150); });
     ASSERT_EQ(dialog->GetRect(), wxRect(20, 200, 300, 150));
     const wxPoint okOnScreen = ok->GetScreenPosition();
     CWnd face;
@@ -113,7 +117,7 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
 
     CKCSideBannerWnd banner;
     ASSERT_TRUE(banner.Attach(&face, KCSB_POS_LEFT, 1));
-    Pump(100);
+    PumpUntil([&] { return dialog->GetRect() == wxRect(0, 200, 350, 150); });
     // Grown by 50 to the left would start at -30: the dialog starts at 0 instead, 350 wide.
     EXPECT_EQ(dialog->GetRect(), wxRect(0, 200, 350, 150));
     EXPECT_EQ(ok->GetPosition(), wxPoint(60, 10)); // moved with the band
@@ -122,14 +126,14 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
 
     // A wider band: the dialog and its controls follow by the difference.
     banner.SetSize(80);
-    Pump(50);
+    PumpUntil([&] { return dialog->GetRect() == wxRect(0, 200, 380, 150); });
     EXPECT_EQ(dialog->GetRect(), wxRect(0, 200, 380, 150));
     EXPECT_EQ(ok->GetPosition(), wxPoint(90, 10));
     EXPECT_EQ(platform::WxWindowOf(&banner)->GetRect(), wxRect(0, 0, 80, 150));
 
     // To the top: the left band gives its room back, the top one takes its own.
     EXPECT_EQ(banner.SetPosition(KCSB_POS_TOP), static_cast<UINT>(KCSB_POS_TOP));
-    Pump(50);
+    PumpUntil([&] { return dialog->GetRect() == wxRect(80, 120, 300, 230); });
     EXPECT_EQ(dialog->GetRect(), wxRect(80, 120, 300, 230));
     EXPECT_EQ(ok->GetPosition(), wxPoint(10, 90));
     EXPECT_EQ(platform::WxWindowOf(&banner)->GetRect(), wxRect(0, 0, 300, 80));
@@ -154,7 +158,7 @@ TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts) {
     banner.SetColours(RGB(255, 255, 255), RGB(0, 0, 160));
     banner.SetEdgeColour(RGB(255, 0, 0));
     ASSERT_TRUE(banner.Attach(about.GetDialogWnd(), KCSB_POS_TOP, 1));
-    Pump(200);
+    PumpUntil([&] { return platform::WxWindowOf(&banner)->IsShownOnScreen(); });
 
     const wxSize size = platform::WxWindowOf(&banner)->GetClientSize();
     auto surface = platform::CreateMemoryDC(size.x, size.y);
@@ -174,6 +178,6 @@ TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts) {
         for (int x = 0; x < size.x / 3; ++x)
             ink += pixel(x, y).Red() < 60;
     EXPECT_GT(ink, 50);
-    Pump(100);
+    PumpUntilDrawn(); // the band's own paint on the screen runs too
     about.DestroyWindow();
 }

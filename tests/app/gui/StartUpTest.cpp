@@ -10,7 +10,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/Resource.h"
 

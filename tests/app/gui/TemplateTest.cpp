@@ -25,7 +25,7 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(AppTest, EveryTemplateLoadsWithoutAComplaint) {
         else
             EXPECT_NE(wxXmlResource::Get()->LoadObject(frame, t.name, t.cls), nullptr);
         frame->Destroy();
-        Pump(10);
+        PumpUntil([&] { return !wxTopLevelWindows.Find(frame); });
     }
 }
 

@@ -11,7 +11,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "objects/DiagramText.h"
 #include "platform/gui/WxDC.h"
 
@@ -50,7 +50,7 @@ protected:
     wxImage Screenshot(const std::string &name) {
         Editor().RedrawWindow();
         Frame()->Raise();
-        Pump(400);
+        PumpUntilDrawn();
         const std::string shot = std::getenv("TEXT_FRAME_SHOTS")
                                      ? std::string(std::getenv("TEXT_FRAME_SHOTS")) + "/" + name
                                      : TempPath(name);

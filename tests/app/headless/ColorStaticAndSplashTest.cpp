@@ -5,7 +5,8 @@
 
 #include "app/controls/ColorStatic.h"
 #include "app/controls/SplashWnd.h"
-#include "core/FakeWindowPeer.h"
+#include "tests/support/FakeWindowPeer.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/TextCodec.h"
 #include "tests/support/RecordingDC.h"
 

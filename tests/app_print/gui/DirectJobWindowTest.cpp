@@ -22,7 +22,6 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/JobFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
@@ -30,6 +29,9 @@
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/wx/ModalScript.h"
+#include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
@@ -49,14 +51,6 @@ void PrintTo(const RouteCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-wxDialog *ModalDialog(const char *utf8Title) {
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w);
-            d && d->IsModal() && d->GetTitle() == wxString::FromUTF8(utf8Title))
-            return d;
-    return nullptr;
-}
-
 // Whether this process still holds the device open.
 bool HoldsOpen(const std::string &device) {
     char target[4096];
@@ -73,21 +67,19 @@ bool HoldsOpen(const std::string &device) {
     return open;
 }
 
-// What a user does, as real input through the display server.
+// What a user does, as real input through the display server. The pointer is over the
+// button before it is pressed; the press itself is the running job's to take.
 void ClickOn(wxWindow *w) {
-    wxUIActionSimulator sim;
     const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    wxYield();
-    sim.MouseClick();
+    support::UserInput().MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    wxUIActionSimulator().MouseClick();
 }
 
 void PressEnterIn(wxWindow *w) {
     w->Raise();
     w->SetFocus();
-    wxYield();
-    wxUIActionSimulator sim;
-    sim.Char(WXK_RETURN);
+    support::PumpUntil([w] { return wxWindow::FindFocus() == w; });
+    wxUIActionSimulator().Char(WXK_RETURN);
 }
 
 // A box that, while the job sends it, lets the test act as a user would meanwhile.
@@ -161,16 +153,16 @@ protected:
                 // The job is stuck in a window: close them all so the test ends and says so.
                 if (!std::exchange(gaveUp, true))
                     ADD_FAILURE() << "the job did not end";
-                for (GtkWindow *box : testsupport::VisibleMessageBoxes())
-                    testsupport::AnswerMessageBox(box, kGtkCancel);
+                for (GtkWindow *box : support::VisibleMessageBoxes())
+                    support::AnswerMessageBox(box, kGtkCancel);
                 for (wxWindow *w : wxTopLevelWindows)
                     if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
                         d->EndModal(wxID_OK);
                 return;
             }
-            for (GtkWindow *box : testsupport::VisibleMessageBoxes()) {
-                seen.questions.push_back(testsupport::MessageBoxText(box));
-                testsupport::AnswerMessageBox(box, answer);
+            for (GtkWindow *box : support::VisibleMessageBoxes()) {
+                seen.questions.push_back(support::MessageBoxText(box));
+                support::AnswerMessageBox(box, answer);
             }
             if (!seen.started) {
                 if (wxDialog *d = ModalDialog("인쇄")) {

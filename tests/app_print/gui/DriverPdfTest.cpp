@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
+#include <string>
 
 #include <wx/choice.h>
 #include <wx/cmndata.h>
@@ -19,8 +19,6 @@
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/JobFixture.h"
-#include "ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/gui/DriverPrint.h"
 #include "app/printroad/gui/PrintCommand.h"
@@ -33,6 +31,9 @@
 #include "peers/ZbarReader.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/wx/ModalScript.h"
+#include "tests/support/wx/Pump.h"
 
 namespace {
 
@@ -44,23 +45,36 @@ std::string EnvOr(const char *name, const char *fallback)
     return v && *v ? v : fallback;
 }
 
-// The newest PDF in the folder that was not there before, once its size has settled.
+// Whether the file is a whole PDF: the writer ends it with its %%EOF line.
+bool WholePdf(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string tail(64, '\0');
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 64)
+        return false;
+    in.seekg(size - 64);
+    in.read(tail.data(), 64);
+    return in && tail.find("%%EOF") != std::string::npos;
+}
+
+// The PDF in the folder that was not there before, once the queue has written all of it.
 fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ec;
-        for (const auto &entry : fs::directory_iterator(folder, ec)) {
-            if (entry.path().extension() != ".pdf" || before.count(entry.path()))
-                continue;
-            const auto size = fs::file_size(entry.path(), ec);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            if (!ec && size > 0 && fs::file_size(entry.path(), ec) == size)
-                return entry.path();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return {};
+    fs::path found;
+    support::PumpUntil(
+        [&] {
+            std::error_code ec;
+            for (const auto &entry : fs::directory_iterator(folder, ec))
+                if (entry.path().extension() == ".pdf" && !before.count(entry.path()) &&
+                    WholePdf(entry.path())) {
+                    found = entry.path();
+                    return true;
+                }
+            return false;
+        },
+        std::chrono::seconds(60));
+    return found;
 }
 
 std::set<fs::path> PdfsIn(const fs::path &folder)

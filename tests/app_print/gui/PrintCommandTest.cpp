@@ -14,8 +14,8 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/JobFixture.h"
-#include "ModalScript.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/wx/ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/gui/PrintCommand.h"

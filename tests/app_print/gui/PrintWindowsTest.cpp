@@ -8,22 +8,15 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "../headless/TempHome.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/gui/PrintSetup.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
 #include "core/TabrinoDoc.h"
+#include "tests/support/TempHomeTest.h"
+#include "tests/support/wx/ModalScript.h"
 
 namespace {
-
-wxDialog *OpenDialog(const wxString &title)
-{
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == title)
-            return d;
-    return nullptr;
-}
 
 template <typename T> T *Control(wxWindow *dlg, int id)
 {
@@ -70,7 +63,7 @@ TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
     dlg.SetPrinters({L"TabrinoPDF", L"Office"}, 1);
     bool checked = false;
     WhenModal([&] {
-        wxDialog *w = OpenDialog(wxString::FromUTF8("인쇄"));
+        wxDialog *w = ModalDialog("인쇄");
         ASSERT_NE(w, nullptr);
         // Defaults of a first run.
         EXPECT_TRUE(Control<wxRadioButton>(w, IDC_RANGE_CURRENT)->GetValue());
@@ -130,7 +123,7 @@ TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
 {
     CCardPrintDialog dlg;
     WhenModal([] {
-        wxDialog *w = OpenDialog(wxString::FromUTF8("인쇄"));
+        wxDialog *w = ModalDialog("인쇄");
         ASSERT_NE(w, nullptr);
         Click(Control<wxRadioButton>(w, IDC_ROUTE_USB));
         w->EndModal(wxID_CANCEL);

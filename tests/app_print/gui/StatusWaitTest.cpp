@@ -9,7 +9,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
-#include "../headless/JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/SettingsFile.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"

@@ -22,7 +22,7 @@ public:
         static char *argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv));
-        testsupport::InstallToolkitCheck();
+        support::InstallToolkitCheck();
         ASSERT_TRUE(wxTheApp->CallOnInit() || true);
         wxInitAllImageHandlers();
         wxXmlResource::Get()->InitAllHandlers();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "app/printroad/SettingsFile.h"
 #include "objects/DiagramBarcode.h"
 #include "peers/FakeUsbBackend.h"

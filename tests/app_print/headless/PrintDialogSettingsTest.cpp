@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempHome.h"
+#include "tests/support/TempHomeTest.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/SettingsFile.h"
 

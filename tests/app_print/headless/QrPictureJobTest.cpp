@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "peers/FakeUsbBackend.h"
 #include "platform/ProgramFolder.h"
 #include "printerlink/zorvek/Transport.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "app/printroad/SettingsFile.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"

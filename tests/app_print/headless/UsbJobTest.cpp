@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
+#include "tests/support/JobFixture.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
 

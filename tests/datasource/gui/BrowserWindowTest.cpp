@@ -5,13 +5,12 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "datasource/MdbVariant.h"
-#include "datasource/RecordingPrompt.h"
-#include "datasource/TempDir.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/DataViewWindow.h"
 #include "datasource/gui/HMXEdit.h"
@@ -29,7 +28,8 @@ protected:
         if (!Start()) return false;
         datasource::SetPrompt(&sources);
         if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000)) return false;
-        Pump(200);
+        PumpUntil([&] { return Frame()->GetDataViewBar().GetWindow()->IsShownOnScreen(); });
+        PumpUntilDrawn();
         return true;
     }
     datasource::DataViewWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
@@ -39,7 +39,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, b->GetId());
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
-        Pump(50);
+        PumpPending();
     }
     void Connect(const std::string &path)
     {
@@ -90,8 +90,12 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     EXPECT_TRUE(sources.messages.empty());  // the view was there to be told
 
     // Field rows follow the browser's width.
-    Frame()->SetSize(Frame()->GetSize() + wxSize(100, 0));
-    Pump(200);
+    const wxSize wider = Frame()->GetSize() + wxSize(100, 0);
+    Frame()->SetSize(wider);
+    PumpUntil([&] {
+        return Frame()->GetSize() == wider &&
+               Window().FieldEdit(0)->GetSize().GetWidth() == Window().GetClientSize().GetWidth() - 110;
+    });
     EXPECT_EQ(Window().FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
 
     Click(1137);  // disconnect
@@ -103,7 +107,7 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     Connect(Fixture("records.xls"));
     ASSERT_TRUE(IsDataSourceOpen());
     Frame()->GetDataViewBar().Destroy();
-    Pump(50);
+    PumpUntil([] { return g_pDataViewDlg == nullptr; });
     EXPECT_EQ(g_pDataViewDlg, nullptr);
     EXPECT_EQ(GetDataRecordCount(), 0);
 }
@@ -127,18 +131,16 @@ TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
     Connect(mdbtest::SamplePath());
     Window().FieldChoice()->SetSelection(1);
     Frame()->Raise();
-    Pump(100);
-    wxUIActionSimulator sim;
+    support::UserInput input;
     Window().PathBox()->SetFocus();
     Window().SearchText()->ChangeValue("Pierre Muller");
-    Pump(100);
-    sim.Char(WXK_RETURN);
-    Pump(200);
+    PumpUntil([&] { return wxWindow::FindFocus() == Window().PathBox(); });
+    input.Char(WXK_RETURN);
     EXPECT_EQ(Edit(0), L"1");
     Window().SearchText()->SetFocus();
-    Pump(100);
-    sim.Char(WXK_RETURN);
-    Pump(200);
+    PumpUntil([&] { return wxWindow::FindFocus() == Window().SearchText(); });
+    input.Char(WXK_RETURN);
+    PumpUntil([&] { return Edit(0) == L"5"; });
     EXPECT_EQ(Edit(0), L"5");
     EXPECT_EQ(Counter(), L"DataBase : 5/8");
     EXPECT_TRUE(sources.messages.empty());
@@ -170,12 +172,11 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
 
     Frame()->Raise();
     box->Raise();
-    Pump(200);
-    wxUIActionSimulator sim;
-    sim.MouseMove(box->OkButton()->GetScreenRect().GetPosition() + wxPoint(10, 5));
-    Pump(100);
-    sim.MouseClick();
-    Pump(300);
+    PumpUntilDrawn();
+    support::UserInput input;
+    input.MoveTo(box->OkButton()->GetScreenRect().GetPosition() + wxPoint(10, 5));
+    input.Click();
+    PumpUntil([] { return g_pMsgDlg == nullptr; });
     EXPECT_EQ(g_pMsgDlg, nullptr);
     EXPECT_TRUE(Frame()->IsEnabled());
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
@@ -187,7 +188,7 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
     EXPECT_EQ(g_pMsgDlg->MessageEdit()->GetValue(), "Search complete.");
     EXPECT_EQ(Edit(0), L"정우진");
     g_pMsgDlg->OnOK();
-    Pump(100);
+    PumpUntil([&] { return Frame()->IsEnabled(); });
     EXPECT_TRUE(Frame()->IsEnabled());
 }
 
@@ -249,7 +250,7 @@ TEST_F(BrowserWindow, ProgressBarTextAndWidth)
         EXPECT_EQ(bar.BarWidth(200), 0);
         EXPECT_EQ(Pixel(paint(), 100, 10), *wxGREEN);
     }
-    Pump(100);  // a paint cycle in the window itself ends
+    PumpUntilDrawn(); // a paint cycle in the window itself ends
 }
 
 // LED states and blinking; an edit that does not allow editing ignores typing.
@@ -265,9 +266,14 @@ TEST_F(BrowserWindow, LedAndEditControls)
     led->SetBlink(1, 150, 1);
     led->SetLedState(2);
     EXPECT_EQ(led->GetLedState(), 2u);
-    Pump(400);
+    PumpUntil([&] { return led->GetLedState() == 1u; });
     EXPECT_EQ(led->GetLedState(), 1u);
-    Pump(300);
+    // Two blink periods later it is still there: the blink goes once.
+    bool later = false;
+    wxTimer twoPeriods;
+    twoPeriods.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { later = true; });
+    twoPeriods.StartOnce(300);
+    PumpUntil([&] { return later; });
     EXPECT_EQ(led->GetLedState(), 1u);  // and stays there
 
     auto *edit = new CHMXEdit(Frame(), wxID_ANY, wxPoint(0, 60), wxSize(200, 24), 0);
@@ -276,13 +282,12 @@ TEST_F(BrowserWindow, LedAndEditControls)
     Frame()->Raise();
     edit->SetFocus();
     edit->SetInsertionPointEnd();
-    Pump(200);
-    wxUIActionSimulator sim;
-    sim.Text("abc");
-    Pump(200);
+    PumpUntil([&] { return wxWindow::FindFocus() == edit; });
+    support::UserInput input;
+    input.Text("abc");
     EXPECT_EQ(edit->GetValue(), "shown");
     edit->AllowEditing(TRUE);
-    sim.Text("abc");
-    Pump(200);
+    input.Text("abc");
+    PumpUntil([&] { return edit->GetValue() == "shownabc"; });
     EXPECT_EQ(edit->GetValue(), "shownabc");
 }

@@ -11,7 +11,7 @@
 #include <wx/tooltip.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/gui/LedButton.h"
 #include "platform/StringTable.h"
 

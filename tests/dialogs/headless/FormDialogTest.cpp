@@ -9,7 +9,7 @@
 #include "app/dialogs/PropertyFormDlg.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
-#include "peers/ScopedProgramFolder.h"
+#include "tests/support/ScopedProgramFolder.h"
 #include "platform/SerialPort.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
 #include "printerlink/zorvek/Transport.h"
@@ -56,7 +56,7 @@ protected:
     std::vector<CString> &Messages() { return dynamic_cast<app::HeadlessDialogWindow &>(*dlg.Window()).messages; }
     static bool PortsClosed() { return !g_printDevice.m_hComPort.IsOpen() && g_printDevice.m_usbOpen == 0; }
 
-    peers::ScopedProgramFolder home{"tabrino-form"};
+    support::ScopedProgramFolder home{"tabrino-form"};
     std::shared_ptr<peers::FakeUsbBackend> backend;
     CPropertyFormDlg dlg;
 };

@@ -11,7 +11,7 @@
 #include "app/printroad/SettingsFile.h"
 #include "core/DiagramEditor.h"
 #include "core/TabrinoEditor.h"
-#include "peers/ScopedProgramFolder.h"
+#include "tests/support/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/Numbers.h"
 
@@ -176,7 +176,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    peers::ScopedProgramFolder home{"tabrino-settings"};
+    support::ScopedProgramFolder home{"tabrino-settings"};
 };
 
 TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)

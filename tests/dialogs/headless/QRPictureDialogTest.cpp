@@ -10,7 +10,7 @@
 #include "core/DataLinkHooks.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "objects/PictureFixtures.h"
+#include "tests/support/PictureFixtures.h"
 #include "peers/QrReader.h"
 #include "tests/support/RecordingDC.h"
 

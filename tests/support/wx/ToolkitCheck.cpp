@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 #include <wx/log.h>
 
-namespace testsupport {
+namespace support {
 
 bool TakeExpected(const std::string &text);
 
@@ -97,4 +97,4 @@ void AnswerMessageBox(GtkWindow *box, int response) {
     gtk_dialog_response(GTK_DIALOG(box), response);
 }
 
-} // namespace testsupport
+} // namespace support

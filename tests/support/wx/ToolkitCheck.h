@@ -8,7 +8,7 @@
 
 typedef struct _GtkWindow GtkWindow;
 
-namespace testsupport {
+namespace support {
 
 // Once per test program, after the toolkit has started: installs the log target, the
 // assertion handler and the GLib log handlers.
@@ -39,4 +39,4 @@ std::string MessageBoxText(GtkWindow *box);
 // Answers such a box as its button would (a GtkResponseType).
 void AnswerMessageBox(GtkWindow *box, int response);
 
-} // namespace testsupport
+} // namespace support

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace peers {
+namespace support {
 
 class ScopedProgramFolder {
 public:
@@ -39,4 +39,4 @@ private:
     bool m_hadOld = false;
 };
 
-} // namespace peers
+} // namespace support

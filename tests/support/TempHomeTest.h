@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "peers/ScopedProgramFolder.h"
+#include "tests/support/ScopedProgramFolder.h"
 
 class TempHomeTest : public ::testing::Test {
 protected:
@@ -63,5 +63,5 @@ private:
         return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
     }
 
-    std::optional<peers::ScopedProgramFolder> m_folder;
+    std::optional<support::ScopedProgramFolder> m_folder;
 };

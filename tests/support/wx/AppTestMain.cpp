@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // Toolkit errors, warnings and assertions fail the test, never wait in a message box.
-    testsupport::InstallToolkitCheck();
+    support::InstallToolkitCheck();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -8,10 +8,10 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include "app/gui/AppFixture.h"
+#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "datasource/MdbVariant.h"
-#include "datasource/RecordingPrompt.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/DataViewWindow.h"
 #include "peers/PtyPrinter.h"
@@ -24,29 +24,23 @@ constexpr UINT kPrintCommand = 57607;
 // Presses a button of a modal dialog once it is up (the job pumps events meanwhile).
 class PressWhenUp : public wxTimer {
 public:
-    PressWhenUp(const char *utf8Title, int button) : m_title(wxString::FromUTF8(utf8Title)), m_button(button)
-    {
-        Start(20);
-    }
+    PressWhenUp(const char *utf8Title, int button) : m_title(utf8Title), m_button(button) { Start(20); }
     void Notify() override
     {
-        for (wxWindow *w : wxTopLevelWindows) {
-            auto *d = dynamic_cast<wxDialog *>(w);
-            if (!d || !d->IsModal() || d->GetTitle() != m_title) continue;
-            wxWindow *b = d->FindWindow(m_button);
-            if (!b || !b->IsShown()) return;  // the report's OK shows when the job has ended
-            Stop();
-            wxCommandEvent e(wxEVT_BUTTON, m_button);
-            e.SetEventObject(b);
-            b->GetEventHandler()->ProcessEvent(e);
-            pressed = true;
-            return;
-        }
+        wxDialog *d = ModalDialog(m_title);
+        wxWindow *b = d ? d->FindWindow(m_button) : nullptr;
+        if (!b || !b->IsShown())
+            return; // the report's OK shows when the job has ended
+        Stop();
+        wxCommandEvent e(wxEVT_BUTTON, m_button);
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+        pressed = true;
     }
     bool pressed = false;
 
 private:
-    wxString m_title;
+    const char *m_title;
     int m_button;
 };
 
@@ -86,12 +80,12 @@ TEST_F(BrowserPrintJob, AllRecordsPrintOneLabelPerRecord)
     PressWhenUp dialog("인쇄", wxID_OK);
     PressWhenUp report("인쇄중...", wxID_OK);
     Frame()->ExecuteCommand(kPrintCommand);
-    Pump(200);
+    PumpPending();
     EXPECT_TRUE(dialog.pressed);
     EXPECT_TRUE(report.pressed);
 
     ASSERT_TRUE(printer.WaitForBytes(1));
-    Pump(300);
+    PumpUntil([&] { return Count(printer.Raw(), "\r\nP1\r\n") >= 8; });
     const std::string sent = printer.Raw();
     // Every record a label: the box and a print command each.
     EXPECT_EQ(Count(sent, "\r\nP1\r\n"), 8u) << sent;

@@ -14,7 +14,7 @@
 
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
-#include "peers/ScopedProgramFolder.h"
+#include "tests/support/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/SerialPort.h"
 #include "printerlink/ribbonet/Log.h"
@@ -27,7 +27,7 @@ namespace rbtest {
 namespace fs = std::filesystem;
 
 // TABRINO_HOME pointed at a fresh folder for the life of the object.
-class TempHome : public peers::ScopedProgramFolder {
+class TempHome : public support::ScopedProgramFolder {
 public:
     TempHome() : ScopedProgramFolder("rbtest") {}
     std::string Ini() const { return Path() + "/Inkroll.ini"; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempHome.h"
+#include "tests/support/TempHomeTest.h"
 #include "app/printroad/PrintRoad.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"

@@ -12,18 +12,24 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
-#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/shell/MainFrame.h"
 #include "app/shell/TabrinoApp.h"
 #include "app/shell/TabrinoView.h"
+#include "app/dialogs/PropertyDialog.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramRect.h"
 #include "objects/Utility.h"
 #include "platform/gui/WxWindowPeer.h"
+#include "tests/support/wx/ModalScript.h"
+#include "tests/support/wx/Pump.h"
+
+using support::PumpPending;
+using support::PumpUntil;
+using support::PumpUntilDrawn;
 
 struct ScriptedPrompt : CDocumentPrompt {
     std::vector<CString> messages;
@@ -48,27 +54,6 @@ struct ScriptedPrompt : CDocumentPrompt {
         return savePath.IsEmpty() ? FALSE : TRUE;
     }
 };
-
-// Lets the toolkit deliver what is pending (paints, sizes, posted commands) for a while.
-inline void Pump(int milliseconds = 100)
-{
-    wxStopWatch clock;
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        platform::DeliverPostedMessages();
-        wxMilliSleep(5);
-    } while (clock.Time() < milliseconds);
-}
-
-// The open modal dialog with this title (UTF-8), or null.
-inline wxDialog *FindModalDialog(const char *utf8Title)
-{
-    const wxString title = wxString::FromUTF8(utf8Title);
-    for (wxWindow *w : wxTopLevelWindows)
-        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal() && d->GetTitle() == title) return d;
-    return nullptr;
-}
 
 // Runs command from the program's running event loop, as a menu command runs, and calls
 // tick every 20 ms until the command has returned, so that the test can act on the modal
@@ -95,7 +80,7 @@ inline void SaveScreenshot(const std::string &name)
 {
     const char *folder = std::getenv("TABRINO_SCREENSHOTS");
     if (!folder || !*folder) return;
-    Pump(150);
+    support::PumpUntilDrawn();
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
     wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
@@ -116,14 +101,25 @@ protected:
         App().SetShowMaximized(false);
         if (!App().InitInstance(args)) return false;
         Frame()->SetSize(40, 40, 1100, 800);
-        Pump(300);
+        // Up once the frame stands where it was put and the editor's window shows.
+        PumpUntil([&] {
+            return Frame()->GetRect() == wxRect(40, 40, 1100, 800) && EditorWindow()->IsShownOnScreen() &&
+                   EditorWindow()->GetClientSize().x > 0;
+        });
         return true;
     }
 
     void TearDown() override
     {
         for (wxWindow *w : wxTopLevelWindows) w->Destroy();
-        Pump(50);
+        PumpUntil([] { return wxTopLevelWindows.empty(); });
+    }
+
+    // Pumps until the object's property dialog shows; its model (null when none came).
+    app::PropertyDialog *ShownPropertyDialog(CDiagramEntity *obj) {
+        auto model = [obj] { return dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog()); };
+        PumpUntil([&] { return model() && model()->IsVisible(); });
+        return model();
     }
 
     // A rectangle object on the current side, in object coordinates.
