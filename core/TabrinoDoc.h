@@ -12,9 +12,6 @@
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
-// Answers of a save question, as the Win32 message box gives them.
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
-
 // Where the document talks to the user.
 class CDocumentPrompt {
 public:

@@ -23,6 +23,9 @@ using TCHAR = wchar_t;
 #define FALSE 0
 #endif
 
+// The answers of a dialog or a message box.
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
 constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

@@ -78,7 +78,7 @@ std::optional<CString> VariableCode(const CString &number, const CString &digits
     return FormatString(L"^V%s,%s%c%s", n->c_str(), d->c_str(), op, value.c_str()) + CString(kDel);
 }
 
-void FieldCodeGroup::Init(DialogControls &c) const
+void FieldCodeGroup::Init(platform::DialogControls &c) const
 {
     c.SetItems(IDC_FC_DATE_LIST, {L"yyyy-mm-dd", L"yy-mm-dd", L"dd/me/yyyy", L"yyyy/mm/dd", L"dd/mm/yyyy"});
     c.SetItems(IDC_FC_TIME_LIST, {L"hh:mm:ss", L"hh:mm", L"hh:mm(12h)", L"hh:mm:ss(12h)"});
@@ -99,7 +99,7 @@ void FieldCodeGroup::Init(DialogControls &c) const
     c.LimitText(IDC_FC_VARIABLE_VALUE, 5);
 }
 
-void FieldCodeGroup::Enable(DialogControls &c, bool enabled) const
+void FieldCodeGroup::Enable(platform::DialogControls &c, bool enabled) const
 {
     for (int id : std::initializer_list<int>{IDC_FC_DATE_BUTTON, IDC_FC_TIME_BUTTON, IDC_FC_COUNTER_BUTTON, IDC_FC_VARIABLE_BUTTON,
                    IDC_FC_DATE_LIST, IDC_FC_TIME_LIST, m_options.operatorList, IDC_FC_COUNTER_NUMBER,
@@ -108,9 +108,9 @@ void FieldCodeGroup::Enable(DialogControls &c, bool enabled) const
         c.Enable(id, enabled);
 }
 
-bool FieldCodeGroup::OnCommand(int id, DialogModel &dialog) const
+bool FieldCodeGroup::OnCommand(int id, CDialog &dialog) const
 {
-    DialogControls &c = dialog.Controls();
+    platform::DialogControls &c = dialog.Controls();
     std::optional<CString> code;
     switch (id) {
     case IDC_FC_DATE_BUTTON:
@@ -139,7 +139,7 @@ bool FieldCodeGroup::OnCommand(int id, DialogModel &dialog) const
     return true;
 }
 
-void FieldCodeGroup::AfterOK(DialogControls &c) const
+void FieldCodeGroup::AfterOK(platform::DialogControls &c) const
 {
     if (m_options.clearValueAfterOK)
         c.SetText(IDC_FC_VARIABLE_VALUE, L"");

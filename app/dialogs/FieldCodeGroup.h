@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/dialogs/DialogModel.h"
+#include "platform/Dialog.h"
 
 namespace app {
 
@@ -58,13 +58,13 @@ public:
 
     // Window creation: lists filled and at their first entry, the edits' starting texts and
     // limits.
-    void Init(DialogControls &controls) const;
+    void Init(platform::DialogControls &controls) const;
     // The buttons, lists and edits on or off together.
-    void Enable(DialogControls &controls, bool enabled) const;
+    void Enable(platform::DialogControls &controls, bool enabled) const;
     // A button of the group appends its code (or rings the bell); false for other ids.
-    bool OnCommand(int id, DialogModel &dialog) const;
+    bool OnCommand(int id, CDialog &dialog) const;
     // After OK: the value edit empties when the dialog does so.
-    void AfterOK(DialogControls &controls) const;
+    void AfterOK(platform::DialogControls &controls) const;
 
     const FieldCodeOptions &Options() const { return m_options; }
 

@@ -8,14 +8,14 @@
 
 namespace app {
 
-void FontButton::Set(DialogControls &controls, const LOGFONT &font, COLORREF colour)
+void FontButton::Set(platform::DialogControls &controls, const LOGFONT &font, COLORREF colour)
 {
     m_font = font;
     m_colour = colour;
     controls.SetText(m_label, Label(m_font));
 }
 
-bool FontButton::OnCommand(int id, DialogModel &dialog)
+bool FontButton::OnCommand(int id, CDialog &dialog)
 {
     if (id != m_button)
         return false;

@@ -3,7 +3,7 @@
 // the text colour; the character set stays as the object had it.
 #pragma once
 
-#include "app/dialogs/DialogModel.h"
+#include "platform/Dialog.h"
 
 namespace app {
 
@@ -11,11 +11,11 @@ class FontButton {
 public:
     FontButton(int buttonId, int labelId) : m_button(buttonId), m_label(labelId) {}
 
-    void Set(DialogControls &controls, const LOGFONT &font, COLORREF colour);
+    void Set(platform::DialogControls &controls, const LOGFONT &font, COLORREF colour);
     const LOGFONT &Font() const { return m_font; }
     COLORREF Colour() const { return m_colour; }
     // A click on the button opens the font dialog; false for other ids.
-    bool OnCommand(int id, DialogModel &dialog);
+    bool OnCommand(int id, CDialog &dialog);
     // The label's text: the height in points at the screen's resolution, and the face.
     static CString Label(const LOGFONT &font);
 

@@ -21,7 +21,7 @@ void CPaperSizeDialog::LoadFromEditor()
 
 void CPaperSizeDialog::ToControls()
 {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SetColour(IDC_PAPER_COLOR, m_paperColor);
     c.SetColour(IDC_GRID_COLOR, m_gridColor);
     c.SetCheck(IDC_SHOW_GRID, m_showGrid != 0);
@@ -33,7 +33,7 @@ void CPaperSizeDialog::OnInitDialog() { ToControls(); }
 
 void CPaperSizeDialog::OnOK()
 {
-    const app::DialogControls &c = Controls();
+    const platform::DialogControls &c = Controls();
     // The whole text must be a number in range, as the framework's validation has it.
     const CString typed = CString(c.Text(IDC_GRID_SIZE)).Trim();
     const std::optional<double> size = platform::ParseDouble(typed.str());

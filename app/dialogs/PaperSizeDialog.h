@@ -2,7 +2,7 @@
 // size outside 1..100 keeps the dialog open with a message.
 #pragma once
 
-#include "app/dialogs/DialogModel.h"
+#include "app/dialogs/SODialog.h"
 
 class CDiagramEditor;
 
@@ -18,9 +18,9 @@ enum : int {
     IDC_GRID_SIZE = 1061,
 };
 
-class CPaperSizeDialog : public app::DialogModel {
+class CPaperSizeDialog : public CSODialog {
 public:
-    CPaperSizeDialog() : DialogModel(IDD_PAPER_SIZE) {}
+    CPaperSizeDialog() : CSODialog(IDD_PAPER_SIZE) {}
 
     void SetEditor(CDiagramEditor *editor) { m_editor = editor; }
     CDiagramEditor *GetEditor() const { return m_editor; }

@@ -3,7 +3,7 @@
 // right and 5 at the top and bottom.
 #pragma once
 
-#include "app/dialogs/DialogControls.h"
+#include "platform/DialogControls.h"
 #include "platform/MfcString.h"
 #include "platform/Raster.h"
 
@@ -24,7 +24,7 @@ public:
     platform::SharedRaster GetImage() const { return m_image; }
 
     // The picture into the dialog's controls, for the window to draw.
-    void Publish(app::DialogControls &controls) const { controls[m_controlId].image = m_image; }
+    void Publish(platform::DialogControls &controls) const { controls[m_controlId].image = m_image; }
     // Draws into a client area as the window does.
     void Paint(CDC *dc, const CRect &client) const;
 

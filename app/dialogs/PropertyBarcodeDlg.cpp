@@ -52,7 +52,7 @@ void CPropertyBarcodeDlg::OnInitDialog()
     m_width = &AddLength(IDC_BARCODE_WIDTH, IDC_BARCODE_WIDTH_SPIN);
     m_height = &AddLength(IDC_BARCODE_HEIGHT, IDC_BARCODE_HEIGHT_SPIN);
     m_lineWidth = &AddLineWidth(IDC_BARCODE_LINE_WIDTH, IDC_BARCODE_LINE_WIDTH_SPIN);
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SetItems(IDC_BARCODE_SYMBOLOGY, {L"UPC-A", L"UPC-E", L"EAN13", L"EAN8", L"CODE39", L"I2OF5",
                                        L"RATIONALCODABAR", L"CODE93", L"CODE128A", L"CODE128B", L"CODE128C"});
     c.SetItems(IDC_BARCODE_RATIO, {L"2:4", L"2:5", L"3:6"});
@@ -63,7 +63,7 @@ void CPropertyBarcodeDlg::OnInitDialog()
 
 void CPropertyBarcodeDlg::ApplyFontSource()
 {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SelectRadio(kFontSource, m_fontSource == 1 ? 1 : 0);
     c.Enable(IDC_BARCODE_FONT_BUTTON, m_fontSource != 1);
 }
@@ -73,7 +73,7 @@ void CPropertyBarcodeDlg::ObjectToControls()
     const auto *bc = dynamic_cast<const CDiagramBarcode *>(GetEntity());
     if (!bc)
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     m_bitmapFile = bc->GetBitmapFile();
     m_lineColor = bc->GetLineColor();
     m_rotation = bc->GetRotation();
@@ -111,7 +111,7 @@ void CPropertyBarcodeDlg::ObjectToControls()
 
 void CPropertyBarcodeDlg::UpdatePreview()
 {
-    const app::DialogControls &c = Controls();
+    const platform::DialogControls &c = Controls();
     m_preview.SetSymbology(c.Selection(IDC_BARCODE_SYMBOLOGY));
     m_preview.SetText(c.Text(IDC_BARCODE_DATA));
     if (Window())
@@ -164,7 +164,7 @@ void CPropertyBarcodeDlg::OnOK()
     auto *bc = dynamic_cast<CDiagramBarcode *>(GetEntity());
     if (!bc || !HasWindow() || !BeginOK())
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     // Every control is read before the object changes: a new rectangle refreshes the dialog.
     const int symbology = c.Selection(IDC_BARCODE_SYMBOLOGY);
     const int rotation = std::max(0, c.RadioIndex(kRotation));

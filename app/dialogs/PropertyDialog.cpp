@@ -58,7 +58,7 @@ LengthField &PropertyDialog::AddLength(int editId, int spinId)
     auto field = std::make_unique<LengthField>();
     field->editId = editId;
     field->spinId = spinId;
-    field->spin = &AddSpin(editId, spinId);
+    field->spin = &m_spins.Add(editId, spinId);
     field->spin->SetPrecision(2);
     field->spin->SetTrimTrailingZeros(FALSE);
     field->spin->SetLimits(kMinLengthMm, kMaxLengthMm, 0.05);
@@ -75,7 +75,7 @@ WidthField &PropertyDialog::AddLineWidth(int editId, int spinId)
     auto field = std::make_unique<WidthField>();
     field->editId = editId;
     field->spinId = spinId;
-    field->spin = &AddSpin(editId, spinId);
+    field->spin = &m_spins.Add(editId, spinId);
     field->spin->SetPrecision(0);
     field->spin->SetTrimTrailingZeros(FALSE);
     field->spin->SetLimits(0.0, 10.0, 1.0);

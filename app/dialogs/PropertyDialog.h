@@ -30,7 +30,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs/DialogModel.h"
+#include "app/controls/DialogSpins.h"
+#include "app/dialogs/SODialog.h"
 #include "core/DiagramPropertyDlg.h"
 
 class CDiagramEntity;
@@ -53,9 +54,9 @@ struct WidthField {
     CNumSpinCtrl *spin = nullptr;
 };
 
-class PropertyDialog : public CDiagramPropertyDlg, public DialogModel {
+class PropertyDialog : public CDiagramPropertyDlg, public CSODialog {
 public:
-    explicit PropertyDialog(UINT templateId) : DialogModel(templateId) {}
+    explicit PropertyDialog(UINT templateId) : CSODialog(templateId) {}
 
     // CDiagramPropertyDlg
     BOOL Create(UINT templateId, CWnd *parent) override;
@@ -69,6 +70,8 @@ public:
 
     // Cancel changes nothing: hide, and the editing window takes the focus back.
     void OnCancel() override;
+    // The arrows of a length or line-width field step it.
+    void OnSpin(int spinId, int delta) override { m_spins.Step(spinId, delta); }
 
     // Length limits of the property dialogs, in millimetres.
     static constexpr double kMinLengthMm = -20.0;
@@ -110,6 +113,7 @@ private:
     // included; empty without an editing window.
     CRect PageExtent() const;
 
+    DialogSpins m_spins{Controls()};
     std::vector<std::unique_ptr<LengthField>> m_lengths;
     std::vector<std::unique_ptr<WidthField>> m_widths;
 };

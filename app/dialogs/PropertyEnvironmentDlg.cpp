@@ -34,7 +34,7 @@ const ListKey kPositionKeys[] = {
 
 void CPropertyEnvironmentDlg::OnInitDialog()
 {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     std::vector<CString> rates;
     for (int rate : kBaudRates)
         rates.push_back(FormatString(L"%d", rate));
@@ -59,7 +59,7 @@ void CPropertyEnvironmentDlg::OnInitDialog()
 
 void CPropertyEnvironmentDlg::OnOK()
 {
-    const app::DialogControls &c = Controls();
+    const platform::DialogControls &c = Controls();
     const CString path = app::SettingsFilePath();
     bool written = true;
     auto write = [&](const wchar_t *section, const wchar_t *key, const CString &value) {

@@ -3,7 +3,7 @@
 // file that cannot be written is reported and the dialog stays open.
 #pragma once
 
-#include "app/dialogs/DialogModel.h"
+#include "app/dialogs/SODialog.h"
 
 enum : int {
     IDD_ENVIRONMENT = 167,
@@ -17,9 +17,9 @@ enum : int {
     IDC_ENV_STOP_ON_ERROR = 1168,
 };
 
-class CPropertyEnvironmentDlg : public app::DialogModel {
+class CPropertyEnvironmentDlg : public CSODialog {
 public:
-    CPropertyEnvironmentDlg() : DialogModel(IDD_ENVIRONMENT) {}
+    CPropertyEnvironmentDlg() : CSODialog(IDD_ENVIRONMENT) {}
     void OnInitDialog() override;
     void OnOK() override;
 };

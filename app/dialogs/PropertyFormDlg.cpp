@@ -5,7 +5,7 @@
 
 void CPropertyFormDlg::OnInitDialog()
 {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SetItems(IDC_FORM_NUMBER, {L"Form1", L"Form2", L"Form3", L"Form4", L"Form5"});
     c.SetSelection(IDC_FORM_NUMBER, 0);
     c.SelectRadio({IDC_FORM_SERIAL, IDC_FORM_USB}, 1);
@@ -19,7 +19,7 @@ void CPropertyFormDlg::OnCommand(int id)
 
 void CPropertyFormDlg::OnPrintStoredForm()
 {
-    const app::DialogControls &c = Controls();
+    const platform::DialogControls &c = Controls();
     m_form = c.Selection(IDC_FORM_NUMBER);
     const int form = m_form + 1;
     if (c.Checked(IDC_FORM_SERIAL)) {

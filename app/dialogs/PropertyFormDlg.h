@@ -3,7 +3,7 @@
 // forms can be printed in a row.
 #pragma once
 
-#include "app/dialogs/DialogModel.h"
+#include "app/dialogs/SODialog.h"
 
 enum : int {
     IDD_FORM = 161,
@@ -13,9 +13,9 @@ enum : int {
     IDC_FORM_PRINT = 1203,
 };
 
-class CPropertyFormDlg : public app::DialogModel {
+class CPropertyFormDlg : public CSODialog {
 public:
-    CPropertyFormDlg() : DialogModel(IDD_FORM) {}
+    CPropertyFormDlg() : CSODialog(IDD_FORM) {}
 
     void OnInitDialog() override;
     void OnCommand(int id) override;

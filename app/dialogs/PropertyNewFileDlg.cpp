@@ -27,7 +27,7 @@ int ReadWhole(const CString &text) { return platform::ParseInt(text.str()); }
 void CPropertyNewFileDlg::SetUpSpins()
 {
     for (const SpinField &f : kFields) {
-        CNumSpinCtrl &spin = AddSpin(f.edit, f.spin);
+        CNumSpinCtrl &spin = m_spins.Add(f.edit, f.spin);
         spin.SetPrecision(1);
         spin.SetTrimTrailingZeros(FALSE);
         // The paper's arrows step within what OK accepts; the hidden margins keep 0..100.
@@ -53,10 +53,11 @@ void CPropertyNewFileDlg::OnInitDialog()
 
 void CPropertyNewFileDlg::OnSpin(int spinId, int delta)
 {
-    DialogModel::OnSpin(spinId, delta);
+    if (!m_spins.Step(spinId, delta))
+        return;
     for (const SpinField &f : kFields)
         if (f.spin == spinId)
-            Controls().SetText(f.edit, FormatString(L"%d", platform::RoundHalfUp(FindSpin(spinId)->GetPos())));
+            Controls().SetText(f.edit, FormatString(L"%d", platform::RoundHalfUp(m_spins.Find(spinId)->GetPos())));
 }
 
 void CPropertyNewFileDlg::OnOK()

@@ -3,7 +3,8 @@
 // typed number onto the same 1..1000 mm.
 #pragma once
 
-#include "app/dialogs/DialogModel.h"
+#include "app/controls/DialogSpins.h"
+#include "platform/Dialog.h"
 
 enum : int {
     IDD_NEW_FILE = 203,
@@ -18,9 +19,9 @@ enum : int {
     IDC_PAPER_DEFAULTS = 1021,
 };
 
-class CPropertyNewFileDlg : public app::DialogModel {
+class CPropertyNewFileDlg : public CDialog {
 public:
-    CPropertyNewFileDlg() : DialogModel(IDD_NEW_FILE) {}
+    CPropertyNewFileDlg() : CDialog(IDD_NEW_FILE) {}
 
     int m_prefilled = 0;
     int m_width = 78;
@@ -39,6 +40,8 @@ public:
 
 private:
     void SetUpSpins();
+
+    app::DialogSpins m_spins{Controls()};
 };
 
 namespace app {

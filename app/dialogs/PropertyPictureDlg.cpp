@@ -20,7 +20,7 @@ void CPropertyPictureDlg::OnInitDialog() {
 }
 
 void CPropertyPictureDlg::WriteControls() {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SelectRadio(kRotationRadios, m_rotation);
     c.SetCheck(IDC_PIC_LOCK, m_lock != FALSE);
     c.SetCheck(IDC_PIC_FIXED_RATIO, m_fixedRatio != FALSE);
@@ -30,7 +30,7 @@ void CPropertyPictureDlg::WriteControls() {
 }
 
 void CPropertyPictureDlg::ReadControls() {
-    const app::DialogControls &c = Controls();
+    const platform::DialogControls &c = Controls();
     const int radio = c.RadioIndex(kRotationRadios);
     if (radio >= 0)
         m_rotation = radio;

@@ -73,7 +73,7 @@ void CPropertyQRCodeDlg::ObjectToControls() {
     auto *qr = dynamic_cast<CDiagramQRCode *>(GetEntity());
     if (!qr)
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     for (int i = 0; i < 8; ++i)
         c.SetSelection(List(i).id, Get(*qr, i));
     FillLength(*m_left, qr->GetLeft() - 1.0);
@@ -98,7 +98,7 @@ void CPropertyQRCodeDlg::OnOK() {
     if (!HasWindow() || !BeginOK())
         return;
     auto *qr = dynamic_cast<CDiagramQRCode *>(GetEntity());
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     int settings[8];
     for (int i = 0; i < 8; ++i) {
         const int selected = c.Selection(List(i).id);

@@ -36,7 +36,7 @@ void CPropertyTextDlg::OnInitDialog()
     m_width = &AddLength(IDC_TEXT_WIDTH, IDC_TEXT_WIDTH_SPIN);
     m_height = &AddLength(IDC_TEXT_HEIGHT, IDC_TEXT_HEIGHT_SPIN);
     m_lineWidth = &AddLineWidth(IDC_TEXT_LINE_WIDTH, IDC_TEXT_LINE_WIDTH_SPIN);
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     c.SetItems(IDC_TEXT_FONT_SIZE, {L"  8x16(영문), 16x16(한글) ", L"  9x24(영문), 18x24(한글)",
                                     L"12x24(영문), 24x24(한글)", L"16x32(영문), 32x32(한글)"});
     c.SetItems(IDC_TEXT_HORZ_SCALE, {L"1배 확대", L"2배 확대", L"3배 확대"});
@@ -46,7 +46,7 @@ void CPropertyTextDlg::OnInitDialog()
 
 void CPropertyTextDlg::ApplyFontSource()
 {
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     const bool printer = m_fontSource == 1;
     c.SelectRadio(kFontSource, printer ? 1 : 0);
     for (int id : {IDC_TEXT_FONT_SIZE, IDC_TEXT_HORZ_SCALE, IDC_TEXT_VERT_SCALE})
@@ -61,7 +61,7 @@ void CPropertyTextDlg::ObjectToControls()
     const auto *text = dynamic_cast<const CDiagramText *>(GetEntity());
     if (!text)
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     FillLength(*m_left, text->GetLeft() - 1.0);
     FillLength(*m_top, text->GetTop() - 1.0);
     FillLength(*m_width, text->GetRight() - text->GetLeft());
@@ -114,7 +114,7 @@ void CPropertyTextDlg::OnOK()
     auto *text = dynamic_cast<CDiagramText *>(GetEntity());
     if (!text || !HasWindow() || !BeginOK())
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     // Every control is read before the object changes: a new rectangle refreshes the dialog.
     m_lock = c.Checked(IDC_TEXT_LOCK);
     m_charWrap = c.Checked(IDC_TEXT_WRAP_CHAR);
@@ -169,7 +169,7 @@ void CPropertyTextDlg::OnCommand(int id)
 {
     if (m_codes.OnCommand(id, *this) || m_font.OnCommand(id, *this))
         return;
-    app::DialogControls &c = Controls();
+    platform::DialogControls &c = Controls();
     switch (id) {
     case IDC_TEXT_ROTATE_0:
     case IDC_TEXT_ROTATE_90:

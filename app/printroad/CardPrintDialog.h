@@ -1,19 +1,20 @@
-// CCardPrintDialog: the print dialog. Its record of choices is what the print road reads
-// after OK; the controls are held here as plain state so the dialog's rules (restoring
-// and storing the choices in the settings file, the route switches, the count arrows)
-// work without a window. The wx window is made from the "160" XRC template on DoModal and
-// mirrors this state.
+// CCardPrintDialog: the print dialog (template 160). Its record of choices is what the
+// print road reads after OK. The view's hook restores the choices from the settings file
+// when the window opens and stores them on OK; these rules and the dialog's own (the
+// route switches, the count arrows, the lists) work on its controls, so they run without a
+// display too.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "app/controls/NumSpinCtrl.h"
+#include "platform/Dialog.h"
 #include "platform/MfcString.h"
-
-class wxWindow;
 
 // Control ids of dialog 160.
 enum : int {
+    IDD_CARD_PRINT = 160,
     IDC_PRINTER_LIST = 1139,
     IDC_PRINTER_PROPERTIES = 1025,
     IDC_RANGE_CURRENT = 1141,
@@ -35,31 +36,8 @@ enum : int {
     IDC_DIRECTION_ROTATED = 1207,
 };
 
-class CCardPrintDialog {
+class CCardPrintDialog : public CDialog {
 public:
-    // The controls of the dialog as the user sees them. Radio groups hold the position of
-    // the selected button, -1 when none is.
-    struct Controls {
-        std::vector<CString> printers;  // 1139
-        int printer = -1;
-        int range = -1;                 // 0..3: 1141, 1140, 1146, 1147
-        CString count = L"1";           // 1148
-        CString copies = L"1";          // 1154
-        int route = -1;                 // 0..2: 1180, 1181, 1182
-        std::vector<CString> comPorts;  // 1183
-        int comPort = -1;
-        std::vector<CString> usbPorts;  // 1177
-        int usbPort = -1;
-        int formMode = 0;               // 0 1142 print only, 1 1143 form download
-        std::vector<CString> forms;     // 1204
-        int form = -1;
-        int direction = -1;             // 0 1206 normal, 1 1207 turned by 180 degrees
-        bool printerEnabled = true;     // 1139 and 1025
-        bool comEnabled = true;
-        bool usbEnabled = true;
-        int maxCopies = 9999;           // the copy field's upper limit on this route
-    };
-
     // The copy field's limits: typed copies past them are pulled back on OK. The label
     // printer itself takes at most 99 copies per print command, so the direct routes stop
     // there instead of having the printer refuse a label that was already sent.
@@ -70,7 +48,6 @@ public:
     static constexpr int kMaxCount = 999;
 
     CCardPrintDialog();
-    virtual ~CCardPrintDialog();
 
     // Record of choices.
     int m_nRange = 1;
@@ -91,26 +68,37 @@ public:
     // The system printer chosen, empty when there is none.
     CString GetPrinterName() const;
 
-    // Runs the dialog modally; IDOK or IDCANCEL.
-    int DoModal(wxWindow *parent);
-
-    Controls &controls() { return m_controls; }
-    const Controls &controls() const { return m_controls; }
-
     // The printers to offer and the one selected at first (-1: the first one).
     void SetPrinters(std::vector<CString> printers, int selected);
+    // What the printer's properties button opens (the system's page setup of the chosen
+    // printer); nothing without one.
+    void SetPrinterProperties(std::function<void()> show) { m_showPrinterProperties = std::move(show); }
 
-    // The dialog's handlers. The window calls them after copying its controls into
-    // controls(), and shows controls() again afterwards.
-    void OnHookInitDialog();                  // restores the choices from the settings file
+    // The radio groups, each in the order of its positions: range 0..3, route 0..2 (driver,
+    // serial, USB), form mode 0..1 (print only, form download), direction 0..1 (normal,
+    // turned by 180 degrees). -1 when none of a group is selected.
+    int RangeChoice() const;
+    int RouteChoice() const;
+    int FormModeChoice() const;
+    int DirectionChoice() const;
+
+    // The window opens: the hook restores the choices from the settings file. (The dialog's
+    // own initialisation is the one that hook replaces, so it never runs.)
+    void OnInitDialog() override { OnHookInitDialog(); }
+    void OnCommand(int id) override;
+    void OnEditChange(int id) override;
+    void OnSpin(int spinId, int delta) override;
+    // The dialog's OK, then the hook's storing; the window closes.
+    void OnOK() override;
+
+    void OnHookInitDialog();
     void OnCountChange();
-    void OnCountArrow(bool up);               // 1149 line up / line down
-    void OnRouteButton(int route);            // 0..2 for 1180, 1181, 1182
-    void OnFormModeButton(int mode);          // 0 for 1142, 1 for 1143
-    void OnDirectionButton(int direction);    // 0 for 1206, 1 for 1207
-    void OnRangeButton(int range) { m_controls.range = range; }
-    void OnOK();                              // the dialog's OK, then the hook's storing
-    void CheckDefaultRange() { m_controls.range = 0; }
+    void OnCountArrow(bool up);            // 1149 line up / line down
+    void OnRouteButton(int route);         // 0..2 for 1180, 1181, 1182
+    void OnFormModeButton(int mode);       // 0 for 1142, 1 for 1143
+    void OnDirectionButton(int direction); // 0 for 1206, 1 for 1207
+    void OnRangeButton(int range);
+    void CheckDefaultRange() { OnRangeButton(0); }
 
 private:
     void ApplyRouteEnabling(int route);
@@ -118,6 +106,6 @@ private:
     void ReadControls();
     void HookStore();
 
-    Controls m_controls;
     int m_nCopies = 1;
+    std::function<void()> m_showPrinterProperties;
 };

@@ -5,7 +5,7 @@
 #include "app/dialogs/PropertyEnvironmentDlg.h"
 #include "app/dialogs/PropertyFormDlg.h"
 #include "app/dialogs/PropertyNewFileDlg.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/shell/TabrinoView.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 #include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/dialogs/gui/SODialog.h"
+#include "platform/Dialog.h"
 #include "app/printroad/gui/PrintSetup.h"
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/DialogsInstall.h"
@@ -39,9 +39,9 @@ extern void InitXmlResource();
 namespace {
 
 // The About box: the program icon, the version line and the maker's line.
-class CAboutDlg : public CSODialog {
+class CAboutDlg : public CDialog {
 public:
-    explicit CAboutDlg(wxWindow *parent) : CSODialog(IDD_ABOUTBOX, parent) {}
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 };
 
 // XRC names of the menus and toolbars with the command each stands for.
@@ -284,8 +284,8 @@ bool CTabrinoApp::OnCommand(UINT id)
 
 void CTabrinoApp::OnAppAbout()
 {
-    CAboutDlg about(m_frame);
-    about.DoModal();
+    CAboutDlg about;
+    about.DoModal(nullptr); // over the main window
 }
 
 void CTabrinoApp::OnFileOpen()

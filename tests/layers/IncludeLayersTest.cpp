@@ -199,11 +199,14 @@ TEST_F(LayerRules, EachRuleTellsAnUpwardIncludeFromALegalOne) {
         {"platform/gui/WxDC.cpp", "#include <gdk/gdk.h>", true},
         // Inside the program: the wx-free parts stay under their windows, the shell on top.
         {"app/controls/NumSpinCtrl.cpp", "#include \"app/controls/gui/DialogKeys.h\"", false},
-        {"app/controls/gui/FontDialog.cpp", "#include \"app/dialogs/DialogModel.h\"", false},
+        {"app/controls/gui/FontDialog.cpp", "#include \"app/dialogs/SODialog.h\"", false},
         {"app/printroad/PrintRoad.cpp", "#include \"app/dialogs/PropertyFormDlg.h\"", false},
         {"app/dialogs/PropertyFormDlg.cpp", "#include \"app/printroad/SettingsFile.h\"", true},
-        {"app/dialogs/gui/SODialog.cpp", "#include \"app/shell/TabrinoView.h\"", false},
-        {"app/shell/TabrinoApp.cpp", "#include \"app/dialogs/gui/SODialog.h\"", true},
+        {"app/dialogs/gui/SideBanner.cpp", "#include \"app/shell/TabrinoView.h\"", false},
+        // A dialog is wx-free; only its window side reaches the banner's window.
+        {"app/dialogs/SODialog.cpp", "#include \"app/controls/gui/KCSideBannerWnd.h\"", false},
+        {"app/dialogs/gui/SideBanner.cpp", "#include \"app/controls/gui/KCSideBannerWnd.h\"", true},
+        {"app/shell/TabrinoApp.cpp", "#include \"app/dialogs/SODialog.h\"", true},
         {"objects/DiagramBarcode.cpp", "#include \"platform/tabrinobc/BarWidths.h\"", true},
         // Lines that only look like includes, and bare names found beside the file.
         {"core/Handles.cpp", "// #include \"app/shell/Resource.h\"", true},

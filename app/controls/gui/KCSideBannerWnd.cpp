@@ -57,6 +57,7 @@ CKCSideBannerWnd::CKCSideBannerWnd()
     : m_titleFont(PointFont(L"Tahoma", 110, FW_BOLD)), m_captionFont(PointFont(L"Tahoma", 85, FW_NORMAL)) {}
 
 CKCSideBannerWnd::~CKCSideBannerWnd() {
+    *m_alive = false;
     if (m_ownIcon)
         delete m_icon;
     if (m_ownBitmap)
@@ -109,6 +110,13 @@ BOOL CKCSideBannerWnd::Attach(CWnd *parent, UINT position, UINT id) {
         m_bandItem = outer->Add(own, 1, wxEXPAND | SizerSide(m_position & 0xF), 0);
         window->SetSizer(outer);
     }
+    // The band keeps to its side through every later size of the parent.
+    const std::shared_ptr<bool> alive = m_alive;
+    window->Bind(wxEVT_SIZE, [this, alive](wxSizeEvent &e) {
+        e.Skip();
+        if (*alive)
+            UpdateSize();
+    });
     ResizeParent(m_size);
     return Create(nullptr, L"", WS_CHILD | WS_VISIBLE, BannerRect(), parent, id);
 }

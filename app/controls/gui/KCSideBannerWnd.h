@@ -1,8 +1,11 @@
 // CKCSideBannerWnd: a band along one edge of a dialog with a title, a wrapped caption and an
 // icon over a solid, gradient or tiled-bitmap background. Attaching it makes the dialog
 // larger by the band on that side and moves the dialog's controls out of its way (a dialog
-// laid out by a sizer keeps its controls there through every later layout).
+// laid out by a sizer keeps its controls there through every later layout), and the band
+// follows the parent's size.
 #pragma once
+
+#include <memory>
 
 #include "platform/DC.h"
 #include "platform/Raster.h"
@@ -105,4 +108,6 @@ private:
     COLORREF m_edgeColour = 0;
     COLORREF m_titleColour = 0;
     COLORREF m_captionColour = 0;
+    // Cleared when the banner goes: the parent's size handler then does nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/SettingsFile.h"
 #include "app/printroad/gui/DriverPrint.h"
@@ -17,6 +18,7 @@
 #include "datasource/DataLink.h"
 #include "objects/Utility.h"
 #include "platform/gui/WxDC.h"
+#include "platform/gui/WxWindowPeer.h"
 
 namespace app {
 
@@ -60,7 +62,12 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     // system's default.
     const SystemPrinters printers = ListSystemPrinters();
     dialog.SetPrinters(printers.names, OfferedPrinter(printers));
-    if (dialog.DoModal(ctx.mainWindow) != IDOK) {
+    dialog.SetPrinterProperties(
+        [&dialog] { ShowPrinterPageSetup(WxDialogOf(dialog), dialog.GetPrinterName()); });
+    CWnd mainWindow; // the dialog's parent; the face leaves the window alone
+    if (ctx.mainWindow)
+        mainWindow.Attach(std::make_unique<platform::WxWindowFace>(ctx.mainWindow), nullptr, WS_VISIBLE);
+    if (dialog.DoModal(ctx.mainWindow ? &mainWindow : nullptr) != IDOK) {
         EndCommand(ctx.mainWindow);
         return;
     }

@@ -13,7 +13,8 @@
 #include "tests/support/wx/AppFixture.h"
 #include "app/controls/ColorStatic.h"
 #include "app/dialogs/gui/FolderBrowser.h"
-#include "app/dialogs/gui/GridSizeDialog.h"
+#include "app/controls/gui/DialogWindowWx.h"
+#include "app/dialogs/GridSizeDialog.h"
 #include "platform/gui/WindowHelpers.h"
 
 namespace {
@@ -36,21 +37,25 @@ struct EndModalGuard {
     }
 };
 
-wxTextCtrl *Edit(CSODialog &dlg, int id) { return dynamic_cast<wxTextCtrl *>(dlg.GetDlgItem(id)); }
+wxTextCtrl *Edit(CDialog &dlg, int id)
+{
+    wxDialog *d = app::WxDialogOf(dlg);
+    return d ? dynamic_cast<wxTextCtrl *>(d->FindWindow(id)) : nullptr;
+}
 
 } // namespace
 
 TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight)
 {
     ASSERT_TRUE(Start());
-    CGridSizeDialog dlg(Frame());
+    CGridSizeDialog dlg;
     dlg.SetPrompt(&prompt);
     dlg.m_width = 12;
     dlg.m_height = 34;
     bool ran = false;
     wxTheApp->CallAfter([&] {
-        EndModalGuard guard{[&] { return dlg.GetDialog(); }};
-        wxDialog *d = dlg.GetDialog();
+        EndModalGuard guard{[&] { return app::WxDialogOf(dlg); }};
+        wxDialog *d = app::WxDialogOf(dlg);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->GetTitle(), "Grid size");
         EXPECT_EQ(d->FindWindow(wxID_OK)->GetLabel(), L"확인");
@@ -73,22 +78,22 @@ TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight)
         Click(d, wxID_OK);
         ran = true;
     });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.DoModal(nullptr), IDOK);
     EXPECT_TRUE(ran);
     EXPECT_EQ(dlg.m_width, 25);
     EXPECT_EQ(dlg.m_height, 7);
 
     // Cancel keeps the values there were.
     wxTheApp->CallAfter([&] {
-        EndModalGuard guard{[&] { return dlg.GetDialog(); }};
+        EndModalGuard guard{[&] { return app::WxDialogOf(dlg); }};
         ASSERT_NE(Edit(dlg, 1010), nullptr);
         EXPECT_EQ(Edit(dlg, 1010)->GetValue(), "25");
         Edit(dlg, 1010)->SetValue("99");
-        Click(dlg.GetDialog(), wxID_CANCEL);
+        Click(app::WxDialogOf(dlg), wxID_CANCEL);
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(nullptr), IDCANCEL);
     EXPECT_EQ(dlg.m_width, 25);
-    EXPECT_FALSE(dlg.IsWindow());
+    EXPECT_FALSE(dlg.HasWindow());
 }
 
 TEST_F(AppTest, FolderBrowserPicksAFolderFromTheFileSystemTree)

@@ -7,9 +7,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include "tests/support/wx/AppFixture.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"

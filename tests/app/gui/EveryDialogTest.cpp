@@ -8,15 +8,11 @@
 #include <wx/dirctrl.h>
 
 #include "tests/support/wx/AppFixture.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/gui/FolderBrowser.h"
-#include "app/dialogs/gui/GridSizeDialog.h"
+#include "app/dialogs/GridSizeDialog.h"
 #include "app/shell/Resource.h"
 #include "app/dialogs/PropertyDialog.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
-#include "app/dialogs/gui/FolderBrowser.h"
-#include "app/dialogs/gui/GridSizeDialog.h"
-#include "app/shell/Resource.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
@@ -153,8 +149,8 @@ TEST_F(AppTest, EveryOtherDialogOpensFromItsCommand) {
 TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen) {
     ASSERT_TRUE(Start());
     bool grid = false, folders = false;
-    CGridSizeDialog sizes(Frame());
-    RunInEventLoop([&] { sizes.DoModal(); },
+    CGridSizeDialog sizes;
+    RunInEventLoop([&] { sizes.DoModal(nullptr); },
                    [&] {
                        if (wxDialog *d = ModalDialog("Grid size")) {
                            grid = true;

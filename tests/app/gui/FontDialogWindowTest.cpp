@@ -10,10 +10,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include "tests/support/wx/AppFixture.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramText.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include "tests/support/wx/AppFixture.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramText.h"
 #include <wx/choice.h>
 #include <wx/radiobut.h>

@@ -6,10 +6,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include "tests/support/wx/AppFixture.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramQRCode.h"
 #include "peers/QrReader.h"
 

@@ -7,7 +7,8 @@
 
 #include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/KCSideBannerWnd.h"
-#include "app/dialogs/gui/SODialog.h"
+#include "app/controls/gui/DialogWindowWx.h"
+#include "app/dialogs/SODialog.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
 
@@ -63,11 +64,11 @@ wxRect Band(wxSize client, UINT side, int size) {
 TEST_F(SideBannerWindowTest, AttachingGrowsTheDialogOnItsSideAndKeepsTheControlsInPlace) {
     ASSERT_TRUE(Start());
     for (const UINT side : {KCSB_POS_LEFT, KCSB_POS_TOP, KCSB_POS_RIGHT, KCSB_POS_BOTTOM}) {
-        CSODialog about(101, Frame());
-        ASSERT_TRUE(about.Create());
-        wxDialog *dialog = about.GetDialog();
+        CSODialog about(101);
+        ASSERT_TRUE(about.CreateWindow(nullptr));
+        wxDialog *dialog = app::WxDialogOf(about);
         dialog->SetSize(300, 200, 360, 160);
-        about.ShowWindow(SW_SHOW);
+        about.ShowDialog(true);
         PumpUntil([&] { return dialog->IsShownOnScreen(); });
         PumpUntilDrawn();
         const wxRect before = dialog->GetRect();
@@ -148,10 +149,10 @@ TEST_F(SideBannerWindowTest, ADialogNearTheScreenEdgeMovesBackOntoItAndResizingF
 // edge line, the title and the caption over it.
 TEST_F(SideBannerWindowTest, BandPaintsItsGradientEdgeAndTexts) {
     ASSERT_TRUE(Start());
-    CSODialog about(101, Frame());
-    ASSERT_TRUE(about.Create());
-    about.GetDialog()->SetSize(300, 200, 360, 220);
-    about.ShowWindow(SW_SHOW);
+    CSODialog about(101);
+    ASSERT_TRUE(about.CreateWindow(nullptr));
+    app::WxDialogOf(about)->SetSize(300, 200, 360, 220);
+    about.ShowDialog(true);
     CKCSideBannerWnd &banner = about.GetBanner();
     about.SetBannerInfo(nullptr, L"Tabrino", L"라벨 편집기\n두 번째 줄");
     EXPECT_EQ(banner.GetIcon(), nullptr); // the program has no icon 155

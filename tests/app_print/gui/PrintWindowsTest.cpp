@@ -103,7 +103,7 @@ TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
         checked = true;
         Click(dynamic_cast<wxButton *>(w->FindWindow(wxID_OK)));
     });
-    EXPECT_EQ(dlg.DoModal(frame), IDOK);
+    EXPECT_EQ(dlg.DoModal(nullptr), IDOK);
     ASSERT_TRUE(checked);
     EXPECT_EQ(dlg.m_nPrintMethod, 2);
     EXPECT_EQ(dlg.m_bFormDownload, 1);
@@ -128,7 +128,7 @@ TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
         Click(Control<wxRadioButton>(w, IDC_ROUTE_USB));
         w->EndModal(wxID_CANCEL);
     });
-    EXPECT_EQ(dlg.DoModal(frame), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(nullptr), IDCANCEL);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 

@@ -1,5 +1,5 @@
 // wxWidgets for the window tests: one application object for the whole program, the print
-// dialog and progress window templates loaded from res/.
+// dialog and progress window templates loaded from res/, the dialogs' toolkit windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/controls/gui/DialogWindowWx.h"
 #include "platform/gui/WxDC.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
@@ -30,6 +31,7 @@ public:
              {"CardPrintDialog.xrc", "PrintingReportMessageBox.xrc", "PrintSetupDialog.xrc"})
             ASSERT_TRUE(wxXmlResource::Get()->Load(wxString(TABRINO_SOURCE_DIR "/res/") + file)) << file;
         platform::InstallWxMemoryDC();
+        app::InstallWxDialogWindows();
     }
     void TearDown() override { wxEntryCleanup(); }
 };

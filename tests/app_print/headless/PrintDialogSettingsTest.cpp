@@ -8,6 +8,39 @@ namespace {
 
 using Keys = std::map<std::string, std::string>;
 
+// What the dialog shows, read from its controls.
+struct Shown {
+    int range, route, direction, formMode;
+    CString count, copies;
+    int comPort, usbPort, form;
+    std::vector<CString> comPorts, usbPorts, forms;
+    bool printerEnabled, comEnabled, usbEnabled;
+};
+
+Shown ShownBy(const CCardPrintDialog &dlg)
+{
+    const platform::DialogControls &c = dlg.Controls();
+    const auto items = [&c](int id) {
+        const platform::ControlState *list = c.Find(id);
+        return list ? list->items : std::vector<CString>();
+    };
+    return {dlg.RangeChoice(),
+            dlg.RouteChoice(),
+            dlg.DirectionChoice(),
+            dlg.FormModeChoice(),
+            c.Text(IDC_PRINT_COUNT),
+            c.Text(IDC_COPIES),
+            c.Selection(IDC_COM_LIST),
+            c.Selection(IDC_USB_LIST),
+            c.Selection(IDC_FORM_LIST),
+            items(IDC_COM_LIST),
+            items(IDC_USB_LIST),
+            items(IDC_FORM_LIST),
+            c.IsEnabled(IDC_PRINTER_LIST) && c.IsEnabled(IDC_PRINTER_PROPERTIES),
+            c.IsEnabled(IDC_COM_LIST),
+            c.IsEnabled(IDC_USB_LIST)};
+}
+
 class PrintDialogSettingsTest : public TempHomeTest {
 protected:
     // A dialog as the print command opens it: the hook restores the choices.
@@ -24,7 +57,7 @@ TEST_F(PrintDialogSettingsTest, NoSettingsFileOpensWithTheDefaults)
 {
     ASSERT_FALSE(std::filesystem::exists(SettingsPath()));
     auto dlg = Open();
-    const auto &c = dlg->controls();
+    const Shown c = ShownBy(*dlg);
     EXPECT_EQ(c.range, 0);       // "현재 데이터만"
     EXPECT_EQ(c.count, CString(L"1"));
     EXPECT_EQ(c.route, 0);       // the system printer
@@ -83,12 +116,12 @@ TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoe
         auto dlg = Open();
         dlg->OnRangeButton(2);
         dlg->OnRouteButton(1);
-        dlg->controls().comPort = 4;
-        dlg->controls().usbPort = 2;
-        dlg->controls().form = 3;
+        dlg->Controls().SetSelection(IDC_COM_LIST, 4);
+        dlg->Controls().SetSelection(IDC_USB_LIST, 2);
+        dlg->Controls().SetSelection(IDC_FORM_LIST, 3);
         dlg->OnFormModeButton(1);
         dlg->OnDirectionButton(1);
-        dlg->controls().count = L"7";
+        dlg->Controls().SetText(IDC_PRINT_COUNT, L"7");
         dlg->OnCountChange();
         dlg->OnOK();
         EXPECT_EQ(dlg->m_nPrintMethod, 2);
@@ -101,7 +134,7 @@ TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoe
         EXPECT_EQ(dlg->m_nRange, 1);        // the range only reaches the file
     }
     auto next = Open();
-    const auto &c = next->controls();
+    const Shown c = ShownBy(*next);
     EXPECT_EQ(c.range, 2);
     EXPECT_EQ(c.route, 1);
     EXPECT_FALSE(c.printerEnabled);
@@ -121,7 +154,7 @@ TEST_F(PrintDialogSettingsTest, UnknownValuesInTheFileSelectNothing)
     WriteSettings("[PROGRAM]\r\nRANGE=4\r\nPRINTING_MODE=3\r\nPRINTING_ROTATION_MODE=2\r\n"
                   "[DEVICE_PORT]\r\nCOM_PORT=20\r\nUSB_PORT=-1\r\n[DEVICE_FORM]\r\nFORM_NO=5\r\n");
     auto dlg = Open();
-    const auto &c = dlg->controls();
+    const Shown c = ShownBy(*dlg);
     EXPECT_EQ(c.range, -1);
     EXPECT_EQ(c.route, -1);
     EXPECT_EQ(c.direction, -1);
@@ -155,9 +188,9 @@ TEST_P(PrintDialogRouteTest, RouteButtonEnablesItsOwnList)
     auto dlg = Open();
     dlg->OnRouteButton(r.route);
     EXPECT_EQ(dlg->m_nPrintMethod, r.method);
-    EXPECT_EQ(dlg->controls().printerEnabled, r.printer);
-    EXPECT_EQ(dlg->controls().comEnabled, r.com);
-    EXPECT_EQ(dlg->controls().usbEnabled, r.usb);
+    EXPECT_EQ(ShownBy(*dlg).printerEnabled, r.printer);
+    EXPECT_EQ(ShownBy(*dlg).comEnabled, r.com);
+    EXPECT_EQ(ShownBy(*dlg).usbEnabled, r.usb);
     dlg->OnOK();
     EXPECT_EQ(SettingsKeys().at("PROGRAM/PRINTING_MODE"), std::to_string(r.route));
 }
@@ -179,7 +212,7 @@ TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk)
 {
     const CountCase c = GetParam();
     auto dlg = Open();
-    dlg->controls().count = c.typed;
+    dlg->Controls().SetText(IDC_PRINT_COUNT, c.typed);
     dlg->OnCountChange();
     dlg->OnOK();
     EXPECT_EQ(dlg->GetPrintCount(), c.printCount);
@@ -211,10 +244,10 @@ TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk)
                                                      {2, L"0", 1}}) {
         auto dlg = Open();
         dlg->OnRouteButton(c.route);
-        dlg->controls().copies = c.typed;
+        dlg->Controls().SetText(IDC_COPIES, c.typed);
         dlg->OnOK();
         EXPECT_EQ(dlg->GetCopies(), c.copies) << "route " << c.route << ": " << CString(c.typed).ToUtf8();
-        EXPECT_EQ(dlg->controls().copies, FormatString(L"%d", c.copies));
+        EXPECT_EQ(ShownBy(*dlg).copies, FormatString(L"%d", c.copies));
     }
 }
 
@@ -222,14 +255,14 @@ TEST_F(PrintDialogSettingsTest, CountArrowsStopAtOneAndNineHundredNinetyNine)
 {
     auto dlg = Open();
     dlg->OnCountArrow(false);
-    EXPECT_EQ(dlg->controls().count, CString(L"1"));
+    EXPECT_EQ(ShownBy(*dlg).count, CString(L"1"));
     dlg->OnCountArrow(true);
-    EXPECT_EQ(dlg->controls().count, CString(L"2"));
-    dlg->controls().count = L"999";
+    EXPECT_EQ(ShownBy(*dlg).count, CString(L"2"));
+    dlg->Controls().SetText(IDC_PRINT_COUNT, L"999");
     dlg->OnCountArrow(true);
-    EXPECT_EQ(dlg->controls().count, CString(L"999"));
+    EXPECT_EQ(ShownBy(*dlg).count, CString(L"999"));
     dlg->OnCountArrow(false);
-    EXPECT_EQ(dlg->controls().count, CString(L"998"));
+    EXPECT_EQ(ShownBy(*dlg).count, CString(L"998"));
 }
 
 TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges)
@@ -237,12 +270,12 @@ TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges)
     auto dlg = Open();
     for (int i = 0; i < 5; ++i)
         dlg->OnCountArrow(true);
-    EXPECT_EQ(dlg->controls().comPorts.size(), 20u);
-    EXPECT_EQ(dlg->controls().comPorts.back(), CString(L"COM20"));
-    EXPECT_EQ(dlg->controls().usbPorts.size(), 10u);
-    EXPECT_EQ(dlg->controls().usbPorts.back(), CString(L"USB010"));
-    EXPECT_EQ(dlg->controls().forms.size(), 5u);
-    EXPECT_EQ(dlg->controls().forms.back(), CString(L"Download Form5"));
+    EXPECT_EQ(ShownBy(*dlg).comPorts.size(), 20u);
+    EXPECT_EQ(ShownBy(*dlg).comPorts.back(), CString(L"COM20"));
+    EXPECT_EQ(ShownBy(*dlg).usbPorts.size(), 10u);
+    EXPECT_EQ(ShownBy(*dlg).usbPorts.back(), CString(L"USB010"));
+    EXPECT_EQ(ShownBy(*dlg).forms.size(), 5u);
+    EXPECT_EQ(ShownBy(*dlg).forms.back(), CString(L"Download Form5"));
 }
 
 TEST_F(PrintDialogSettingsTest, PrinterChoice)

@@ -23,7 +23,7 @@ protected:
 TEST_F(BarcodeDialogTest, NewBarcodeOpensWithCode39AndTwoToFive)
 {
     auto &dlg = ShowBarcode();
-    const app::DialogControls &c = dlg.Controls();
+    const platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(c.Selection(IDC_BARCODE_SYMBOLOGY), BARCODE_CODE39);
     ASSERT_EQ(c.Find(IDC_BARCODE_SYMBOLOGY)->items.size(), 11u);
     EXPECT_EQ(c.Find(IDC_BARCODE_SYMBOLOGY)->items[6], CString(L"RATIONALCODABAR"));
@@ -83,7 +83,7 @@ TEST_F(BarcodeDialogTest, CancelChangesNothing)
 {
     const CString before = bc->ToLine();
     auto &dlg = ShowBarcode();
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     c.SetText(IDC_BARCODE_DATA, L"CHANGED");
     dlg.OnEditChange(IDC_BARCODE_DATA);
     c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE93);
@@ -97,7 +97,7 @@ TEST_F(BarcodeDialogTest, CancelChangesNothing)
 TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList)
 {
     auto &dlg = ShowBarcode();
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     const int before = Headless(dlg).refreshes[IDC_BARCODE_PREVIEW];
     CString typed;
     for (wchar_t ch : std::wstring(L"4006381")) {
@@ -118,7 +118,7 @@ TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList)
 TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk)
 {
     auto &dlg = ShowBarcode();
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     c.SetText(IDC_BARCODE_DATA, L"LOT");
     dlg.OnCommand(app::IDC_FC_COUNTER_BUTTON);
     c.SetSelection(app::IDC_FC_DATE_LIST, 1);
@@ -162,7 +162,7 @@ TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt)
 TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio)
 {
     auto &dlg = ShowBarcode();
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_UPCE);
     c.SetText(IDC_BARCODE_DATA, L"0654321");
     c.SetSelection(IDC_BARCODE_RATIO, 2);
@@ -276,7 +276,7 @@ TEST_F(BarcodeDialogTest, FontChoiceStoresBoldFromSevenHundredUpAndTheEffects)
         chosen.lfUnderline = 1;
         chosen.lfStrikeOut = 1;
         std::wstring(L"NanumGothic").copy(chosen.lfFaceName, LF_FACESIZE - 1);
-        app::HeadlessDialogWindow::SetFontAnswer(&chosen, RGB(0, 128, 0));
+        support::HeadlessDialogWindow::SetFontAnswer(&chosen, RGB(0, 128, 0));
         auto &dlg = Show(bc);
         dlg.OnCommand(IDC_BARCODE_FONT_BUTTON);
         dlg.OnOK();

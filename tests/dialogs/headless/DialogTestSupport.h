@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialogs/DialogWindow.h"
+#include "tests/support/HeadlessDialogWindow.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyDialogs.h"
 #include "core/DiagramEntity.h"
@@ -22,13 +22,13 @@ protected:
         m_savedDpi = g_screenDpi;
         g_screenDpi = 96;
         objects::RegisterLabelObjectTypes();
-        app::SetDialogWindowFactory(nullptr);
+        support::InstallHeadlessDialogWindows();
         app::InstallPropertyDialogs();
     }
     void TearDown() override
     {
-        app::HeadlessDialogWindow::SetModalScript(nullptr);
-        app::HeadlessDialogWindow::SetFontAnswer(nullptr);
+        support::HeadlessDialogWindow::SetModalScript(nullptr);
+        support::HeadlessDialogWindow::SetFontAnswer(nullptr);
         side.Clear();
         core::SetPropertyDialogFactory(nullptr);
         g_screenDpi = m_savedDpi;
@@ -52,9 +52,9 @@ protected:
         return *dlg;
     }
 
-    static app::HeadlessDialogWindow &Headless(app::DialogModel &dlg)
+    static support::HeadlessDialogWindow &Headless(CDialog &dlg)
     {
-        return dynamic_cast<app::HeadlessDialogWindow &>(*dlg.Window());
+        return dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window());
     }
 
     CDiagramEntityContainer side;

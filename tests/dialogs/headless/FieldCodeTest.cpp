@@ -119,9 +119,9 @@ TEST(FieldCodes, DateAndTimeCodesTakeTheListPosition)
 }
 
 // The group inside a dialog: codes append to the content edit, a refused one rings.
-class GroupModel : public app::DialogModel {
+class GroupModel : public CDialog {
 public:
-    explicit GroupModel(app::FieldCodeOptions options) : DialogModel(9999), group(options) {}
+    explicit GroupModel(app::FieldCodeOptions options) : CDialog(9999), group(options) {}
     void OnInitDialog() override { group.Init(Controls()); }
     void OnCommand(int id) override { group.OnCommand(id, *this); }
     app::FieldCodeGroup group;
@@ -129,7 +129,7 @@ public:
 
 TEST(FieldCodes, ButtonsAppendToTheContentAndRefuseWithTheBell)
 {
-    app::SetDialogWindowFactory(nullptr);
+    support::InstallHeadlessDialogWindows();
     app::FieldCodeOptions options;
     options.contentEdit = 1049;
     options.counterBang = true;
@@ -148,7 +148,7 @@ TEST(FieldCodes, ButtonsAppendToTheContentAndRefuseWithTheBell)
     c.SetText(app::IDC_FC_VARIABLE_DIGITS, L"");
     dlg.OnCommand(app::IDC_FC_VARIABLE_BUTTON);
     EXPECT_EQ(c.Text(1049), CString(L"가^D1^D1^C0000001+01!"));
-    EXPECT_EQ(dynamic_cast<app::HeadlessDialogWindow &>(*dlg.Window()).bells, 1);
+    EXPECT_EQ(dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window()).bells, 1);
 
     app::FieldCodeGroup(options).Enable(c, false);
     EXPECT_FALSE(c.IsEnabled(app::IDC_FC_VARIABLE_VALUE));

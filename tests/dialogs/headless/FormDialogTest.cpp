@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(home.Made());
         backend = std::make_shared<peers::FakeUsbBackend>();
         zorvek::InstallBackend(backend);
-        app::SetDialogWindowFactory(nullptr);
+        support::InstallHeadlessDialogWindows();
         ASSERT_TRUE(dlg.CreateWindow(nullptr));
     }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
         dlg.Controls().SelectRadio({IDC_FORM_SERIAL, IDC_FORM_USB}, serial ? 0 : 1);
         dlg.OnCommand(IDC_FORM_PRINT);
     }
-    std::vector<CString> &Messages() { return dynamic_cast<app::HeadlessDialogWindow &>(*dlg.Window()).messages; }
+    std::vector<CString> &Messages() { return dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window()).messages; }
     static bool PortsClosed() { return !g_printDevice.m_hComPort.IsOpen() && g_printDevice.m_usbOpen == 0; }
 
     support::ScopedProgramFolder home{"tabrino-form"};

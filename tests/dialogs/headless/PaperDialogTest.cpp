@@ -20,9 +20,9 @@ namespace {
 // Runs dlg modally with the headless window; script acts as the user.
 template <typename D, typename F> int RunModal(D &dlg, F script)
 {
-    app::HeadlessDialogWindow::SetModalScript([&](app::DialogModel &) { script(); });
+    support::HeadlessDialogWindow::SetModalScript([&](CDialog &) { script(); });
     const int result = dlg.DoModal(nullptr);
-    app::HeadlessDialogWindow::SetModalScript(nullptr);
+    support::HeadlessDialogWindow::SetModalScript(nullptr);
     return result;
 }
 
@@ -111,10 +111,9 @@ TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres)
 
 TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber)
 {
-    app::DialogControls controls;
-    app::ControlsSpinPeer peer(controls, 1, 2);
-    CNumSpinCtrl spin;
-    spin.Attach(&peer);
+    platform::DialogControls controls;
+    app::DialogSpins spins(controls);
+    CNumSpinCtrl &spin = spins.Add(1, 2);
     spin.SetDisplayFormat(L"%d mm");
     spin.SetPos(78.0);
     EXPECT_EQ(controls.Text(1), CString(L"78 mm"));
@@ -183,7 +182,7 @@ TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)
 {
     CPropertyEnvironmentDlg dlg;
     ASSERT_EQ(RunModal(dlg, [&] {
-                  const app::DialogControls &c = dlg.Controls();
+                  const platform::DialogControls &c = dlg.Controls();
                   EXPECT_EQ(c.Selection(IDC_ENV_BAUD), 3);
                   EXPECT_EQ(c.Selection(IDC_ENV_PARITY), 0);
                   EXPECT_EQ(c.Selection(IDC_ENV_DATA), 1);

@@ -161,7 +161,7 @@ TEST_F(DialogTest, FieldsShowMillimetresWithTheOnePixelOffsetAndArrowsStopAtTheL
 {
     auto *line = Place(new CDiagramLine, 1.0, 39.0, 20.0, 10.0);
     auto &dlg = Show(line);
-    const app::DialogControls &c = dlg.Controls();
+    const platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(c.Text(IDC_LINE_LEFT), CString(L"0.00  mm"));
     EXPECT_EQ(c.Text(IDC_LINE_TOP), CString(L"10.05  mm"));
     EXPECT_EQ(c.Text(IDC_LINE_RIGHT), CString(L"5.03  mm"));

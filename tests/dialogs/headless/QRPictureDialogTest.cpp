@@ -19,7 +19,7 @@ namespace {
 class QRPictureDialogs : public DialogTest {
 protected:
     void TearDown() override {
-        app::HeadlessDialogWindow::SetFileAnswer(nullptr);
+        support::HeadlessDialogWindow::SetFileAnswer(nullptr);
         DialogTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -31,8 +31,8 @@ protected:
         platform::RecordingDC dc;
         obj->DrawZoomed(&dc, OUTPUT_SCREEN, 1.0);
     }
-    static CString SelectedItem(const app::DialogControls &c, int id) {
-        const app::ControlState *s = c.Find(id);
+    static CString SelectedItem(const platform::DialogControls &c, int id) {
+        const platform::ControlState *s = c.Find(id);
         if (!s || s->value < 0 || static_cast<size_t>(s->value) >= s->items.size())
             return L"(none)";
         return s->items[static_cast<size_t>(s->value)];
@@ -46,7 +46,7 @@ TEST_F(QRPictureDialogs, ANewQRCodeOpensWithItsSettingsAndItsData) {
     auto *qr = Place(new CDiagramQRCode, 20, 20, 80, 80);
     qr->SetData(L"a\\colonb");
     auto &dlg = Show(qr);
-    const app::DialogControls &c = dlg.Controls();
+    const platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(CString(L"QR_MODE_8"), SelectedItem(c, IDC_QR_MODE));
     EXPECT_EQ(CString(L"3"), SelectedItem(c, IDC_QR_VERSION));
     EXPECT_EQ(CString(L"QR_ECLEVEL_L"), SelectedItem(c, IDC_QR_LEVEL));
@@ -153,14 +153,14 @@ TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {
     dlg.OnCommand(IDC_PIC_CHOOSE);
     EXPECT_FALSE(dlg.Preview().GetImage());
     const CString chosen(newFile.c_str());
-    app::HeadlessDialogWindow::SetFileAnswer(&chosen);
+    support::HeadlessDialogWindow::SetFileAnswer(&chosen);
     dlg.OnCommand(IDC_PIC_CHOOSE);
     ASSERT_TRUE(dlg.Preview().GetImage());
     EXPECT_EQ(30, dlg.Preview().GetImage()->Width());
     EXPECT_EQ(dlg.Preview().GetImage().get(), dlg.Controls()[IDC_PIC_PREVIEW].image.get());
     EXPECT_EQ(0, dlg.Controls().RadioIndex({IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
     // The filter offers only what loads.
-    const CString filter = app::HeadlessDialogWindow::LastFileFilter();
+    const CString filter = support::HeadlessDialogWindow::LastFileFilter();
     for (const wchar_t *kind : {L"*.png", L"*.jpg", L"*.jpeg", L"*.bmp"})
         EXPECT_NE(std::wstring::npos, filter.str().find(kind)) << CString(kind).ToUtf8();
     for (const wchar_t *kind : {L"*.gif", L"*.ico", L"*.wmf", L"*.emf", L"*.cur"})
@@ -181,11 +181,11 @@ TEST_F(QRPictureDialogs, AFileThatDoesNotLoadKeepsThePreviewAndIsStillStored) {
     auto *picture = Place(new CDiagramPicture, 20, 20, 120, 80);
     auto &dlg = dynamic_cast<CPropertyPictureDlg &>(Show(picture));
     const CString first(good.c_str()), broken((dir / "broken.png").string().c_str());
-    app::HeadlessDialogWindow::SetFileAnswer(&first);
+    support::HeadlessDialogWindow::SetFileAnswer(&first);
     dlg.OnCommand(IDC_PIC_CHOOSE);
     const platform::SharedRaster shown = dlg.Preview().GetImage();
     ASSERT_TRUE(shown);
-    app::HeadlessDialogWindow::SetFileAnswer(&broken);
+    support::HeadlessDialogWindow::SetFileAnswer(&broken);
     dlg.OnCommand(IDC_PIC_CHOOSE);
     EXPECT_EQ(shown.get(), dlg.Preview().GetImage().get());
     dlg.OnOK();

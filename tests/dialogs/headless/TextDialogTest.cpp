@@ -21,7 +21,7 @@ protected:
 TEST_F(TextDialogTest, FontSourceDecidesWhatIsEnabled)
 {
     auto &dlg = Show(text);  // a new text uses the printer's third font
-    const app::DialogControls &c = dlg.Controls();
+    const platform::DialogControls &c = dlg.Controls();
     EXPECT_TRUE(c.Checked(IDC_TEXT_PRINTER_FONT));
     EXPECT_FALSE(c.Checked(IDC_TEXT_WINDOWS_FONT));
     EXPECT_EQ(c.Selection(IDC_TEXT_FONT_SIZE), 2);
@@ -80,7 +80,7 @@ TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
         chosen.lfUnderline = c.underline;
         chosen.lfStrikeOut = c.strikeOut;
         std::wstring(L"NanumGothic").copy(chosen.lfFaceName, LF_FACESIZE - 1);
-        app::HeadlessDialogWindow::SetFontAnswer(&chosen, c.colour);
+        support::HeadlessDialogWindow::SetFontAnswer(&chosen, c.colour);
         text->SetUnderline(1 - c.underline);
         text->SetStrikeOut(1 - c.strikeOut);
         auto &dlg = Show(text);
@@ -97,7 +97,7 @@ TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
     }
 
     // Cancel in the font dialog changes nothing.
-    app::HeadlessDialogWindow::SetFontAnswer(nullptr);
+    support::HeadlessDialogWindow::SetFontAnswer(nullptr);
     const CString before = text->ToLine();
     auto &dlg = Show(text);
     dlg.OnCommand(IDC_TEXT_FONT_BUTTON);
@@ -108,7 +108,7 @@ TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
 TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther)
 {
     auto &dlg = Show(text);
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     c.SetCheck(IDC_TEXT_WRAP_WORD, true);
     dlg.OnCommand(IDC_TEXT_WRAP_WORD);
     c.SetCheck(IDC_TEXT_WRAP_CHAR, true);
@@ -122,7 +122,7 @@ TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther)
 TEST_F(TextDialogTest, OkStoresContentRotationAndTheCounterCodeAndEmptiesTheValue)
 {
     auto &dlg = Show(text);
-    app::DialogControls &c = dlg.Controls();
+    platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(c.Text(app::IDC_FC_COUNTER_NUMBER), CString(L"00"));
     c.SetText(IDC_TEXT_CONTENT, L"번호 ");
     dlg.OnCommand(app::IDC_FC_COUNTER_BUTTON);

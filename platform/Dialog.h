@@ -1,48 +1,48 @@
-// DialogModel: the logic of one dialog of the program, without a window toolkit. It holds
-// the controls' state (DialogControls) and the handlers; its window is made from the XRC
-// template named by its id on the first Create or DoModal (see DialogWindow).
+// CDialog: the logic of one dialog, without a window toolkit. It holds the controls' state
+// (DialogControls) and the handlers; its window is made from the XRC template named by its
+// id on the first Create or DoModal (see DialogWindow), so objects that own dialogs are
+// built without a display.
 //
 // The window calls, for each user action, Pull (screen to controls), one handler, then
 // Push (controls to screen): OnCommand for buttons, radios and checks, OnSelChange for
 // lists, OnEditChange for typed text, OnSpin for up-down arrows, OnEnterKey for Enter in a
-// control, OnOK and OnCancel.
+// control, OnOK and OnCancel. OnSize follows the window's size, OnDestroy comes just before
+// the window goes.
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "app/controls/NumSpinCtrl.h"
-#include "app/dialogs/DialogControls.h"
-#include "app/dialogs/DialogWindow.h"
-#include "core/TabrinoDoc.h" // IDOK, IDCANCEL
+#include "platform/DialogControls.h"
+#include "platform/DialogWindow.h"
+#include "platform/Types.h"
 
 class CWnd;
 class CDC;
 
-namespace app {
-
-class DialogModel {
+class CDialog {
 public:
-    explicit DialogModel(UINT templateId);
-    virtual ~DialogModel();
-    DialogModel(const DialogModel &) = delete;
-    DialogModel &operator=(const DialogModel &) = delete;
+    explicit CDialog(UINT templateId);
+    virtual ~CDialog();
+    CDialog(const CDialog &) = delete;
+    CDialog &operator=(const CDialog &) = delete;
 
     UINT GetTemplateId() const { return m_templateId; }
-    DialogControls &Controls() { return m_controls; }
-    const DialogControls &Controls() const { return m_controls; }
+    platform::DialogControls &Controls() { return m_controls; }
+    const platform::DialogControls &Controls() const { return m_controls; }
 
-    // Modal: IDOK or IDCANCEL (IDCANCEL too when the template cannot be loaded). The window
-    // is destroyed afterwards.
+    // Modal: IDOK or IDCANCEL (IDCANCEL too when the window cannot be made). The window is
+    // destroyed afterwards.
     int DoModal(CWnd *parent);
-    // Modeless: makes the window once; false when the template cannot be loaded.
+    // Modeless: makes the window once; false when it cannot be made.
     bool CreateWindow(CWnd *parent);
     bool HasWindow() const { return m_window && m_window->IsWindow(); }
     bool IsVisible() const { return HasWindow() && m_window->IsShown(); }
     void ShowDialog(bool show);
     void DestroyWindow();
     // The window, or null before the first Create.
-    DialogWindow *Window() const { return m_window.get(); }
+    platform::DialogWindow *Window() const { return m_window.get(); }
+    // The dialog's window as a CWnd (the parent of windows placed on it), or null.
+    CWnd *GetDialogWnd() const { return m_window ? m_window->Face() : nullptr; }
     // Ends a modal run or hides a modeless window.
     void EndDialog(int result);
 
@@ -51,10 +51,11 @@ public:
     virtual void OnCommand(int /*id*/) {}
     virtual void OnSelChange(int /*id*/) {}
     virtual void OnEditChange(int /*id*/) {}
-    // An arrow of up-down spinId: the spin registered for it steps.
-    virtual void OnSpin(int spinId, int delta);
+    virtual void OnSpin(int /*spinId*/, int /*delta*/) {}
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
+    virtual void OnDestroy() {}
     // A control the template leaves to the dialog (a panel named by its id) paints itself:
     // the whole client rectangle, `face` being the system's button face colour.
     virtual void OnPaintControl(int /*id*/, CDC & /*dc*/, const CRect & /*client*/, COLORREF /*face*/) {}
@@ -64,26 +65,14 @@ public:
     // Answers the default button Enter presses (the OK button, id 1).
     virtual int DefaultButton() const { return IDOK; }
 
-    // A spin over an (edit, up-down) pair of this dialog's controls.
-    CNumSpinCtrl &AddSpin(int editId, int spinId);
-    CNumSpinCtrl *FindSpin(int spinId);
-
 protected:
     void Bell();
     void Message(const CString &text);
+    // Control id takes the focus, its text selected.
+    void GotoDlgCtrl(int id);
 
 private:
-    struct Spin {
-        int editId;
-        int spinId;
-        std::unique_ptr<CNumSpinCtrl> control;
-        std::unique_ptr<ControlsSpinPeer> peer;
-    };
-
     UINT m_templateId;
-    DialogControls m_controls;
-    std::vector<Spin> m_spins;
-    std::unique_ptr<DialogWindow> m_window;
+    platform::DialogControls m_controls;
+    std::unique_ptr<platform::DialogWindow> m_window;
 };
-
-} // namespace app

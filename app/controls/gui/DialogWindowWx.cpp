@@ -1,4 +1,4 @@
-#include "app/dialogs/gui/DialogWindowWx.h"
+#include "app/controls/gui/DialogWindowWx.h"
 
 #include <cmath>
 #include <functional>
@@ -18,6 +18,7 @@
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -25,8 +26,7 @@
 
 #include "app/controls/gui/DialogKeys.h"
 #include "app/controls/gui/FontDialog.h"
-#include "app/dialogs/DialogModel.h"
-#include "objects/Utility.h"
+#include "platform/Dialog.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -59,19 +59,19 @@ template <typename F> void ForEachControl(wxWindow *root, F f)
     }
 }
 
-class WxDialogWindow : public DialogWindow {
+class WxDialogWindow : public platform::DialogWindow {
 public:
-    explicit WxDialogWindow(DialogModel &model) : m_model(model) {}
+    explicit WxDialogWindow(CDialog &model) : m_model(model) {}
 
     ~WxDialogWindow() override
     {
+        if (m_dialog)
+            Forget();
         // Handlers still queued for the window must not reach the model or this object.
         *m_alive = false;
-        if (m_dialog) {
-            wxDialog *d = m_dialog;
-            m_dialog = nullptr;
-            d->Hide();
-            d->Destroy();
+        if (m_destroying) {
+            m_destroying->Hide();
+            m_destroying->Destroy();
         }
     }
 
@@ -87,6 +87,7 @@ public:
             return false;
         }
         m_dialog = dialog;
+        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_dialog), nullptr, WS_VISIBLE);
         BindAll();
         m_model.OnInitDialog();
         Push();
@@ -139,16 +140,21 @@ public:
         if (!m_dialog)
             return;
         m_updating = true;
-        DialogControls &controls = m_model.Controls();
+        platform::DialogControls &controls = m_model.Controls();
         ForEachControl(m_dialog, [&](int id, wxWindow *w) {
-            const ControlState *c = controls.Find(id);
+            const platform::ControlState *c = controls.Find(id);
             if (!c)
                 return;
             if (c->enabled && w->IsEnabled() != *c->enabled)
                 w->Enable(*c->enabled);
             if (c->shown && w->IsShown() != *c->shown)
                 w->Show(*c->shown);
-            if (auto *text = dynamic_cast<wxTextCtrl *>(w)) {
+            if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
+                if (number->GetMin() != c->rangeLow || number->GetMax() != c->rangeHigh)
+                    number->SetRange(c->rangeLow, c->rangeHigh);
+                if (number->GetTextValue() != ToWx(c->text))
+                    number->SetValue(ToWx(c->text));
+            } else if (auto *text = dynamic_cast<wxTextCtrl *>(w)) {
                 if (c->maxLength > 0 && !text->IsMultiLine())
                     text->SetMaxLength(static_cast<unsigned long>(c->maxLength));
                 if (text->GetValue() != ToWx(c->text))
@@ -159,6 +165,7 @@ public:
                 // A toolkit radio cannot be cleared by itself; checking another clears it.
                 if (c->value != 0)
                     radio->SetValue(true);
+                m_radiosShown[id] = radio->GetValue();
             } else if (auto *choice = dynamic_cast<wxChoice *>(w)) {
                 if (!c->items.empty()) {
                     bool same = choice->GetCount() == c->items.size();
@@ -196,14 +203,22 @@ public:
     {
         if (!m_dialog)
             return;
-        DialogControls &controls = m_model.Controls();
+        platform::DialogControls &controls = m_model.Controls();
         ForEachControl(m_dialog, [&](int id, wxWindow *w) {
-            if (auto *text = dynamic_cast<wxTextCtrl *>(w))
+            if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
+                if (controls.Find(id))
+                    controls[id].text = FromWx(number->GetTextValue());
+            } else if (auto *text = dynamic_cast<wxTextCtrl *>(w))
                 controls[id].text = FromWx(text->GetValue());
             else if (auto *check = dynamic_cast<wxCheckBox *>(w))
                 controls[id].value = check->GetValue() ? 1 : 0;
-            else if (auto *radio = dynamic_cast<wxRadioButton *>(w))
-                controls[id].value = radio->GetValue() ? 1 : 0;
+            else if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
+                // The toolkit always shows one radio of a group checked; a group the dialog
+                // left with none keeps none until the user picks one.
+                const auto shown = m_radiosShown.find(id);
+                if (shown == m_radiosShown.end() || shown->second != radio->GetValue())
+                    controls[id].value = radio->GetValue() ? 1 : 0;
+            }
             else if (auto *choice = dynamic_cast<wxChoice *>(w))
                 controls[id].value = choice->GetSelection();
             else if (auto *picker = dynamic_cast<wxColourPickerCtrl *>(w))
@@ -245,6 +260,21 @@ public:
         });
     }
 
+    void FocusControl(int id) override
+    {
+        if (!m_dialog)
+            return;
+        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+            if (controlId != id)
+                return;
+            w->SetFocus();
+            if (auto *text = dynamic_cast<wxTextCtrl *>(w))
+                text->SelectAll();
+        });
+    }
+
+    CWnd *Face() override { return m_face.IsWindow() ? &m_face : nullptr; }
+
     wxDialog *Dialog() const { return m_dialog; }
     // The picture a preview control shows now (tests look at it).
     platform::SharedRaster PreviewOf(int id) const
@@ -254,6 +284,15 @@ public:
     }
 
 private:
+    // The window is going: the model hears it first, then the window's CWnd goes.
+    void Forget()
+    {
+        m_destroying = m_dialog;
+        m_dialog = nullptr;
+        m_model.OnDestroy();
+        m_face.DestroyWindow();
+    }
+
     // One user action: controls to the model, the handler, the model's controls back.
     void Dispatch(const std::function<void()> &handler)
     {
@@ -278,7 +317,7 @@ private:
 
     void BindAll()
     {
-        DialogModel &model = m_model;
+        CDialog &model = m_model;
         ForEachControl(m_dialog, [&](int id, wxWindow *w) {
             if (dynamic_cast<wxButton *>(w))
                 On(w, wxEVT_BUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
@@ -328,10 +367,19 @@ private:
                 e.Skip();
         });
         On(m_dialog, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
+        On(m_dialog, wxEVT_SIZE, [this, &model](wxSizeEvent &e) {
+            e.Skip();
+            if (!m_dialog)
+                return;
+            const wxSize size = m_dialog->GetClientSize();
+            Dispatch([&model, size] { model.OnSize(0, size.x, size.y); });
+        });
         On(m_dialog, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
             // The parent went first (the main window closing): the model outlives its window.
-            if (e.GetWindow() == m_dialog)
-                m_dialog = nullptr;
+            if (e.GetWindow() == m_dialog) {
+                Forget();
+                m_destroying = nullptr;
+            }
             e.Skip();
         });
         const int def = m_model.DefaultButton();
@@ -355,8 +403,11 @@ private:
         });
     }
 
-    DialogModel &m_model;
+    CDialog &m_model;
     wxDialog *m_dialog = nullptr;
+    wxDialog *m_destroying = nullptr;
+    CWnd m_face;
+    std::map<int, bool> m_radiosShown; // as the last Push left them on the screen
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;
     bool m_updating = false;
@@ -367,16 +418,16 @@ private:
 
 void InstallWxDialogWindows()
 {
-    SetDialogWindowFactory([](DialogModel &model) { return std::make_unique<WxDialogWindow>(model); });
+    platform::SetDialogWindowFactory([](CDialog &model) { return std::make_unique<WxDialogWindow>(model); });
 }
 
-platform::SharedRaster WxPreviewOf(const DialogModel &model, int id)
+platform::SharedRaster WxPreviewOf(const CDialog &model, int id)
 {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->PreviewOf(id) : nullptr;
 }
 
-wxDialog *WxDialogOf(const DialogModel &model)
+wxDialog *WxDialogOf(const CDialog &model)
 {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->Dialog() : nullptr;

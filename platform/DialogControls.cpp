@@ -1,6 +1,6 @@
-#include "app/dialogs/DialogControls.h"
+#include "platform/DialogControls.h"
 
-namespace app {
+namespace platform {
 
 const ControlState *DialogControls::Find(int id) const
 {
@@ -88,11 +88,4 @@ int DialogControls::RadioIndex(std::initializer_list<int> group) const
     return -1;
 }
 
-void ControlsSpinPeer::SetRange32(int low, int high)
-{
-    ControlState &c = m_controls[m_spin];
-    c.rangeLow = low;
-    c.rangeHigh = high;
-}
-
-} // namespace app
+} // namespace platform

@@ -1,6 +1,6 @@
 // The controls of a dialog as plain state, by control id. Dialog logic reads and writes
-// only this; the window part (app/DialogWindowWx) copies it to the toolkit's controls after
-// every handler and back before the next one, so the same logic runs without a display.
+// only this; the dialog's window copies it to the toolkit's controls after every handler
+// and back before the next one, so the same logic runs without a display.
 #pragma once
 
 #include <initializer_list>
@@ -8,12 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/NumSpinCtrl.h"
 #include "platform/MfcString.h"
 #include "platform/Raster.h"
 #include "platform/Types.h"
 
-namespace app {
+namespace platform {
 
 struct ControlState {
     CString text;                 // edits, labels, captions
@@ -58,23 +57,4 @@ private:
     std::map<int, ControlState> m_controls;
 };
 
-// A CNumSpinCtrl's window as two entries of the controls: the buddy edit's text and the
-// up-down's range and position.
-class ControlsSpinPeer : public NumSpinPeer {
-public:
-    ControlsSpinPeer(DialogControls &controls, int editId, int spinId)
-        : m_controls(controls), m_edit(editId), m_spin(spinId) {}
-    bool HasBuddy() const override { return true; }
-    CString GetBuddyText() const override { return m_controls.Text(m_edit); }
-    void SetBuddyText(const CString &text) override { m_controls.SetText(m_edit, text); }
-    void SetRange32(int low, int high) override;
-    void SetIntPos(int pos) override { m_controls[m_spin].value = pos; }
-    bool Wraps() const override { return false; }
-
-private:
-    DialogControls &m_controls;
-    int m_edit;
-    int m_spin;
-};
-
-} // namespace app
+} // namespace platform

@@ -2,27 +2,25 @@
 // the program opens it.
 #pragma once
 
-#include "app/dialogs/gui/SODialog.h"
+#include "core/TabrinoDoc.h" // CDocumentPrompt
+#include "platform/Dialog.h"
 
-class CGridSizeDialog : public CSODialog {
+class CGridSizeDialog : public CDialog {
 public:
-    explicit CGridSizeDialog(wxWindow *parent = nullptr);
+    CGridSizeDialog() : CDialog(102) {}
 
     // Where the dialog's message goes; without one it is a message box.
     void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
 
-    int m_height = 0;  // edit 1011
-    int m_width = 0;   // edit 1010
+    int m_height = 0; // edit 1011
+    int m_width = 0;  // edit 1010
 
-protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(BOOL saveAndValidate) override;
+    void OnInitDialog() override;
     void OnOK() override;
 
 private:
     // Reads one edit as a whole number; false (the member unchanged) when it is not one.
     bool ReadInt(int id, int &value) const;
-    void WriteInt(int id, int value);
 
     CDocumentPrompt *m_prompt = nullptr;
 };
