@@ -34,7 +34,7 @@ void CDataViewDlg::OnDestroy()
     else if (m_kind == datasource::kSourceMdb)
         m_database.Close();
     m_loaded = FALSE;
-    m_countA = m_countB = 0;
+    m_fieldCount = m_rowCount = 0;
     if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
 }
 
@@ -57,8 +57,8 @@ CString CDataViewDlg::GetSourcePath() const
 int CDataViewDlg::GetRecordCount()
 {
     if (!m_loaded) return 0;
-    if (m_kind == datasource::kSourceExcel) return m_countB;
-    if (m_kind == datasource::kSourceMdb) return m_countA + 1;
+    if (m_kind == datasource::kSourceExcel) return m_rowCount;
+    if (m_kind == datasource::kSourceMdb) return m_rowCount + 1;
     return 0;
 }
 
@@ -66,9 +66,9 @@ int CDataViewDlg::GetCurrentRecord()
 {
     if (!m_loaded) return 0;
     if (m_kind == datasource::kSourceExcel)
-        m_current = std::max(2, std::min(m_current, m_countB));
+        m_current = std::max(2, std::min(m_current, m_rowCount));
     else if (m_kind == datasource::kSourceMdb)
-        m_current = std::max(0, std::min(m_current, m_countA - 1));
+        m_current = std::max(0, std::min(m_current, m_rowCount - 1));
     return m_current;
 }
 
@@ -143,12 +143,12 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
         box->SetPos(1);
         box->Yield();
     }
-    m_countB = m_workbook.GetRowCount();
-    m_countA = m_workbook.GetColumnCount();
+    m_rowCount = m_workbook.GetRowCount();
+    m_fieldCount = m_workbook.GetColumnCount();
     ClearFields();
     if (m_peer) m_peer->SetPathText(path);
     CString name;
-    for (int c = 0; c < m_countA; ++c) AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
+    for (int c = 0; c < m_fieldCount; ++c) AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
     if (m_peer) m_peer->SelectFieldChoice(0);
     m_loaded = TRUE;
     OnFirst();
@@ -174,11 +174,11 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
         return refuse();
     }
     m_keyField = m_database.GetFieldName(m_table, 0);
-    m_countB = m_database.GetFieldCount(m_table);
-    m_countA = m_database.GetQueryRecordCount(m_table);
+    m_fieldCount = m_database.GetFieldCount(m_table);
+    m_rowCount = m_database.GetQueryRecordCount(m_table);
     ClearFields();
     if (m_peer) m_peer->SetPathText(path);
-    for (int i = 0; i < m_countB; ++i) AddField(i, m_database.GetFieldName(m_table, i));
+    for (int i = 0; i < m_fieldCount; ++i) AddField(i, m_database.GetFieldName(m_table, i));
     if (m_peer) m_peer->SelectFieldChoice(0);
     m_databasePath = path;
     m_loaded = TRUE;
@@ -191,7 +191,7 @@ void CDataViewDlg::CloseExcel()
     if (!m_loaded) return;
     m_workbook.CloseWorkBook();
     m_loaded = FALSE;
-    m_countA = m_countB = 0;
+    m_fieldCount = m_rowCount = 0;
     ClearFields();
     if (m_peer) m_peer->SetPathText(CString());
     ShowCounter();
@@ -202,7 +202,7 @@ void CDataViewDlg::CloseMdb()
     if (!m_loaded) return;
     m_database.Close();
     m_loaded = FALSE;
-    m_countA = m_countB = 0;
+    m_fieldCount = m_rowCount = 0;
     ClearFields();
     if (m_peer) m_peer->SetPathText(CString());
     ShowCounter();
@@ -230,12 +230,12 @@ void CDataViewDlg::ShowCounter()
 {
     if (!m_peer) return;
     int number = 0, count = 0;
-    if (m_loaded && m_kind == datasource::kSourceExcel && m_countB > 1) {
+    if (m_loaded && m_kind == datasource::kSourceExcel && m_rowCount > 1) {
         number = m_current - 1;
-        count = m_countB - 1;
-    } else if (m_loaded && m_kind == datasource::kSourceMdb && m_countA > 0) {
+        count = m_rowCount - 1;
+    } else if (m_loaded && m_kind == datasource::kSourceMdb && m_rowCount > 0) {
         number = m_current + 1;
-        count = m_countA;
+        count = m_rowCount;
     }
     m_peer->SetCounterText(FormatString(L"DataBase : %d/%d", number, count));
 }
@@ -245,9 +245,9 @@ void CDataViewDlg::ShowRecord(int n)
     if (!m_peer) return;
     if (m_kind == datasource::kSourceExcel) {
         CString text;
-        for (int c = 0; c < m_countA; ++c) m_peer->SetFieldText(c, m_workbook.ReadExcelFile(text, kSheet, n, c));
+        for (int c = 0; c < m_fieldCount; ++c) m_peer->SetFieldText(c, m_workbook.ReadExcelFile(text, kSheet, n, c));
     } else if (m_kind == datasource::kSourceMdb) {
-        const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_countB);
+        const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < m_fieldNames.size(); ++i)
             m_peer->SetFieldText(static_cast<int>(i), i < values.size() ? values[i] : CString());
     } else {
@@ -271,7 +271,7 @@ void CDataViewDlg::MoveTo(int current)
     NotifyRecordChanged();
 }
 
-// Workbook rows 2..count B are the records; database indexes run 0..count A - 1.
+// Workbook rows 2..m_rowCount are the records; database indexes run 0..m_rowCount - 1.
 void CDataViewDlg::OnFirst()
 {
     if (!m_loaded) return;
@@ -288,15 +288,15 @@ void CDataViewDlg::OnNext()
 {
     if (!m_loaded) return;
     if (m_kind == datasource::kSourceExcel)
-        MoveTo(std::max(2, std::min(m_countB, m_current + 1)));
+        MoveTo(std::max(2, std::min(m_rowCount, m_current + 1)));
     else
-        MoveTo(std::max(0, std::min(m_countA - 1, m_current + 1)));
+        MoveTo(std::max(0, std::min(m_rowCount - 1, m_current + 1)));
 }
 
 void CDataViewDlg::OnLast()
 {
     if (!m_loaded) return;
-    MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_countB) : std::max(0, m_countA - 1));
+    MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_rowCount) : std::max(0, m_rowCount - 1));
 }
 
 LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
@@ -304,9 +304,9 @@ LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
     if (!m_loaded) return 0;
     const long long w = static_cast<long long>(wParam);
     if (m_kind == datasource::kSourceExcel)
-        MoveTo(static_cast<int>(std::max<long long>(2, std::min<long long>(m_countB, w + 1))));
+        MoveTo(static_cast<int>(std::max<long long>(2, std::min<long long>(m_rowCount, w + 1))));
     else
-        MoveTo(static_cast<int>(std::max<long long>(0, std::min<long long>(m_countA - 1, w - 1))));
+        MoveTo(static_cast<int>(std::max<long long>(0, std::min<long long>(m_rowCount - 1, w - 1))));
     return 0;
 }
 
@@ -321,7 +321,7 @@ void CDataViewDlg::OnFind()
     if (m_kind == datasource::kSourceMdb) {
         // The first record in the shown (stored) order whose chosen field holds the text.
         const int i = m_database.FindRecordIndex(text, m_table, f, 0);
-        if (i < 0 || i >= m_countA) {
+        if (i < 0 || i >= m_rowCount) {
             datasource::Prompt().ShowMessage(L"데이터를 찾을 수 없습니다.", CString(), MB_OK);
             return;
         }
@@ -333,7 +333,7 @@ void CDataViewDlg::OnFind()
     datasource::IWaitBox *box = StartWaitBox();
     if (box) {
         box->EnablePercentText(TRUE);
-        box->SetRange(0, m_countB);
+        box->SetRange(0, m_rowCount);
         box->SetMessageText(L"Data Searching.\r\nPlease Wait...");
         box->SetPos(0);
         box->ShowCancel(true);
@@ -344,15 +344,15 @@ void CDataViewDlg::OnFind()
     bool found = false;
     int r = m_current + 1;
     CString cell;
-    for (int i = 0; i < m_countB - 1; ++i) {
+    for (int i = 0; i < m_rowCount - 1; ++i) {
         if (m_waitBox) m_waitBox->SetPos(i);
-        if (r == 1 || r > m_countB) r = 2;
+        if (r == 1 || r > m_rowCount) r = 2;
         if (m_workbook.ReadExcelFile(cell, kSheet, r, f).CompareNoCase(text) == 0) {
             OnGoToRecord(static_cast<WPARAM>(r - 1));
             found = true;
             break;
         }
-        r = (r % m_countB) + 1;
+        r = (r % m_rowCount) + 1;
         if (m_waitBox) m_waitBox->Yield();
         if (m_waitEnded) break;
     }
@@ -372,13 +372,13 @@ CString CDataViewDlg::GetRecordText(int n)
     if (!m_loaded) return text;
     if (m_kind == datasource::kSourceExcel) {
         CString cell;
-        for (int c = 0; c < m_countA; ++c) {
+        for (int c = 0; c < m_fieldCount; ++c) {
             m_workbook.ReadExcelFile(cell, kSheet, n + 2, c);
             if (m_peer) m_peer->SetFieldText(c, cell);
             text += cell + L"|";
         }
     } else if (m_kind == datasource::kSourceMdb) {
-        const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_countB);
+        const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < values.size(); ++i) {
             if (m_peer) m_peer->SetFieldText(static_cast<int>(i), values[i]);
             text += values[i] + L"|";

@@ -83,8 +83,8 @@ private:
     datasource::IDataViewPeer *m_peer;
     CDaoManager m_database;
     CExcelWork m_workbook;
-    int m_countA = 0;   // workbook: columns; database: records
-    int m_countB = 0;   // workbook: rows, header included; database: fields
+    int m_fieldCount = 0; // workbook: columns; database: fields
+    int m_rowCount = 0;   // workbook: sheet rows, the header row included; database: records
     int m_current = 0;  // workbook: sheet row; database: 0-based record index
     int m_waitEnded = 0;
     int m_kind = datasource::kSourceExcel;
