@@ -6,8 +6,7 @@
 // The window calls, for each user action, Pull (screen to controls), one handler, then
 // Push (controls to screen): OnCommand for buttons, radios and checks, OnSelChange for
 // lists, OnEditChange for typed text, OnSpin for up-down arrows, OnEnterKey for Enter in a
-// control, OnOK and OnCancel. OnSize follows the window's size, OnDestroy comes just before
-// the window goes.
+// control, OnOK and OnCancel. OnDestroy comes just before the window goes.
 #pragma once
 
 #include <memory>
@@ -54,7 +53,6 @@ public:
     virtual void OnSpin(int /*spinId*/, int /*delta*/) {}
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
     virtual void OnDestroy() {}
     // A control the template leaves to the dialog (a panel named by its id) paints itself:
     // the whole client rectangle, `face` being the system's button face colour.
@@ -62,8 +60,6 @@ public:
     // Enter pressed while the focus is in control id: true when the dialog takes it there,
     // and the default button is then not pressed.
     virtual bool OnEnterKey(int /*id*/) { return false; }
-    // Answers the default button Enter presses (the OK button, id 1).
-    virtual int DefaultButton() const { return IDOK; }
 
 protected:
     void Bell();

@@ -1,4 +1,4 @@
-// The program's dialogs: toolkit windows for the dialog models, the objects' property
+// The program's dialogs: toolkit windows for every dialog, the objects' property
 // dialogs and the view's new-file, paper, stored-form and settings dialogs.
 #pragma once
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <string>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -165,7 +164,6 @@ public:
                 // A toolkit radio cannot be cleared by itself; checking another clears it.
                 if (c->value != 0)
                     radio->SetValue(true);
-                m_radiosShown[id] = radio->GetValue();
             } else if (auto *choice = dynamic_cast<wxChoice *>(w)) {
                 if (!c->items.empty()) {
                     bool same = choice->GetCount() == c->items.size();
@@ -195,6 +193,10 @@ public:
                     w->Update();
                 }
             }
+        });
+        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+            if (auto *radio = dynamic_cast<wxRadioButton *>(w))
+                m_radiosShown[id] = radio->GetValue();
         });
         m_updating = false;
     }
@@ -367,13 +369,6 @@ private:
                 e.Skip();
         });
         On(m_dialog, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
-        On(m_dialog, wxEVT_SIZE, [this, &model](wxSizeEvent &e) {
-            e.Skip();
-            if (!m_dialog)
-                return;
-            const wxSize size = m_dialog->GetClientSize();
-            Dispatch([&model, size] { model.OnSize(0, size.x, size.y); });
-        });
         On(m_dialog, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
             // The parent went first (the main window closing): the model outlives its window.
             if (e.GetWindow() == m_dialog) {
@@ -382,10 +377,7 @@ private:
             }
             e.Skip();
         });
-        const int def = m_model.DefaultButton();
-        PressDefaultOnEnter(*m_dialog, def == IDOK ? wxID_OK
-                                       : def == IDCANCEL ? wxID_CANCEL
-                                                         : XRCID(std::to_string(def).c_str()));
+        PressDefaultOnEnter(*m_dialog, wxID_OK);
         // Bound after the default button's handler, so it runs first: a control that takes
         // Enter keeps it from pressing the default button.
         On(m_dialog, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {

@@ -132,6 +132,29 @@ TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 
+// A settings file that selects no route and no range: the toolkit still shows one button of
+// each group checked, but OK keeps the choice the file made, as the dialog without a window
+// does.
+TEST_F(PrintWindowsTest, PrintDialogKeepsAGroupTheFileLeftUnselected)
+{
+    WriteSettings("[PROGRAM]\r\nRANGE=4\r\nPRINTING_MODE=3\r\n");
+    CCardPrintDialog dlg;
+    WhenModal([] {
+        wxDialog *w = ModalDialog("인쇄");
+        ASSERT_NE(w, nullptr);
+        // Another control's change passes the controls to the dialog and back.
+        wxSpinEvent up(wxEVT_SPIN_UP, Control<wxSpinButton>(w, IDC_PRINT_COUNT_SPIN)->GetId());
+        Control<wxSpinButton>(w, IDC_PRINT_COUNT_SPIN)->GetEventHandler()->ProcessEvent(up);
+        Click(dynamic_cast<wxButton *>(w->FindWindow(wxID_OK)));
+    });
+    EXPECT_EQ(dlg.DoModal(nullptr), IDOK);
+    EXPECT_EQ(dlg.m_nPrintMethod, 0);
+    const auto keys = SettingsKeys();
+    EXPECT_EQ(keys.at("PROGRAM/PRINTING_MODE"), "3");
+    EXPECT_EQ(keys.at("PROGRAM/RANGE"), "4");
+    EXPECT_EQ(keys.at("PROGRAM/RANGE_CNT"), "2");
+}
+
 TEST_F(PrintWindowsTest, ProgressWindowCentresOnFirstUseAndCancelStopsTheJob)
 {
     auto *box = new CPrintingReportMessageBox(frame);
