@@ -5,20 +5,17 @@
 namespace platform {
 
 namespace {
-DialogWindowFactory &FactorySlot()
-{
+DialogWindowFactory &FactorySlot() {
     static DialogWindowFactory factory;
     return factory;
 }
 } // namespace
 
-DialogWindowFactory SetDialogWindowFactory(DialogWindowFactory factory)
-{
+DialogWindowFactory SetDialogWindowFactory(DialogWindowFactory factory) {
     return std::exchange(FactorySlot(), std::move(factory));
 }
 
-std::unique_ptr<DialogWindow> MakeDialogWindow(CDialog &dialog)
-{
+std::unique_ptr<DialogWindow> MakeDialogWindow(CDialog &dialog) {
     return FactorySlot() ? FactorySlot()(dialog) : nullptr;
 }
 
@@ -26,10 +23,11 @@ std::unique_ptr<DialogWindow> MakeDialogWindow(CDialog &dialog)
 
 CDialog::CDialog(UINT templateId) : m_templateId(templateId) {}
 
-CDialog::~CDialog() { DestroyWindow(); }
+CDialog::~CDialog() {
+    DestroyWindow();
+}
 
-int CDialog::DoModal(CWnd *parent)
-{
+int CDialog::DoModal(CWnd *parent) {
     DestroyWindow();
     m_window = platform::MakeDialogWindow(*this);
     const int result = m_window ? m_window->RunModal(parent) : IDCANCEL;
@@ -37,8 +35,7 @@ int CDialog::DoModal(CWnd *parent)
     return result == IDOK ? IDOK : IDCANCEL;
 }
 
-bool CDialog::CreateWindow(CWnd *parent)
-{
+bool CDialog::CreateWindow(CWnd *parent) {
     if (HasWindow())
         return true;
     m_window = platform::MakeDialogWindow(*this);
@@ -49,39 +46,33 @@ bool CDialog::CreateWindow(CWnd *parent)
     return true;
 }
 
-void CDialog::ShowDialog(bool show)
-{
+void CDialog::ShowDialog(bool show) {
     if (HasWindow())
         m_window->Show(show);
 }
 
-void CDialog::DestroyWindow()
-{
+void CDialog::DestroyWindow() {
     // The window object tells OnDestroy and unhooks its handlers before the toolkit lets
     // the window go.
     m_window.reset();
 }
 
-void CDialog::EndDialog(int result)
-{
+void CDialog::EndDialog(int result) {
     if (m_window)
         m_window->End(result);
 }
 
-void CDialog::Bell()
-{
+void CDialog::Bell() {
     if (m_window)
         m_window->Bell();
 }
 
-void CDialog::Message(const CString &text)
-{
+void CDialog::Message(const CString &text) {
     if (m_window)
         m_window->Message(text);
 }
 
-void CDialog::GotoDlgCtrl(int id)
-{
+void CDialog::GotoDlgCtrl(int id) {
     if (m_window)
         m_window->FocusControl(id);
 }

@@ -15,13 +15,13 @@
 namespace platform {
 
 struct ControlState {
-    CString text;                 // edits, labels, captions
-    int value = 0;                // check and radio: 0/1; list: selection (-1 none); up-down: position
-    std::vector<CString> items;   // list entries (empty: the template's own stay)
-    std::optional<bool> enabled;  // unset: as the template has it
+    CString text;                // edits, labels, captions
+    int value = 0;               // check and radio: 0/1; list: selection (-1 none); up-down: position
+    std::vector<CString> items;  // list entries (empty: the template's own stay)
+    std::optional<bool> enabled; // unset: as the template has it
     std::optional<bool> shown;
-    int maxLength = 0;            // edits: most characters accepted, 0 no limit
-    int rangeLow = 0;             // up-downs
+    int maxLength = 0; // edits: most characters accepted, 0 no limit
+    int rangeLow = 0;  // up-downs
     int rangeHigh = 100;
     COLORREF colour = 0;          // colour pickers
     platform::SharedRaster image; // picture previews: drawn stretched into the control
@@ -38,12 +38,12 @@ public:
     void SetText(int id, const CString &text);
     bool Checked(int id) const;
     void SetCheck(int id, bool checked);
-    int Selection(int id) const;  // -1 when nothing is chosen
+    int Selection(int id) const; // -1 when nothing is chosen
     // Selects entry i; a position outside the list selects nothing.
     void SetSelection(int id, int i);
     void SetItems(int id, std::vector<CString> items);
     void Enable(int id, bool enabled);
-    bool IsEnabled(int id) const;  // unset counts as enabled
+    bool IsEnabled(int id) const; // unset counts as enabled
     void Show(int id, bool shown);
     COLORREF Colour(int id) const;
     void SetColour(int id, COLORREF colour);
@@ -51,7 +51,7 @@ public:
 
     // Radio groups: the buttons in order; one is checked, the others cleared.
     void SelectRadio(std::initializer_list<int> group, int index);
-    int RadioIndex(std::initializer_list<int> group) const;  // -1 when none is checked
+    int RadioIndex(std::initializer_list<int> group) const; // -1 when none is checked
 
 private:
     std::map<int, ControlState> m_controls;

@@ -9,14 +9,12 @@ constexpr int kWidthEdit = 1010;
 constexpr int kHeightEdit = 1011;
 } // namespace
 
-void CGridSizeDialog::OnInitDialog()
-{
+void CGridSizeDialog::OnInitDialog() {
     Controls().SetText(kHeightEdit, FormatString(L"%d", m_height));
     Controls().SetText(kWidthEdit, FormatString(L"%d", m_width));
 }
 
-bool CGridSizeDialog::ReadInt(int id, int &value) const
-{
+bool CGridSizeDialog::ReadInt(int id, int &value) const {
     const std::string text = CString(Controls().Text(id)).Trim().ToUtf8();
     if (text.empty())
         return false;
@@ -29,8 +27,7 @@ bool CGridSizeDialog::ReadInt(int id, int &value) const
     return true;
 }
 
-void CGridSizeDialog::OnOK()
-{
+void CGridSizeDialog::OnOK() {
     // A value that is not a whole number keeps the dialog open on that edit, as the
     // framework's integer exchange does.
     for (int id : {kHeightEdit, kWidthEdit}) {

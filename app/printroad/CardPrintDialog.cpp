@@ -15,19 +15,19 @@ constexpr std::initializer_list<int> kFormModeRadios = {IDC_PRINT_ONLY, IDC_FORM
 constexpr std::initializer_list<int> kDirectionRadios = {IDC_DIRECTION_NORMAL, IDC_DIRECTION_ROTATED};
 
 // The count and copies fields read as GetDlgItemInt reads an edit: a leading integer.
-int FieldValue(const CString &text) { return platform::ParseInt(text.str()); }
+int FieldValue(const CString &text) {
+    return platform::ParseInt(text.str());
+}
 
 // The position within a group of the radio id, or -1.
-int PositionIn(std::initializer_list<int> group, int id)
-{
+int PositionIn(std::initializer_list<int> group, int id) {
     const auto it = std::find(group.begin(), group.end(), id);
     return it == group.end() ? -1 : static_cast<int>(it - group.begin());
 }
 
 } // namespace
 
-CCardPrintDialog::CCardPrintDialog() : CDialog(IDD_CARD_PRINT)
-{
+CCardPrintDialog::CCardPrintDialog() : CDialog(IDD_CARD_PRINT) {
     platform::DialogControls &c = Controls();
     c.SetText(IDC_PRINT_COUNT, L"1");
     c.SetText(IDC_COPIES, L"1");
@@ -40,29 +40,34 @@ CCardPrintDialog::CCardPrintDialog() : CDialog(IDD_CARD_PRINT)
     c.SelectRadio(kFormModeRadios, 0);
 }
 
-int CCardPrintDialog::RangeChoice() const { return Controls().RadioIndex(kRangeRadios); }
-int CCardPrintDialog::RouteChoice() const { return Controls().RadioIndex(kRouteRadios); }
-int CCardPrintDialog::FormModeChoice() const { return Controls().RadioIndex(kFormModeRadios); }
-int CCardPrintDialog::DirectionChoice() const { return Controls().RadioIndex(kDirectionRadios); }
+int CCardPrintDialog::RangeChoice() const {
+    return Controls().RadioIndex(kRangeRadios);
+}
+int CCardPrintDialog::RouteChoice() const {
+    return Controls().RadioIndex(kRouteRadios);
+}
+int CCardPrintDialog::FormModeChoice() const {
+    return Controls().RadioIndex(kFormModeRadios);
+}
+int CCardPrintDialog::DirectionChoice() const {
+    return Controls().RadioIndex(kDirectionRadios);
+}
 
-CString CCardPrintDialog::GetPrinterName() const
-{
+CString CCardPrintDialog::GetPrinterName() const {
     const platform::ControlState *list = Controls().Find(IDC_PRINTER_LIST);
     const int i = Controls().Selection(IDC_PRINTER_LIST);
     return list && i >= 0 && static_cast<size_t>(i) < list->items.size() ? list->items[static_cast<size_t>(i)]
                                                                          : CString();
 }
 
-void CCardPrintDialog::SetPrinters(std::vector<CString> printers, int selected)
-{
+void CCardPrintDialog::SetPrinters(std::vector<CString> printers, int selected) {
     const size_t count = printers.size();
     Controls().SetItems(IDC_PRINTER_LIST, std::move(printers));
     const bool offered = selected >= 0 && static_cast<size_t>(selected) < count;
     Controls().SetSelection(IDC_PRINTER_LIST, count == 0 ? -1 : offered ? selected : 0);
 }
 
-void CCardPrintDialog::FillLists()
-{
+void CCardPrintDialog::FillLists() {
     // The lists are filled anew each time, so they never hold an entry twice.
     std::vector<CString> com, usb, forms;
     for (int i = 1; i <= 20; ++i)
@@ -76,8 +81,7 @@ void CCardPrintDialog::FillLists()
     Controls().SetItems(IDC_FORM_LIST, std::move(forms));
 }
 
-void CCardPrintDialog::ApplyRouteEnabling(int route)
-{
+void CCardPrintDialog::ApplyRouteEnabling(int route) {
     platform::DialogControls &c = Controls();
     c.Enable(IDC_PRINTER_LIST, route == 0);
     c.Enable(IDC_PRINTER_PROPERTIES, route == 0);
@@ -86,8 +90,7 @@ void CCardPrintDialog::ApplyRouteEnabling(int route)
     c[IDC_COPIES].rangeHigh = route == 1 || route == 2 ? kMaxDirectCopies : kMaxCopies;
 }
 
-void CCardPrintDialog::OnHookInitDialog()
-{
+void CCardPrintDialog::OnHookInitDialog() {
     using namespace app;
     platform::DialogControls &c = Controls();
     const int range = ReadSetting(kSectionProgram, L"RANGE", 0);
@@ -113,8 +116,7 @@ void CCardPrintDialog::OnHookInitDialog()
     c.SelectRadio(kDirectionRadios, rotation == 0 || rotation == 1 ? rotation : -1);
 }
 
-void CCardPrintDialog::ReadControls()
-{
+void CCardPrintDialog::ReadControls() {
     const platform::DialogControls &c = Controls();
     m_nPrintCount = FieldValue(c.Text(IDC_PRINT_COUNT));
     if (m_nPrintCount == 0)
@@ -127,8 +129,7 @@ void CCardPrintDialog::ReadControls()
     m_nRotation = DirectionChoice() == 0 ? 0 : 1;
 }
 
-void CCardPrintDialog::OnCommand(int id)
-{
+void CCardPrintDialog::OnCommand(int id) {
     if (id == IDC_PRINTER_PROPERTIES) {
         if (m_showPrinterProperties)
             m_showPrinterProperties();
@@ -143,20 +144,17 @@ void CCardPrintDialog::OnCommand(int id)
     }
 }
 
-void CCardPrintDialog::OnEditChange(int id)
-{
+void CCardPrintDialog::OnEditChange(int id) {
     if (id == IDC_PRINT_COUNT)
         OnCountChange();
 }
 
-void CCardPrintDialog::OnSpin(int spinId, int delta)
-{
+void CCardPrintDialog::OnSpin(int spinId, int delta) {
     if (spinId == IDC_PRINT_COUNT_SPIN && delta != 0)
         OnCountArrow(delta > 0);
 }
 
-void CCardPrintDialog::OnCountChange()
-{
+void CCardPrintDialog::OnCountChange() {
     FillLists();
     if (m_bInitialized) {
         ReadControls();
@@ -166,8 +164,7 @@ void CCardPrintDialog::OnCountChange()
     m_nRotation = DirectionChoice() == 0 ? 0 : 1;
 }
 
-void CCardPrintDialog::OnCountArrow(bool up)
-{
+void CCardPrintDialog::OnCountArrow(bool up) {
     const int count = FieldValue(Controls().Text(IDC_PRINT_COUNT));
     if (up && count < kMaxCount)
         Controls().SetText(IDC_PRINT_COUNT, FormatString(L"%d", count + 1));
@@ -178,10 +175,11 @@ void CCardPrintDialog::OnCountArrow(bool up)
     OnCountChange();
 }
 
-void CCardPrintDialog::OnRangeButton(int range) { Controls().SelectRadio(kRangeRadios, range); }
+void CCardPrintDialog::OnRangeButton(int range) {
+    Controls().SelectRadio(kRangeRadios, range);
+}
 
-void CCardPrintDialog::OnRouteButton(int route)
-{
+void CCardPrintDialog::OnRouteButton(int route) {
     if (route < 0 || route > 2)
         return;
     Controls().SelectRadio(kRouteRadios, route);
@@ -189,20 +187,17 @@ void CCardPrintDialog::OnRouteButton(int route)
     ApplyRouteEnabling(route);
 }
 
-void CCardPrintDialog::OnFormModeButton(int mode)
-{
+void CCardPrintDialog::OnFormModeButton(int mode) {
     Controls().SelectRadio(kFormModeRadios, mode);
     m_bFormDownload = mode == 1 ? 1 : 0;
 }
 
-void CCardPrintDialog::OnDirectionButton(int direction)
-{
+void CCardPrintDialog::OnDirectionButton(int direction) {
     Controls().SelectRadio(kDirectionRadios, direction);
     m_nRotation = direction == 1 ? 1 : 0;
 }
 
-void CCardPrintDialog::OnOK()
-{
+void CCardPrintDialog::OnOK() {
     platform::DialogControls &c = Controls();
     // Typed numbers beyond what the arrows reach are pulled back onto the limits.
     const int count = std::clamp(FieldValue(c.Text(IDC_PRINT_COUNT)), kMinCount, kMaxCount);
@@ -215,8 +210,7 @@ void CCardPrintDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CCardPrintDialog::HookStore()
-{
+void CCardPrintDialog::HookStore() {
     using namespace app;
     const platform::DialogControls &c = Controls();
     WriteSettingText(kSectionProgram, L"PRINTING", L"0");

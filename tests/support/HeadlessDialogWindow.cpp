@@ -9,44 +9,38 @@ namespace support {
 
 namespace {
 
-HeadlessDialogWindow::ModalScript &ScriptSlot()
-{
+HeadlessDialogWindow::ModalScript &ScriptSlot() {
     static HeadlessDialogWindow::ModalScript script;
     return script;
 }
 
-std::optional<std::pair<LOGFONT, COLORREF>> &FontAnswerSlot()
-{
+std::optional<std::pair<LOGFONT, COLORREF>> &FontAnswerSlot() {
     static std::optional<std::pair<LOGFONT, COLORREF>> answer;
     return answer;
 }
 
-std::optional<CString> &FileAnswerSlot()
-{
+std::optional<CString> &FileAnswerSlot() {
     static std::optional<CString> answer;
     return answer;
 }
 
-CString &FileFilterSlot()
-{
+CString &FileFilterSlot() {
     static CString filter;
     return filter;
 }
 
 } // namespace
 
-void InstallHeadlessDialogWindows()
-{
-    platform::SetDialogWindowFactory([](CDialog &dialog) { return std::make_unique<HeadlessDialogWindow>(dialog); });
+void InstallHeadlessDialogWindows() {
+    platform::SetDialogWindowFactory(
+        [](CDialog &dialog) { return std::make_unique<HeadlessDialogWindow>(dialog); });
 }
 
-HeadlessDialogWindow &HeadlessDialogWindow::Of(CDialog &dialog)
-{
+HeadlessDialogWindow &HeadlessDialogWindow::Of(CDialog &dialog) {
     return dynamic_cast<HeadlessDialogWindow &>(*dialog.Window());
 }
 
-bool HeadlessDialogWindow::Create(CWnd *)
-{
+bool HeadlessDialogWindow::Create(CWnd *) {
     if (!m_created) {
         m_created = true;
         m_dialog.OnInitDialog();
@@ -54,8 +48,7 @@ bool HeadlessDialogWindow::Create(CWnd *)
     return true;
 }
 
-int HeadlessDialogWindow::RunModal(CWnd *parent)
-{
+int HeadlessDialogWindow::RunModal(CWnd *parent) {
     Create(parent);
     m_shown = true;
     m_inModal = true;
@@ -67,15 +60,13 @@ int HeadlessDialogWindow::RunModal(CWnd *parent)
     return m_result;
 }
 
-void HeadlessDialogWindow::End(int result)
-{
+void HeadlessDialogWindow::End(int result) {
     if (m_inModal)
         m_result = result;
     m_shown = false;
 }
 
-bool HeadlessDialogWindow::ChooseFont(LOGFONT &font, COLORREF &colour)
-{
+bool HeadlessDialogWindow::ChooseFont(LOGFONT &font, COLORREF &colour) {
     if (!FontAnswerSlot())
         return false;
     const LOGFONT &answer = FontAnswerSlot()->first;
@@ -89,8 +80,7 @@ bool HeadlessDialogWindow::ChooseFont(LOGFONT &font, COLORREF &colour)
     return true;
 }
 
-bool HeadlessDialogWindow::ChooseOpenFile(const CString &filter, CString &path)
-{
+bool HeadlessDialogWindow::ChooseOpenFile(const CString &filter, CString &path) {
     FileFilterSlot() = filter;
     if (!FileAnswerSlot())
         return false;
@@ -98,20 +88,22 @@ bool HeadlessDialogWindow::ChooseOpenFile(const CString &filter, CString &path)
     return true;
 }
 
-void HeadlessDialogWindow::SetFileAnswer(const CString *path)
-{
+void HeadlessDialogWindow::SetFileAnswer(const CString *path) {
     if (path)
         FileAnswerSlot() = *path;
     else
         FileAnswerSlot().reset();
 }
 
-CString HeadlessDialogWindow::LastFileFilter() { return FileFilterSlot(); }
+CString HeadlessDialogWindow::LastFileFilter() {
+    return FileFilterSlot();
+}
 
-void HeadlessDialogWindow::SetModalScript(ModalScript script) { ScriptSlot() = std::move(script); }
+void HeadlessDialogWindow::SetModalScript(ModalScript script) {
+    ScriptSlot() = std::move(script);
+}
 
-void HeadlessDialogWindow::SetFontAnswer(const LOGFONT *font, COLORREF colour)
-{
+void HeadlessDialogWindow::SetFontAnswer(const LOGFONT *font, COLORREF colour) {
     if (font)
         FontAnswerSlot() = std::make_pair(*font, colour);
     else

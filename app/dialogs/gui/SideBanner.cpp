@@ -8,8 +8,7 @@
 namespace {
 
 // An icon of the program's resources by its number, or null when there is none.
-platform::Raster *LoadIconResource(UINT id)
-{
+platform::Raster *LoadIconResource(UINT id) {
     wxXmlResource *res = wxXmlResource::Get();
     const wxString name = wxString::Format("%u", id);
     if (!res->GetResourceNode(name))
@@ -27,15 +26,13 @@ platform::Raster *LoadIconResource(UINT id)
 
 } // namespace
 
-CKCSideBannerWnd &CSODialog::GetBanner()
-{
+CKCSideBannerWnd &CSODialog::GetBanner() {
     if (!m_banner)
         m_banner = std::make_unique<CKCSideBannerWnd>();
     return static_cast<CKCSideBannerWnd &>(*m_banner);
 }
 
-void CSODialog::SetBannerInfo(platform::Raster *icon, const CString &title, const CString &caption)
-{
+void CSODialog::SetBannerInfo(platform::Raster *icon, const CString &title, const CString &caption) {
     if (!icon)
         icon = LoadIconResource(155);
     CKCSideBannerWnd &banner = GetBanner();
