@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -141,9 +143,17 @@ TEST(UtilityFunctions, NumbersAndColours)
     EXPECT_DOUBLE_EQ(AbsDifference(-1.5, 2.0), 3.5);
     EXPECT_EQ(SwapRedBlue(0x11223344u), 0x11443322u);
     EXPECT_EQ(PerformanceFrequency(), 1000000000);
+    // Nanoseconds of the monotonic clock: between two readings the counter advances at
+    // least as far as the clock read inside them, here until that clock has passed 2 ms.
     const int64_t before = PerformanceCounter();
-    ::usleep(2000);
-    EXPECT_GE(PerformanceCounter() - before, 2000000);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(2)) {
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+    }
+    const int64_t counted = PerformanceCounter() - before;
+    EXPECT_GE(counted, std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count());
 }
 
 TEST(UtilityFunctions, PathsNextToTheProgram)
