@@ -95,8 +95,9 @@ TEST(DIB, ALoadedPictureKeepsItsWholeHeader) {
         for (int x = 0; x < 3; ++x)
             bmp.Row(y)[x] = static_cast<uint8_t>(x * 10 + y);
     const std::string in = TempPath("in.bmp"), out = TempPath("out.bmp");
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char *>(bmp.bytes.data()),
-                                              static_cast<std::streamsize>(bmp.bytes.size()));
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bmp.bytes.data()),
+               static_cast<std::streamsize>(bmp.bytes.size()));
 
     CDIB dib;
     ASSERT_TRUE(dib.LoadBmpFile(in));
