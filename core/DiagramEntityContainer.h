@@ -55,7 +55,9 @@ public:
     CString ToLine() const;
     // Reads a paper line; FALSE (and nothing changed) for anything else.
     BOOL FromLine(const CString &line);
+    // Each object's export text; nothing in the program asks for it.
     void ExportText(std::vector<CString> &out, UINT format);
+    // Replaces the clipboard handler in use; nothing in the program replaces it.
     void SetClipboard(CDiagramClipboardHandler *clipboard);
     CDiagramClipboardHandler *GetClipboard() const;
 
@@ -109,7 +111,7 @@ public:
     // Smallest x and y over all edges (from 2000), and the extent from there.
     CSize GetStartPoint() const;
     CSize GetTotalSize() const;
-    // Drops the newest snapshot without applying it.
+    // Drops the newest snapshot without applying it. Nothing calls it.
     void PopUndo();
 
     // Exchanges objects, undo snapshots, paper size and modified flag with another side;

@@ -31,6 +31,8 @@ inline constexpr LOGPEN kNullPen{PS_NULL, 1, RGB(0, 0, 0)};
 inline constexpr LOGBRUSH kNullBrush{true, RGB(255, 255, 255)};
 inline constexpr LOGBRUSH kWhiteBrush{false, RGB(255, 255, 255)};
 
+// The corner box draws the raised frame; nothing in the program calls the other painters
+// (the deep sunken frame serves only the sunken field), nor the scroll-bar pen and brush.
 void DrawRaisedFrame(CDC *dc, CRect rect);
 void DrawSunkenFrame(CDC *dc, CRect rect);
 void DrawDeepSunkenFrame(CDC *dc, CRect rect);
