@@ -29,16 +29,16 @@ public:
 class CDiagramClipboardHandler {
 public:
     CDiagramClipboardHandler() = default;
-    virtual ~CDiagramClipboardHandler();
+    ~CDiagramClipboardHandler();
     CDiagramClipboardHandler(const CDiagramClipboardHandler &) = delete;
     CDiagramClipboardHandler &operator=(const CDiagramClipboardHandler &) = delete;
 
-    virtual void Copy(CDiagramEntity *obj);
-    virtual void Paste(CDiagramEntityContainer *side);
-    virtual void CopySelected(CDiagramEntityContainer *side);
-    virtual int GetCount() const;
-    virtual void Clear();
-    virtual const EntityList &GetData() const;
+    void Copy(CDiagramEntity *obj);
+    void Paste(CDiagramEntityContainer *side);
+    void CopySelected(CDiagramEntityContainer *side);
+    int GetCount() const;
+    void Clear();
+    const EntityList &GetData() const;
 
 private:
     EntityList m_objects;
@@ -47,53 +47,55 @@ private:
 class CDiagramEntityContainer {
 public:
     explicit CDiagramEntityContainer(CDiagramClipboardHandler *clipboard = nullptr);
-    virtual ~CDiagramEntityContainer();
+    ~CDiagramEntityContainer();
     CDiagramEntityContainer(const CDiagramEntityContainer &) = delete;
     CDiagramEntityContainer &operator=(const CDiagramEntityContainer &) = delete;
 
     // "paper:%i,%i;"
-    virtual CString ToLine() const;
+    CString ToLine() const;
     // Reads a paper line; FALSE (and nothing changed) for anything else.
-    virtual BOOL FromLine(const CString &line);
-    virtual void ExportText(std::vector<CString> &out, UINT format);
-    virtual void SetClipboard(CDiagramClipboardHandler *clipboard);
-    virtual CDiagramClipboardHandler *GetClipboard() const;
+    BOOL FromLine(const CString &line);
+    // Each object's export text; nothing in the program asks for it.
+    void ExportText(std::vector<CString> &out, UINT format);
+    // Replaces the clipboard handler in use; nothing in the program replaces it.
+    void SetClipboard(CDiagramClipboardHandler *clipboard);
+    CDiagramClipboardHandler *GetClipboard() const;
 
-    virtual CDiagramEntity *GetAt(int index) const;
+    CDiagramEntity *GetAt(int index) const;
     // Takes ownership; the object becomes frontmost.
-    virtual void Add(CDiagramEntity *obj);
-    virtual void RemoveAt(int index);
-    virtual void RemoveAll();
-    virtual void DeleteSelected();
-    virtual void RemoveObject(CDiagramEntity *obj);
-    virtual void SelectAll();
-    virtual void UnselectAll();
+    void Add(CDiagramEntity *obj);
+    void RemoveAt(int index);
+    void RemoveAll();
+    void DeleteSelected();
+    void RemoveObject(CDiagramEntity *obj);
+    void SelectAll();
+    void UnselectAll();
 
-    virtual void Undo();
-    virtual void PushUndo();
-    virtual void ClearUndoStack();
+    void Undo();
+    void PushUndo();
+    void ClearUndoStack();
 
     // A group id no object of this side carries (nor any in taken): the next id of the
     // run, or the smallest free one once the run has reached the largest int.
     int UnusedGroupId(const std::vector<int> &taken = {}) const;
-    virtual void Group();
-    virtual void Ungroup();
+    void Group();
+    void Ungroup();
 
-    virtual void DuplicateSelected(CDiagramEntity *obj);
-    virtual void Cut(CDiagramEntity *obj);
-    virtual void Copy(CDiagramEntity *obj);
-    virtual void MoveForward(CDiagramEntity *obj);
-    virtual void MoveBackward(CDiagramEntity *obj);
-    virtual void BringToFront(CDiagramEntity *obj);
-    virtual void SendToBack(CDiagramEntity *obj);
-    virtual void Paste();
-    virtual void CopySelected();
-    virtual int GetPasteCount();
-    virtual void ClearClipboard();
+    void DuplicateSelected(CDiagramEntity *obj);
+    void Cut(CDiagramEntity *obj);
+    void Copy(CDiagramEntity *obj);
+    void MoveForward(CDiagramEntity *obj);
+    void MoveBackward(CDiagramEntity *obj);
+    void BringToFront(CDiagramEntity *obj);
+    void SendToBack(CDiagramEntity *obj);
+    void Paste();
+    void CopySelected();
+    int GetPasteCount();
+    void ClearClipboard();
 
     // Offers the command to each object (only selected ones when selectedOnly) until one
     // answers TRUE.
-    virtual void BroadcastCommand(int command, BOOL selectedOnly, CDiagramEntity *sender, CWnd *from);
+    void BroadcastCommand(int command, BOOL selectedOnly, CDiagramEntity *sender, CWnd *from);
 
     // Objects and undo snapshots go; the paper size stays.
     void Clear();
@@ -109,7 +111,7 @@ public:
     // Smallest x and y over all edges (from 2000), and the extent from there.
     CSize GetStartPoint() const;
     CSize GetTotalSize() const;
-    // Drops the newest snapshot without applying it.
+    // Drops the newest snapshot without applying it. Nothing calls it.
     void PopUndo();
 
     // Exchanges objects, undo snapshots, paper size and modified flag with another side;

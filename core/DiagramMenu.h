@@ -9,13 +9,13 @@ class CDiagramEditor;
 class CDiagramMenu {
 public:
     CDiagramMenu() = default;
-    virtual ~CDiagramMenu();
+    ~CDiagramMenu();
     CDiagramMenu(const CDiagramMenu &) = delete;
     CDiagramMenu &operator=(const CDiagramMenu &) = delete;
 
     // Builds the menu on the first call and sets the item states from the editor on
     // every call. The editor tracks it with itself as owner.
-    virtual CMenu *BuildMenu(CDiagramEditor *editor);
+    CMenu *BuildMenu(CDiagramEditor *editor);
 
 private:
     CMenu m_menu;

@@ -43,26 +43,26 @@ public:
     CDocumentPrompt *GetPrompt() const { return m_prompt; }
 
     // New: after the save prompt, an untitled empty label (paper sizes stay).
-    virtual BOOL OnNewDocument();
+    BOOL OnNewDocument();
     // Open: refuses any ending but "LID", asks to save changes, then loads the file.
     // A failed load changes nothing: sides, path, title and flags stay as they were. When
     // the file had lines the label cannot show, the user is told once how many, and that
     // saving writes only what is shown.
-    virtual BOOL OnOpenDocument(const CString &path);
+    BOOL OnOpenDocument(const CString &path);
     // Writes the file through a temporary file in the same folder renamed over the
     // target; the flags clear and the document takes the path only when that succeeded.
-    virtual BOOL OnSaveDocument(const CString &path);
+    BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
-    virtual BOOL DoFileSave();
+    BOOL DoFileSave();
     // Save As: always asks for a path.
-    virtual BOOL DoSave(const CString &path, BOOL replace = TRUE);
+    BOOL DoSave(const CString &path, BOOL replace = TRUE);
     // The "Save changes?" question when the document's own flag is set.
-    virtual BOOL SaveModified();
+    BOOL SaveModified();
     // Raises the save question for the first modified side.
-    virtual BOOL SaveModifiedSides();
-    virtual BOOL CanCloseFrame();
-    virtual void OnCloseDocument();
-    virtual void PreCloseFrame();
+    BOOL SaveModifiedSides();
+    BOOL CanCloseFrame();
+    void OnCloseDocument();
+    void PreCloseFrame();
 
     // Side 0; side 1 follows it directly.
     CDiagramEntityContainer *GetLabelSides() { return m_sides; }

@@ -42,7 +42,7 @@ struct COleVariant {
 class CDaoManager {
 public:
     CDaoManager();
-    virtual ~CDaoManager();
+    ~CDaoManager();
     CDaoManager(const CDaoManager &) = delete;
     CDaoManager &operator=(const CDaoManager &) = delete;
 

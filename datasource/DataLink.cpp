@@ -8,7 +8,8 @@ namespace {
 std::function<bool()> g_activeViewCheck;
 std::function<void()> g_recordChangedSink;
 
-// The magnetic stripe texts. Nothing fills them yet, so the tag carries four empty texts.
+// The magnetic stripe texts. Nothing in the program fills them, so the tag carries four
+// empty texts.
 CString g_magnetic[4];
 
 CDataViewDlg *Browser()

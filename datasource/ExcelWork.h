@@ -14,7 +14,7 @@ class CExcelWork {
 public:
     CExcelWork();
     explicit CExcelWork(const CString &path);
-    virtual ~CExcelWork();
+    ~CExcelWork();
     CExcelWork(const CExcelWork &) = delete;
     CExcelWork &operator=(const CExcelWork &) = delete;
 

@@ -28,7 +28,7 @@ inline bool IsSymbologyIndex(int symbology) {
 class CBarCodeDraw {
 public:
     CBarCodeDraw() = default;
-    virtual ~CBarCodeDraw() = default;
+    ~CBarCodeDraw() = default;
 
     void DrawCode128(CString data, double h, double w, CDC *dc, int x, int y, long codeSet);
     long GetCode128Width(CString data, double w, CDC *dc, long codeSet);

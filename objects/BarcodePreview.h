@@ -11,7 +11,7 @@
 class CBarcodePreview {
 public:
     CBarcodePreview() = default;
-    virtual ~CBarcodePreview() = default;
+    ~CBarcodePreview() = default;
 
     // The text as the preview shows it (placeholders processed; field codes as typed).
     void SetText(CString text);

@@ -8,7 +8,7 @@
 
 #include "platform/BmpFormat.h"
 #include "platform/DC.h"
-#include "platform/DebugUtil.h"
+#include "platform/DebugTrace.h"
 #include "platform/RegularFile.h"
 
 CPngBitmap::CPngBitmap(const char *fileName) : m_fileName(fileName ? fileName : "") {

@@ -671,16 +671,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
+        // No window of the program handles the wheel; 0 leaves it to the toolkit.
         w.messagePos = point;
-        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point);
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(flags, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)));
-        return 0;
-    case WM_KEYUP:
-        OnKeyUp(flags, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)));
-        return 0;
-    case WM_CHAR:
-        OnChar(flags, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)));
         return 0;
     case WM_GETDLGCODE:
         return OnGetDlgCode();
@@ -688,20 +683,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnEraseBkgnd(nullptr);
     case WM_SETFOCUS:
         w.focus = this;
-        OnSetFocus(reinterpret_cast<CWnd *>(wParam));
         return 0;
     case WM_KILLFOCUS:
         if (w.focus == this) w.focus = nullptr;
-        OnKillFocus(reinterpret_cast<CWnd *>(wParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<CWnd *>(lParam));
         return 0;
     case WM_SETREDRAW:
         SetRedraw(wParam != 0);
-        return 0;
-    case WM_TIMER:
-        OnTimer(wParam);
         return 0;
     case WM_COMMAND:
         if (OnCommand(wParam, lParam)) return 0;

@@ -236,7 +236,7 @@ public:
     };
 
     CMenu() = default;
-    virtual ~CMenu();
+    ~CMenu();
     CMenu(const CMenu &) = delete;
     CMenu &operator=(const CMenu &) = delete;
 
@@ -325,8 +325,8 @@ public:
     static CWnd *FromHandle(HWND h) { return h; }
     BOOL IsWindow() const { return m_hWnd != nullptr; }
 
-    virtual BOOL Create(const wchar_t *className, const wchar_t *windowName, DWORD style, const CRect &rect,
-                        CWnd *parent, UINT id);
+    BOOL Create(const wchar_t *className, const wchar_t *windowName, DWORD style, const CRect &rect,
+                CWnd *parent, UINT id);
     // Gives an existing toolkit window a CWnd face (the view, frames): no factory involved.
     void Attach(std::unique_ptr<IWindowPeer> peer, CWnd *parent = nullptr, DWORD style = WS_CHILD | WS_VISIBLE,
                 UINT id = 0);
@@ -410,15 +410,9 @@ protected:
     virtual void OnRButtonDown(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnRButtonUp(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
-    virtual BOOL OnMouseWheel(UINT /*flags*/, short /*delta*/, CPoint /*screenPoint*/) { return FALSE; }
     virtual void OnKeyDown(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/) {}
-    virtual void OnKeyUp(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/) {}
-    virtual void OnChar(UINT /*ch*/, UINT /*repeat*/, UINT /*flags*/) {}
     virtual UINT OnGetDlgCode() { return 0; }
-    virtual void OnSetFocus(CWnd * /*oldWnd*/) {}
-    virtual void OnKillFocus(CWnd * /*newWnd*/) {}
     virtual void OnCaptureChanged(CWnd * /*wnd*/) {}
-    virtual void OnTimer(UINT_PTR /*id*/) {}
     // WM_COMMAND: answers TRUE when handled.
     virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
 

@@ -15,13 +15,6 @@ namespace {
 constexpr int kMaxSide = 32767;
 constexpr int64_t kMaxBytes = int64_t(1) << 28;
 
-// A header as a loaded picture keeps it: the program's own block carries no resolution.
-BITMAPINFOHEADER LoadedHeader(std::span<const uint8_t> header) {
-    BITMAPINFOHEADER h = platform::ReadBmpInfoHeader(header);
-    h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
-    return h;
-}
-
 int PaletteEntries(int bitCount) {
     return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
 }
@@ -301,7 +294,7 @@ std::vector<uint8_t> CDIB::PackedDIB(bool eightBit) const {
 BOOL CDIB::LoadPackedDIB(std::span<const uint8_t> packed) {
     if (packed.size() < 40)
         return FALSE;
-    BITMAPINFOHEADER h = LoadedHeader(packed);
+    BITMAPINFOHEADER h = platform::ReadBmpInfoHeader(packed);
     if (h.biSize < 40 || h.biCompression != 0 || (h.biBitCount >= 15 && h.biBitCount != 24))
         return FALSE;
     const size_t offset = h.biSize;
@@ -391,7 +384,7 @@ BOOL CDIB::LoadBmpFile(const std::string &path) {
     if (bytes.size() < platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes ||
         !platform::HasBmpMagic(bytes))
         return FALSE;
-    BITMAPINFOHEADER h = LoadedHeader(bytes.subspan(platform::kBmpFileHeaderBytes));
+    BITMAPINFOHEADER h = platform::ReadBmpInfoHeader(bytes.subspan(platform::kBmpFileHeaderBytes));
     if (h.biSize != platform::kBmpInfoHeaderBytes || h.biCompression != 0)
         return FALSE;
     const uint32_t bitsOffset = platform::ReadBmpFileHeader(bytes).offBits;

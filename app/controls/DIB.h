@@ -1,7 +1,8 @@
 // CDIB: a device-independent bitmap of 1, 4, 8 or 24 bits per pixel in one memory block
 // (header, palette, bits, rows bottom-up as BMP files hold them): BMP files, packed blocks,
 // drawing, pixels and palette, nearest-neighbour scaling, and reduction to 8 bits on a
-// palette with an optional gamma table. Nothing in the program uses it yet.
+// palette with an optional gamma table. Nothing in the program creates one: the class is
+// kept whole and stays idle.
 #pragma once
 
 #include <array>
@@ -20,7 +21,6 @@ public:
     CDIB() = default;
     // Loaded from a packed block (header, palette, bits).
     explicit CDIB(std::span<const uint8_t> packed);
-    virtual ~CDIB() = default;
     CDIB(const CDIB &other) = default;
     CDIB &operator=(const CDIB &other) = default;
 

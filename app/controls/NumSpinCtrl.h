@@ -34,7 +34,7 @@ public:
     CNumSpinCtrl() = default;
     CNumSpinCtrl(const CNumSpinCtrl &) = delete;
     CNumSpinCtrl &operator=(const CNumSpinCtrl &) = delete;
-    virtual ~CNumSpinCtrl() = default;
+    ~CNumSpinCtrl() = default;
 
     // The window came to life (WM_CREATE or subclassing): the stored limits are applied
     // to it. A null peer detaches the window again.

@@ -1,6 +1,6 @@
 #include "app/shell/CornerBox.h"
 
-#include "app/shell/FrameHelpers.h"
+#include "app/shell/Draw3D.h"
 
 void CCornerBox::OnPaint(CDC *dc)
 {

@@ -1,4 +1,4 @@
-// The insert commands' objects. Each object type adds its command here when it exists.
+// The insert commands' objects: one new object of the type each command places.
 #include "app/shell/Resource.h"
 #include "app/shell/TabrinoView.h"
 #include "objects/DiagramBarcode.h"

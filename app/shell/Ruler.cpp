@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/shell/FrameHelpers.h"
+#include "app/shell/Draw3D.h"
 
 namespace app {
 

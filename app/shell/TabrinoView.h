@@ -24,11 +24,10 @@ struct _stPrintStatus;
 constexpr int kRulerSize = 24;
 
 // The object to place for an insert command (text, line, rectangle, barcode, picture,
-// QR code), or null while that object type does not exist. Each object type fills in its
-// own command.
+// QR code), or null for any other command.
 CDiagramEntity *CreateObjectForCommand(UINT commandId);
 
-// The first top-level window of a process, or null.
+// The first top-level window of a process, or null. Nothing in the program calls it.
 HWND FindProcessWindow(DWORD processId);
 
 class CTabrinoView : public CWnd {
@@ -77,7 +76,6 @@ public:
     CTabrinoEditor &GetEditor() { return m_editor; }
     CRulerHorz &GetRulerHorz() { return m_rulerHorz; }
     CRulerVert &GetRulerVert() { return m_rulerVert; }
-    CCornerBox &GetCornerBox() { return m_cornerBox; }
 
     // The screen's logical dots per inch, as the toolkit reports them for this window.
     int ScreenDpi() const;
@@ -86,9 +84,9 @@ public:
     using PrintHandler = std::function<void(CTabrinoView &)>;
     static void SetPrintHandler(PrintHandler handler);
 
-    // Dialogs of later parts of the program (new file, paper and grid, stored forms,
-    // printer settings). Without one, the command acts as if the dialog was cancelled.
-    // The new-file dialog answers the paper in millimetres.
+    // The dialogs the commands open (new file, paper and grid, stored forms, printer
+    // settings), installed by the program at start-up. Without one, the command acts as if
+    // the dialog was cancelled. The new-file dialog answers the paper in millimetres.
     using PaperDialog = std::function<std::optional<CSize>(CTabrinoView &, bool prefilled, CSize currentMm)>;
     using ViewDialog = std::function<void(CTabrinoView &)>;
     static void SetNewFileDialog(PaperDialog dialog);
@@ -99,7 +97,8 @@ public:
     // Sends text to another window as WM_COPYDATA with value as its dwData, the text with
     // its terminating zero as the data; answers the receiver's result (0 for a window that
     // is gone). The A form sends the 8-bit code page's bytes, at most 260 with the zero,
-    // cut between characters; the W form the program's wide characters.
+    // cut between characters; the W form the program's wide characters. Nothing in the
+    // program sends them.
     LRESULT SendCopyDataA(HWND target, uintptr_t value, const CString &text);
     LRESULT SendCopyDataW(HWND target, uintptr_t value, const CString &text);
 
@@ -117,7 +116,7 @@ private:
     void SetPaperMm(double widthMm, double heightMm);
     void SendZoomFromBox(bool in);
 
-    CLogFile m_logFile;
+    CLogFile m_logFile; // held for the view's life and never opened
     CTabrinoEditor m_editor;
     CRulerHorz m_rulerHorz;
     CRulerVert m_rulerVert;

@@ -2,7 +2,7 @@
 
 #include <wx/display.h>
 
-#include "platform/DebugUtil.h"
+#include "platform/UtilityFunctions.h"
 
 namespace platform {
 

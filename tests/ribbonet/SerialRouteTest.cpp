@@ -237,8 +237,16 @@ TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
 TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt)
 {
     Open();
-    printer.SendXoff();
-    std::this_thread::sleep_for(50ms);
+    // The port takes the printer's bytes in order: once a byte sent after the XOFF waits
+    // at the port, the XOFF has stopped the output. That byte is read off again.
+    printer.Send("\x13#");
+    platform::SerialPort &port = g_printDevice.m_hComPort;
+    ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+    char mark = 0;
+    ASSERT_EQ(port.Read(&mark, 1), 1);
+    ASSERT_EQ(mark, '#');
+    // Holding the line is the kernel's doing, not the library's, so no clock of ours can
+    // stand in for it: the command is given real time to send anything.
     auto pending = std::async(std::launch::async, [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "HELD", 4); });
     EXPECT_EQ(pending.wait_for(300ms), std::future_status::timeout);
     EXPECT_EQ(printer.Raw(), "");

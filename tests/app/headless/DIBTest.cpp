@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -74,6 +75,41 @@ TEST(DIB, A256ColourPictureSurvivesItsFileAndItsPackedBlock) {
     EXPECT_EQ(5, loaded.Width()); // unchanged
     EXPECT_FALSE(loaded.LoadBmpFile("/dev/zero"));
     std::filesystem::remove(path);
+}
+
+// A picture made elsewhere keeps its whole header, resolution included: saved again, the
+// file comes back byte for byte, and so does its packed block.
+TEST(DIB, ALoadedPictureKeepsItsWholeHeader) {
+    BITMAPINFOHEADER info;
+    info.biWidth = 3;
+    info.biHeight = 2;
+    info.biBitCount = 8;
+    info.biXPelsPerMeter = 2835;
+    info.biYPelsPerMeter = 3780;
+    info.biClrImportant = 17;
+    std::vector<RGBQUAD> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[size_t(i)] = {BYTE(i), BYTE(255 - i), BYTE(i * 3), 0};
+    platform::BmpFile bmp = platform::NewBmpFile(info, colours);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            bmp.Row(y)[x] = static_cast<uint8_t>(x * 10 + y);
+    const std::string in = TempPath("in.bmp"), out = TempPath("out.bmp");
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bmp.bytes.data()),
+               static_cast<std::streamsize>(bmp.bytes.size()));
+
+    CDIB dib;
+    ASSERT_TRUE(dib.LoadBmpFile(in));
+    ASSERT_TRUE(dib.SaveBmpFile(out));
+    std::ifstream saved(out, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bmp.bytes, bytes);
+
+    const std::vector<uint8_t> packed(bmp.bytes.begin() + platform::kBmpFileHeaderBytes, bmp.bytes.end());
+    EXPECT_EQ(packed, CDIB(packed).PackedDIB());
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
 }
 
 TEST(DIB, ScaledCopiesRepeatPixelsOrCarryTheError) {

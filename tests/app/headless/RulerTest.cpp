@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/CornerBox.h"
-#include "app/shell/FrameHelpers.h"
+#include "app/shell/Draw3D.h"
 #include "app/shell/RulerHorz.h"
 #include "app/shell/RulerVert.h"
 #include "tests/support/RecordingDC.h"

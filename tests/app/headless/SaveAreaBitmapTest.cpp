@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/shell/FrameHelpers.h"
+#include "app/shell/SaveAreaBitmap.h"
 #include "platform/Raster.h"
 #include "tests/support/RecordingDC.h"
 

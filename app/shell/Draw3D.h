@@ -1,10 +1,9 @@
-// Cached system-colour pens and brushes and the 3D frame painters the rulers and the corner
-// box draw with. The colours are the classic desktop ones, fixed, so that a dark desktop
+// 3D drawing: the system colours, their cached pens and brushes, and the 3D frame painters
+// the rulers and the corner box draw with. The colours are the classic desktop ones, fixed, so that a dark desktop
 // theme does not darken the rulers; each getter makes its object on first use and keeps it.
 #pragma once
 
 #include "platform/DC.h"
-#include "platform/MemoryDC.h"
 
 // System colour indices (Win32 values).
 enum : int {
@@ -32,13 +31,10 @@ inline constexpr LOGPEN kNullPen{PS_NULL, 1, RGB(0, 0, 0)};
 inline constexpr LOGBRUSH kNullBrush{true, RGB(255, 255, 255)};
 inline constexpr LOGBRUSH kWhiteBrush{false, RGB(255, 255, 255)};
 
+// The corner box draws the raised frame; nothing in the program calls the other painters
+// (the deep sunken frame serves only the sunken field), nor the scroll-bar pen and brush.
 void DrawRaisedFrame(CDC *dc, CRect rect);
 void DrawSunkenFrame(CDC *dc, CRect rect);
 void DrawDeepSunkenFrame(CDC *dc, CRect rect);
 void DrawRaisedButton(CDC *dc, CRect rect);
 void DrawSunkenField(CDC *dc, CRect rect);
-
-// A rectangle of a drawing surface, scaled by factor, as a 1-bit BMP file at path: dark
-// pixels black, light ones white. FALSE, writing nothing, for an empty path, an area that
-// misses the surface or a factor that leaves no pixel.
-BOOL SaveDCAreaAsBitmap(platform::MemoryDC &dc, const CRect &area, double factor, const CString &path);

@@ -1,32 +1,16 @@
-// The editor's small utility module of plain C-style functions: error texts and debug
-// output (the part the program calls), and the rest of the module (random numbers, CRC-16,
-// timers, paths next to the program, small text parsers, the hex dump), which nothing in
-// the program reaches. Debug output goes to standard error (the Windows build's debugger
-// channel). Window helpers of the module live in platform/gui/WindowHelpers.h.
+// The editor's small utility module of plain C-style functions that nothing in the program
+// reaches: random numbers, files and folders, CRC-16, timers, times, paths next to the
+// program, small text parsers, the text-file copy and window placement. The error texts and
+// the debug output the module reports with are in platform/DebugTrace.h; the window helpers
+// in platform/gui/WindowHelpers.h.
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "platform/Types.h"
-
-// The text for a system or network status code; a negative code counts as its absolute
-// value. 11000-11022 are the IP status names, 40-48 the SNMP texts, anything else the
-// system's text for the error number, without a trailing line break. The text lives in a
-// per-thread buffer of 260 characters until the next call.
-const char *GetErrorText(int code);
-// GetErrorText(errno).
-const char *GetLastErrorText();
-// printf-style debug line (cut at 3000 characters); answers 1.
-int DebugPrintf(const char *format, ...);
-// vswprintf into the caller's buffer of the given size (in characters).
-void FormatWide(wchar_t *buffer, size_t size, const wchar_t *format, va_list args);
-// Wide debug line with "ZVT " in front (the message cut at 1024 characters).
-void DebugTrace(const wchar_t *format, ...);
 
 // Broken-down local time as the module hands it out.
 struct SYSTEMTIME {
@@ -96,11 +80,6 @@ int PathWithoutExtensionOf(const std::string &module, std::string &out);
 int ModuleFolderOf(const std::string &module, std::string &out);
 int ModuleFolderWideOf(const std::wstring &module, std::wstring &out);
 
-// Wide printf-style debug line (cut at 3000 characters).
-void DebugPrintfWide(const wchar_t *format, ...);
-// 0 gives "no response from ODU", any other code the error text of its absolute value.
-const char *ErrorTextOrNoResponse(int code);
-
 // --- small parsers over NUL-terminated narrow text. A null text gives null (or nothing).
 bool IsDecimalDigit(int c);
 // Skips the current word (up to a blank, tab or the end), then blanks and tabs.
@@ -118,12 +97,6 @@ uint32_t ParseHex8(const char *text);
 
 uint32_t AbsDifference(uint32_t a, uint32_t b);
 double AbsDifference(double a, double b);
-
-// The dump lines of a buffer, 16 bytes a line: "%05X:  ", the bytes as "%02X " ("   " for
-// each missing one), " | ", the characters (below 32 ".", 127 and above "?", " " for each
-// missing one) and " |". HexDump prints them to the debug output.
-std::vector<std::string> HexDumpLines(const void *data, size_t size);
-void HexDump(const void *data, size_t size);
 
 // Copies a text file line by line (pieces of at most 260 characters); answers the number of
 // pieces, or the negated errno after printing the failing path and its error text.

@@ -1,20 +1,22 @@
-// The rest of the utility module: random numbers, CRC-16, paths next to the program, the
-// small text parsers, the hex dump, file and folder checks, times and the text-file copy.
+// The utility module's functions: random numbers, CRC-16, paths next to the program, the
+// small text parsers, file and folder checks, times, the text-file copy and window placement.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "platform/DebugUtil.h"
+#include "platform/UtilityFunctions.h"
 #include "platform/Wnd.h"
 
 using namespace platform;
@@ -41,7 +43,7 @@ std::string ReadAll(const std::string &path)
 
 } // namespace
 
-TEST(UtilityModule, Crc16IsCrc16Arc)
+TEST(UtilityFunctions, Crc16IsCrc16Arc)
 {
     const char *check = "123456789";
     EXPECT_EQ(Crc16(check, 9), 0xBB3D);
@@ -50,7 +52,7 @@ TEST(UtilityModule, Crc16IsCrc16Arc)
     EXPECT_EQ(Crc16(check, 0, 0x1234), 0x1234);
 }
 
-TEST(UtilityModule, RandomSequenceAndRangeWithoutOverflow)
+TEST(UtilityFunctions, RandomSequenceAndRangeWithoutOverflow)
 {
     RandomSeed(1);
     EXPECT_EQ(RandomNext(), 41);
@@ -69,28 +71,7 @@ TEST(UtilityModule, RandomSequenceAndRangeWithoutOverflow)
     for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomBelow(1), 0u);
 }
 
-TEST(UtilityModule, HexDumpLines)
-{
-    const uint8_t bytes[20] = {0x00, 0x41, 0x1F, 0x7F, 0xFF, 0x20, 0x7E, 0x80, 0x30, 0x31,
-                               0x0A, 0x0D, 0x61, 0x62, 0x63, 0x64, 0x65, 0x09, 0xC8, 0x5A};
-    const std::string full = "00000:  00 41 1F 7F FF 20 7E 80 30 31 0A 0D 61 62 63 64  | .A.?? ~?01..abcd |";
-    const std::string five = "00000:  00 41 1F 7F FF " + std::string(11 * 3, ' ') + " | .A.??" +
-                             std::string(11, ' ') + " |";
-    const std::string tail = "00010:  65 09 C8 5A " + std::string(12 * 3, ' ') + " | e.?Z" +
-                             std::string(12, ' ') + " |";
-    struct Case {
-        size_t size;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {0, {}},
-        {5, {five}},
-        {16, {full}},
-        {20, {full, tail}},
-    };
-    for (const Case &c : cases) EXPECT_EQ(HexDumpLines(bytes, c.size), c.lines) << c.size << " bytes";
-}
-
-TEST(UtilityModule, TextHelpers)
+TEST(UtilityFunctions, TextHelpers)
 {
     // Each case runs one helper on a copy of the input; "rest" is what the helper answers
     // (empty for the helpers that answer nothing), "after" what is left of the input.
@@ -138,7 +119,7 @@ TEST(UtilityModule, TextHelpers)
     EXPECT_FALSE(IsDecimalDigit('/') || IsDecimalDigit(':') || IsDecimalDigit('a'));
 }
 
-TEST(UtilityModule, HexParsersReadTheirDigitsAndStopAtAShorterEnd)
+TEST(UtilityFunctions, HexParsersReadTheirDigitsAndStopAtAShorterEnd)
 {
     EXPECT_EQ(ParseHex2("1A2B"), 0x1Au);
     EXPECT_EQ(ParseHex4("1a2B3c"), 0x1A2Bu);
@@ -154,7 +135,7 @@ TEST(UtilityModule, HexParsersReadTheirDigitsAndStopAtAShorterEnd)
     }
 }
 
-TEST(UtilityModule, NumbersAndColours)
+TEST(UtilityFunctions, NumbersAndColours)
 {
     EXPECT_EQ(AbsDifference(3u, 10u), 7u);
     EXPECT_EQ(AbsDifference(10u, 3u), 7u);
@@ -162,12 +143,20 @@ TEST(UtilityModule, NumbersAndColours)
     EXPECT_DOUBLE_EQ(AbsDifference(-1.5, 2.0), 3.5);
     EXPECT_EQ(SwapRedBlue(0x11223344u), 0x11443322u);
     EXPECT_EQ(PerformanceFrequency(), 1000000000);
+    // Nanoseconds of the monotonic clock: between two readings the counter advances at
+    // least as far as the clock read inside them, here until that clock has passed 2 ms.
     const int64_t before = PerformanceCounter();
-    ::usleep(2000);
-    EXPECT_GE(PerformanceCounter() - before, 2000000);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(2)) {
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+    }
+    const int64_t counted = PerformanceCounter() - before;
+    EXPECT_GE(counted, std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count());
 }
 
-TEST(UtilityModule, PathsNextToTheProgram)
+TEST(UtilityFunctions, PathsNextToTheProgram)
 {
     struct Case {
         const char *module;
@@ -221,7 +210,7 @@ TEST(UtilityModule, PathsNextToTheProgram)
     EXPECT_EQ(LastSeparator("name"), nullptr);
 }
 
-TEST(UtilityModule, FilesFoldersAndDrives)
+TEST(UtilityFunctions, FilesFoldersAndDrives)
 {
     TempDir dir;
     const std::string file = dir.path + "/a.txt";
@@ -240,7 +229,7 @@ TEST(UtilityModule, FilesFoldersAndDrives)
     }
 }
 
-TEST(UtilityModule, TimeTextAndFileTimes)
+TEST(UtilityFunctions, TimeTextAndFileTimes)
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
@@ -268,7 +257,7 @@ TEST(UtilityModule, TimeTextAndFileTimes)
     EXPECT_FALSE(GetFileTimeOf((dir.path + "/missing").c_str(), 2, st));
 }
 
-TEST(UtilityModule, CopyTextFile)
+TEST(UtilityFunctions, CopyTextFile)
 {
     TempDir dir;
     const std::string from = dir.path + "/in.txt";
@@ -283,26 +272,7 @@ TEST(UtilityModule, CopyTextFile)
     EXPECT_EQ(CopyTextFile(from.c_str(), (dir.path + "/no/such/folder").c_str()), -ENOENT);
 }
 
-TEST(UtilityModule, ErrorTextOrNoResponse)
-{
-    EXPECT_STREQ(ErrorTextOrNoResponse(0), "no response from ODU");
-    EXPECT_STREQ(ErrorTextOrNoResponse(-11010), "IP_REQ_TIMED_OUT (11010)");
-    EXPECT_STREQ(ErrorTextOrNoResponse(2), std::strerror(2));
-}
-
-TEST(UtilityModule, DebugOutputGoesToStandardError)
-{
-    testing::internal::CaptureStderr();
-    DebugTrace(L"%d %ls", 5, L"태그");
-    DebugTrace(L"%ls", std::wstring(3000, L'x').c_str());
-    const uint8_t bytes[2] = {'h', 'i'};
-    HexDump(bytes, 2);
-    const std::string out = testing::internal::GetCapturedStderr();
-    const std::string longLine = "ZVT " + std::string(1019, 'x');
-    EXPECT_EQ(out, "ZVT 5 태그" + longLine + HexDumpLines(bytes, 2)[0] + "\n");
-}
-
-TEST(UtilityModule, CentredPositionStaysOnTheScreen)
+TEST(UtilityFunctions, CentredPositionStaysOnTheScreen)
 {
     struct Case {
         CSize window, screen;
@@ -318,7 +288,7 @@ TEST(UtilityModule, CentredPositionStaysOnTheScreen)
         EXPECT_EQ(CenteredPosition(c.window, c.screen), c.at) << c.window.cx << "x" << c.window.cy;
 }
 
-TEST(UtilityModule, ControlKeyFollowsTheKeyboardState)
+TEST(UtilityFunctions, ControlKeyFollowsTheKeyboardState)
 {
     platform::SetKeyDown(VK_CONTROL, true);
     EXPECT_TRUE(IsControlKeyDown());
