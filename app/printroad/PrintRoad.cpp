@@ -164,12 +164,17 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
     if (!report.lineFailed)
         send("Close", closed);
 
-    if (report.errors > 0) {
-        m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
+    return EndJob(m_progress, report.errors > 0, cancelled);
+}
+
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled)
+{
+    if (failed) {
+        progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
     }
     if (cancelled) {
-        m_progress.Report(kJobCancelledReport);
+        progress.Report(kJobCancelledReport);
         return JobOutcome::Cancelled;
     }
     return JobOutcome::Printed;

@@ -106,6 +106,10 @@ enum class JobOutcome {
     StartFailed, // the system printer would not start a print document
 };
 
+// A job's last report line and its outcome: a failure says so first, then a stop by the
+// user; otherwise the job printed.
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled);
+
 class DirectPrintJob {
 public:
     DirectPrintJob(PrintProgress &progress, LabelPass &pass) : m_progress(progress), m_pass(pass) {}

@@ -99,15 +99,7 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job)
         if (error && (cancelled || job.stopOnError))
             break;
     }
-    if (failed) {
-        m_progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
-        return JobOutcome::Failed;
-    }
-    if (cancelled) {
-        m_progress.Report(kJobCancelledReport);
-        return JobOutcome::Cancelled;
-    }
-    return JobOutcome::Printed;
+    return EndJob(m_progress, failed, cancelled);
 }
 
 } // namespace app
