@@ -9,17 +9,12 @@
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "tests/support/TestEntity.h"
+#include "tests/support/SilentPrompt.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentPrompt : public CDocumentPrompt {
-public:
-    void ShowMessage(const CString &) override {}
-    int AskYesNoCancel(const CString &) override { return IDNO; }
-    BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
-};
 
 void Fill(CDiagramEntityContainer &side, int count)
 {
@@ -34,37 +29,27 @@ void Fill(CDiagramEntityContainer &side, int count)
     }
 }
 
-struct Folder {
-    Folder()
-    {
-        char tmpl[] = "/tmp/tabrino-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
-
 void BM_SaveLabel(benchmark::State &state)
 {
-    Folder folder;
-    SilentPrompt prompt;
+    TempDir folder;
+    support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     Fill(doc.GetSide(0), static_cast<int>(state.range(0)));
-    const CString path((folder.path / "bench.LID").string());
+    const CString path((fs::path(folder.Path()) / "bench.LID").string());
     for (auto _ : state) {
         if (!doc.OnSaveDocument(path)) state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["bytes"] = static_cast<double>(fs::file_size(folder.path / "bench.LID"));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(folder.Path()) / "bench.LID"));
 }
 BENCHMARK(BM_SaveLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLabel(benchmark::State &state)
 {
     RegisterEntityType(L"test", &TestEntity::CreateFromLine);
-    Folder folder;
-    SilentPrompt prompt;
-    const CString path((folder.path / "bench.LID").string());
+    TempDir folder;
+    support::SilentPrompt prompt;
+    const CString path((fs::path(folder.Path()) / "bench.LID").string());
     {
         CTabrinoDoc source(&prompt);
         Fill(source.GetSide(0), static_cast<int>(state.range(0)));

@@ -18,26 +18,12 @@
 #include "platform/SharedPictures.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PictureFixtures.h"
+#include "tests/support/SilentPrompt.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentPrompt : public CDocumentPrompt {
-public:
-    void ShowMessage(const CString &) override {}
-    int AskYesNoCancel(const CString &) override { return IDNO; }
-    BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
-};
-
-struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/tabrino-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 constexpr int kLines = 131000;
 
@@ -76,14 +62,14 @@ std::wstring Lines(Kind kind) {
 void OpenLabel(benchmark::State &state) {
     objects::RegisterLabelObjectTypes();
     g_screenDpi = 96;
-    Folder folder;
+    TempDir folder;
     const Kind kind = static_cast<Kind>(state.range(0));
-    const CString path((folder.path / "bench.LID").string());
+    const CString path((fs::path(folder.Path()) / "bench.LID").string());
     const std::string bytes = platform::WideToUtf16Le(Lines(kind));
     FILE *f = std::fopen(path.ToUtf8().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    SilentPrompt prompt;
+    support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     for (auto _ : state) {
         if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != (kind == TextLines ? kLines : 0))
@@ -105,8 +91,8 @@ BENCHMARK(OpenLabel)
 void FortyObjectsOfOneLargePicture(benchmark::State &state) {
     objects::RegisterLabelObjectTypes();
     g_screenDpi = 96;
-    Folder folder;
-    const std::string png = (folder.path / "large.png").string();
+    TempDir folder;
+    const std::string png = (fs::path(folder.Path()) / "large.png").string();
     if (!fixtures::WritePng(png, 8192, 8192, [](int x, int y) {
             return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
         })) {

@@ -18,26 +18,12 @@
 #include "objects/LabelObjects.h"
 #include "tests/support/PictureFixtures.h"
 #include "text/Units.h"
+#include "tests/support/SilentPrompt.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentPrompt : public CDocumentPrompt {
-public:
-    void ShowMessage(const CString &) override {}
-    int AskYesNoCancel(const CString &) override { return IDNO; }
-    BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
-};
-
-struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/tabrino-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // Objects of the six types in turn, each with text that needs its escapes.
 void Fill(CDiagramEntityContainer &side, int count, const std::string &picture) {
@@ -92,15 +78,15 @@ struct Label {
     Label() : doc(&prompt) {
         objects::RegisterLabelObjectTypes();
         g_screenDpi = 96;
-        const std::string picture = (folder.path / "logo.png").string();
+        const std::string picture = (fs::path(folder.Path()) / "logo.png").string();
         fixtures::WritePng(picture, 8, 8, [](int x, int y) {
             return fixtures::Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
         });
         Fill(doc.GetSide(0), kObjects, picture);
-        path = CString((folder.path / "large.LID").string());
+        path = CString((fs::path(folder.Path()) / "large.LID").string());
     }
-    Folder folder;
-    SilentPrompt prompt;
+    TempDir folder;
+    support::SilentPrompt prompt;
     CTabrinoDoc doc;
     CString path;
 };
@@ -118,7 +104,7 @@ BENCHMARK(SaveLargeLabel)->Unit(benchmark::kMillisecond);
 void OpenLargeLabel(benchmark::State &state) {
     Label label;
     label.doc.OnSaveDocument(label.path);
-    SilentPrompt prompt;
+    support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     for (auto _ : state)
         if (!doc.OnOpenDocument(label.path) || doc.GetSide(0).GetSize() != kObjects)

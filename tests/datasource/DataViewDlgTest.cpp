@@ -8,6 +8,7 @@
 
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
 #include "datasource/DataLink.h"
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tests/support/RecordingPrompt.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/FifoTrap.h"
 

@@ -32,8 +32,3 @@ public:
 private:
     std::string m_path;
 };
-
-inline std::string Fixture(const std::string &name)
-{
-    return std::string(TABRINO_SOURCE_DIR) + "/tests/datasource/fixtures/" + name;
-}

@@ -10,6 +10,7 @@
 #include "datasource/DataLink.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/DataViewWindow.h"
