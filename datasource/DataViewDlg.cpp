@@ -10,12 +10,25 @@ CDataViewDlg *g_pDataViewDlg = nullptr;
 namespace {
 constexpr int kSheet = 1;
 const wchar_t *const kFileFilter = L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls|";
+
+// The browser's buttons and what they run.
+struct ButtonCommand {
+    int id;
+    void (CDataViewDlg::*run)();
+};
+constexpr ButtonCommand kButtons[] = {
+    {IDC_DV_CONNECT, &CDataViewDlg::OnConnect}, {IDC_DV_FIRST, &CDataViewDlg::OnFirst},
+    {IDC_DV_PREV, &CDataViewDlg::OnPrev},       {IDC_DV_NEXT, &CDataViewDlg::OnNext},
+    {IDC_DV_LAST, &CDataViewDlg::OnLast},       {IDC_DV_FIND, &CDataViewDlg::OnFind},
+    {IDC_DV_DISCONNECT, &CDataViewDlg::OnDisconnect},
+};
 } // namespace
 
-CDataViewDlg::CDataViewDlg(datasource::IDataViewPeer *peer) : m_peer(peer) {}
+CDataViewDlg::CDataViewDlg() : CDialog(IDD_DATA_VIEW) {}
 
 CDataViewDlg::~CDataViewDlg()
 {
+    DestroyWindow();
     if (m_waitBox) m_waitBox->End();
     if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
 }
@@ -23,6 +36,7 @@ CDataViewDlg::~CDataViewDlg()
 void CDataViewDlg::OnInitDialog()
 {
     g_pDataViewDlg = this;
+    ShowCounter();
 }
 
 void CDataViewDlg::OnDestroy()
@@ -38,9 +52,53 @@ void CDataViewDlg::OnDestroy()
     if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
 }
 
-BOOL CDataViewDlg::HasWindow() const
+void CDataViewDlg::OnCommand(int id)
 {
-    return m_peer && m_peer->HasWindow() ? TRUE : FALSE;
+    for (const ButtonCommand &b : kButtons)
+        if (b.id == id) (this->*b.run)();
+}
+
+bool CDataViewDlg::OnEnterKey(int id)
+{
+    if (id != IDC_DV_SEARCH) return false;
+    OnFind();
+    return true;
+}
+
+void CDataViewDlg::OnSize(int cx, int cy)
+{
+    m_cx = cx;
+    m_cy = cy;
+    PlaceControls();
+}
+
+// Pixels of the client area; the search text, the field edits, the path box and the
+// separator take the width that is left, the lower controls stand on the bottom edge.
+void CDataViewDlg::PlaceControls()
+{
+    const int cx = m_cx, cy = m_cy;
+    platform::DialogControls &c = Controls();
+    c.Move(IDC_DV_FIRST, 0, 40, 60, 20);
+    c.Move(IDC_DV_PREV, 65, 40, 60, 20);
+    c.Move(IDC_DV_NEXT, 130, 40, 60, 20);
+    c.Move(IDC_DV_LAST, 195, 40, 60, 20);
+    c.Move(IDC_DV_FIELD_LIST, 0, 10, 100, 20);
+    c.Move(IDC_DV_SEARCH, 105, 10, cx - 180, 20);
+    c.Move(IDC_DV_FIND, cx - 70, 10, 60, 20);
+    for (int row = 0; row < GetFieldRowCount(); ++row) PlaceFieldRow(row);
+    c.Move(IDC_DV_PATH, 0, cy - 127, cx - 5, 20);
+    c.Move(IDC_DV_CONNECT, 0, cy - 100, 130, 24);
+    c.Move(IDC_DV_DISCONNECT, 150, cy - 100, 130, 24);
+    c.Move(IDC_DV_COUNTER, 0, cy - 25, 170, 20);
+    c.Move(IDC_DV_SEPARATOR, 0, cy - 70, cx - 5, 3);
+    c.Move(IDC_DV_LED, 175, cy - 53, 48, 48);
+}
+
+void CDataViewDlg::PlaceFieldRow(int row)
+{
+    const int y = row * 25 + 70;
+    Controls().Move(FieldLabelId(row), 0, y, 100, 20);
+    Controls().Move(FieldEditId(row), 110, y, m_cx - 110, 20);
 }
 
 CString CDataViewDlg::GetSourcePath() const
@@ -74,26 +132,35 @@ int CDataViewDlg::GetCurrentRecord()
 
 CString CDataViewDlg::GetFieldValue(const CString &name)
 {
-    for (size_t i = 0; i < m_fieldNames.size(); ++i)
-        if (m_fieldNames[i].CompareNoCase(name) == 0)
-            return m_peer ? m_peer->GetFieldText(static_cast<int>(i)) : CString();
+    for (int row = 0; row < GetFieldRowCount(); ++row)
+        if (m_fieldNames[static_cast<size_t>(row)].CompareNoCase(name) == 0)
+            return Controls().Text(FieldEditId(row));
     return CString();
 }
 
 void CDataViewDlg::ClearFields()
 {
+    platform::DialogControls &c = Controls();
+    for (int row = 0; row < GetFieldRowCount(); ++row) {
+        c.Remove(FieldEditId(row));
+        c.Remove(FieldLabelId(row));
+    }
     m_fieldNames.clear();
-    if (!m_peer) return;
-    m_peer->DeleteFieldRows();
-    m_peer->ResetFieldChoice();
+    c.SetItems(IDC_DV_FIELD_LIST, {});
 }
 
+// Field row `index`, after the rows before it: its edit, its label and the field's entry in
+// the field choice.
 void CDataViewDlg::AddField(int index, const CString &name)
 {
     m_fieldNames.push_back(name);
-    if (!m_peer) return;
-    m_peer->CreateFieldRow(index, name);
-    m_peer->InsertFieldChoice(index, name);
+    platform::DialogControls &c = Controls();
+    c.Add(FieldEditId(index), platform::AddedControl::Edit);
+    c.Add(FieldLabelId(index), platform::AddedControl::Label, name);
+    PlaceFieldRow(index);
+    std::vector<CString> choices = c[IDC_DV_FIELD_LIST].items;
+    choices.insert(choices.begin() + index, name);
+    c.SetItems(IDC_DV_FIELD_LIST, std::move(choices));
 }
 
 void CDataViewDlg::CloseSource()
@@ -108,8 +175,9 @@ datasource::IWaitBox *CDataViewDlg::StartWaitBox()
 {
     EndWaitBox();
     m_waitEnded = 0;
-    if (!m_peer) return nullptr;
-    m_waitBox = m_peer->StartWaitBox([this] {
+    // The box lets the toolkit run: the screen must show what the browser holds by then.
+    PushControls();
+    m_waitBox = datasource::MakeWaitBox(GetDialogWnd(), [this] {
         m_waitEnded = 1;
         m_waitBox = nullptr;
     });
@@ -130,7 +198,8 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
     m_kind = datasource::kSourceExcel;
     if (!m_workbook.OpenWorkBook(path)) {
         ClearFields();
-        if (m_peer) m_peer->SetPathText(CString());
+        Controls().SetText(IDC_DV_PATH, CString());
+        PushControls();
         return FALSE;
     }
     if (datasource::IWaitBox *box = StartWaitBox()) {
@@ -146,10 +215,10 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
     m_rowCount = m_workbook.GetRowCount();
     m_fieldCount = m_workbook.GetColumnCount();
     ClearFields();
-    if (m_peer) m_peer->SetPathText(path);
+    Controls().SetText(IDC_DV_PATH, path);
     CString name;
     for (int c = 0; c < m_fieldCount; ++c) AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
-    if (m_peer) m_peer->SelectFieldChoice(0);
+    Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_loaded = TRUE;
     OnFirst();
     EndWaitBox();
@@ -162,7 +231,8 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
     m_kind = datasource::kSourceMdb;
     const auto refuse = [this] {
         ClearFields();
-        if (m_peer) m_peer->SetPathText(CString());
+        Controls().SetText(IDC_DV_PATH, CString());
+        PushControls();
         return FALSE;
     };
     if (!m_database.Open(path)) return refuse();
@@ -177,9 +247,9 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
     m_fieldCount = m_database.GetFieldCount(m_table);
     m_rowCount = m_database.GetQueryRecordCount(m_table);
     ClearFields();
-    if (m_peer) m_peer->SetPathText(path);
+    Controls().SetText(IDC_DV_PATH, path);
     for (int i = 0; i < m_fieldCount; ++i) AddField(i, m_database.GetFieldName(m_table, i));
-    if (m_peer) m_peer->SelectFieldChoice(0);
+    Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_databasePath = path;
     m_loaded = TRUE;
     OnFirst();
@@ -193,7 +263,7 @@ void CDataViewDlg::CloseExcel()
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
     ClearFields();
-    if (m_peer) m_peer->SetPathText(CString());
+    Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
 
@@ -204,7 +274,7 @@ void CDataViewDlg::CloseMdb()
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
     ClearFields();
-    if (m_peer) m_peer->SetPathText(CString());
+    Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
 
@@ -226,9 +296,9 @@ void CDataViewDlg::OnConnect()
     // Any other file changes nothing: the open source stays open.
 }
 
+// Shows the record's number of the count, and with it the whole browser as it is now.
 void CDataViewDlg::ShowCounter()
 {
-    if (!m_peer) return;
     int number = 0, count = 0;
     if (m_loaded && m_kind == datasource::kSourceExcel && m_rowCount > 1) {
         number = m_current - 1;
@@ -237,19 +307,21 @@ void CDataViewDlg::ShowCounter()
         number = m_current + 1;
         count = m_rowCount;
     }
-    m_peer->SetCounterText(FormatString(L"DataBase : %d/%d", number, count));
+    Controls().SetText(IDC_DV_COUNTER, FormatString(L"DataBase : %d/%d", number, count));
+    PushControls();
 }
 
 void CDataViewDlg::ShowRecord(int n)
 {
-    if (!m_peer) return;
+    platform::DialogControls &controls = Controls();
     if (m_kind == datasource::kSourceExcel) {
         CString text;
-        for (int c = 0; c < m_fieldCount; ++c) m_peer->SetFieldText(c, m_workbook.ReadExcelFile(text, kSheet, n, c));
+        for (int c = 0; c < m_fieldCount; ++c)
+            controls.SetText(FieldEditId(c), m_workbook.ReadExcelFile(text, kSheet, n, c));
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < m_fieldNames.size(); ++i)
-            m_peer->SetFieldText(static_cast<int>(i), i < values.size() ? values[i] : CString());
+            controls.SetText(FieldEditId(static_cast<int>(i)), i < values.size() ? values[i] : CString());
     } else {
         return;
     }
@@ -312,10 +384,10 @@ LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
 
 void CDataViewDlg::OnFind()
 {
-    if (!m_loaded || !m_peer) return;
-    const int f = m_peer->GetFieldChoice();
+    if (!m_loaded) return;
+    const int f = Controls().Selection(IDC_DV_FIELD_LIST);
     if (f < 0) return;
-    const CString text = m_peer->GetSearchText();
+    const CString text = Controls().Text(IDC_DV_SEARCH);
     m_waitEnded = 0;
 
     if (m_kind == datasource::kSourceMdb) {
@@ -374,15 +446,16 @@ CString CDataViewDlg::GetRecordText(int n)
         CString cell;
         for (int c = 0; c < m_fieldCount; ++c) {
             m_workbook.ReadExcelFile(cell, kSheet, n + 2, c);
-            if (m_peer) m_peer->SetFieldText(c, cell);
+            Controls().SetText(FieldEditId(c), cell);
             text += cell + L"|";
         }
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < values.size(); ++i) {
-            if (m_peer) m_peer->SetFieldText(static_cast<int>(i), values[i]);
+            Controls().SetText(FieldEditId(static_cast<int>(i)), values[i]);
             text += values[i] + L"|";
         }
     }
+    PushControls();
     return text;
 }

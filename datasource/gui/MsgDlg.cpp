@@ -5,6 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "datasource/gui/HMXEdit.h"
+#include "platform/gui/ControlMakers.h"
 
 CMsgDlg *g_pMsgDlg = nullptr;
 
@@ -27,15 +28,11 @@ CMsgDlg::~CMsgDlg()
 bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded)
 {
     m_onEnded = std::move(onEnded);
-    wxXmlResource *res = wxXmlResource::Get();
-    if (!res->LoadDialog(this, parent, "198")) return false;
+    if (!wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", IDD_WAIT_BOX))) return false;
     // The bar and the message take the places the template keeps for them.
-    m_progress.Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    m_message = new CHMXEdit(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_CENTRE | wxTE_READONLY | wxBORDER_SIMPLE | wxTE_NO_VSCROLL);
-    if (!res->AttachUnknownControl("1164", m_progress.GetWindow(), this) ||
-        !res->AttachUnknownControl("1063", m_message, this))
-        return false;
+    if (!platform::PlaceMadeControls(this, IDD_WAIT_BOX)) return false;
+    m_message = dynamic_cast<CHMXEdit *>(FindWindow(wxString::Format("%d", IDC_WAIT_MESSAGE)));
+    if (!m_message || !m_progress.GetWindow()) return false;
     m_message->Disable();
     m_ok = dynamic_cast<wxButton *>(FindWindow(wxID_OK));
     m_cancel = dynamic_cast<wxButton *>(FindWindow(wxID_CANCEL));

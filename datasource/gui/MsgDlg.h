@@ -9,11 +9,18 @@
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
-#include "datasource/DataViewPeer.h"
+#include "datasource/WaitBox.h"
 #include "datasource/gui/TextProgressCtrl.h"
 
 class wxButton;
 class CHMXEdit;
+
+// Dialog 198 and the controls it leaves to the program.
+enum : int {
+    IDD_WAIT_BOX = 198,
+    IDC_WAIT_PROGRESS = 1164,
+    IDC_WAIT_MESSAGE = 1063,
+};
 
 class CMsgDlg : public wxDialog, public datasource::IWaitBox {
 public:

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HeadlessDialogWindow.h"
+
 namespace {
 
 // A browser whose answers the test sets and whose loader and close calls it records.
 class FakeBrowser : public CDataViewDlg {
 public:
-    BOOL window = TRUE;
     int kind = datasource::kSourceMdb;
     CString path;
     int current = 0;
@@ -19,7 +20,6 @@ public:
     BOOL loadResult = TRUE;
     std::vector<std::wstring> calls;
 
-    BOOL HasWindow() const override { return window; }
     int GetSourceKind() const override { return kind; }
     CString GetSourcePath() const override { return path; }
     BOOL LoadExcel(const CString &p) override { calls.push_back(L"LoadExcel " + p.str()); return loadResult; }
@@ -34,7 +34,13 @@ public:
 
 class DataLink : public ::testing::Test {
 protected:
-    void SetUp() override { datasource::SetActiveViewCheck([this] { return activeView; }); }
+    void SetUp() override
+    {
+        datasource::SetActiveViewCheck([this] { return activeView; });
+        support::InstallHeadlessDialogWindows();
+        ASSERT_TRUE(browser.CreateWindow(nullptr));
+        g_pDataViewDlg = nullptr; // live only where a test installs it
+    }
     void TearDown() override
     {
         g_pDataViewDlg = nullptr;
@@ -52,7 +58,7 @@ protected:
 // as if no source were open.
 TEST_F(DataLink, NoBrowserAnswers)
 {
-    browser.window = FALSE;
+    browser.DestroyWindow();
     browser.open = TRUE;
     browser.count = 7;
     browser.current = 4;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HeadlessDialogWindow.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
@@ -49,75 +50,63 @@ private:
     std::function<void()> m_ended;
 };
 
-class FakePeer : public datasource::IDataViewPeer {
-public:
-    bool HasWindow() const override { return true; }
-    void CreateFieldRow(int index, const CString &name) override
-    {
-        EXPECT_EQ(index, static_cast<int>(labels.size()));
-        labels.push_back(name.str());
-        edits.emplace_back();
-    }
-    void DeleteFieldRows() override
-    {
-        labels.clear();
-        edits.clear();
-    }
-    void SetFieldText(int index, const CString &text) override { edits.at(static_cast<size_t>(index)) = text.str(); }
-    CString GetFieldText(int index) const override { return edits.at(static_cast<size_t>(index)).c_str(); }
-    void ResetFieldChoice() override
-    {
-        choices.clear();
-        choice = -1;
-    }
-    void InsertFieldChoice(int index, const CString &name) override
-    {
-        choices.insert(choices.begin() + index, name.str());
-    }
-    void SelectFieldChoice(int index) override { choice = index < static_cast<int>(choices.size()) ? index : -1; }
-    int GetFieldChoice() const override { return choice; }
-    void SetPathText(const CString &text) override { path = text.str(); }
-    void SetCounterText(const CString &text) override { counter = text.str(); }
-    CString GetSearchText() const override { return search.c_str(); }
-    datasource::IWaitBox *StartWaitBox(std::function<void()> onEnded) override
-    {
-        boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
-        if (cancelAtYield > 0) boxes.back()->cancelAtYield = cancelAtYield;
-        return boxes.back().get();
-    }
-
-    std::vector<std::wstring> labels, edits, choices;
-    int choice = -1;
-    std::wstring path, counter, search;
-    std::vector<std::unique_ptr<FakeWaitBox>> boxes;
-    int cancelAtYield = -1;
-};
-
+// The browser in a window without a display; the test reads and sets its controls and
+// keeps the wait boxes it asked for.
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override
     {
         datasource::SetActiveViewCheck([this] { return activeView; });
         datasource::SetRecordChangedSink([this] { ++viewTold; });
-        dlg.OnInitDialog();
+        datasource::SetWaitBoxMaker([this](CWnd *, std::function<void()> onEnded) {
+            boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
+            if (cancelAtYield > 0) boxes.back()->cancelAtYield = cancelAtYield;
+            return boxes.back().get();
+        });
+        support::InstallHeadlessDialogWindows();
+        ASSERT_TRUE(dlg.CreateWindow(nullptr));
+        ASSERT_EQ(g_pDataViewDlg, &dlg);
     }
     void TearDown() override
     {
         datasource::SetActiveViewCheck(nullptr);
         datasource::SetRecordChangedSink(nullptr);
+        datasource::SetWaitBoxMaker(nullptr);
     }
     // Loads through the Connect button, as the user does.
     void Connect(const std::string &path)
     {
         prompt.answers.push_back(CString(path).str());
-        dlg.OnConnect();
+        dlg.OnCommand(IDC_DV_CONNECT);
     }
-    std::wstring First() const { return peer.edits.empty() ? L"-" : peer.edits[0]; }
+
+    // The field rows' edits and labels, and the field choice's entries.
+    std::vector<std::wstring> Rows(int (*id)(int)) const
+    {
+        std::vector<std::wstring> texts;
+        for (int row = 0; dlg.Controls().Find(id(row)); ++row) texts.push_back(dlg.Controls().Text(id(row)).str());
+        return texts;
+    }
+    std::vector<std::wstring> Edits() const { return Rows(&CDataViewDlg::FieldEditId); }
+    std::vector<std::wstring> Labels() const { return Rows(&CDataViewDlg::FieldLabelId); }
+    std::vector<std::wstring> Choices() const
+    {
+        std::vector<std::wstring> texts;
+        if (const platform::ControlState *c = dlg.Controls().Find(IDC_DV_FIELD_LIST))
+            for (const CString &item : c->items) texts.push_back(item.str());
+        return texts;
+    }
+    std::wstring Counter() const { return dlg.Controls().Text(IDC_DV_COUNTER).str(); }
+    std::wstring Path() const { return dlg.Controls().Text(IDC_DV_PATH).str(); }
+    void Search(const std::wstring &text) { dlg.Controls().SetText(IDC_DV_SEARCH, text.c_str()); }
+    void ChooseField(int index) { dlg.Controls().SetSelection(IDC_DV_FIELD_LIST, index); }
+    std::wstring First() const { return Edits().empty() ? L"-" : Edits()[0]; }
 
     RecordingPrompt prompt;
     TempDir dir;
-    FakePeer peer;
-    CDataViewDlg dlg{&peer};
+    std::vector<std::unique_ptr<FakeWaitBox>> boxes;
+    int cancelAtYield = -1;
+    CDataViewDlg dlg;
     bool activeView = true;
     int viewTold = 0;
 };
@@ -183,7 +172,7 @@ TEST_F(Browser, NavigationReachesEveryRecord)
             RunStep(dlg, e.step);
             EXPECT_EQ(viewTold, told + 1);
             const int at = s.records == 8 ? e.at8 : s.records == 1 ? e.at1 : 0;
-            EXPECT_EQ(peer.counter, FormatString(L"DataBase : %d/%d", at, s.records).str());
+            EXPECT_EQ(Counter(), FormatString(L"DataBase : %d/%d", at, s.records).str());
             if (at > 0) {
                 EXPECT_EQ(First(), s.first[static_cast<size_t>(at - 1)]);
                 EXPECT_EQ(GetCurrentRecordNumber(), at);
@@ -200,27 +189,27 @@ TEST_F(Browser, NavigationReachesEveryRecord)
 TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
 {
     Connect(mdbtest::SamplePath());
-    peer.SelectFieldChoice(1);
-    peer.search = L"Jonas Maebe";
+    ChooseField(1);
+    Search(L"Jonas Maebe");
     const int told = viewTold;
     dlg.OnFind();
     EXPECT_EQ(viewTold, told + 1);
-    EXPECT_EQ(peer.edits, (std::vector<std::wstring>{L"6", L"Jonas Maebe", L"jmaebe@mail.dma.be"}));
-    EXPECT_EQ(peer.counter, L"DataBase : 8/8");
+    EXPECT_EQ(Edits(), (std::vector<std::wstring>{L"6", L"Jonas Maebe", L"jmaebe@mail.dma.be"}));
+    EXPECT_EQ(Counter(), L"DataBase : 8/8");
     EXPECT_EQ(GetFieldValueByName(L"username"), L"Jonas Maebe");
 
-    peer.SelectFieldChoice(0);
-    peer.search = L"7";
+    ChooseField(0);
+    Search(L"7");
     dlg.OnFind();
-    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_EQ(Edits()[1], L"Peter Vreman");
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_TRUE(peer.boxes.empty());  // no wait box for a database
+    EXPECT_TRUE(boxes.empty());  // no wait box for a database
 
-    peer.search = L"9";
+    Search(L"9");
     dlg.OnFind();
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, L"데이터를 찾을 수 없습니다.");
-    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_EQ(Edits()[1], L"Peter Vreman");
     EXPECT_EQ(viewTold, told + 2);
 }
 
@@ -229,16 +218,16 @@ TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
 TEST_F(Browser, WorkbookSearchWrapsAndReports)
 {
     Connect(Fixture("records.xls"));
-    ASSERT_EQ(peer.boxes.size(), 1u);  // the loading box, ended by the program
-    EXPECT_TRUE(peer.boxes[0]->endedByProgram);
-    EXPECT_EQ(peer.boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
-    peer.SelectFieldChoice(1);  // 반: A B A C A B C B
-    peer.search = L"a";
+    ASSERT_EQ(boxes.size(), 1u);  // the loading box, ended by the program
+    EXPECT_TRUE(boxes[0]->endedByProgram);
+    EXPECT_EQ(boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
+    ChooseField(1);  // 반: A B A C A B C B
+    Search(L"a");
     const int rows[] = {4, 6, 2, 4};
     for (int row : rows) {
         dlg.OnFind();
         EXPECT_EQ(GetCurrentRecordNumber(), row - 1);
-        FakeWaitBox &box = *peer.boxes.back();
+        FakeWaitBox &box = *boxes.back();
         EXPECT_EQ(box.message, L"Search complete.");
         EXPECT_TRUE(box.ok);
         EXPECT_FALSE(box.cancel);
@@ -248,18 +237,18 @@ TEST_F(Browser, WorkbookSearchWrapsAndReports)
     }
     // From the last row: the search wraps to row 2.
     dlg.OnLast();
-    peer.SelectFieldChoice(0);
-    peer.search = L"김민준";
+    ChooseField(0);
+    Search(L"김민준");
     dlg.OnFind();
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
-    peer.boxes.back()->UserCloses();
+    boxes.back()->UserCloses();
 
     // Nothing found: every record looked at once, the current one last, and the box says so.
     dlg.OnGoToRecord(5);
     const int told = viewTold;
-    peer.search = L"없는 이름";
+    Search(L"없는 이름");
     dlg.OnFind();
-    FakeWaitBox &box = *peer.boxes.back();
+    FakeWaitBox &box = *boxes.back();
     EXPECT_EQ(box.message, L"Can't find data.");
     EXPECT_EQ(box.positions, (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 7, 1}));
     EXPECT_EQ(GetCurrentRecordNumber(), 5);
@@ -271,12 +260,12 @@ TEST_F(Browser, WorkbookSearchWrapsAndReports)
 TEST_F(Browser, WorkbookSearchStopsOnCancel)
 {
     Connect(Fixture("records.xls"));
-    peer.SelectFieldChoice(0);
-    peer.search = L"윤지우";  // the last record
-    peer.cancelAtYield = 3;
+    ChooseField(0);
+    Search(L"윤지우");  // the last record
+    cancelAtYield = 3;
     const int told = viewTold;
     dlg.OnFind();
-    FakeWaitBox &box = *peer.boxes.back();
+    FakeWaitBox &box = *boxes.back();
     EXPECT_TRUE(box.endedByUser);
     EXPECT_EQ(box.yields, 3);
     EXPECT_EQ(box.message, L"Data Searching.\r\nPlease Wait...");
@@ -299,7 +288,7 @@ TEST_F(Browser, LoadingAndClosing)
     EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceExcel);
     EXPECT_EQ(GetDataSourceTag(), L"database:excel," + CString(Fixture("records.xls")).str() + L";");
     EXPECT_EQ(GetCurrentRecordNumber(), 3);
-    EXPECT_EQ(peer.labels.size(), 6u);
+    EXPECT_EQ(Labels().size(), 6u);
     EXPECT_EQ(prompt.dialogs[0], L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls| / *.mdb");
 
     // A database from a Windows machine (upper-case extension) replaces the workbook.
@@ -308,9 +297,9 @@ TEST_F(Browser, LoadingAndClosing)
     Connect(upper);
     EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceMdb);
     EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
-    EXPECT_EQ(peer.labels, (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
-    EXPECT_EQ(peer.choices, peer.labels);
-    EXPECT_EQ(peer.path, CString(upper).str());
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
+    EXPECT_EQ(Choices(), Labels());
+    EXPECT_EQ(Path(), CString(upper).str());
     EXPECT_EQ(GetDataRecordCount(), 9);
 
     // And a workbook replaces the database.
@@ -328,10 +317,10 @@ TEST_F(Browser, LoadingAndClosing)
     EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, L"Could not get MDB Data.");
-    EXPECT_TRUE(peer.labels.empty());
-    EXPECT_TRUE(peer.choices.empty());
-    EXPECT_EQ(peer.path, L"");
-    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(Choices().empty());
+    EXPECT_EQ(Path(), L"");
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
     EXPECT_EQ(GetDataRecordCount(), 0);
 
     // A damaged workbook: its message, nothing loaded.
@@ -345,7 +334,7 @@ TEST_F(Browser, LoadingAndClosing)
     CloseDataSource();
     EXPECT_FALSE(dlg.IsSourceOpen());
     EXPECT_FALSE(dlg.Database().IsOpen());
-    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
     EXPECT_EQ(GetDataSourceTag(), L"database:Unknown,;");
 }
 
@@ -355,8 +344,8 @@ TEST_F(Browser, ValuesWithBarStayWhole)
     mdbtest::Variant v(dir.Path());
     v.SetText(0, 1, "Michael|Van|Canneyt");
     Connect(v.Path());
-    EXPECT_EQ(peer.edits[1], L"Michael|Van|Canneyt");
-    EXPECT_EQ(peer.edits[2], L"Michael@tfdec1.fys.kuleuven.ac.be");
+    EXPECT_EQ(Edits()[1], L"Michael|Van|Canneyt");
+    EXPECT_EQ(Edits()[2], L"Michael@tfdec1.fys.kuleuven.ac.be");
     EXPECT_EQ(GetFieldValueByName(L"InstEmail"), L"Michael@tfdec1.fys.kuleuven.ac.be");
     EXPECT_EQ(dlg.GetRecordText(0), L"1|Michael|Van|Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
 }
@@ -366,9 +355,9 @@ TEST_F(Browser, LongFieldNamesStayWhole)
 {
     Connect(Fixture("long_header.xls"));
     const std::wstring name = std::wstring(300, L'H') + L"끝";
-    ASSERT_EQ(peer.labels.size(), 2u);
-    EXPECT_EQ(peer.labels[0], name);
-    EXPECT_EQ(peer.choices[0], name);
+    ASSERT_EQ(Labels().size(), 2u);
+    EXPECT_EQ(Labels()[0], name);
+    EXPECT_EQ(Choices()[0], name);
     EXPECT_EQ(GetFieldValueByName(name.c_str()), L"value");
     EXPECT_EQ(GetFieldValueByName(L"short"), L"other");
     EXPECT_EQ(GetFieldValueByName(std::wstring(300, L'H').c_str()), L"");

@@ -21,11 +21,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/controls/gui/DialogKeys.h"
 #include "app/controls/gui/FontDialog.h"
 #include "platform/Dialog.h"
+#include "platform/gui/ControlMakers.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -64,7 +66,7 @@ public:
 
     ~WxDialogWindow() override
     {
-        if (m_dialog)
+        if (m_window)
             Forget();
         // Handlers still queued for the window must not reach the model or this object.
         *m_alive = false;
@@ -76,74 +78,104 @@ public:
 
     bool Create(CWnd *parent) override
     {
-        if (m_dialog)
+        if (m_window)
             return true;
-        auto *dialog = new wxDialog;
+        wxXmlResource *res = wxXmlResource::Get();
         const wxString name = wxString::Format("%u", m_model.GetTemplateId());
-        if (!wxXmlResource::Get()->LoadDialog(dialog, parent ? platform::WxWindowOf(parent) : wxTheApp->GetTopWindow(),
-                                              name)) {
-            delete dialog;
+        wxWindow *const parentWindow = parent ? platform::WxWindowOf(parent) : wxTheApp->GetTopWindow();
+        wxWindow *window = nullptr;
+        if (IsChildTemplate()) {
+            // A child lives inside its parent: without one it has nowhere to be.
+            auto *panel = new wxPanel;
+            if (parentWindow && res->LoadPanel(panel, parentWindow, name))
+                window = panel;
+            else
+                delete panel;
+        } else {
+            auto *dialog = new wxDialog;
+            if (res->LoadDialog(dialog, parentWindow, name))
+                window = dialog;
+            else
+                delete dialog;
+        }
+        if (!window)
+            return false;
+        if (!platform::PlaceMadeControls(window, m_model.GetTemplateId())) {
+            window->Destroy();
             return false;
         }
-        m_dialog = dialog;
-        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_dialog), nullptr, WS_VISIBLE);
+        m_window = window;
+        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_window), nullptr,
+                      IsChildTemplate() ? WS_CHILD | WS_VISIBLE : WS_VISIBLE);
         BindAll();
         m_model.OnInitDialog();
+        m_sizeTold = m_window->GetClientSize();
+        m_model.OnSize(m_sizeTold.x, m_sizeTold.y);
         Push();
-        m_dialog->Fit();
-        m_dialog->CentreOnParent();
+        if (AsDialog()) {
+            m_window->Fit();
+            m_window->CentreOnParent();
+        }
         return true;
     }
 
     int RunModal(CWnd *parent) override
     {
-        if (!Create(parent))
+        if (IsChildTemplate() || !Create(parent))
             return IDCANCEL;
         m_modal = true;
-        const int result = m_dialog->ShowModal();
+        const int result = AsDialog()->ShowModal();
         m_modal = false;
         return result == wxID_OK ? IDOK : IDCANCEL;
     }
 
-    bool IsWindow() const override { return m_dialog != nullptr; }
+    bool IsWindow() const override { return m_window != nullptr; }
 
     void Show(bool show) override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
-        m_dialog->Show(show);
-        if (show)
-            m_dialog->Raise();
+        m_window->Show(show);
+        if (show && AsDialog())
+            m_window->Raise();
     }
 
-    bool IsShown() const override { return m_dialog && m_dialog->IsShown(); }
+    bool IsShown() const override { return m_window && m_window->IsShown(); }
 
     void SetFocus() override
     {
-        if (m_dialog)
-            m_dialog->SetFocus();
+        if (m_window)
+            m_window->SetFocus();
     }
 
     void End(int result) override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
         if (m_modal)
-            m_dialog->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
+            AsDialog()->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
         else
-            m_dialog->Hide();
+            m_window->Hide();
     }
 
     void Push() override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
         m_updating = true;
         platform::DialogControls &controls = m_model.Controls();
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        SyncAddedControls();
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             const platform::ControlState *c = controls.Find(id);
             if (!c)
                 return;
+            if (c->place) {
+                // A made control fills the place its template keeps for it: that place moves.
+                wxWindow *placed = IsPlaceOf(w->GetParent(), w) ? w->GetParent() : w;
+                const CRect &r = *c->place;
+                if (placed->GetRect() != wxRect(r.left, r.top, r.Width(), r.Height()))
+                    placed->SetSize(r.left, r.top, r.Width(), r.Height());
+            }
             if (c->enabled && w->IsEnabled() != *c->enabled)
                 w->Enable(*c->enabled);
             if (c->shown && w->IsShown() != *c->shown)
@@ -165,7 +197,7 @@ public:
                 if (c->value != 0)
                     radio->SetValue(true);
             } else if (auto *choice = dynamic_cast<wxChoice *>(w)) {
-                if (!c->items.empty()) {
+                if (c->itemsSet) {
                     bool same = choice->GetCount() == c->items.size();
                     for (size_t i = 0; same && i < c->items.size(); ++i)
                         same = choice->GetString(static_cast<unsigned>(i)) == ToWx(c->items[i]);
@@ -194,7 +226,7 @@ public:
                 }
             }
         });
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             if (auto *radio = dynamic_cast<wxRadioButton *>(w))
                 m_radiosShown[id] = radio->GetValue();
         });
@@ -203,10 +235,10 @@ public:
 
     void Pull() override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
         platform::DialogControls &controls = m_model.Controls();
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
                 if (controls.Find(id))
                     controls[id].text = FromWx(number->GetTextValue());
@@ -232,17 +264,17 @@ public:
 
     void Message(const CString &text) override
     {
-        wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_dialog);
+        wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_window);
     }
 
     bool ChooseFont(LOGFONT &font, COLORREF &colour) override
     {
-        return ChooseFontWithEffects(m_dialog, font, colour);
+        return ChooseFontWithEffects(m_window, font, colour);
     }
 
     bool ChooseOpenFile(const CString &filter, CString &path) override
     {
-        wxFileDialog dialog(m_dialog, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
+        wxFileDialog dialog(m_window, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;
@@ -252,9 +284,9 @@ public:
 
     void RefreshControl(int id) override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
-        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+        ForEachControl(m_window, [&](int controlId, wxWindow *w) {
             if (controlId == id) {
                 w->Refresh(true);
                 w->Update();
@@ -264,9 +296,9 @@ public:
 
     void FocusControl(int id) override
     {
-        if (!m_dialog)
+        if (!m_window)
             return;
-        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+        ForEachControl(m_window, [&](int controlId, wxWindow *w) {
             if (controlId != id)
                 return;
             w->SetFocus();
@@ -277,7 +309,7 @@ public:
 
     CWnd *Face() override { return m_face.IsWindow() ? &m_face : nullptr; }
 
-    wxDialog *Dialog() const { return m_dialog; }
+    wxDialog *Dialog() const { return AsDialog(); }
     // The picture a preview control shows now (tests look at it).
     platform::SharedRaster PreviewOf(int id) const
     {
@@ -286,11 +318,58 @@ public:
     }
 
 private:
+    // The template decides, as a child dialog's style does on Windows: a panel is a child.
+    bool IsChildTemplate() const
+    {
+        const wxXmlNode *node =
+            wxXmlResource::Get()->GetResourceNode(wxString::Format("%u", m_model.GetTemplateId()));
+        return node && node->GetAttribute("class") == "wxPanel";
+    }
+
+    wxDialog *AsDialog() const { return dynamic_cast<wxDialog *>(m_window); }
+
+    // Whether holder is the place a template keeps for the made control w.
+    static bool IsPlaceOf(const wxWindow *holder, const wxWindow *w)
+    {
+        return holder && holder->GetName() == w->GetName() + "_container";
+    }
+
+    // Makes the windows of controls the dialog added since the last Push and destroys those
+    // of controls it removed.
+    void SyncAddedControls()
+    {
+        const platform::DialogControls &controls = m_model.Controls();
+        for (auto it = m_added.begin(); it != m_added.end();) {
+            const platform::ControlState *c = controls.Find(it->first);
+            if (c && c->added != platform::AddedControl::None) {
+                ++it;
+                continue;
+            }
+            it->second->Destroy();
+            it = m_added.erase(it);
+        }
+        for (const auto &[id, c] : controls.All()) {
+            if (c.added == platform::AddedControl::None || m_added.count(id))
+                continue;
+            const wxString name = wxString::Format("%d", id);
+            wxWindow *w = nullptr;
+            if (c.added == platform::AddedControl::Label)
+                w = new wxStaticText(m_window, wxID_ANY, ToWx(c.text), wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_SIMPLE | wxST_NO_AUTORESIZE, name);
+            else
+                w = new wxTextCtrl(m_window, wxID_ANY, ToWx(c.text), wxDefaultPosition, wxDefaultSize,
+                                   wxBORDER_SIMPLE, wxDefaultValidator, name);
+            m_added[id] = w;
+            BindControl(id, w);
+        }
+    }
+
     // The window is going: the model hears it first, then the window's CWnd goes.
     void Forget()
     {
-        m_destroying = m_dialog;
-        m_dialog = nullptr;
+        m_destroying = m_window;
+        m_window = nullptr;
+        m_added.clear(); // they go with the window
         m_model.OnDestroy();
         m_face.DestroyWindow();
     }
@@ -299,7 +378,7 @@ private:
     void Dispatch(const std::function<void()> &handler)
     {
         const std::shared_ptr<bool> alive = m_alive;
-        if (!*alive || m_updating || !m_dialog)
+        if (!*alive || m_updating || !m_window)
             return;
         Pull();
         handler();
@@ -317,10 +396,11 @@ private:
         });
     }
 
-    void BindAll()
+    // A control's events reach the model's handler for its kind.
+    void BindControl(int id, wxWindow *w)
     {
         CDialog &model = m_model;
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        {
             if (dynamic_cast<wxButton *>(w))
                 On(w, wxEVT_BUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxCheckBox *>(w))
@@ -359,8 +439,22 @@ private:
                     Dispatch([&model, id] { model.OnSpin(id, -1); });
                 });
             }
+        }
+    }
+
+    void BindAll()
+    {
+        CDialog &model = m_model;
+        ForEachControl(m_window, [this](int id, wxWindow *w) { BindControl(id, w); });
+        On(m_window, wxEVT_SIZE, [this, &model](wxSizeEvent &e) {
+            e.Skip();
+            const wxSize client = m_window ? m_window->GetClientSize() : wxSize();
+            if (e.GetEventObject() != m_window || client == m_sizeTold)
+                return;
+            m_sizeTold = client;
+            Dispatch([&model, client] { model.OnSize(client.x, client.y); });
         });
-        On(m_dialog, wxEVT_BUTTON, [this, &model](wxCommandEvent &e) {
+        On(m_window, wxEVT_BUTTON, [this, &model](wxCommandEvent &e) {
             if (e.GetId() == wxID_OK)
                 Dispatch([&model] { model.OnOK(); });
             else if (e.GetId() == wxID_CANCEL)
@@ -368,20 +462,26 @@ private:
             else
                 e.Skip();
         });
-        On(m_dialog, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
-        On(m_dialog, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
+        On(m_window, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
+        On(m_window, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
             // The parent went first (the main window closing): the model outlives its window.
-            if (e.GetWindow() == m_dialog) {
+            if (e.GetWindow() == m_window) {
                 Forget();
                 m_destroying = nullptr;
             }
             e.Skip();
         });
-        PressDefaultOnEnter(*m_dialog, wxID_OK);
+        if (wxDialog *dialog = AsDialog())
+            PressDefaultOnEnter(*dialog, wxID_OK);
         // Bound after the default button's handler, so it runs first: a control that takes
         // Enter keeps it from pressing the default button.
-        On(m_dialog, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
+        On(m_window, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
             const int key = e.GetKeyCode();
+            if (key == WXK_ESCAPE && !e.HasAnyModifiers() && !AsDialog()) {
+                // A dialog's Escape is its Cancel button; a child's has none to press.
+                Dispatch([&model] { model.OnCancel(); });
+                return;
+            }
             const wxWindow *focus = wxWindow::FindFocus();
             const int id = focus ? ControlId(focus) : 0;
             if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || e.HasAnyModifiers() || id == 0) {
@@ -396,14 +496,16 @@ private:
     }
 
     CDialog &m_model;
-    wxDialog *m_dialog = nullptr;
-    wxDialog *m_destroying = nullptr;
+    wxWindow *m_window = nullptr; // the dialog, or the panel of a child template
+    wxWindow *m_destroying = nullptr;
     CWnd m_face;
     std::map<int, bool> m_radiosShown; // as the last Push left them on the screen
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;
     bool m_updating = false;
     std::map<int, platform::SharedRaster> m_previews;
+    std::map<int, wxWindow *> m_added; // windows of the controls the dialog added, by id
+    wxSize m_sizeTold;                 // the client size the model last heard
 };
 
 } // namespace

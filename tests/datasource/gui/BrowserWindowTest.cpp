@@ -11,8 +11,8 @@
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
+#include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
-#include "datasource/gui/DataViewWindow.h"
 #include "datasource/gui/HMXEdit.h"
 #include "datasource/gui/LedButton.h"
 #include "datasource/gui/MsgDlg.h"
@@ -32,10 +32,21 @@ protected:
         PumpUntilDrawn();
         return true;
     }
-    datasource::DataViewWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
+    wxWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
+    // The browser's controls by their ids, null when there is none.
+    template <typename T> T *Control(int id)
+    {
+        return dynamic_cast<T *>(Window().FindWindow(wxString::Format("%d", id)));
+    }
+    wxButton *Button(int id) { return Control<wxButton>(id); }
+    wxTextCtrl *FieldEdit(int i) { return Control<wxTextCtrl>(CDataViewDlg::FieldEditId(i)); }
+    wxStaticText *FieldLabel(int i) { return Control<wxStaticText>(CDataViewDlg::FieldLabelId(i)); }
+    wxChoice *FieldChoice() { return Control<wxChoice>(IDC_DV_FIELD_LIST); }
+    wxTextCtrl *SearchText() { return Control<wxTextCtrl>(IDC_DV_SEARCH); }
+    wxTextCtrl *PathBox() { return Control<wxTextCtrl>(IDC_DV_PATH); }
     void Click(int id)
     {
-        wxButton *b = Window().Button(id);
+        wxButton *b = Button(id);
         wxCommandEvent e(wxEVT_BUTTON, b->GetId());
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
@@ -46,8 +57,8 @@ protected:
         sources.answers.push_back(CString(path).str());
         Click(1095);
     }
-    std::wstring Edit(int i) { return Window().FieldEdit(i)->GetValue().ToStdWstring(); }
-    std::wstring Counter() { return Window().Counter()->GetLabel().ToStdWstring(); }
+    std::wstring Edit(int i) { return FieldEdit(i)->GetValue().ToStdWstring(); }
+    std::wstring Counter() { return Control<wxStaticText>(IDC_DV_COUNTER)->GetLabel().ToStdWstring(); }
 
     RecordingPrompt sources;
 };
@@ -75,12 +86,13 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
 
     Connect(mdbtest::SamplePath());
     ASSERT_TRUE(IsDataSourceOpen());
-    EXPECT_EQ(Window().FieldLabel(1)->GetLabel(), "UserName");
+    EXPECT_EQ(FieldLabel(1)->GetLabel(), "UserName");
     EXPECT_EQ(Edit(0), L"1");
     EXPECT_EQ(Edit(1), L"Michael Van Canneyt");
     EXPECT_EQ(Counter(), L"DataBase : 1/8");
-    EXPECT_EQ(Window().PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
-    EXPECT_EQ(Window().FieldChoice()->GetCount(), 3u);
+    EXPECT_EQ(PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
+    EXPECT_EQ(FieldChoice()->GetCount(), 3u);
+    SaveScreenshot("record-browser");
     Click(1120);  // Last
     EXPECT_EQ(Edit(1), L"Jonas Maebe");
     EXPECT_EQ(Counter(), L"DataBase : 8/8");
@@ -94,13 +106,13 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     Frame()->SetSize(wider);
     PumpUntil([&] {
         return Frame()->GetSize() == wider &&
-               Window().FieldEdit(0)->GetSize().GetWidth() == Window().GetClientSize().GetWidth() - 110;
+               FieldEdit(0)->GetSize().GetWidth() == Window().GetClientSize().GetWidth() - 110;
     });
-    EXPECT_EQ(Window().FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
+    EXPECT_EQ(FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
 
     Click(1137);  // disconnect
     EXPECT_FALSE(IsDataSourceOpen());
-    EXPECT_EQ(Window().FieldEdit(0), nullptr);
+    EXPECT_EQ(FieldEdit(0), nullptr);
     EXPECT_EQ(Counter(), L"DataBase : 0/0");
 
     // Destroying the bar closes the source and the browser is gone for the link functions.
@@ -120,7 +132,7 @@ TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue)
     ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
     EXPECT_EQ(Window().GetBackgroundColour(), wxColour(193, 210, 237));
     App().SelectSkin("Office 2007");
-    Window().ApplySkin();
+    Frame()->GetDataViewBar().ApplySkin();
     EXPECT_NE(Window().GetBackgroundColour(), wxColour(193, 210, 237));
 }
 
@@ -129,16 +141,16 @@ TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
 {
     ASSERT_TRUE(StartWithBar());
     Connect(mdbtest::SamplePath());
-    Window().FieldChoice()->SetSelection(1);
+    FieldChoice()->SetSelection(1);
     Frame()->Raise();
     support::UserInput input;
-    Window().PathBox()->SetFocus();
-    Window().SearchText()->ChangeValue("Pierre Muller");
-    PumpUntil([&] { return wxWindow::FindFocus() == Window().PathBox(); });
+    PathBox()->SetFocus();
+    SearchText()->ChangeValue("Pierre Muller");
+    PumpUntil([&] { return wxWindow::FindFocus() == PathBox(); });
     input.Char(WXK_RETURN);
     EXPECT_EQ(Edit(0), L"1");
-    Window().SearchText()->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == Window().SearchText(); });
+    SearchText()->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); });
     input.Char(WXK_RETURN);
     PumpUntil([&] { return Edit(0) == L"5"; });
     EXPECT_EQ(Edit(0), L"5");
@@ -157,8 +169,8 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
     EXPECT_EQ(Edit(0), L"김민준");
     EXPECT_EQ(Counter(), L"DataBase : 1/8");
 
-    Window().FieldChoice()->SetSelection(0);
-    Window().SearchText()->ChangeValue(L"없는 이름");
+    FieldChoice()->SetSelection(0);
+    SearchText()->ChangeValue(L"없는 이름");
     Click(1121);
     ASSERT_NE(g_pMsgDlg, nullptr);
     CMsgDlg *box = g_pMsgDlg;
@@ -182,7 +194,7 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
 
     // Found: the record shows and the box says so.
-    Window().SearchText()->ChangeValue(L"정우진");
+    SearchText()->ChangeValue(L"정우진");
     Click(1121);
     ASSERT_NE(g_pMsgDlg, nullptr);
     EXPECT_EQ(g_pMsgDlg->MessageEdit()->GetValue(), "Search complete.");
