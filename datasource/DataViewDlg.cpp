@@ -17,30 +17,32 @@ struct ButtonCommand {
     void (CDataViewDlg::*run)();
 };
 constexpr ButtonCommand kButtons[] = {
-    {IDC_DV_CONNECT, &CDataViewDlg::OnConnect}, {IDC_DV_FIRST, &CDataViewDlg::OnFirst},
-    {IDC_DV_PREV, &CDataViewDlg::OnPrev},       {IDC_DV_NEXT, &CDataViewDlg::OnNext},
-    {IDC_DV_LAST, &CDataViewDlg::OnLast},       {IDC_DV_FIND, &CDataViewDlg::OnFind},
+    {IDC_DV_CONNECT, &CDataViewDlg::OnConnect},
+    {IDC_DV_FIRST, &CDataViewDlg::OnFirst},
+    {IDC_DV_PREV, &CDataViewDlg::OnPrev},
+    {IDC_DV_NEXT, &CDataViewDlg::OnNext},
+    {IDC_DV_LAST, &CDataViewDlg::OnLast},
+    {IDC_DV_FIND, &CDataViewDlg::OnFind},
     {IDC_DV_DISCONNECT, &CDataViewDlg::OnDisconnect},
 };
 } // namespace
 
 CDataViewDlg::CDataViewDlg() : CDialog(IDD_DATA_VIEW) {}
 
-CDataViewDlg::~CDataViewDlg()
-{
+CDataViewDlg::~CDataViewDlg() {
     DestroyWindow();
-    if (m_waitBox) m_waitBox->End();
-    if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
+    if (m_waitBox)
+        m_waitBox->End();
+    if (g_pDataViewDlg == this)
+        g_pDataViewDlg = nullptr;
 }
 
-void CDataViewDlg::OnInitDialog()
-{
+void CDataViewDlg::OnInitDialog() {
     g_pDataViewDlg = this;
     ShowCounter();
 }
 
-void CDataViewDlg::OnDestroy()
-{
+void CDataViewDlg::OnDestroy() {
     EndWaitBox();
     ClearFields();
     if (m_kind == datasource::kSourceExcel)
@@ -49,24 +51,24 @@ void CDataViewDlg::OnDestroy()
         m_database.Close();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
-    if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
+    if (g_pDataViewDlg == this)
+        g_pDataViewDlg = nullptr;
 }
 
-void CDataViewDlg::OnCommand(int id)
-{
+void CDataViewDlg::OnCommand(int id) {
     for (const ButtonCommand &b : kButtons)
-        if (b.id == id) (this->*b.run)();
+        if (b.id == id)
+            (this->*b.run)();
 }
 
-bool CDataViewDlg::OnEnterKey(int id)
-{
-    if (id != IDC_DV_SEARCH) return false;
+bool CDataViewDlg::OnEnterKey(int id) {
+    if (id != IDC_DV_SEARCH)
+        return false;
     OnFind();
     return true;
 }
 
-void CDataViewDlg::OnSize(int cx, int cy)
-{
+void CDataViewDlg::OnSize(int cx, int cy) {
     m_cx = cx;
     m_cy = cy;
     PlaceControls();
@@ -74,8 +76,7 @@ void CDataViewDlg::OnSize(int cx, int cy)
 
 // Pixels of the client area; the search text, the field edits, the path box and the
 // separator take the width that is left, the lower controls stand on the bottom edge.
-void CDataViewDlg::PlaceControls()
-{
+void CDataViewDlg::PlaceControls() {
     const int cx = m_cx, cy = m_cy;
     platform::DialogControls &c = Controls();
     c.Move(IDC_DV_FIRST, 0, 40, 60, 20);
@@ -85,7 +86,8 @@ void CDataViewDlg::PlaceControls()
     c.Move(IDC_DV_FIELD_LIST, 0, 10, 100, 20);
     c.Move(IDC_DV_SEARCH, 105, 10, cx - 180, 20);
     c.Move(IDC_DV_FIND, cx - 70, 10, 60, 20);
-    for (int row = 0; row < GetFieldRowCount(); ++row) PlaceFieldRow(row);
+    for (int row = 0; row < GetFieldRowCount(); ++row)
+        PlaceFieldRow(row);
     c.Move(IDC_DV_PATH, 0, cy - 127, cx - 5, 20);
     c.Move(IDC_DV_CONNECT, 0, cy - 100, 130, 24);
     c.Move(IDC_DV_DISCONNECT, 150, cy - 100, 130, 24);
@@ -94,35 +96,38 @@ void CDataViewDlg::PlaceControls()
     c.Move(IDC_DV_LED, 175, cy - 53, 48, 48);
 }
 
-void CDataViewDlg::PlaceFieldRow(int row)
-{
+void CDataViewDlg::PlaceFieldRow(int row) {
     const int y = row * 25 + 70;
     Controls().Move(FieldLabelId(row), 0, y, 100, 20);
     Controls().Move(FieldEditId(row), 110, y, m_cx - 110, 20);
 }
 
-CString CDataViewDlg::GetSourcePath() const
-{
-    if (!m_loaded) return CString();
-    if (m_kind == datasource::kSourceExcel) return m_workbook.GetFilePath();
-    if (m_kind == datasource::kSourceMdb) return m_databasePath;
+CString CDataViewDlg::GetSourcePath() const {
+    if (!m_loaded)
+        return CString();
+    if (m_kind == datasource::kSourceExcel)
+        return m_workbook.GetFilePath();
+    if (m_kind == datasource::kSourceMdb)
+        return m_databasePath;
     return CString();
 }
 
 // The print road takes this count less one as the number of records, as a workbook's row
 // count holds its header row; a database answers in the same measure, so that every record
 // is printed.
-int CDataViewDlg::GetRecordCount()
-{
-    if (!m_loaded) return 0;
-    if (m_kind == datasource::kSourceExcel) return m_rowCount;
-    if (m_kind == datasource::kSourceMdb) return m_rowCount + 1;
+int CDataViewDlg::GetRecordCount() {
+    if (!m_loaded)
+        return 0;
+    if (m_kind == datasource::kSourceExcel)
+        return m_rowCount;
+    if (m_kind == datasource::kSourceMdb)
+        return m_rowCount + 1;
     return 0;
 }
 
-int CDataViewDlg::GetCurrentRecord()
-{
-    if (!m_loaded) return 0;
+int CDataViewDlg::GetCurrentRecord() {
+    if (!m_loaded)
+        return 0;
     if (m_kind == datasource::kSourceExcel)
         m_current = std::max(2, std::min(m_current, m_rowCount));
     else if (m_kind == datasource::kSourceMdb)
@@ -130,16 +135,14 @@ int CDataViewDlg::GetCurrentRecord()
     return m_current;
 }
 
-CString CDataViewDlg::GetFieldValue(const CString &name)
-{
+CString CDataViewDlg::GetFieldValue(const CString &name) {
     for (int row = 0; row < GetFieldRowCount(); ++row)
         if (m_fieldNames[static_cast<size_t>(row)].CompareNoCase(name) == 0)
             return Controls().Text(FieldEditId(row));
     return CString();
 }
 
-void CDataViewDlg::ClearFields()
-{
+void CDataViewDlg::ClearFields() {
     platform::DialogControls &c = Controls();
     for (int row = 0; row < GetFieldRowCount(); ++row) {
         c.Remove(FieldEditId(row));
@@ -151,8 +154,7 @@ void CDataViewDlg::ClearFields()
 
 // Field row `index`, after the rows before it: its edit, its label and the field's entry in
 // the field choice.
-void CDataViewDlg::AddField(int index, const CString &name)
-{
+void CDataViewDlg::AddField(int index, const CString &name) {
     m_fieldNames.push_back(name);
     platform::DialogControls &c = Controls();
     c.Add(FieldEditId(index), platform::AddedControl::Edit);
@@ -163,16 +165,14 @@ void CDataViewDlg::AddField(int index, const CString &name)
     c.SetItems(IDC_DV_FIELD_LIST, std::move(choices));
 }
 
-void CDataViewDlg::CloseSource()
-{
+void CDataViewDlg::CloseSource() {
     if (m_kind == datasource::kSourceExcel)
         CloseExcel();
     else if (m_kind == datasource::kSourceMdb)
         CloseMdb();
 }
 
-datasource::IWaitBox *CDataViewDlg::StartWaitBox()
-{
+datasource::IWaitBox *CDataViewDlg::StartWaitBox() {
     EndWaitBox();
     m_waitEnded = 0;
     // The box lets the toolkit run: the screen must show what the browser holds by then.
@@ -184,16 +184,15 @@ datasource::IWaitBox *CDataViewDlg::StartWaitBox()
     return m_waitBox;
 }
 
-void CDataViewDlg::EndWaitBox()
-{
-    if (!m_waitBox) return;
+void CDataViewDlg::EndWaitBox() {
+    if (!m_waitBox)
+        return;
     datasource::IWaitBox *box = m_waitBox;
     m_waitBox = nullptr;
     box->End();
 }
 
-BOOL CDataViewDlg::LoadExcel(const CString &path)
-{
+BOOL CDataViewDlg::LoadExcel(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceExcel;
     if (!m_workbook.OpenWorkBook(path)) {
@@ -217,7 +216,8 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
     ClearFields();
     Controls().SetText(IDC_DV_PATH, path);
     CString name;
-    for (int c = 0; c < m_fieldCount; ++c) AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
+    for (int c = 0; c < m_fieldCount; ++c)
+        AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
     Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_loaded = TRUE;
     OnFirst();
@@ -225,8 +225,7 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
     return TRUE;
 }
 
-BOOL CDataViewDlg::LoadMdb(const CString &path)
-{
+BOOL CDataViewDlg::LoadMdb(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceMdb;
     const auto refuse = [this] {
@@ -235,7 +234,8 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
         PushControls();
         return FALSE;
     };
-    if (!m_database.Open(path)) return refuse();
+    if (!m_database.Open(path))
+        return refuse();
     m_table = m_database.GetFirstUserTableName();
     if (m_table.IsEmpty()) {
         // Nothing to browse: only system tables.
@@ -248,7 +248,8 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
     m_rowCount = m_database.GetQueryRecordCount(m_table);
     ClearFields();
     Controls().SetText(IDC_DV_PATH, path);
-    for (int i = 0; i < m_fieldCount; ++i) AddField(i, m_database.GetFieldName(m_table, i));
+    for (int i = 0; i < m_fieldCount; ++i)
+        AddField(i, m_database.GetFieldName(m_table, i));
     Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_databasePath = path;
     m_loaded = TRUE;
@@ -256,9 +257,9 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
     return TRUE;
 }
 
-void CDataViewDlg::CloseExcel()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::CloseExcel() {
+    if (!m_loaded)
+        return;
     m_workbook.CloseWorkBook();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
@@ -267,9 +268,9 @@ void CDataViewDlg::CloseExcel()
     ShowCounter();
 }
 
-void CDataViewDlg::CloseMdb()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::CloseMdb() {
+    if (!m_loaded)
+        return;
     m_database.Close();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
@@ -278,15 +279,14 @@ void CDataViewDlg::CloseMdb()
     ShowCounter();
 }
 
-void CDataViewDlg::OnDisconnect()
-{
+void CDataViewDlg::OnDisconnect() {
     CloseSource();
 }
 
-void CDataViewDlg::OnConnect()
-{
+void CDataViewDlg::OnConnect() {
     CString path;
-    if (!datasource::Prompt().AskOpenPath(kFileFilter, L"*.mdb", path)) return;
+    if (!datasource::Prompt().AskOpenPath(kFileFilter, L"*.mdb", path))
+        return;
     CString ext = path.Right(3);
     ext.MakeLower();
     if (ext == L"xls")
@@ -297,8 +297,7 @@ void CDataViewDlg::OnConnect()
 }
 
 // Shows the record's number of the count, and with it the whole browser as it is now.
-void CDataViewDlg::ShowCounter()
-{
+void CDataViewDlg::ShowCounter() {
     int number = 0, count = 0;
     if (m_loaded && m_kind == datasource::kSourceExcel && m_rowCount > 1) {
         number = m_current - 1;
@@ -311,8 +310,7 @@ void CDataViewDlg::ShowCounter()
     PushControls();
 }
 
-void CDataViewDlg::ShowRecord(int n)
-{
+void CDataViewDlg::ShowRecord(int n) {
     platform::DialogControls &controls = Controls();
     if (m_kind == datasource::kSourceExcel) {
         CString text;
@@ -328,52 +326,51 @@ void CDataViewDlg::ShowRecord(int n)
     ShowCounter();
 }
 
-void CDataViewDlg::NotifyRecordChanged()
-{
-    if (datasource::NotifyActiveView()) return;
-    datasource::Prompt().ShowMessage(
-        m_kind == datasource::kSourceExcel ? L"Could not get Excel Data." : L"Could not get MDB Data.", L"Error",
-        MB_ICONERROR);
+void CDataViewDlg::NotifyRecordChanged() {
+    if (datasource::NotifyActiveView())
+        return;
+    datasource::Prompt().ShowMessage(m_kind == datasource::kSourceExcel ? L"Could not get Excel Data."
+                                                                        : L"Could not get MDB Data.",
+                                     L"Error", MB_ICONERROR);
 }
 
-void CDataViewDlg::MoveTo(int current)
-{
+void CDataViewDlg::MoveTo(int current) {
     m_current = current;
     ShowRecord(m_current);
     NotifyRecordChanged();
 }
 
 // Workbook rows 2..m_rowCount are the records; database indexes run 0..m_rowCount - 1.
-void CDataViewDlg::OnFirst()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnFirst() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? 2 : 0);
 }
 
-void CDataViewDlg::OnPrev()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnPrev() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_current - 1) : std::max(0, m_current - 1));
 }
 
-void CDataViewDlg::OnNext()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnNext() {
+    if (!m_loaded)
+        return;
     if (m_kind == datasource::kSourceExcel)
         MoveTo(std::max(2, std::min(m_rowCount, m_current + 1)));
     else
         MoveTo(std::max(0, std::min(m_rowCount - 1, m_current + 1)));
 }
 
-void CDataViewDlg::OnLast()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnLast() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_rowCount) : std::max(0, m_rowCount - 1));
 }
 
-LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
-{
-    if (!m_loaded) return 0;
+LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam) {
+    if (!m_loaded)
+        return 0;
     const long long w = static_cast<long long>(wParam);
     if (m_kind == datasource::kSourceExcel)
         MoveTo(static_cast<int>(std::max<long long>(2, std::min<long long>(m_rowCount, w + 1))));
@@ -382,11 +379,12 @@ LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
     return 0;
 }
 
-void CDataViewDlg::OnFind()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnFind() {
+    if (!m_loaded)
+        return;
     const int f = Controls().Selection(IDC_DV_FIELD_LIST);
-    if (f < 0) return;
+    if (f < 0)
+        return;
     const CString text = Controls().Text(IDC_DV_SEARCH);
     m_waitEnded = 0;
 
@@ -400,7 +398,8 @@ void CDataViewDlg::OnFind()
         MoveTo(i);
         return;
     }
-    if (m_kind != datasource::kSourceExcel) return;
+    if (m_kind != datasource::kSourceExcel)
+        return;
 
     datasource::IWaitBox *box = StartWaitBox();
     if (box) {
@@ -417,16 +416,20 @@ void CDataViewDlg::OnFind()
     int r = m_current + 1;
     CString cell;
     for (int i = 0; i < m_rowCount - 1; ++i) {
-        if (m_waitBox) m_waitBox->SetPos(i);
-        if (r == 1 || r > m_rowCount) r = 2;
+        if (m_waitBox)
+            m_waitBox->SetPos(i);
+        if (r == 1 || r > m_rowCount)
+            r = 2;
         if (m_workbook.ReadExcelFile(cell, kSheet, r, f).CompareNoCase(text) == 0) {
             OnGoToRecord(static_cast<WPARAM>(r - 1));
             found = true;
             break;
         }
         r = (r % m_rowCount) + 1;
-        if (m_waitBox) m_waitBox->Yield();
-        if (m_waitEnded) break;
+        if (m_waitBox)
+            m_waitBox->Yield();
+        if (m_waitEnded)
+            break;
     }
     if (!m_waitEnded && m_waitBox) {
         m_waitBox->SetRange(0, 1);
@@ -438,10 +441,10 @@ void CDataViewDlg::OnFind()
     }
 }
 
-CString CDataViewDlg::GetRecordText(int n)
-{
+CString CDataViewDlg::GetRecordText(int n) {
     CString text;
-    if (!m_loaded) return text;
+    if (!m_loaded)
+        return text;
     if (m_kind == datasource::kSourceExcel) {
         CString cell;
         for (int c = 0; c < m_fieldCount; ++c) {

@@ -19,10 +19,10 @@ namespace platform {
 enum class AddedControl { None, Label, Edit };
 
 struct ControlState {
-    CString text;               // edits, labels, captions
-    int value = 0;              // check and radio: 0/1; list: selection (-1 none); up-down: position
-    std::vector<CString> items; // list entries
-    bool itemsSet = false;      // the entries replace the template's own, even when there are none
+    CString text;                // edits, labels, captions
+    int value = 0;               // check and radio: 0/1; list: selection (-1 none); up-down: position
+    std::vector<CString> items;  // list entries
+    bool itemsSet = false;       // the entries replace the template's own, even when there are none
     std::optional<bool> enabled; // unset: as the template has it
     std::optional<bool> shown;
     int maxLength = 0; // edits: most characters accepted, 0 no limit

@@ -26,8 +26,9 @@ CDataViewBar::~CDataViewBar() {
 BOOL CDataViewBar::Create(wxWindow *parent, const CString &title, UINT id) {
     if (m_bar || !parent)
         return FALSE;
-    auto *bar = new wxPanel(parent, static_cast<wxWindowID>(id), wxDefaultPosition, wxSize(kMinimumWidth, 100),
-                            wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxString(title.c_str()));
+    auto *bar =
+        new wxPanel(parent, static_cast<wxWindowID>(id), wxDefaultPosition, wxSize(kMinimumWidth, 100),
+                    wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxString(title.c_str()));
     bar->SetLabel(wxString(title.c_str()));
     m_face.Attach(std::make_unique<platform::WxWindowFace>(bar), nullptr, WS_CHILD | WS_VISIBLE, id);
     m_dlg = std::make_unique<CDataViewDlg>();
@@ -87,6 +88,7 @@ void CDataViewBar::ApplySkin() {
     if (!browser)
         return;
     const CString skin = SkinQuery() ? SkinQuery()() : CString();
-    browser->SetBackgroundColour(skin.CompareNoCase(L"Office 2003") == 0 ? kOffice2003Background : wxNullColour);
+    browser->SetBackgroundColour(skin.CompareNoCase(L"Office 2003") == 0 ? kOffice2003Background
+                                                                         : wxNullColour);
     browser->Refresh();
 }

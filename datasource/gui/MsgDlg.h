@@ -58,7 +58,7 @@ private:
     CTextProgressCtrl m_progress;
     wxButton *m_cancel = nullptr;
     wxButton *m_ok = nullptr;
-    wxWindow *m_mainWindow = nullptr;  // disabled while the box is up
+    wxWindow *m_mainWindow = nullptr; // disabled while the box is up
     std::function<void()> m_onEnded;
     wxStopWatch m_sinceYield;
     bool m_yielded = false;

@@ -1,8 +1,8 @@
 #include "platform/gui/ControlMakers.h"
 
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include <wx/window.h>
 #include <wx/xml/xml.h>

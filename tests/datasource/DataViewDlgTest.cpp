@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "datasource/DataLink.h"
 #include "tests/support/HeadlessDialogWindow.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
-#include "datasource/DataLink.h"
 
 namespace {
 
@@ -26,13 +26,12 @@ public:
     void ShowProgress(bool show) override { progress = show; }
     void ShowCancel(bool show) override { cancel = show; }
     void ShowOk(bool show) override { ok = show; }
-    void Yield() override
-    {
-        if (++yields == cancelAtYield) UserCloses();
+    void Yield() override {
+        if (++yields == cancelAtYield)
+            UserCloses();
     }
     void End() override { endedByProgram = true; }
-    void UserCloses()
-    {
+    void UserCloses() {
         endedByUser = true;
         m_ended();
     }
@@ -54,46 +53,44 @@ private:
 // keeps the wait boxes it asked for.
 class Browser : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         datasource::SetActiveViewCheck([this] { return activeView; });
         datasource::SetRecordChangedSink([this] { ++viewTold; });
         datasource::SetWaitBoxMaker([this](CWnd *, std::function<void()> onEnded) {
             boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
-            if (cancelAtYield > 0) boxes.back()->cancelAtYield = cancelAtYield;
+            if (cancelAtYield > 0)
+                boxes.back()->cancelAtYield = cancelAtYield;
             return boxes.back().get();
         });
         support::InstallHeadlessDialogWindows();
         ASSERT_TRUE(dlg.CreateWindow(nullptr));
         ASSERT_EQ(g_pDataViewDlg, &dlg);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         datasource::SetActiveViewCheck(nullptr);
         datasource::SetRecordChangedSink(nullptr);
         datasource::SetWaitBoxMaker(nullptr);
     }
     // Loads through the Connect button, as the user does.
-    void Connect(const std::string &path)
-    {
+    void Connect(const std::string &path) {
         prompt.answers.push_back(CString(path).str());
         dlg.OnCommand(IDC_DV_CONNECT);
     }
 
     // The field rows' edits and labels, and the field choice's entries.
-    std::vector<std::wstring> Rows(int (*id)(int)) const
-    {
+    std::vector<std::wstring> Rows(int (*id)(int)) const {
         std::vector<std::wstring> texts;
-        for (int row = 0; dlg.Controls().Find(id(row)); ++row) texts.push_back(dlg.Controls().Text(id(row)).str());
+        for (int row = 0; dlg.Controls().Find(id(row)); ++row)
+            texts.push_back(dlg.Controls().Text(id(row)).str());
         return texts;
     }
     std::vector<std::wstring> Edits() const { return Rows(&CDataViewDlg::FieldEditId); }
     std::vector<std::wstring> Labels() const { return Rows(&CDataViewDlg::FieldLabelId); }
-    std::vector<std::wstring> Choices() const
-    {
+    std::vector<std::wstring> Choices() const {
         std::vector<std::wstring> texts;
         if (const platform::ControlState *c = dlg.Controls().Find(IDC_DV_FIELD_LIST))
-            for (const CString &item : c->items) texts.push_back(item.str());
+            for (const CString &item : c->items)
+                texts.push_back(item.str());
         return texts;
     }
     std::wstring Counter() const { return dlg.Controls().Text(IDC_DV_COUNTER).str(); }
@@ -116,22 +113,25 @@ struct Step {
     int arg;
 };
 
-void RunStep(CDataViewDlg &dlg, const Step &s)
-{
+void RunStep(CDataViewDlg &dlg, const Step &s) {
     const std::string c = s.command;
-    if (c == "first") dlg.OnFirst();
-    if (c == "prev") dlg.OnPrev();
-    if (c == "next") dlg.OnNext();
-    if (c == "last") dlg.OnLast();
-    if (c == "goto") dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
+    if (c == "first")
+        dlg.OnFirst();
+    if (c == "prev")
+        dlg.OnPrev();
+    if (c == "next")
+        dlg.OnNext();
+    if (c == "last")
+        dlg.OnLast();
+    if (c == "goto")
+        dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
 }
 
 } // namespace
 
 // Every record can be reached, for 0, 1 and 8 records of either kind; the counter shows the
 // record's number of the count, and the print road's numbers agree.
-TEST_F(Browser, NavigationReachesEveryRecord)
-{
+TEST_F(Browser, NavigationReachesEveryRecord) {
     const std::vector<std::wstring> dbIds = {L"1", L"2", L"3", L"4", L"5", L"7", L"8", L"6"};
     const std::vector<std::wstring> names = {L"김민준", L"이서연", L"박지호", L"최수아",
                                              L"정우진", L"강하은", L"조예준", L"윤지우"};
@@ -142,8 +142,8 @@ TEST_F(Browser, NavigationReachesEveryRecord)
     struct Source {
         std::string path;
         int records;
-        std::vector<std::wstring> first;  // field 0 of each record
-        int linkCount;                    // what GetDataRecordCount answers: one more than the records
+        std::vector<std::wstring> first; // field 0 of each record
+        int linkCount;                   // what GetDataRecordCount answers: one more than the records
     } sources[] = {
         {mdbtest::SamplePath(), 8, dbIds, 9},
         {one.Path(), 1, {L"1"}, 2},
@@ -157,9 +157,9 @@ TEST_F(Browser, NavigationReachesEveryRecord)
         Step step;
         int at8, at1;
     } steps[] = {
-        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1},   {{"next", 0}, 3, 1},  {{"last", 0}, 8, 1},
-        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1},   {{"goto", 3}, 3, 1},  {{"goto", 100}, 8, 1},
-        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1},   {{"goto", 8}, 8, 1},  {{"first", 0}, 1, 1},
+        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1}, {{"next", 0}, 3, 1}, {{"last", 0}, 8, 1},
+        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1}, {{"goto", 3}, 3, 1}, {{"goto", 100}, 8, 1},
+        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1}, {{"goto", 8}, 8, 1}, {{"first", 0}, 1, 1},
     };
     for (const Source &s : sources) {
         SCOPED_TRACE(s.path);
@@ -186,8 +186,7 @@ TEST_F(Browser, NavigationReachesEveryRecord)
 
 // A database search shows the record it found, in the shown order: the sample's stored order
 // (ids 1 2 3 4 5 7 8 6) is not its key order, where a detour through the key shows another.
-TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
-{
+TEST_F(Browser, DatabaseSearchShowsTheRecordFound) {
     Connect(mdbtest::SamplePath());
     ChooseField(1);
     Search(L"Jonas Maebe");
@@ -203,7 +202,7 @@ TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
     dlg.OnFind();
     EXPECT_EQ(Edits()[1], L"Peter Vreman");
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_TRUE(boxes.empty());  // no wait box for a database
+    EXPECT_TRUE(boxes.empty()); // no wait box for a database
 
     Search(L"9");
     dlg.OnFind();
@@ -215,13 +214,12 @@ TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
 
 // A workbook search starts after the current row, compares without case, wraps past the
 // last row to the first record and reaches the current row last.
-TEST_F(Browser, WorkbookSearchWrapsAndReports)
-{
+TEST_F(Browser, WorkbookSearchWrapsAndReports) {
     Connect(Fixture("records.xls"));
-    ASSERT_EQ(boxes.size(), 1u);  // the loading box, ended by the program
+    ASSERT_EQ(boxes.size(), 1u); // the loading box, ended by the program
     EXPECT_TRUE(boxes[0]->endedByProgram);
     EXPECT_EQ(boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
-    ChooseField(1);  // 반: A B A C A B C B
+    ChooseField(1); // 반: A B A C A B C B
     Search(L"a");
     const int rows[] = {4, 6, 2, 4};
     for (int row : rows) {
@@ -232,7 +230,7 @@ TEST_F(Browser, WorkbookSearchWrapsAndReports)
         EXPECT_TRUE(box.ok);
         EXPECT_FALSE(box.cancel);
         EXPECT_EQ(box.range, std::make_pair(0, 1));
-        EXPECT_FALSE(box.endedByProgram);  // up until the user presses OK
+        EXPECT_FALSE(box.endedByProgram); // up until the user presses OK
         box.UserCloses();
     }
     // From the last row: the search wraps to row 2.
@@ -257,11 +255,10 @@ TEST_F(Browser, WorkbookSearchWrapsAndReports)
 }
 
 // Cancel ends the search where it is: no record changes and the box is not touched again.
-TEST_F(Browser, WorkbookSearchStopsOnCancel)
-{
+TEST_F(Browser, WorkbookSearchStopsOnCancel) {
     Connect(Fixture("records.xls"));
     ChooseField(0);
-    Search(L"윤지우");  // the last record
+    Search(L"윤지우"); // the last record
     cancelAtYield = 3;
     const int told = viewTold;
     dlg.OnFind();
@@ -275,13 +272,12 @@ TEST_F(Browser, WorkbookSearchStopsOnCancel)
 
 // A source never gets stuck open: a cancelled dialog and a foreign file change nothing;
 // loading closes the source open before, whatever its kind; a failed load leaves nothing.
-TEST_F(Browser, LoadingAndClosing)
-{
+TEST_F(Browser, LoadingAndClosing) {
     Connect(Fixture("records.xls"));
     ASSERT_TRUE(dlg.IsSourceOpen());
     dlg.OnGoToRecord(3);
 
-    prompt.answers.push_back(L"");  // cancelled
+    prompt.answers.push_back(L""); // cancelled
     dlg.OnConnect();
     Connect(dir.File("notes.txt", "x"));
     Connect(dir.File("book.xlsx", "PK"));
@@ -339,8 +335,7 @@ TEST_F(Browser, LoadingAndClosing)
 }
 
 // Values holding "|" stay whole in the field rows; the link functions read the rows.
-TEST_F(Browser, ValuesWithBarStayWhole)
-{
+TEST_F(Browser, ValuesWithBarStayWhole) {
     mdbtest::Variant v(dir.Path());
     v.SetText(0, 1, "Michael|Van|Canneyt");
     Connect(v.Path());
@@ -351,8 +346,7 @@ TEST_F(Browser, ValuesWithBarStayWhole)
 }
 
 // Field names have no length limit: a 301-character header names its field whole.
-TEST_F(Browser, LongFieldNamesStayWhole)
-{
+TEST_F(Browser, LongFieldNamesStayWhole) {
     Connect(Fixture("long_header.xls"));
     const std::wstring name = std::wstring(300, L'H') + L"끝";
     ASSERT_EQ(Labels().size(), 2u);
@@ -364,8 +358,7 @@ TEST_F(Browser, LongFieldNamesStayWhole)
 }
 
 // Without an active view a record change says so, by kind.
-TEST_F(Browser, NoActiveViewIsReported)
-{
+TEST_F(Browser, NoActiveViewIsReported) {
     activeView = false;
     Connect(mdbtest::SamplePath());
     ASSERT_EQ(prompt.messages.size(), 1u);

@@ -40,8 +40,7 @@ using platform::FromWx;
 using platform::ToWx;
 
 // Control id of a window named by its number, else 0.
-int ControlId(const wxWindow *w)
-{
+int ControlId(const wxWindow *w) {
     const wxString name = w->GetName();
     long id = 0;
     if (name.empty() || !name.ToLong(&id) || id <= 0)
@@ -49,8 +48,7 @@ int ControlId(const wxWindow *w)
     return static_cast<int>(id);
 }
 
-template <typename F> void ForEachControl(wxWindow *root, F f)
-{
+template <typename F> void ForEachControl(wxWindow *root, F f) {
     for (wxWindow *child : root->GetChildren()) {
         if (child->IsTopLevel())
             continue;
@@ -64,8 +62,7 @@ class WxDialogWindow : public platform::DialogWindow {
 public:
     explicit WxDialogWindow(CDialog &model) : m_model(model) {}
 
-    ~WxDialogWindow() override
-    {
+    ~WxDialogWindow() override {
         if (m_window)
             Forget();
         // Handlers still queued for the window must not reach the model or this object.
@@ -76,8 +73,7 @@ public:
         }
     }
 
-    bool Create(CWnd *parent) override
-    {
+    bool Create(CWnd *parent) override {
         if (m_window)
             return true;
         wxXmlResource *res = wxXmlResource::Get();
@@ -119,8 +115,7 @@ public:
         return true;
     }
 
-    int RunModal(CWnd *parent) override
-    {
+    int RunModal(CWnd *parent) override {
         if (IsChildTemplate() || !Create(parent))
             return IDCANCEL;
         m_modal = true;
@@ -131,8 +126,7 @@ public:
 
     bool IsWindow() const override { return m_window != nullptr; }
 
-    void Show(bool show) override
-    {
+    void Show(bool show) override {
         if (!m_window)
             return;
         m_window->Show(show);
@@ -142,14 +136,12 @@ public:
 
     bool IsShown() const override { return m_window && m_window->IsShown(); }
 
-    void SetFocus() override
-    {
+    void SetFocus() override {
         if (m_window)
             m_window->SetFocus();
     }
 
-    void End(int result) override
-    {
+    void End(int result) override {
         if (!m_window)
             return;
         if (m_modal)
@@ -158,8 +150,7 @@ public:
             m_window->Hide();
     }
 
-    void Push() override
-    {
+    void Push() override {
         if (!m_window)
             return;
         m_updating = true;
@@ -233,8 +224,7 @@ public:
         m_updating = false;
     }
 
-    void Pull() override
-    {
+    void Pull() override {
         if (!m_window)
             return;
         platform::DialogControls &controls = m_model.Controls();
@@ -252,8 +242,7 @@ public:
                 const auto shown = m_radiosShown.find(id);
                 if (shown == m_radiosShown.end() || shown->second != radio->GetValue())
                     controls[id].value = radio->GetValue() ? 1 : 0;
-            }
-            else if (auto *choice = dynamic_cast<wxChoice *>(w))
+            } else if (auto *choice = dynamic_cast<wxChoice *>(w))
                 controls[id].value = choice->GetSelection();
             else if (auto *picker = dynamic_cast<wxColourPickerCtrl *>(w))
                 controls[id].colour = FromWx(picker->GetColour());
@@ -262,18 +251,15 @@ public:
 
     void Bell() override { wxBell(); }
 
-    void Message(const CString &text) override
-    {
+    void Message(const CString &text) override {
         wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_window);
     }
 
-    bool ChooseFont(LOGFONT &font, COLORREF &colour) override
-    {
+    bool ChooseFont(LOGFONT &font, COLORREF &colour) override {
         return ChooseFontWithEffects(m_window, font, colour);
     }
 
-    bool ChooseOpenFile(const CString &filter, CString &path) override
-    {
+    bool ChooseOpenFile(const CString &filter, CString &path) override {
         wxFileDialog dialog(m_window, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
@@ -282,8 +268,7 @@ public:
         return true;
     }
 
-    void RefreshControl(int id) override
-    {
+    void RefreshControl(int id) override {
         if (!m_window)
             return;
         ForEachControl(m_window, [&](int controlId, wxWindow *w) {
@@ -294,8 +279,7 @@ public:
         });
     }
 
-    void FocusControl(int id) override
-    {
+    void FocusControl(int id) override {
         if (!m_window)
             return;
         ForEachControl(m_window, [&](int controlId, wxWindow *w) {
@@ -311,16 +295,14 @@ public:
 
     wxDialog *Dialog() const { return AsDialog(); }
     // The picture a preview control shows now (tests look at it).
-    platform::SharedRaster PreviewOf(int id) const
-    {
+    platform::SharedRaster PreviewOf(int id) const {
         const auto it = m_previews.find(id);
         return it == m_previews.end() ? nullptr : it->second;
     }
 
 private:
     // The template decides, as a child dialog's style does on Windows: a panel is a child.
-    bool IsChildTemplate() const
-    {
+    bool IsChildTemplate() const {
         const wxXmlNode *node =
             wxXmlResource::Get()->GetResourceNode(wxString::Format("%u", m_model.GetTemplateId()));
         return node && node->GetAttribute("class") == "wxPanel";
@@ -329,15 +311,13 @@ private:
     wxDialog *AsDialog() const { return dynamic_cast<wxDialog *>(m_window); }
 
     // Whether holder is the place a template keeps for the made control w.
-    static bool IsPlaceOf(const wxWindow *holder, const wxWindow *w)
-    {
+    static bool IsPlaceOf(const wxWindow *holder, const wxWindow *w) {
         return holder && holder->GetName() == w->GetName() + "_container";
     }
 
     // Makes the windows of controls the dialog added since the last Push and destroys those
     // of controls it removed.
-    void SyncAddedControls()
-    {
+    void SyncAddedControls() {
         const platform::DialogControls &controls = m_model.Controls();
         for (auto it = m_added.begin(); it != m_added.end();) {
             const platform::ControlState *c = controls.Find(it->first);
@@ -365,8 +345,7 @@ private:
     }
 
     // The window is going: the model hears it first, then the window's CWnd goes.
-    void Forget()
-    {
+    void Forget() {
         m_destroying = m_window;
         m_window = nullptr;
         m_added.clear(); // they go with the window
@@ -375,8 +354,7 @@ private:
     }
 
     // One user action: controls to the model, the handler, the model's controls back.
-    void Dispatch(const std::function<void()> &handler)
-    {
+    void Dispatch(const std::function<void()> &handler) {
         const std::shared_ptr<bool> alive = m_alive;
         if (!*alive || m_updating || !m_window)
             return;
@@ -386,8 +364,7 @@ private:
             Push();
     }
 
-    template <typename Event, typename F> void On(wxWindow *w, const wxEventTypeTag<Event> &type, F f)
-    {
+    template <typename Event, typename F> void On(wxWindow *w, const wxEventTypeTag<Event> &type, F f) {
         const std::shared_ptr<bool> alive = m_alive;
         w->Bind(type, [this, alive, f](Event &e) {
             if (!*alive)
@@ -397,22 +374,30 @@ private:
     }
 
     // A control's events reach the model's handler for its kind.
-    void BindControl(int id, wxWindow *w)
-    {
+    void BindControl(int id, wxWindow *w) {
         CDialog &model = m_model;
         {
             if (dynamic_cast<wxButton *>(w))
-                On(w, wxEVT_BUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_BUTTON,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxCheckBox *>(w))
-                On(w, wxEVT_CHECKBOX, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_CHECKBOX,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxRadioButton *>(w))
-                On(w, wxEVT_RADIOBUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_RADIOBUTTON,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxChoice *>(w))
-                On(w, wxEVT_CHOICE, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnSelChange(id); }); });
+                On(w, wxEVT_CHOICE, [this, &model, id](wxCommandEvent &) {
+                    Dispatch([&model, id] { model.OnSelChange(id); });
+                });
             else if (dynamic_cast<wxColourPickerCtrl *>(w))
-                On(w, wxEVT_COLOURPICKER_CHANGED, [this, &model, id](wxColourPickerEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_COLOURPICKER_CHANGED, [this, &model, id](wxColourPickerEvent &) {
+                    Dispatch([&model, id] { model.OnCommand(id); });
+                });
             else if (dynamic_cast<wxTextCtrl *>(w))
-                On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnEditChange(id); }); });
+                On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) {
+                    Dispatch([&model, id] { model.OnEditChange(id); });
+                });
             else if (dynamic_cast<wxPanel *>(w))
                 // A picture preview shows its picture stretched into the client area, less 10
                 // pixels left and right and 5 at the top and bottom; any other panel the
@@ -442,8 +427,7 @@ private:
         }
     }
 
-    void BindAll()
-    {
+    void BindAll() {
         CDialog &model = m_model;
         ForEachControl(m_window, [this](int id, wxWindow *w) { BindControl(id, w); });
         On(m_window, wxEVT_SIZE, [this, &model](wxSizeEvent &e) {
@@ -462,7 +446,8 @@ private:
             else
                 e.Skip();
         });
-        On(m_window, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
+        On(m_window, wxEVT_CLOSE_WINDOW,
+           [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
         On(m_window, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
             // The parent went first (the main window closing): the model outlives its window.
             if (e.GetWindow() == m_window) {
@@ -510,19 +495,16 @@ private:
 
 } // namespace
 
-void InstallWxDialogWindows()
-{
+void InstallWxDialogWindows() {
     platform::SetDialogWindowFactory([](CDialog &model) { return std::make_unique<WxDialogWindow>(model); });
 }
 
-platform::SharedRaster WxPreviewOf(const CDialog &model, int id)
-{
+platform::SharedRaster WxPreviewOf(const CDialog &model, int id) {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->PreviewOf(id) : nullptr;
 }
 
-wxDialog *WxDialogOf(const CDialog &model)
-{
+wxDialog *WxDialogOf(const CDialog &model) {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->Dialog() : nullptr;
 }

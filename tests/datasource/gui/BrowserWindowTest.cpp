@@ -6,36 +6,36 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "tests/support/MdbVariant.h"
-#include "tests/support/RecordingPrompt.h"
-#include "tests/support/TempDir.h"
 #include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
 #include "datasource/gui/HMXEdit.h"
 #include "datasource/gui/LedButton.h"
 #include "datasource/gui/MsgDlg.h"
 #include "datasource/gui/TextProgressCtrl.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
 class BrowserWindow : public AppTest {
 protected:
     // The editor with the browser's bar created in its frame, messages recorded.
-    bool StartWithBar()
-    {
-        if (!Start()) return false;
+    bool StartWithBar() {
+        if (!Start())
+            return false;
         datasource::SetPrompt(&sources);
-        if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000)) return false;
+        if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000))
+            return false;
         PumpUntil([&] { return Frame()->GetDataViewBar().GetWindow()->IsShownOnScreen(); });
         PumpUntilDrawn();
         return true;
     }
     wxWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
     // The browser's controls by their ids, null when there is none.
-    template <typename T> T *Control(int id)
-    {
+    template <typename T> T *Control(int id) {
         return dynamic_cast<T *>(Window().FindWindow(wxString::Format("%d", id)));
     }
     wxButton *Button(int id) { return Control<wxButton>(id); }
@@ -44,16 +44,14 @@ protected:
     wxChoice *FieldChoice() { return Control<wxChoice>(IDC_DV_FIELD_LIST); }
     wxTextCtrl *SearchText() { return Control<wxTextCtrl>(IDC_DV_SEARCH); }
     wxTextCtrl *PathBox() { return Control<wxTextCtrl>(IDC_DV_PATH); }
-    void Click(int id)
-    {
+    void Click(int id) {
         wxButton *b = Button(id);
         wxCommandEvent e(wxEVT_BUTTON, b->GetId());
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
         PumpPending();
     }
-    void Connect(const std::string &path)
-    {
+    void Connect(const std::string &path) {
         sources.answers.push_back(CString(path).str());
         Click(1095);
     }
@@ -63,8 +61,7 @@ protected:
     RecordingPrompt sources;
 };
 
-wxColour Pixel(const wxBitmap &bmp, int x, int y)
-{
+wxColour Pixel(const wxBitmap &bmp, int x, int y) {
     wxImage img = bmp.ConvertToImage();
     return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
 }
@@ -73,8 +70,7 @@ wxColour Pixel(const wxBitmap &bmp, int x, int y)
 
 // The bar created in the frame sits at its bottom, becomes the live browser, and shows the
 // sample database's records; each move reaches the view without a complaint.
-TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
-{
+TEST_F(BrowserWindow, BarInTheFrameShowsARecord) {
     ASSERT_TRUE(StartWithBar());
     wxWindow *bar = Frame()->GetDataViewBar().GetWindow();
     ASSERT_NE(bar, nullptr);
@@ -93,13 +89,13 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     EXPECT_EQ(PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
     EXPECT_EQ(FieldChoice()->GetCount(), 3u);
     SaveScreenshot("record-browser");
-    Click(1120);  // Last
+    Click(1120); // Last
     EXPECT_EQ(Edit(1), L"Jonas Maebe");
     EXPECT_EQ(Counter(), L"DataBase : 8/8");
-    Click(1118);  // <<
+    Click(1118); // <<
     EXPECT_EQ(GetCurrentRecordNumber(), 7);
     EXPECT_EQ(GetFieldValueByName(L"username"), L"Gerry Dubois");
-    EXPECT_TRUE(sources.messages.empty());  // the view was there to be told
+    EXPECT_TRUE(sources.messages.empty()); // the view was there to be told
 
     // Field rows follow the browser's width.
     const wxSize wider = Frame()->GetSize() + wxSize(100, 0);
@@ -110,7 +106,7 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     });
     EXPECT_EQ(FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
 
-    Click(1137);  // disconnect
+    Click(1137); // disconnect
     EXPECT_FALSE(IsDataSourceOpen());
     EXPECT_EQ(FieldEdit(0), nullptr);
     EXPECT_EQ(Counter(), L"DataBase : 0/0");
@@ -125,8 +121,7 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
 }
 
 // Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
-TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue)
-{
+TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue) {
     ASSERT_TRUE(Start());
     App().SelectSkin("office 2003");
     ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
@@ -137,8 +132,7 @@ TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue)
 }
 
 // Enter typed in the search text runs Find; in another control it does nothing.
-TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
-{
+TEST_F(BrowserWindow, EnterInTheSearchTextFinds) {
     ASSERT_TRUE(StartWithBar());
     Connect(mdbtest::SamplePath());
     FieldChoice()->SetSelection(1);
@@ -159,12 +153,11 @@ TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
 }
 
 // The wait box of a workbook search disables the main window until its OK is pressed.
-TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
-{
+TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     ASSERT_TRUE(StartWithBar());
     Connect(Fixture("records.xls"));
     ASSERT_TRUE(IsDataSourceOpen());
-    EXPECT_EQ(g_pMsgDlg, nullptr);  // the loading box has gone
+    EXPECT_EQ(g_pMsgDlg, nullptr); // the loading box has gone
     EXPECT_TRUE(Frame()->IsEnabled());
     EXPECT_EQ(Edit(0), L"김민준");
     EXPECT_EQ(Counter(), L"DataBase : 1/8");
@@ -205,11 +198,10 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
 }
 
 // The progress bar: text, bar width and colours in a real window.
-TEST_F(BrowserWindow, ProgressBarTextAndWidth)
-{
+TEST_F(BrowserWindow, ProgressBarTextAndWidth) {
     ASSERT_TRUE(Start());
     CTextProgressCtrl bar;
-    EXPECT_EQ(bar.SetPos(5), -1);  // no window yet: nothing stored
+    EXPECT_EQ(bar.SetPos(5), -1); // no window yet: nothing stored
     EXPECT_EQ(bar.GetPos(), 0);
     ASSERT_TRUE(bar.Create(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 20)));
     bar.SetBarColor(RGB(255, 0, 0));
@@ -266,14 +258,13 @@ TEST_F(BrowserWindow, ProgressBarTextAndWidth)
 }
 
 // LED states and blinking; an edit that does not allow editing ignores typing.
-TEST_F(BrowserWindow, LedAndEditControls)
-{
+TEST_F(BrowserWindow, LedAndEditControls) {
     ASSERT_TRUE(Start());
     auto *led = new CLedButton(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(48, 48));
     led->SetStateCount(5);
     led->SetLedState(3);
     EXPECT_EQ(led->GetLedState(), 3u);
-    led->SetLedState(5);  // out of range: kept
+    led->SetLedState(5); // out of range: kept
     EXPECT_EQ(led->GetLedState(), 3u);
     led->SetBlink(1, 150, 1);
     led->SetLedState(2);
@@ -286,7 +277,7 @@ TEST_F(BrowserWindow, LedAndEditControls)
     twoPeriods.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { later = true; });
     twoPeriods.StartOnce(300);
     PumpUntil([&] { return later; });
-    EXPECT_EQ(led->GetLedState(), 1u);  // and stays there
+    EXPECT_EQ(led->GetLedState(), 1u); // and stays there
 
     auto *edit = new CHMXEdit(Frame(), wxID_ANY, wxPoint(0, 60), wxSize(200, 24), 0);
     edit->ChangeValue("shown");
