@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
+
+// Control places read as x, y, width x height.
+static void PrintTo(const CRect &r, std::ostream *os) {
+    *os << r.left << ", " << r.top << ", " << r.Width() << " x " << r.Height();
+}
 
 namespace {
 
@@ -375,4 +381,45 @@ TEST_F(Browser, NoActiveViewIsReported) {
     dlg.OnDisconnect();
     EXPECT_TRUE(OpenDataSourceFromTag(tag));
     EXPECT_EQ(dlg.GetSourcePath(), CString(Fixture("records.xls")));
+}
+
+// The browser places its controls for the size its window tells it: the upper controls from
+// the top, the lower ones on the bottom edge, the field rows 25 pixels apart; the search
+// text, the field edits, the path box and the separator take the width that is left. Rows
+// made later take the size the browser has, and follow the next size.
+TEST_F(Browser, ControlsStandWhereTheSizeHookPutsThem) {
+    const auto place = [this](int id) {
+        const platform::ControlState *c = dlg.Controls().Find(id);
+        return c && c->place ? *c->place : CRect(-1, -1, -1, -1);
+    };
+    const auto rect = [](int x, int y, int w, int h) { return CRect(x, y, x + w, y + h); };
+    dlg.OnSize(600, 400);
+    Connect(mdbtest::SamplePath());
+    struct Case {
+        const char *what;
+        int id;
+        CRect at;
+    } cases[] = {
+        {"field choice", IDC_DV_FIELD_LIST, rect(0, 10, 100, 20)},
+        {"search text", IDC_DV_SEARCH, rect(105, 10, 420, 20)},
+        {"find", IDC_DV_FIND, rect(530, 10, 60, 20)},
+        {"first", IDC_DV_FIRST, rect(0, 40, 60, 20)},
+        {"last", IDC_DV_LAST, rect(195, 40, 60, 20)},
+        {"label of row 0", CDataViewDlg::FieldLabelId(0), rect(0, 70, 100, 20)},
+        {"edit of row 2", CDataViewDlg::FieldEditId(2), rect(110, 120, 490, 20)},
+        {"path box", IDC_DV_PATH, rect(0, 273, 595, 20)},
+        {"connect", IDC_DV_CONNECT, rect(0, 300, 130, 24)},
+        {"disconnect", IDC_DV_DISCONNECT, rect(150, 300, 130, 24)},
+        {"separator", IDC_DV_SEPARATOR, rect(0, 330, 595, 3)},
+        {"LED", IDC_DV_LED, rect(175, 347, 48, 48)},
+        {"counter", IDC_DV_COUNTER, rect(0, 375, 170, 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(place(c.id), c.at);
+    }
+
+    dlg.OnSize(800, 300);
+    EXPECT_EQ(place(CDataViewDlg::FieldEditId(1)), rect(110, 95, 690, 20));
+    EXPECT_EQ(place(IDC_DV_COUNTER), rect(0, 275, 170, 20));
 }

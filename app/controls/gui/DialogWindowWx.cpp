@@ -78,7 +78,7 @@ public:
             return true;
         wxXmlResource *res = wxXmlResource::Get();
         const wxString name = wxString::Format("%u", m_model.GetTemplateId());
-        wxWindow *const parentWindow = parent ? platform::WxWindowOf(parent) : wxTheApp->GetTopWindow();
+        wxWindow *const parentWindow = parent ? platform::WxWindowOf(parent) : nullptr;
         wxWindow *window = nullptr;
         if (IsChildTemplate()) {
             // A child lives inside its parent: without one it has nowhere to be.
@@ -89,7 +89,7 @@ public:
                 delete panel;
         } else {
             auto *dialog = new wxDialog;
-            if (res->LoadDialog(dialog, parentWindow, name))
+            if (res->LoadDialog(dialog, parentWindow ? parentWindow : wxTheApp->GetTopWindow(), name))
                 window = dialog;
             else
                 delete dialog;

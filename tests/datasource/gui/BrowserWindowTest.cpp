@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -17,6 +19,11 @@
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
+
+// Window places read as x, y, width x height.
+static void PrintTo(const wxRect &r, std::ostream *os) {
+    *os << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+}
 
 namespace {
 
@@ -118,6 +125,62 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord) {
     PumpUntil([] { return g_pDataViewDlg == nullptr; });
     EXPECT_EQ(g_pDataViewDlg, nullptr);
     EXPECT_EQ(GetDataRecordCount(), 0);
+}
+
+// The LED, made by the maker the browser's folder registers, stands where the browser puts
+// it, clear of the field choice. The field rows and the field choice follow the source: a
+// smaller one takes the extra rows away, a close empties the choice. Escape leaves the
+// browser standing in its bar.
+TEST_F(BrowserWindow, LedRowsAndEscapeInTheBar) {
+    ASSERT_TRUE(StartWithBar());
+    auto *led = Control<CLedButton>(IDC_DV_LED);
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(led->GetStateCount(), 5u);
+    const wxRect ledRect(Window().ScreenToClient(led->GetScreenPosition()), led->GetSize());
+    EXPECT_EQ(ledRect, wxRect(175, Window().GetClientSize().y - 53, 48, 48));
+    EXPECT_FALSE(ledRect.Intersects(FieldChoice()->GetRect()));
+
+    Connect(Fixture("records.xls"));
+    EXPECT_EQ(FieldChoice()->GetCount(), 6u);
+    EXPECT_NE(FieldEdit(5), nullptr);
+    Connect(mdbtest::SamplePath());
+    EXPECT_EQ(FieldEdit(3), nullptr);
+    EXPECT_EQ(FieldLabel(3), nullptr);
+    EXPECT_EQ(FieldLabel(0)->GetLabel(), "id");
+    EXPECT_EQ(FieldChoice()->GetCount(), 3u);
+    // A move and a close from elsewhere in the program show at once.
+    g_pDataViewDlg->OnGoToRecord(3);
+    EXPECT_EQ(Counter(), L"DataBase : 3/8");
+    EXPECT_EQ(Edit(0), L"3");
+    CloseDataSource();
+    EXPECT_EQ(FieldChoice()->GetCount(), 0u);
+    EXPECT_EQ(FieldLabel(0), nullptr);
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
+
+    Connect(mdbtest::SamplePath());
+    Frame()->Raise();
+    SearchText()->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); });
+    support::UserInput input;
+    input.Char(WXK_ESCAPE);
+    input.Text("x");
+    PumpUntil([&] { return SearchText()->GetValue() == "x"; });
+    EXPECT_EQ(SearchText()->GetValue(), "x");
+    EXPECT_TRUE(Window().IsShown());
+    EXPECT_TRUE(IsDataSourceOpen());
+    EXPECT_TRUE(sources.messages.empty());
+}
+
+// The browser's template is a child's: without a parent it has no window, and it never runs
+// modally (no window shows, nothing is left behind).
+TEST_F(BrowserWindow, AChildTemplateNeedsItsParent)
+{
+    ASSERT_TRUE(Start());
+    CDataViewDlg browser;
+    EXPECT_FALSE(browser.CreateWindow(nullptr));
+    EXPECT_EQ(browser.DoModal(Frame()->GetActiveView()), IDCANCEL);
+    EXPECT_FALSE(browser.HasWindow());
+    EXPECT_EQ(g_pDataViewDlg, nullptr);
 }
 
 // Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
