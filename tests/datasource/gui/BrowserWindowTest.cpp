@@ -188,6 +188,7 @@ TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue) {
     ASSERT_TRUE(Start());
     App().SelectSkin("office 2003");
     ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
+    SaveScreenshot("record-browser-office");
     EXPECT_EQ(Window().GetBackgroundColour(), wxColour(193, 210, 237));
     App().SelectSkin("Office 2007");
     Frame()->GetDataViewBar().ApplySkin();
@@ -237,6 +238,7 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     EXPECT_TRUE(box->OkButton()->IsShown());
     EXPECT_FALSE(box->CancelButton()->IsShown());
     EXPECT_EQ(box->Progress().DisplayText(), L"100%");
+    SaveScreenshot("wait-box");
 
     Frame()->Raise();
     box->Raise();
