@@ -109,7 +109,8 @@ void BM_DatabaseOpenAndWalk(benchmark::State &state)
     for (auto _ : state) {
         if (!browser.LoadMdb(path)) state.SkipWithError("database does not load");
         for (int i = 1; i < 8; ++i) browser.OnNext();
-        if (browser.Controls().Text(CDataViewDlg::FieldEditId(0)) != L"6") state.SkipWithError("walk");
+        if (browser.Controls().Text(CDataViewDlg::FieldEditId(0)) != L"6")
+            state.SkipWithError("walk");
         browser.CloseMdb();
     }
 }
