@@ -10,23 +10,39 @@ CDataViewDlg *g_pDataViewDlg = nullptr;
 namespace {
 constexpr int kSheet = 1;
 const wchar_t *const kFileFilter = L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls|";
+
+// The browser's buttons and what they run.
+struct ButtonCommand {
+    int id;
+    void (CDataViewDlg::*run)();
+};
+constexpr ButtonCommand kButtons[] = {
+    {IDC_DV_CONNECT, &CDataViewDlg::OnConnect},
+    {IDC_DV_FIRST, &CDataViewDlg::OnFirst},
+    {IDC_DV_PREV, &CDataViewDlg::OnPrev},
+    {IDC_DV_NEXT, &CDataViewDlg::OnNext},
+    {IDC_DV_LAST, &CDataViewDlg::OnLast},
+    {IDC_DV_FIND, &CDataViewDlg::OnFind},
+    {IDC_DV_DISCONNECT, &CDataViewDlg::OnDisconnect},
+};
 } // namespace
 
-CDataViewDlg::CDataViewDlg(datasource::IDataViewPeer *peer) : m_peer(peer) {}
+CDataViewDlg::CDataViewDlg() : CDialog(IDD_DATA_VIEW) {}
 
-CDataViewDlg::~CDataViewDlg()
-{
-    if (m_waitBox) m_waitBox->End();
-    if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
+CDataViewDlg::~CDataViewDlg() {
+    DestroyWindow();
+    if (m_waitBox)
+        m_waitBox->End();
+    if (g_pDataViewDlg == this)
+        g_pDataViewDlg = nullptr;
 }
 
-void CDataViewDlg::OnInitDialog()
-{
+void CDataViewDlg::OnInitDialog() {
     g_pDataViewDlg = this;
+    ShowCounter();
 }
 
-void CDataViewDlg::OnDestroy()
-{
+void CDataViewDlg::OnDestroy() {
     EndWaitBox();
     ClearFields();
     if (m_kind == datasource::kSourceExcel)
@@ -35,36 +51,83 @@ void CDataViewDlg::OnDestroy()
         m_database.Close();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
-    if (g_pDataViewDlg == this) g_pDataViewDlg = nullptr;
+    if (g_pDataViewDlg == this)
+        g_pDataViewDlg = nullptr;
 }
 
-BOOL CDataViewDlg::HasWindow() const
-{
-    return m_peer && m_peer->HasWindow() ? TRUE : FALSE;
+void CDataViewDlg::OnCommand(int id) {
+    for (const ButtonCommand &b : kButtons)
+        if (b.id == id)
+            (this->*b.run)();
 }
 
-CString CDataViewDlg::GetSourcePath() const
-{
-    if (!m_loaded) return CString();
-    if (m_kind == datasource::kSourceExcel) return m_workbook.GetFilePath();
-    if (m_kind == datasource::kSourceMdb) return m_databasePath;
+bool CDataViewDlg::OnEnterKey(int id) {
+    if (id != IDC_DV_SEARCH)
+        return false;
+    OnFind();
+    return true;
+}
+
+void CDataViewDlg::OnSize(int cx, int cy) {
+    m_cx = cx;
+    m_cy = cy;
+    PlaceControls();
+}
+
+// Pixels of the client area; the search text, the field edits, the path box and the
+// separator take the width that is left, the lower controls stand on the bottom edge.
+void CDataViewDlg::PlaceControls() {
+    const int cx = m_cx, cy = m_cy;
+    platform::DialogControls &c = Controls();
+    c.Move(IDC_DV_FIRST, 0, 40, 60, 20);
+    c.Move(IDC_DV_PREV, 65, 40, 60, 20);
+    c.Move(IDC_DV_NEXT, 130, 40, 60, 20);
+    c.Move(IDC_DV_LAST, 195, 40, 60, 20);
+    c.Move(IDC_DV_FIELD_LIST, 0, 10, 100, 20);
+    c.Move(IDC_DV_SEARCH, 105, 10, cx - 180, 20);
+    c.Move(IDC_DV_FIND, cx - 70, 10, 60, 20);
+    for (int row = 0; row < GetFieldRowCount(); ++row)
+        PlaceFieldRow(row);
+    c.Move(IDC_DV_PATH, 0, cy - 127, cx - 5, 20);
+    c.Move(IDC_DV_CONNECT, 0, cy - 100, 130, 24);
+    c.Move(IDC_DV_DISCONNECT, 150, cy - 100, 130, 24);
+    c.Move(IDC_DV_COUNTER, 0, cy - 25, 170, 20);
+    c.Move(IDC_DV_SEPARATOR, 0, cy - 70, cx - 5, 3);
+    c.Move(IDC_DV_LED, 175, cy - 53, 48, 48);
+}
+
+void CDataViewDlg::PlaceFieldRow(int row) {
+    const int y = row * 25 + 70;
+    Controls().Move(FieldLabelId(row), 0, y, 100, 20);
+    Controls().Move(FieldEditId(row), 110, y, m_cx - 110, 20);
+}
+
+CString CDataViewDlg::GetSourcePath() const {
+    if (!m_loaded)
+        return CString();
+    if (m_kind == datasource::kSourceExcel)
+        return m_workbook.GetFilePath();
+    if (m_kind == datasource::kSourceMdb)
+        return m_databasePath;
     return CString();
 }
 
 // The print road takes this count less one as the number of records, as a workbook's row
 // count holds its header row; a database answers in the same measure, so that every record
 // is printed.
-int CDataViewDlg::GetRecordCount()
-{
-    if (!m_loaded) return 0;
-    if (m_kind == datasource::kSourceExcel) return m_rowCount;
-    if (m_kind == datasource::kSourceMdb) return m_rowCount + 1;
+int CDataViewDlg::GetRecordCount() {
+    if (!m_loaded)
+        return 0;
+    if (m_kind == datasource::kSourceExcel)
+        return m_rowCount;
+    if (m_kind == datasource::kSourceMdb)
+        return m_rowCount + 1;
     return 0;
 }
 
-int CDataViewDlg::GetCurrentRecord()
-{
-    if (!m_loaded) return 0;
+int CDataViewDlg::GetCurrentRecord() {
+    if (!m_loaded)
+        return 0;
     if (m_kind == datasource::kSourceExcel)
         m_current = std::max(2, std::min(m_current, m_rowCount));
     else if (m_kind == datasource::kSourceMdb)
@@ -72,65 +135,70 @@ int CDataViewDlg::GetCurrentRecord()
     return m_current;
 }
 
-CString CDataViewDlg::GetFieldValue(const CString &name)
-{
-    for (size_t i = 0; i < m_fieldNames.size(); ++i)
-        if (m_fieldNames[i].CompareNoCase(name) == 0)
-            return m_peer ? m_peer->GetFieldText(static_cast<int>(i)) : CString();
+CString CDataViewDlg::GetFieldValue(const CString &name) {
+    for (int row = 0; row < GetFieldRowCount(); ++row)
+        if (m_fieldNames[static_cast<size_t>(row)].CompareNoCase(name) == 0)
+            return Controls().Text(FieldEditId(row));
     return CString();
 }
 
-void CDataViewDlg::ClearFields()
-{
+void CDataViewDlg::ClearFields() {
+    platform::DialogControls &c = Controls();
+    for (int row = 0; row < GetFieldRowCount(); ++row) {
+        c.Remove(FieldEditId(row));
+        c.Remove(FieldLabelId(row));
+    }
     m_fieldNames.clear();
-    if (!m_peer) return;
-    m_peer->DeleteFieldRows();
-    m_peer->ResetFieldChoice();
+    c.SetItems(IDC_DV_FIELD_LIST, {});
 }
 
-void CDataViewDlg::AddField(int index, const CString &name)
-{
+// Field row `index`, after the rows before it: its edit, its label and the field's entry in
+// the field choice.
+void CDataViewDlg::AddField(int index, const CString &name) {
     m_fieldNames.push_back(name);
-    if (!m_peer) return;
-    m_peer->CreateFieldRow(index, name);
-    m_peer->InsertFieldChoice(index, name);
+    platform::DialogControls &c = Controls();
+    c.Add(FieldEditId(index), platform::AddedControl::Edit);
+    c.Add(FieldLabelId(index), platform::AddedControl::Label, name);
+    PlaceFieldRow(index);
+    std::vector<CString> choices = c[IDC_DV_FIELD_LIST].items;
+    choices.insert(choices.begin() + index, name);
+    c.SetItems(IDC_DV_FIELD_LIST, std::move(choices));
 }
 
-void CDataViewDlg::CloseSource()
-{
+void CDataViewDlg::CloseSource() {
     if (m_kind == datasource::kSourceExcel)
         CloseExcel();
     else if (m_kind == datasource::kSourceMdb)
         CloseMdb();
 }
 
-datasource::IWaitBox *CDataViewDlg::StartWaitBox()
-{
+datasource::IWaitBox *CDataViewDlg::StartWaitBox() {
     EndWaitBox();
     m_waitEnded = 0;
-    if (!m_peer) return nullptr;
-    m_waitBox = m_peer->StartWaitBox([this] {
+    // The box lets the toolkit run: the screen must show what the browser holds by then.
+    PushControls();
+    m_waitBox = datasource::MakeWaitBox(GetDialogWnd(), [this] {
         m_waitEnded = 1;
         m_waitBox = nullptr;
     });
     return m_waitBox;
 }
 
-void CDataViewDlg::EndWaitBox()
-{
-    if (!m_waitBox) return;
+void CDataViewDlg::EndWaitBox() {
+    if (!m_waitBox)
+        return;
     datasource::IWaitBox *box = m_waitBox;
     m_waitBox = nullptr;
     box->End();
 }
 
-BOOL CDataViewDlg::LoadExcel(const CString &path)
-{
+BOOL CDataViewDlg::LoadExcel(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceExcel;
     if (!m_workbook.OpenWorkBook(path)) {
         ClearFields();
-        if (m_peer) m_peer->SetPathText(CString());
+        Controls().SetText(IDC_DV_PATH, CString());
+        PushControls();
         return FALSE;
     }
     if (datasource::IWaitBox *box = StartWaitBox()) {
@@ -146,26 +214,28 @@ BOOL CDataViewDlg::LoadExcel(const CString &path)
     m_rowCount = m_workbook.GetRowCount();
     m_fieldCount = m_workbook.GetColumnCount();
     ClearFields();
-    if (m_peer) m_peer->SetPathText(path);
+    Controls().SetText(IDC_DV_PATH, path);
     CString name;
-    for (int c = 0; c < m_fieldCount; ++c) AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
-    if (m_peer) m_peer->SelectFieldChoice(0);
+    for (int c = 0; c < m_fieldCount; ++c)
+        AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
+    Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_loaded = TRUE;
     OnFirst();
     EndWaitBox();
     return TRUE;
 }
 
-BOOL CDataViewDlg::LoadMdb(const CString &path)
-{
+BOOL CDataViewDlg::LoadMdb(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceMdb;
     const auto refuse = [this] {
         ClearFields();
-        if (m_peer) m_peer->SetPathText(CString());
+        Controls().SetText(IDC_DV_PATH, CString());
+        PushControls();
         return FALSE;
     };
-    if (!m_database.Open(path)) return refuse();
+    if (!m_database.Open(path))
+        return refuse();
     m_table = m_database.GetFirstUserTableName();
     if (m_table.IsEmpty()) {
         // Nothing to browse: only system tables.
@@ -177,46 +247,46 @@ BOOL CDataViewDlg::LoadMdb(const CString &path)
     m_fieldCount = m_database.GetFieldCount(m_table);
     m_rowCount = m_database.GetQueryRecordCount(m_table);
     ClearFields();
-    if (m_peer) m_peer->SetPathText(path);
-    for (int i = 0; i < m_fieldCount; ++i) AddField(i, m_database.GetFieldName(m_table, i));
-    if (m_peer) m_peer->SelectFieldChoice(0);
+    Controls().SetText(IDC_DV_PATH, path);
+    for (int i = 0; i < m_fieldCount; ++i)
+        AddField(i, m_database.GetFieldName(m_table, i));
+    Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_databasePath = path;
     m_loaded = TRUE;
     OnFirst();
     return TRUE;
 }
 
-void CDataViewDlg::CloseExcel()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::CloseExcel() {
+    if (!m_loaded)
+        return;
     m_workbook.CloseWorkBook();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
     ClearFields();
-    if (m_peer) m_peer->SetPathText(CString());
+    Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
 
-void CDataViewDlg::CloseMdb()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::CloseMdb() {
+    if (!m_loaded)
+        return;
     m_database.Close();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
     ClearFields();
-    if (m_peer) m_peer->SetPathText(CString());
+    Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
 
-void CDataViewDlg::OnDisconnect()
-{
+void CDataViewDlg::OnDisconnect() {
     CloseSource();
 }
 
-void CDataViewDlg::OnConnect()
-{
+void CDataViewDlg::OnConnect() {
     CString path;
-    if (!datasource::Prompt().AskOpenPath(kFileFilter, L"*.mdb", path)) return;
+    if (!datasource::Prompt().AskOpenPath(kFileFilter, L"*.mdb", path))
+        return;
     CString ext = path.Right(3);
     ext.MakeLower();
     if (ext == L"xls")
@@ -226,9 +296,8 @@ void CDataViewDlg::OnConnect()
     // Any other file changes nothing: the open source stays open.
 }
 
-void CDataViewDlg::ShowCounter()
-{
-    if (!m_peer) return;
+// Shows the record's number of the count, and with it the whole browser as it is now.
+void CDataViewDlg::ShowCounter() {
     int number = 0, count = 0;
     if (m_loaded && m_kind == datasource::kSourceExcel && m_rowCount > 1) {
         number = m_current - 1;
@@ -237,71 +306,71 @@ void CDataViewDlg::ShowCounter()
         number = m_current + 1;
         count = m_rowCount;
     }
-    m_peer->SetCounterText(FormatString(L"DataBase : %d/%d", number, count));
+    Controls().SetText(IDC_DV_COUNTER, FormatString(L"DataBase : %d/%d", number, count));
+    PushControls();
 }
 
-void CDataViewDlg::ShowRecord(int n)
-{
-    if (!m_peer) return;
+void CDataViewDlg::ShowRecord(int n) {
+    platform::DialogControls &controls = Controls();
     if (m_kind == datasource::kSourceExcel) {
         CString text;
-        for (int c = 0; c < m_fieldCount; ++c) m_peer->SetFieldText(c, m_workbook.ReadExcelFile(text, kSheet, n, c));
+        for (int c = 0; c < m_fieldCount; ++c)
+            controls.SetText(FieldEditId(c), m_workbook.ReadExcelFile(text, kSheet, n, c));
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < m_fieldNames.size(); ++i)
-            m_peer->SetFieldText(static_cast<int>(i), i < values.size() ? values[i] : CString());
+            controls.SetText(FieldEditId(static_cast<int>(i)), i < values.size() ? values[i] : CString());
     } else {
         return;
     }
     ShowCounter();
 }
 
-void CDataViewDlg::NotifyRecordChanged()
-{
-    if (datasource::NotifyActiveView()) return;
-    datasource::Prompt().ShowMessage(
-        m_kind == datasource::kSourceExcel ? L"Could not get Excel Data." : L"Could not get MDB Data.", L"Error",
-        MB_ICONERROR);
+void CDataViewDlg::NotifyRecordChanged() {
+    if (datasource::NotifyActiveView())
+        return;
+    datasource::Prompt().ShowMessage(m_kind == datasource::kSourceExcel ? L"Could not get Excel Data."
+                                                                        : L"Could not get MDB Data.",
+                                     L"Error", MB_ICONERROR);
 }
 
-void CDataViewDlg::MoveTo(int current)
-{
+void CDataViewDlg::MoveTo(int current) {
     m_current = current;
     ShowRecord(m_current);
     NotifyRecordChanged();
 }
 
 // Workbook rows 2..m_rowCount are the records; database indexes run 0..m_rowCount - 1.
-void CDataViewDlg::OnFirst()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnFirst() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? 2 : 0);
 }
 
-void CDataViewDlg::OnPrev()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnPrev() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_current - 1) : std::max(0, m_current - 1));
 }
 
-void CDataViewDlg::OnNext()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnNext() {
+    if (!m_loaded)
+        return;
     if (m_kind == datasource::kSourceExcel)
         MoveTo(std::max(2, std::min(m_rowCount, m_current + 1)));
     else
         MoveTo(std::max(0, std::min(m_rowCount - 1, m_current + 1)));
 }
 
-void CDataViewDlg::OnLast()
-{
-    if (!m_loaded) return;
+void CDataViewDlg::OnLast() {
+    if (!m_loaded)
+        return;
     MoveTo(m_kind == datasource::kSourceExcel ? std::max(2, m_rowCount) : std::max(0, m_rowCount - 1));
 }
 
-LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
-{
-    if (!m_loaded) return 0;
+LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam) {
+    if (!m_loaded)
+        return 0;
     const long long w = static_cast<long long>(wParam);
     if (m_kind == datasource::kSourceExcel)
         MoveTo(static_cast<int>(std::max<long long>(2, std::min<long long>(m_rowCount, w + 1))));
@@ -310,12 +379,13 @@ LRESULT CDataViewDlg::OnGoToRecord(WPARAM wParam)
     return 0;
 }
 
-void CDataViewDlg::OnFind()
-{
-    if (!m_loaded || !m_peer) return;
-    const int f = m_peer->GetFieldChoice();
-    if (f < 0) return;
-    const CString text = m_peer->GetSearchText();
+void CDataViewDlg::OnFind() {
+    if (!m_loaded)
+        return;
+    const int f = Controls().Selection(IDC_DV_FIELD_LIST);
+    if (f < 0)
+        return;
+    const CString text = Controls().Text(IDC_DV_SEARCH);
     m_waitEnded = 0;
 
     if (m_kind == datasource::kSourceMdb) {
@@ -328,7 +398,8 @@ void CDataViewDlg::OnFind()
         MoveTo(i);
         return;
     }
-    if (m_kind != datasource::kSourceExcel) return;
+    if (m_kind != datasource::kSourceExcel)
+        return;
 
     datasource::IWaitBox *box = StartWaitBox();
     if (box) {
@@ -345,16 +416,20 @@ void CDataViewDlg::OnFind()
     int r = m_current + 1;
     CString cell;
     for (int i = 0; i < m_rowCount - 1; ++i) {
-        if (m_waitBox) m_waitBox->SetPos(i);
-        if (r == 1 || r > m_rowCount) r = 2;
+        if (m_waitBox)
+            m_waitBox->SetPos(i);
+        if (r == 1 || r > m_rowCount)
+            r = 2;
         if (m_workbook.ReadExcelFile(cell, kSheet, r, f).CompareNoCase(text) == 0) {
             OnGoToRecord(static_cast<WPARAM>(r - 1));
             found = true;
             break;
         }
         r = (r % m_rowCount) + 1;
-        if (m_waitBox) m_waitBox->Yield();
-        if (m_waitEnded) break;
+        if (m_waitBox)
+            m_waitBox->Yield();
+        if (m_waitEnded)
+            break;
     }
     if (!m_waitEnded && m_waitBox) {
         m_waitBox->SetRange(0, 1);
@@ -366,23 +441,24 @@ void CDataViewDlg::OnFind()
     }
 }
 
-CString CDataViewDlg::GetRecordText(int n)
-{
+CString CDataViewDlg::GetRecordText(int n) {
     CString text;
-    if (!m_loaded) return text;
+    if (!m_loaded)
+        return text;
     if (m_kind == datasource::kSourceExcel) {
         CString cell;
         for (int c = 0; c < m_fieldCount; ++c) {
             m_workbook.ReadExcelFile(cell, kSheet, n + 2, c);
-            if (m_peer) m_peer->SetFieldText(c, cell);
+            Controls().SetText(FieldEditId(c), cell);
             text += cell + L"|";
         }
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
         for (size_t i = 0; i < values.size(); ++i) {
-            if (m_peer) m_peer->SetFieldText(static_cast<int>(i), values[i]);
+            Controls().SetText(FieldEditId(static_cast<int>(i)), values[i]);
             text += values[i] + L"|";
         }
     }
+    PushControls();
     return text;
 }

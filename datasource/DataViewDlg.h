@@ -1,15 +1,16 @@
-// CDataViewDlg: the record browser. It opens one data source, an .mdb database
-// (CDaoManager) or an .xls workbook (CExcelWork), shows one record at a time in its field
-// rows, steps through the records, searches a chosen field and tells the active view when
-// the current record changes. Its windows are reached through an IDataViewPeer, so all of
+// CDataViewDlg: the record browser (template 157, a child of its bar). It opens one data
+// source, an .mdb database (CDaoManager) or an .xls workbook (CExcelWork), shows one record
+// at a time in its field rows, steps through the records, searches a chosen field and tells
+// the active view when the current record changes. Its controls are dialog state, so all of
 // this runs without a display; the data-link functions read it through g_pDataViewDlg.
 #pragma once
 
 #include <vector>
 
 #include "datasource/DaoManager.h"
-#include "datasource/DataViewPeer.h"
 #include "datasource/ExcelWork.h"
+#include "datasource/WaitBox.h"
+#include "platform/Dialog.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
@@ -20,21 +21,42 @@ constexpr int kSourceMdb = 1;
 constexpr int kSourceOther = 100;
 } // namespace datasource
 
-class CDataViewDlg {
+// Control ids of dialog 157.
+enum : int {
+    IDD_DATA_VIEW = 157,
+    IDC_DV_CONNECT = 1095,
+    IDC_DV_FIRST = 1117,
+    IDC_DV_PREV = 1118,
+    IDC_DV_NEXT = 1119,
+    IDC_DV_LAST = 1120,
+    IDC_DV_FIND = 1121,
+    IDC_DV_FIELD_LIST = 1132,
+    IDC_DV_SEARCH = 1133,
+    IDC_DV_DISCONNECT = 1137,
+    IDC_DV_PATH = 1156,
+    IDC_DV_COUNTER = 1167,
+    IDC_DV_LED = 1170,
+    IDC_DV_SEPARATOR = 1172,
+};
+
+class CDataViewDlg : public CDialog {
 public:
-    explicit CDataViewDlg(datasource::IDataViewPeer *peer = nullptr);
-    virtual ~CDataViewDlg();
-    CDataViewDlg(const CDataViewDlg &) = delete;
-    CDataViewDlg &operator=(const CDataViewDlg &) = delete;
+    CDataViewDlg();
+    // The window goes first, so that the source is closed while the browser is whole.
+    ~CDataViewDlg() override;
 
     // Makes this the live browser (g_pDataViewDlg).
-    void OnInitDialog();
+    void OnInitDialog() override;
     // The window is going: the source is closed.
-    void OnDestroy();
+    void OnDestroy() override;
+    void OnSize(int cx, int cy) override;
+    void OnCommand(int id) override;
+    // Enter in the search text runs Find.
+    bool OnEnterKey(int id) override;
+    // Escape does nothing: the browser is part of its bar, with nothing to close.
+    void OnCancel() override {}
 
     // What the data-link functions ask.
-    // The browser counts as present only while its window exists.
-    virtual BOOL HasWindow() const;
     virtual int GetSourceKind() const { return m_kind; }
     // The open workbook's or database's path; empty for other kinds and when nothing is loaded.
     virtual CString GetSourcePath() const;
@@ -66,10 +88,20 @@ public:
     // each value followed by "|"; the field rows show the values.
     CString GetRecordText(int n);
 
+    // The field rows, one per field: an edit and its label, made at run time.
+    int GetFieldRowCount() const { return static_cast<int>(m_fieldNames.size()); }
+    static constexpr int FieldEditId(int row) { return kFieldRowIds + 2 * row; }
+    static constexpr int FieldLabelId(int row) { return kFieldRowIds + 2 * row + 1; }
+
     CDaoManager &Database() { return m_database; }
     CExcelWork &Workbook() { return m_workbook; }
 
 private:
+    // Above every id of the template.
+    static constexpr int kFieldRowIds = 20000;
+
+    void PlaceControls();
+    void PlaceFieldRow(int row);
     void ShowRecord(int n);
     void ShowCounter();
     void NotifyRecordChanged();
@@ -80,12 +112,11 @@ private:
     datasource::IWaitBox *StartWaitBox();
     void EndWaitBox();
 
-    datasource::IDataViewPeer *m_peer;
     CDaoManager m_database;
     CExcelWork m_workbook;
     int m_fieldCount = 0; // workbook: columns; database: fields
     int m_rowCount = 0;   // workbook: sheet rows, the header row included; database: records
-    int m_current = 0;  // workbook: sheet row; database: 0-based record index
+    int m_current = 0;    // workbook: sheet row; database: 0-based record index
     int m_waitEnded = 0;
     int m_kind = datasource::kSourceExcel;
     CString m_table;
@@ -94,6 +125,8 @@ private:
     std::vector<CString> m_fieldNames;
     BOOL m_loaded = FALSE;
     datasource::IWaitBox *m_waitBox = nullptr;
+    int m_cx = 0; // the client area the controls are placed in
+    int m_cy = 0;
 };
 
 // The one live record browser, or null.

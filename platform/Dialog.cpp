@@ -62,6 +62,11 @@ void CDialog::EndDialog(int result) {
         m_window->End(result);
 }
 
+void CDialog::PushControls() {
+    if (m_window)
+        m_window->Push();
+}
+
 void CDialog::Bell() {
     if (m_window)
         m_window->Bell();

@@ -6,7 +6,11 @@
 // The window calls, for each user action, Pull (screen to controls), one handler, then
 // Push (controls to screen): OnCommand for buttons, radios and checks, OnSelChange for
 // lists, OnEditChange for typed text, OnSpin for up-down arrows, OnEnterKey for Enter in a
-// control, OnOK and OnCancel. OnDestroy comes just before the window goes.
+// control, OnOK and OnCancel (Escape), OnSize when the window takes a size. OnDestroy comes
+// just before the window goes.
+//
+// A template that is a panel, not a dialog, makes a child window of the parent: it lives
+// inside that window (a bar, say) instead of standing on its own, and is never modal.
 #pragma once
 
 #include <memory>
@@ -54,6 +58,9 @@ public:
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     virtual void OnDestroy() {}
+    // The window's client area is cx x cy pixels now: once when it is made, then at every
+    // change. A dialog that places its controls itself does it here (DialogControls::Move).
+    virtual void OnSize(int /*cx*/, int /*cy*/) {}
     // A control the template leaves to the dialog (a panel named by its id) paints itself:
     // the whole client rectangle, `face` being the system's button face colour.
     virtual void OnPaintControl(int /*id*/, CDC & /*dc*/, const CRect & /*client*/, COLORREF /*face*/) {}
@@ -62,6 +69,9 @@ public:
     virtual bool OnEnterKey(int /*id*/) { return false; }
 
 protected:
+    // Shows the controls as they are now. The handlers need not: the window does it after
+    // each of them; a change that comes from elsewhere in the program does.
+    void PushControls();
     void Bell();
     void Message(const CString &text);
     // Control id takes the focus, its text selected.

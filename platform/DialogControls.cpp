@@ -38,6 +38,7 @@ void DialogControls::SetSelection(int id, int i) {
 void DialogControls::SetItems(int id, std::vector<CString> items) {
     ControlState &c = m_controls[id];
     c.items = std::move(items);
+    c.itemsSet = true;
     if (c.value >= static_cast<int>(c.items.size()))
         c.value = -1;
 }
@@ -69,6 +70,20 @@ void DialogControls::LimitText(int id, int maxLength) {
     c.maxLength = maxLength;
     if (maxLength > 0 && c.text.GetLength() > maxLength)
         c.text = c.text.Left(maxLength);
+}
+
+void DialogControls::Add(int id, AddedControl kind, const CString &text) {
+    ControlState &c = m_controls[id];
+    c.added = kind;
+    c.text = text;
+}
+
+void DialogControls::Remove(int id) {
+    m_controls.erase(id);
+}
+
+void DialogControls::Move(int id, int x, int y, int width, int height) {
+    m_controls[id].place = CRect(x, y, x + width, y + height);
 }
 
 void DialogControls::SelectRadio(std::initializer_list<int> group, int index) {

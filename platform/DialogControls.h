@@ -14,10 +14,15 @@
 
 namespace platform {
 
+// A control the dialog makes at run time, beside those of its template: a label or an edit,
+// each with a thin border. Its window comes and goes with its state.
+enum class AddedControl { None, Label, Edit };
+
 struct ControlState {
     CString text;                // edits, labels, captions
     int value = 0;               // check and radio: 0/1; list: selection (-1 none); up-down: position
-    std::vector<CString> items;  // list entries (empty: the template's own stay)
+    std::vector<CString> items;  // list entries
+    bool itemsSet = false;       // the entries replace the template's own, even when there are none
     std::optional<bool> enabled; // unset: as the template has it
     std::optional<bool> shown;
     int maxLength = 0; // edits: most characters accepted, 0 no limit
@@ -25,6 +30,8 @@ struct ControlState {
     int rangeHigh = 100;
     COLORREF colour = 0;          // colour pickers
     platform::SharedRaster image; // picture previews: drawn stretched into the control
+    AddedControl added = AddedControl::None;
+    std::optional<CRect> place; // where the dialog put it, in client pixels; unset: the template's place
 };
 
 class DialogControls {
@@ -48,6 +55,11 @@ public:
     COLORREF Colour(int id) const;
     void SetColour(int id, COLORREF colour);
     void LimitText(int id, int maxLength);
+    // Run-time controls: Add makes one (its window follows), Remove takes it away with its state.
+    void Add(int id, AddedControl kind, const CString &text = CString());
+    void Remove(int id);
+    // Places a control at x, y with that size (client pixels of the dialog).
+    void Move(int id, int x, int y, int width, int height);
 
     // Radio groups: the buttons in order; one is checked, the others cleared.
     void SelectRadio(std::initializer_list<int> group, int index);

@@ -7,12 +7,14 @@
 #include "app/dialogs/PropertyNewFileDlg.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/shell/TabrinoView.h"
+#include "datasource/gui/BrowserWindows.h"
 
 namespace app {
 
 void InstallDialogs()
 {
     InstallWxDialogWindows();
+    datasource::InstallBrowserWindows();
     InstallPropertyDialogs();
     CTabrinoView::SetNewFileDialog([](CTabrinoView &view, bool prefilled, CSize currentMm) -> std::optional<CSize> {
         CPropertyNewFileDlg dlg;

@@ -24,7 +24,7 @@
 #include "core/DataLinkHooks.h"
 #include "core/TabrinoDoc.h"
 #include "datasource/DataLink.h"
-#include "datasource/gui/DataViewWindow.h"
+#include "datasource/gui/DataViewBar.h"
 #include "objects/LabelObjects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
@@ -92,7 +92,7 @@ CTabrinoApp::CTabrinoApp() { SetAppName(platform::ResourceString(platform::IDS_A
 CTabrinoApp::~CTabrinoApp()
 {
     if (&datasource::Prompt() == &m_dataSourcePrompt) datasource::SetPrompt(nullptr);
-    datasource::DataViewWindow::SetSkinQuery(nullptr);
+    CDataViewBar::SetSkinQuery(nullptr);
 }
 
 bool CTabrinoApp::OnInit()
@@ -199,7 +199,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
     datasource::SetPrompt(&m_dataSourcePrompt);
-    datasource::DataViewWindow::SetSkinQuery([this] { return platform::FromWx(m_skin); });
+    CDataViewBar::SetSkinQuery([this] { return platform::FromWx(m_skin); });
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;

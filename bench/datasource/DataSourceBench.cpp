@@ -25,26 +25,6 @@ public:
     BOOL AskOpenPath(const CString &, const CString &, CString &) override { return FALSE; }
 };
 
-// Just enough window for the browser: field 0 chosen, a fixed search text, no wait box.
-class StubPeer : public datasource::IDataViewPeer {
-public:
-    bool HasWindow() const override { return true; }
-    void CreateFieldRow(int, const CString &) override { edits.emplace_back(); }
-    void DeleteFieldRows() override { edits.clear(); }
-    void SetFieldText(int i, const CString &t) override { edits[static_cast<size_t>(i)] = t; }
-    CString GetFieldText(int i) const override { return edits[static_cast<size_t>(i)]; }
-    void ResetFieldChoice() override {}
-    void InsertFieldChoice(int, const CString &) override {}
-    void SelectFieldChoice(int) override {}
-    int GetFieldChoice() const override { return 0; }
-    void SetPathText(const CString &) override {}
-    void SetCounterText(const CString &) override {}
-    CString GetSearchText() const override { return search; }
-    datasource::IWaitBox *StartWaitBox(std::function<void()>) override { return nullptr; }
-    std::vector<CString> edits;
-    CString search;
-};
-
 // The 65,536-row workbook, unpacked once into a private folder.
 const std::string &BigWorkbook()
 {
@@ -108,10 +88,10 @@ BENCHMARK(BM_WorkbookRowCount)->Unit(benchmark::kMillisecond);
 void BM_WorkbookFullColumnSearch(benchmark::State &state)
 {
     Quiet quiet;
-    StubPeer peer;
-    CDataViewDlg browser(&peer);
+    // The browser without a window (and so without a wait box), searching field 0.
+    CDataViewDlg browser;
     if (!browser.LoadExcel(CString(BigWorkbook()))) state.SkipWithError("workbook does not load");
-    peer.search = L"last";
+    browser.Controls().SetText(IDC_DV_SEARCH, L"last");
     for (auto _ : state) {
         browser.OnFirst();
         browser.OnFind();
@@ -124,13 +104,13 @@ BENCHMARK(BM_WorkbookFullColumnSearch)->Unit(benchmark::kMillisecond);
 void BM_DatabaseOpenAndWalk(benchmark::State &state)
 {
     Quiet quiet;
-    StubPeer peer;
-    CDataViewDlg browser(&peer);
+    CDataViewDlg browser;
     const CString path(kSource + "/tests/datasource/fixtures/sample_jet3.mdb");
     for (auto _ : state) {
         if (!browser.LoadMdb(path)) state.SkipWithError("database does not load");
         for (int i = 1; i < 8; ++i) browser.OnNext();
-        if (peer.edits[0] != L"6") state.SkipWithError("walk");
+        if (browser.Controls().Text(CDataViewDlg::FieldEditId(0)) != L"6")
+            state.SkipWithError("walk");
         browser.CloseMdb();
     }
 }

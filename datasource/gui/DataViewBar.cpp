@@ -3,35 +3,44 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "datasource/gui/DataViewWindow.h"
+#include "datasource/DataViewDlg.h"
+#include "platform/gui/WxWindowPeer.h"
 
 namespace {
 // The bar is never narrower than this.
 constexpr int kMinimumWidth = 300;
+const wxColour kOffice2003Background(193, 210, 237);
+
+std::function<CString()> &SkinQuery() {
+    static std::function<CString()> query;
+    return query;
+}
 } // namespace
 
-CDataViewBar::~CDataViewBar()
-{
+CDataViewBar::CDataViewBar() = default;
+
+CDataViewBar::~CDataViewBar() {
     Destroy();
 }
 
-BOOL CDataViewBar::Create(wxWindow *parent, const CString &title, UINT id)
-{
-    if (m_bar || !parent) return FALSE;
-    auto *bar = new wxPanel(parent, static_cast<wxWindowID>(id), wxDefaultPosition, wxSize(kMinimumWidth, 100),
-                            wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxString(title.c_str()));
+BOOL CDataViewBar::Create(wxWindow *parent, const CString &title, UINT id) {
+    if (m_bar || !parent)
+        return FALSE;
+    auto *bar =
+        new wxPanel(parent, static_cast<wxWindowID>(id), wxDefaultPosition, wxSize(kMinimumWidth, 100),
+                    wxTAB_TRAVERSAL | wxCLIP_CHILDREN, wxString(title.c_str()));
     bar->SetLabel(wxString(title.c_str()));
-    auto *browser = new datasource::DataViewWindow;
-    if (!browser->Create(bar)) {
-        delete browser;
+    m_face.Attach(std::make_unique<platform::WxWindowFace>(bar), nullptr, WS_CHILD | WS_VISIBLE, id);
+    m_dlg = std::make_unique<CDataViewDlg>();
+    if (!m_dlg->CreateWindow(&m_face)) {
+        m_dlg.reset();
+        m_face.DestroyWindow();
         bar->Destroy();
         return FALSE;
     }
     m_bar = bar;
-    m_browser = browser;
     // The bar is as tall as the browser's template and at least 300 pixels wide.
-    const wxSize size = browser->GetSize();
-    bar->SetMinSize(wxSize(kMinimumWidth, size.GetHeight()));
+    bar->SetMinSize(wxSize(kMinimumWidth, GetBrowserWindow()->GetSize().GetHeight()));
     bar->Bind(wxEVT_SIZE, [this](wxSizeEvent &e) {
         OnBarResized();
         e.Skip();
@@ -41,27 +50,45 @@ BOOL CDataViewBar::Create(wxWindow *parent, const CString &title, UINT id)
         parent->Layout();
     }
     OnBarResized();
+    ApplySkin();
     return TRUE;
 }
 
-void CDataViewBar::Destroy()
-{
+void CDataViewBar::Destroy() {
+    // The browser's window goes first, and with it the source.
+    m_dlg.reset();
+    m_face.DestroyWindow();
     if (wxWindow *bar = m_bar.get()) {
         wxWindow *parent = bar->GetParent();
-        if (parent && parent->GetSizer()) parent->GetSizer()->Detach(bar);
+        if (parent && parent->GetSizer())
+            parent->GetSizer()->Detach(bar);
         bar->Destroy();
-        if (parent && !parent->IsBeingDeleted()) parent->Layout();
+        if (parent && !parent->IsBeingDeleted())
+            parent->Layout();
     }
     m_bar = nullptr;
-    m_browser = nullptr;
 }
 
-CDataViewDlg *CDataViewBar::GetDataViewDlg() const
-{
-    return m_browser ? &m_browser->Browser() : nullptr;
+wxWindow *CDataViewBar::GetBrowserWindow() const {
+    return m_dlg ? platform::WxWindowOf(m_dlg->GetDialogWnd()) : nullptr;
 }
 
-void CDataViewBar::OnBarResized()
-{
-    if (m_bar && m_browser) m_browser->SetSize(m_bar->GetClientSize());
+void CDataViewBar::OnBarResized() {
+    wxWindow *browser = GetBrowserWindow();
+    if (m_bar && browser)
+        browser->SetSize(m_bar->GetClientSize());
+}
+
+void CDataViewBar::SetSkinQuery(std::function<CString()> query) {
+    SkinQuery() = std::move(query);
+}
+
+void CDataViewBar::ApplySkin() {
+    wxWindow *browser = GetBrowserWindow();
+    if (!browser)
+        return;
+    const CString skin = SkinQuery() ? SkinQuery()() : CString();
+    browser->SetBackgroundColour(skin.CompareNoCase(L"Office 2003") == 0 ? kOffice2003Background
+                                                                         : wxNullColour);
+    browser->Refresh();
 }

@@ -1,24 +1,23 @@
 // CDataViewBar: the bar at the bottom of the main frame that hosts the record browser. The
-// frame holds one but nothing in the program creates its window; Create makes the bar, the
-// browser inside it and the live browser that the data-link functions see.
+// frame holds one but nothing in the program creates its window; Create makes the bar and
+// the browser inside it, the live browser that the data-link functions see.
 #pragma once
 
-#include <type_traits>
+#include <functional>
+#include <memory>
 
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "platform/MfcString.h"
 #include "platform/Types.h"
+#include "platform/Wnd.h"
 
 class CDataViewDlg;
-namespace datasource {
-class DataViewWindow;
-}
 
 class CDataViewBar {
 public:
-    CDataViewBar() = default;
+    CDataViewBar();
     ~CDataViewBar();
     CDataViewBar(const CDataViewBar &) = delete;
     CDataViewBar &operator=(const CDataViewBar &) = delete;
@@ -29,13 +28,20 @@ public:
     void Destroy();
 
     wxWindow *GetWindow() const { return m_bar.get(); }
-    datasource::DataViewWindow *GetBrowserWindow() const { return m_browser.get(); }
-    CDataViewDlg *GetDataViewDlg() const;
+    CDataViewDlg *GetDataViewDlg() const { return m_dlg.get(); }
+    // The browser's window inside the bar, or null.
+    wxWindow *GetBrowserWindow() const;
 
     // Keeps the browser over the bar's whole client area.
     void OnBarResized();
 
+    // The application's current skin name; under "Office 2003" the browser is light blue.
+    static void SetSkinQuery(std::function<CString()> query);
+    // Gives the browser the background of the current skin.
+    void ApplySkin();
+
 private:
     wxWeakRef<wxWindow> m_bar;
-    wxWeakRef<datasource::DataViewWindow> m_browser;
+    CWnd m_face; // the bar as the browser's parent
+    std::unique_ptr<CDataViewDlg> m_dlg;
 };

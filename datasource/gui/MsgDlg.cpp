@@ -5,6 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "datasource/gui/HMXEdit.h"
+#include "platform/gui/ControlMakers.h"
 
 CMsgDlg *g_pMsgDlg = nullptr;
 
@@ -13,34 +14,34 @@ namespace {
 constexpr long kYieldMilliseconds = 50;
 } // namespace
 
-CMsgDlg::CMsgDlg()
-{
+CMsgDlg::CMsgDlg() {
     g_pMsgDlg = this;
 }
 
-CMsgDlg::~CMsgDlg()
-{
-    if (g_pMsgDlg == this) g_pMsgDlg = nullptr;
-    if (!m_finished && m_mainWindow) m_mainWindow->Enable();
+CMsgDlg::~CMsgDlg() {
+    if (g_pMsgDlg == this)
+        g_pMsgDlg = nullptr;
+    if (!m_finished && m_mainWindow)
+        m_mainWindow->Enable();
 }
 
-bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded)
-{
+bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded) {
     m_onEnded = std::move(onEnded);
-    wxXmlResource *res = wxXmlResource::Get();
-    if (!res->LoadDialog(this, parent, "198")) return false;
+    if (!wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", IDD_WAIT_BOX)))
+        return false;
     // The bar and the message take the places the template keeps for them.
-    m_progress.Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    m_message = new CHMXEdit(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_CENTRE | wxTE_READONLY | wxBORDER_SIMPLE | wxTE_NO_VSCROLL);
-    if (!res->AttachUnknownControl("1164", m_progress.GetWindow(), this) ||
-        !res->AttachUnknownControl("1063", m_message, this))
+    if (!platform::PlaceMadeControls(this, IDD_WAIT_BOX))
+        return false;
+    m_message = dynamic_cast<CHMXEdit *>(FindWindow(wxString::Format("%d", IDC_WAIT_MESSAGE)));
+    if (!m_message || !m_progress.GetWindow())
         return false;
     m_message->Disable();
     m_ok = dynamic_cast<wxButton *>(FindWindow(wxID_OK));
     m_cancel = dynamic_cast<wxButton *>(FindWindow(wxID_CANCEL));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent &) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent &) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { OnCancel(); });
     g_pMsgDlg = this;
 
@@ -54,49 +55,54 @@ bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded)
     return true;
 }
 
-void CMsgDlg::SetMessageText(const CString &text)
-{
+void CMsgDlg::SetMessageText(const CString &text) {
     m_text = text;
-    if (!m_message) return;
+    if (!m_message)
+        return;
     CString shown = text;
     shown.Replace(L"\r\n", L"\n");
     m_message->ChangeValue(wxString(shown.c_str()));
 }
 
-void CMsgDlg::ShowProgress(bool show)
-{
-    if (m_progress.GetWindow()) m_progress.GetWindow()->Show(show);
+void CMsgDlg::ShowProgress(bool show) {
+    if (m_progress.GetWindow())
+        m_progress.GetWindow()->Show(show);
 }
 
-void CMsgDlg::ShowCancel(bool show)
-{
-    if (m_cancel) m_cancel->Show(show);
+void CMsgDlg::ShowCancel(bool show) {
+    if (m_cancel)
+        m_cancel->Show(show);
 }
 
-void CMsgDlg::ShowOk(bool show)
-{
-    if (!m_ok) return;
+void CMsgDlg::ShowOk(bool show) {
+    if (!m_ok)
+        return;
     m_ok->Show(show);
-    if (show) m_ok->SetDefault();
+    if (show)
+        m_ok->SetDefault();
 }
 
-void CMsgDlg::Yield()
-{
-    if (m_yielded && m_sinceYield.Time() < kYieldMilliseconds) return;
+void CMsgDlg::Yield() {
+    if (m_yielded && m_sinceYield.Time() < kYieldMilliseconds)
+        return;
     m_yielded = true;
     m_sinceYield.Start();
     Update();
-    if (wxTheApp) wxTheApp->Yield(true);
+    if (wxTheApp)
+        wxTheApp->Yield(true);
 }
 
-void CMsgDlg::Finish(bool byUser)
-{
-    if (m_finished) return;
+void CMsgDlg::Finish(bool byUser) {
+    if (m_finished)
+        return;
     m_finished = true;
-    if (g_pMsgDlg == this) g_pMsgDlg = nullptr;
-    if (m_mainWindow) m_mainWindow->Enable();
+    if (g_pMsgDlg == this)
+        g_pMsgDlg = nullptr;
+    if (m_mainWindow)
+        m_mainWindow->Enable();
     m_mainWindow = nullptr;
     Hide();
-    if (byUser && m_onEnded) m_onEnded();
+    if (byUser && m_onEnded)
+        m_onEnded();
     Destroy();
 }

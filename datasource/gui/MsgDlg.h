@@ -9,11 +9,18 @@
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
-#include "datasource/DataViewPeer.h"
+#include "datasource/WaitBox.h"
 #include "datasource/gui/TextProgressCtrl.h"
 
 class wxButton;
 class CHMXEdit;
+
+// Dialog 198 and the controls it leaves to the program.
+enum : int {
+    IDD_WAIT_BOX = 198,
+    IDC_WAIT_PROGRESS = 1164,
+    IDC_WAIT_MESSAGE = 1063,
+};
 
 class CMsgDlg : public wxDialog, public datasource::IWaitBox {
 public:
@@ -51,7 +58,7 @@ private:
     CTextProgressCtrl m_progress;
     wxButton *m_cancel = nullptr;
     wxButton *m_ok = nullptr;
-    wxWindow *m_mainWindow = nullptr;  // disabled while the box is up
+    wxWindow *m_mainWindow = nullptr; // disabled while the box is up
     std::function<void()> m_onEnded;
     wxStopWatch m_sinceYield;
     bool m_yielded = false;

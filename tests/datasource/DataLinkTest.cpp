@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HeadlessDialogWindow.h"
+
 namespace {
 
 // A browser whose answers the test sets and whose loader and close calls it records.
 class FakeBrowser : public CDataViewDlg {
 public:
-    BOOL window = TRUE;
     int kind = datasource::kSourceMdb;
     CString path;
     int current = 0;
@@ -19,11 +20,16 @@ public:
     BOOL loadResult = TRUE;
     std::vector<std::wstring> calls;
 
-    BOOL HasWindow() const override { return window; }
     int GetSourceKind() const override { return kind; }
     CString GetSourcePath() const override { return path; }
-    BOOL LoadExcel(const CString &p) override { calls.push_back(L"LoadExcel " + p.str()); return loadResult; }
-    BOOL LoadMdb(const CString &p) override { calls.push_back(L"LoadMdb " + p.str()); return loadResult; }
+    BOOL LoadExcel(const CString &p) override {
+        calls.push_back(L"LoadExcel " + p.str());
+        return loadResult;
+    }
+    BOOL LoadMdb(const CString &p) override {
+        calls.push_back(L"LoadMdb " + p.str());
+        return loadResult;
+    }
     void CloseExcel() override { calls.push_back(L"CloseExcel"); }
     void CloseMdb() override { calls.push_back(L"CloseMdb"); }
     CString GetFieldValue(const CString &name) override { return L"value of " + name; }
@@ -34,9 +40,13 @@ public:
 
 class DataLink : public ::testing::Test {
 protected:
-    void SetUp() override { datasource::SetActiveViewCheck([this] { return activeView; }); }
-    void TearDown() override
-    {
+    void SetUp() override {
+        datasource::SetActiveViewCheck([this] { return activeView; });
+        support::InstallHeadlessDialogWindows();
+        ASSERT_TRUE(browser.CreateWindow(nullptr));
+        g_pDataViewDlg = nullptr; // live only where a test installs it
+    }
+    void TearDown() override {
         g_pDataViewDlg = nullptr;
         datasource::SetActiveViewCheck(nullptr);
     }
@@ -50,9 +60,8 @@ protected:
 
 // Without a live browser (none at all, or one whose window is gone) every function answers
 // as if no source were open.
-TEST_F(DataLink, NoBrowserAnswers)
-{
-    browser.window = FALSE;
+TEST_F(DataLink, NoBrowserAnswers) {
+    browser.DestroyWindow();
     browser.open = TRUE;
     browser.count = 7;
     browser.current = 4;
@@ -72,24 +81,26 @@ TEST_F(DataLink, NoBrowserAnswers)
     EXPECT_TRUE(browser.calls.empty());
 }
 
-TEST(DataLinkPlaceholders, TextsComeBackAsWritten)
-{
+TEST(DataLinkPlaceholders, TextsComeBackAsWritten) {
     for (const wchar_t *t : {L"", L"%", L"%%", L"%%%", L"100%", L"%name%", L"50%% off", L"%%x", L"%open",
                              L"%a%b%", L"%%x%", L"가%이름%나", L"no placeholder"}) {
         EXPECT_EQ(ProcessFieldPlaceholders(t), t);
     }
 }
 
-TEST_F(DataLink, RecordNumberByKind)
-{
+TEST_F(DataLink, RecordNumberByKind) {
     Install();
     struct Case {
         int kind;
         int current;
         int number;
     } cases[] = {
-        {datasource::kSourceMdb, 0, 1},   {datasource::kSourceMdb, 4, 5},  {datasource::kSourceMdb, -3, 1},
-        {datasource::kSourceExcel, 2, 1}, {datasource::kSourceExcel, 9, 8}, {datasource::kSourceExcel, 0, 1},
+        {datasource::kSourceMdb, 0, 1},
+        {datasource::kSourceMdb, 4, 5},
+        {datasource::kSourceMdb, -3, 1},
+        {datasource::kSourceExcel, 2, 1},
+        {datasource::kSourceExcel, 9, 8},
+        {datasource::kSourceExcel, 0, 1},
         {100, 5, 1},
     };
     for (const Case &c : cases) {
@@ -99,8 +110,7 @@ TEST_F(DataLink, RecordNumberByKind)
     }
 }
 
-TEST_F(DataLink, SourceTagNamesTheKindByThePathsEnding)
-{
+TEST_F(DataLink, SourceTagNamesTheKindByThePathsEnding) {
     Install();
     struct Case {
         const wchar_t *path;
@@ -119,15 +129,14 @@ TEST_F(DataLink, SourceTagNamesTheKindByThePathsEnding)
 }
 
 // The tag's own kind word is read, but the loader is the one of the browser's current kind.
-TEST_F(DataLink, OpenFromTag)
-{
+TEST_F(DataLink, OpenFromTag) {
     Install();
     struct Case {
         const wchar_t *tag;
         int browserKind;
         bool view;
         BOOL result;
-        const wchar_t *call;  // nullptr: no loader runs
+        const wchar_t *call; // nullptr: no loader runs
     } cases[] = {
         {L"database:mdb,/d/a.mdb;", datasource::kSourceMdb, true, TRUE, L"LoadMdb /d/a.mdb"},
         {L" database : excel,/d/a.xls; ", datasource::kSourceExcel, true, TRUE, L"LoadExcel /d/a.xls"},
@@ -163,8 +172,7 @@ TEST_F(DataLink, OpenFromTag)
     EXPECT_EQ(browser.calls.size(), 1u);
 }
 
-TEST_F(DataLink, LiveBrowserAnswersPassThrough)
-{
+TEST_F(DataLink, LiveBrowserAnswersPassThrough) {
     Install();
     browser.count = 12;
     browser.open = TRUE;
@@ -178,8 +186,10 @@ TEST_F(DataLink, LiveBrowserAnswersPassThrough)
         browser.kind = kind;
         CloseDataSource();
         std::vector<std::wstring> expected;
-        if (kind == datasource::kSourceExcel) expected = {L"CloseExcel"};
-        if (kind == datasource::kSourceMdb) expected = {L"CloseMdb"};
+        if (kind == datasource::kSourceExcel)
+            expected = {L"CloseExcel"};
+        if (kind == datasource::kSourceMdb)
+            expected = {L"CloseMdb"};
         EXPECT_EQ(browser.calls, expected) << "kind " << kind;
     }
 }

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "datasource/DataLink.h"
+#include "tests/support/HeadlessDialogWindow.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
-#include "datasource/DataLink.h"
+
+// Control places read as x, y, width x height.
+static void PrintTo(const CRect &r, std::ostream *os) {
+    *os << r.left << ", " << r.top << ", " << r.Width() << " x " << r.Height();
+}
 
 namespace {
 
@@ -26,13 +33,12 @@ public:
     void ShowProgress(bool show) override { progress = show; }
     void ShowCancel(bool show) override { cancel = show; }
     void ShowOk(bool show) override { ok = show; }
-    void Yield() override
-    {
-        if (++yields == cancelAtYield) UserCloses();
+    void Yield() override {
+        if (++yields == cancelAtYield)
+            UserCloses();
     }
     void End() override { endedByProgram = true; }
-    void UserCloses()
-    {
+    void UserCloses() {
         endedByUser = true;
         m_ended();
     }
@@ -50,75 +56,61 @@ private:
     std::function<void()> m_ended;
 };
 
-class FakePeer : public datasource::IDataViewPeer {
-public:
-    bool HasWindow() const override { return true; }
-    void CreateFieldRow(int index, const CString &name) override
-    {
-        EXPECT_EQ(index, static_cast<int>(labels.size()));
-        labels.push_back(name.str());
-        edits.emplace_back();
-    }
-    void DeleteFieldRows() override
-    {
-        labels.clear();
-        edits.clear();
-    }
-    void SetFieldText(int index, const CString &text) override { edits.at(static_cast<size_t>(index)) = text.str(); }
-    CString GetFieldText(int index) const override { return edits.at(static_cast<size_t>(index)).c_str(); }
-    void ResetFieldChoice() override
-    {
-        choices.clear();
-        choice = -1;
-    }
-    void InsertFieldChoice(int index, const CString &name) override
-    {
-        choices.insert(choices.begin() + index, name.str());
-    }
-    void SelectFieldChoice(int index) override { choice = index < static_cast<int>(choices.size()) ? index : -1; }
-    int GetFieldChoice() const override { return choice; }
-    void SetPathText(const CString &text) override { path = text.str(); }
-    void SetCounterText(const CString &text) override { counter = text.str(); }
-    CString GetSearchText() const override { return search.c_str(); }
-    datasource::IWaitBox *StartWaitBox(std::function<void()> onEnded) override
-    {
-        boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
-        if (cancelAtYield > 0) boxes.back()->cancelAtYield = cancelAtYield;
-        return boxes.back().get();
-    }
-
-    std::vector<std::wstring> labels, edits, choices;
-    int choice = -1;
-    std::wstring path, counter, search;
-    std::vector<std::unique_ptr<FakeWaitBox>> boxes;
-    int cancelAtYield = -1;
-};
-
+// The browser in a window without a display; the test reads and sets its controls and
+// keeps the wait boxes it asked for.
 class Browser : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         datasource::SetActiveViewCheck([this] { return activeView; });
         datasource::SetRecordChangedSink([this] { ++viewTold; });
-        dlg.OnInitDialog();
+        datasource::SetWaitBoxMaker([this](CWnd *, std::function<void()> onEnded) {
+            boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
+            if (cancelAtYield > 0)
+                boxes.back()->cancelAtYield = cancelAtYield;
+            return boxes.back().get();
+        });
+        support::InstallHeadlessDialogWindows();
+        ASSERT_TRUE(dlg.CreateWindow(nullptr));
+        ASSERT_EQ(g_pDataViewDlg, &dlg);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         datasource::SetActiveViewCheck(nullptr);
         datasource::SetRecordChangedSink(nullptr);
+        datasource::SetWaitBoxMaker(nullptr);
     }
     // Loads through the Connect button, as the user does.
-    void Connect(const std::string &path)
-    {
+    void Connect(const std::string &path) {
         prompt.answers.push_back(CString(path).str());
-        dlg.OnConnect();
+        dlg.OnCommand(IDC_DV_CONNECT);
     }
-    std::wstring First() const { return peer.edits.empty() ? L"-" : peer.edits[0]; }
+
+    // The field rows' edits and labels, and the field choice's entries.
+    std::vector<std::wstring> Rows(int (*id)(int)) const {
+        std::vector<std::wstring> texts;
+        for (int row = 0; dlg.Controls().Find(id(row)); ++row)
+            texts.push_back(dlg.Controls().Text(id(row)).str());
+        return texts;
+    }
+    std::vector<std::wstring> Edits() const { return Rows(&CDataViewDlg::FieldEditId); }
+    std::vector<std::wstring> Labels() const { return Rows(&CDataViewDlg::FieldLabelId); }
+    std::vector<std::wstring> Choices() const {
+        std::vector<std::wstring> texts;
+        if (const platform::ControlState *c = dlg.Controls().Find(IDC_DV_FIELD_LIST))
+            for (const CString &item : c->items)
+                texts.push_back(item.str());
+        return texts;
+    }
+    std::wstring Counter() const { return dlg.Controls().Text(IDC_DV_COUNTER).str(); }
+    std::wstring Path() const { return dlg.Controls().Text(IDC_DV_PATH).str(); }
+    void Search(const std::wstring &text) { dlg.Controls().SetText(IDC_DV_SEARCH, text.c_str()); }
+    void ChooseField(int index) { dlg.Controls().SetSelection(IDC_DV_FIELD_LIST, index); }
+    std::wstring First() const { return Edits().empty() ? L"-" : Edits()[0]; }
 
     RecordingPrompt prompt;
     TempDir dir;
-    FakePeer peer;
-    CDataViewDlg dlg{&peer};
+    std::vector<std::unique_ptr<FakeWaitBox>> boxes;
+    int cancelAtYield = -1;
+    CDataViewDlg dlg;
     bool activeView = true;
     int viewTold = 0;
 };
@@ -128,22 +120,25 @@ struct Step {
     int arg;
 };
 
-void RunStep(CDataViewDlg &dlg, const Step &s)
-{
+void RunStep(CDataViewDlg &dlg, const Step &s) {
     const std::string c = s.command;
-    if (c == "first") dlg.OnFirst();
-    if (c == "prev") dlg.OnPrev();
-    if (c == "next") dlg.OnNext();
-    if (c == "last") dlg.OnLast();
-    if (c == "goto") dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
+    if (c == "first")
+        dlg.OnFirst();
+    if (c == "prev")
+        dlg.OnPrev();
+    if (c == "next")
+        dlg.OnNext();
+    if (c == "last")
+        dlg.OnLast();
+    if (c == "goto")
+        dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
 }
 
 } // namespace
 
 // Every record can be reached, for 0, 1 and 8 records of either kind; the counter shows the
 // record's number of the count, and the print road's numbers agree.
-TEST_F(Browser, NavigationReachesEveryRecord)
-{
+TEST_F(Browser, NavigationReachesEveryRecord) {
     const std::vector<std::wstring> dbIds = {L"1", L"2", L"3", L"4", L"5", L"7", L"8", L"6"};
     const std::vector<std::wstring> names = {L"김민준", L"이서연", L"박지호", L"최수아",
                                              L"정우진", L"강하은", L"조예준", L"윤지우"};
@@ -154,8 +149,8 @@ TEST_F(Browser, NavigationReachesEveryRecord)
     struct Source {
         std::string path;
         int records;
-        std::vector<std::wstring> first;  // field 0 of each record
-        int linkCount;                    // what GetDataRecordCount answers: one more than the records
+        std::vector<std::wstring> first; // field 0 of each record
+        int linkCount;                   // what GetDataRecordCount answers: one more than the records
     } sources[] = {
         {mdbtest::SamplePath(), 8, dbIds, 9},
         {one.Path(), 1, {L"1"}, 2},
@@ -169,9 +164,9 @@ TEST_F(Browser, NavigationReachesEveryRecord)
         Step step;
         int at8, at1;
     } steps[] = {
-        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1},   {{"next", 0}, 3, 1},  {{"last", 0}, 8, 1},
-        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1},   {{"goto", 3}, 3, 1},  {{"goto", 100}, 8, 1},
-        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1},   {{"goto", 8}, 8, 1},  {{"first", 0}, 1, 1},
+        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1}, {{"next", 0}, 3, 1}, {{"last", 0}, 8, 1},
+        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1}, {{"goto", 3}, 3, 1}, {{"goto", 100}, 8, 1},
+        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1}, {{"goto", 8}, 8, 1}, {{"first", 0}, 1, 1},
     };
     for (const Source &s : sources) {
         SCOPED_TRACE(s.path);
@@ -184,7 +179,7 @@ TEST_F(Browser, NavigationReachesEveryRecord)
             RunStep(dlg, e.step);
             EXPECT_EQ(viewTold, told + 1);
             const int at = s.records == 8 ? e.at8 : s.records == 1 ? e.at1 : 0;
-            EXPECT_EQ(peer.counter, FormatString(L"DataBase : %d/%d", at, s.records).str());
+            EXPECT_EQ(Counter(), FormatString(L"DataBase : %d/%d", at, s.records).str());
             if (at > 0) {
                 EXPECT_EQ(First(), s.first[static_cast<size_t>(at - 1)]);
                 EXPECT_EQ(GetCurrentRecordNumber(), at);
@@ -198,69 +193,67 @@ TEST_F(Browser, NavigationReachesEveryRecord)
 
 // A database search shows the record it found, in the shown order: the sample's stored order
 // (ids 1 2 3 4 5 7 8 6) is not its key order, where a detour through the key shows another.
-TEST_F(Browser, DatabaseSearchShowsTheRecordFound)
-{
+TEST_F(Browser, DatabaseSearchShowsTheRecordFound) {
     Connect(mdbtest::SamplePath());
-    peer.SelectFieldChoice(1);
-    peer.search = L"Jonas Maebe";
+    ChooseField(1);
+    Search(L"Jonas Maebe");
     const int told = viewTold;
     dlg.OnFind();
     EXPECT_EQ(viewTold, told + 1);
-    EXPECT_EQ(peer.edits, (std::vector<std::wstring>{L"6", L"Jonas Maebe", L"jmaebe@mail.dma.be"}));
-    EXPECT_EQ(peer.counter, L"DataBase : 8/8");
+    EXPECT_EQ(Edits(), (std::vector<std::wstring>{L"6", L"Jonas Maebe", L"jmaebe@mail.dma.be"}));
+    EXPECT_EQ(Counter(), L"DataBase : 8/8");
     EXPECT_EQ(GetFieldValueByName(L"username"), L"Jonas Maebe");
 
-    peer.SelectFieldChoice(0);
-    peer.search = L"7";
+    ChooseField(0);
+    Search(L"7");
     dlg.OnFind();
-    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_EQ(Edits()[1], L"Peter Vreman");
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_TRUE(peer.boxes.empty());  // no wait box for a database
+    EXPECT_TRUE(boxes.empty()); // no wait box for a database
 
-    peer.search = L"9";
+    Search(L"9");
     dlg.OnFind();
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, L"데이터를 찾을 수 없습니다.");
-    EXPECT_EQ(peer.edits[1], L"Peter Vreman");
+    EXPECT_EQ(Edits()[1], L"Peter Vreman");
     EXPECT_EQ(viewTold, told + 2);
 }
 
 // A workbook search starts after the current row, compares without case, wraps past the
 // last row to the first record and reaches the current row last.
-TEST_F(Browser, WorkbookSearchWrapsAndReports)
-{
+TEST_F(Browser, WorkbookSearchWrapsAndReports) {
     Connect(Fixture("records.xls"));
-    ASSERT_EQ(peer.boxes.size(), 1u);  // the loading box, ended by the program
-    EXPECT_TRUE(peer.boxes[0]->endedByProgram);
-    EXPECT_EQ(peer.boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
-    peer.SelectFieldChoice(1);  // 반: A B A C A B C B
-    peer.search = L"a";
+    ASSERT_EQ(boxes.size(), 1u); // the loading box, ended by the program
+    EXPECT_TRUE(boxes[0]->endedByProgram);
+    EXPECT_EQ(boxes[0]->message, L"Loading Excel file.\r\nPlease Wait...");
+    ChooseField(1); // 반: A B A C A B C B
+    Search(L"a");
     const int rows[] = {4, 6, 2, 4};
     for (int row : rows) {
         dlg.OnFind();
         EXPECT_EQ(GetCurrentRecordNumber(), row - 1);
-        FakeWaitBox &box = *peer.boxes.back();
+        FakeWaitBox &box = *boxes.back();
         EXPECT_EQ(box.message, L"Search complete.");
         EXPECT_TRUE(box.ok);
         EXPECT_FALSE(box.cancel);
         EXPECT_EQ(box.range, std::make_pair(0, 1));
-        EXPECT_FALSE(box.endedByProgram);  // up until the user presses OK
+        EXPECT_FALSE(box.endedByProgram); // up until the user presses OK
         box.UserCloses();
     }
     // From the last row: the search wraps to row 2.
     dlg.OnLast();
-    peer.SelectFieldChoice(0);
-    peer.search = L"김민준";
+    ChooseField(0);
+    Search(L"김민준");
     dlg.OnFind();
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
-    peer.boxes.back()->UserCloses();
+    boxes.back()->UserCloses();
 
     // Nothing found: every record looked at once, the current one last, and the box says so.
     dlg.OnGoToRecord(5);
     const int told = viewTold;
-    peer.search = L"없는 이름";
+    Search(L"없는 이름");
     dlg.OnFind();
-    FakeWaitBox &box = *peer.boxes.back();
+    FakeWaitBox &box = *boxes.back();
     EXPECT_EQ(box.message, L"Can't find data.");
     EXPECT_EQ(box.positions, (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 7, 1}));
     EXPECT_EQ(GetCurrentRecordNumber(), 5);
@@ -269,15 +262,14 @@ TEST_F(Browser, WorkbookSearchWrapsAndReports)
 }
 
 // Cancel ends the search where it is: no record changes and the box is not touched again.
-TEST_F(Browser, WorkbookSearchStopsOnCancel)
-{
+TEST_F(Browser, WorkbookSearchStopsOnCancel) {
     Connect(Fixture("records.xls"));
-    peer.SelectFieldChoice(0);
-    peer.search = L"윤지우";  // the last record
-    peer.cancelAtYield = 3;
+    ChooseField(0);
+    Search(L"윤지우"); // the last record
+    cancelAtYield = 3;
     const int told = viewTold;
     dlg.OnFind();
-    FakeWaitBox &box = *peer.boxes.back();
+    FakeWaitBox &box = *boxes.back();
     EXPECT_TRUE(box.endedByUser);
     EXPECT_EQ(box.yields, 3);
     EXPECT_EQ(box.message, L"Data Searching.\r\nPlease Wait...");
@@ -287,20 +279,19 @@ TEST_F(Browser, WorkbookSearchStopsOnCancel)
 
 // A source never gets stuck open: a cancelled dialog and a foreign file change nothing;
 // loading closes the source open before, whatever its kind; a failed load leaves nothing.
-TEST_F(Browser, LoadingAndClosing)
-{
+TEST_F(Browser, LoadingAndClosing) {
     Connect(Fixture("records.xls"));
     ASSERT_TRUE(dlg.IsSourceOpen());
     dlg.OnGoToRecord(3);
 
-    prompt.answers.push_back(L"");  // cancelled
+    prompt.answers.push_back(L""); // cancelled
     dlg.OnConnect();
     Connect(dir.File("notes.txt", "x"));
     Connect(dir.File("book.xlsx", "PK"));
     EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceExcel);
     EXPECT_EQ(GetDataSourceTag(), L"database:excel," + CString(Fixture("records.xls")).str() + L";");
     EXPECT_EQ(GetCurrentRecordNumber(), 3);
-    EXPECT_EQ(peer.labels.size(), 6u);
+    EXPECT_EQ(Labels().size(), 6u);
     EXPECT_EQ(prompt.dialogs[0], L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls| / *.mdb");
 
     // A database from a Windows machine (upper-case extension) replaces the workbook.
@@ -309,9 +300,9 @@ TEST_F(Browser, LoadingAndClosing)
     Connect(upper);
     EXPECT_EQ(dlg.GetSourceKind(), datasource::kSourceMdb);
     EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
-    EXPECT_EQ(peer.labels, (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
-    EXPECT_EQ(peer.choices, peer.labels);
-    EXPECT_EQ(peer.path, CString(upper).str());
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"id", L"UserName", L"InstEmail"}));
+    EXPECT_EQ(Choices(), Labels());
+    EXPECT_EQ(Path(), CString(upper).str());
     EXPECT_EQ(GetDataRecordCount(), 9);
 
     // And a workbook replaces the database.
@@ -329,10 +320,10 @@ TEST_F(Browser, LoadingAndClosing)
     EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, L"Could not get MDB Data.");
-    EXPECT_TRUE(peer.labels.empty());
-    EXPECT_TRUE(peer.choices.empty());
-    EXPECT_EQ(peer.path, L"");
-    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(Choices().empty());
+    EXPECT_EQ(Path(), L"");
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
     EXPECT_EQ(GetDataRecordCount(), 0);
 
     // A damaged workbook: its message, nothing loaded.
@@ -346,38 +337,35 @@ TEST_F(Browser, LoadingAndClosing)
     CloseDataSource();
     EXPECT_FALSE(dlg.IsSourceOpen());
     EXPECT_FALSE(dlg.Database().IsOpen());
-    EXPECT_EQ(peer.counter, L"DataBase : 0/0");
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
     EXPECT_EQ(GetDataSourceTag(), L"database:Unknown,;");
 }
 
 // Values holding "|" stay whole in the field rows; the link functions read the rows.
-TEST_F(Browser, ValuesWithBarStayWhole)
-{
+TEST_F(Browser, ValuesWithBarStayWhole) {
     mdbtest::Variant v(dir.Path());
     v.SetText(0, 1, "Michael|Van|Canneyt");
     Connect(v.Path());
-    EXPECT_EQ(peer.edits[1], L"Michael|Van|Canneyt");
-    EXPECT_EQ(peer.edits[2], L"Michael@tfdec1.fys.kuleuven.ac.be");
+    EXPECT_EQ(Edits()[1], L"Michael|Van|Canneyt");
+    EXPECT_EQ(Edits()[2], L"Michael@tfdec1.fys.kuleuven.ac.be");
     EXPECT_EQ(GetFieldValueByName(L"InstEmail"), L"Michael@tfdec1.fys.kuleuven.ac.be");
     EXPECT_EQ(dlg.GetRecordText(0), L"1|Michael|Van|Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
 }
 
 // Field names have no length limit: a 301-character header names its field whole.
-TEST_F(Browser, LongFieldNamesStayWhole)
-{
+TEST_F(Browser, LongFieldNamesStayWhole) {
     Connect(Fixture("long_header.xls"));
     const std::wstring name = std::wstring(300, L'H') + L"끝";
-    ASSERT_EQ(peer.labels.size(), 2u);
-    EXPECT_EQ(peer.labels[0], name);
-    EXPECT_EQ(peer.choices[0], name);
+    ASSERT_EQ(Labels().size(), 2u);
+    EXPECT_EQ(Labels()[0], name);
+    EXPECT_EQ(Choices()[0], name);
     EXPECT_EQ(GetFieldValueByName(name.c_str()), L"value");
     EXPECT_EQ(GetFieldValueByName(L"short"), L"other");
     EXPECT_EQ(GetFieldValueByName(std::wstring(300, L'H').c_str()), L"");
 }
 
 // Without an active view a record change says so, by kind.
-TEST_F(Browser, NoActiveViewIsReported)
-{
+TEST_F(Browser, NoActiveViewIsReported) {
     activeView = false;
     Connect(mdbtest::SamplePath());
     ASSERT_EQ(prompt.messages.size(), 1u);
@@ -394,4 +382,45 @@ TEST_F(Browser, NoActiveViewIsReported)
     dlg.OnDisconnect();
     EXPECT_TRUE(OpenDataSourceFromTag(tag));
     EXPECT_EQ(dlg.GetSourcePath(), CString(Fixture("records.xls")));
+}
+
+// The browser places its controls for the size its window tells it: the upper controls from
+// the top, the lower ones on the bottom edge, the field rows 25 pixels apart; the search
+// text, the field edits, the path box and the separator take the width that is left. Rows
+// made later take the size the browser has, and follow the next size.
+TEST_F(Browser, ControlsStandWhereTheSizeHookPutsThem) {
+    const auto place = [this](int id) {
+        const platform::ControlState *c = dlg.Controls().Find(id);
+        return c && c->place ? *c->place : CRect(-1, -1, -1, -1);
+    };
+    const auto rect = [](int x, int y, int w, int h) { return CRect(x, y, x + w, y + h); };
+    dlg.OnSize(600, 400);
+    Connect(mdbtest::SamplePath());
+    struct Case {
+        const char *what;
+        int id;
+        CRect at;
+    } cases[] = {
+        {"field choice", IDC_DV_FIELD_LIST, rect(0, 10, 100, 20)},
+        {"search text", IDC_DV_SEARCH, rect(105, 10, 420, 20)},
+        {"find", IDC_DV_FIND, rect(530, 10, 60, 20)},
+        {"first", IDC_DV_FIRST, rect(0, 40, 60, 20)},
+        {"last", IDC_DV_LAST, rect(195, 40, 60, 20)},
+        {"label of row 0", CDataViewDlg::FieldLabelId(0), rect(0, 70, 100, 20)},
+        {"edit of row 2", CDataViewDlg::FieldEditId(2), rect(110, 120, 490, 20)},
+        {"path box", IDC_DV_PATH, rect(0, 273, 595, 20)},
+        {"connect", IDC_DV_CONNECT, rect(0, 300, 130, 24)},
+        {"disconnect", IDC_DV_DISCONNECT, rect(150, 300, 130, 24)},
+        {"separator", IDC_DV_SEPARATOR, rect(0, 330, 595, 3)},
+        {"LED", IDC_DV_LED, rect(175, 347, 48, 48)},
+        {"counter", IDC_DV_COUNTER, rect(0, 375, 170, 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(place(c.id), c.at);
+    }
+
+    dlg.OnSize(800, 300);
+    EXPECT_EQ(place(CDataViewDlg::FieldEditId(1)), rect(110, 95, 690, 20));
+    EXPECT_EQ(place(IDC_DV_COUNTER), rect(0, 275, 170, 20));
 }

@@ -21,11 +21,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/controls/gui/DialogKeys.h"
 #include "app/controls/gui/FontDialog.h"
 #include "platform/Dialog.h"
+#include "platform/gui/ControlMakers.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -38,8 +40,7 @@ using platform::FromWx;
 using platform::ToWx;
 
 // Control id of a window named by its number, else 0.
-int ControlId(const wxWindow *w)
-{
+int ControlId(const wxWindow *w) {
     const wxString name = w->GetName();
     long id = 0;
     if (name.empty() || !name.ToLong(&id) || id <= 0)
@@ -47,8 +48,7 @@ int ControlId(const wxWindow *w)
     return static_cast<int>(id);
 }
 
-template <typename F> void ForEachControl(wxWindow *root, F f)
-{
+template <typename F> void ForEachControl(wxWindow *root, F f) {
     for (wxWindow *child : root->GetChildren()) {
         if (child->IsTopLevel())
             continue;
@@ -62,9 +62,8 @@ class WxDialogWindow : public platform::DialogWindow {
 public:
     explicit WxDialogWindow(CDialog &model) : m_model(model) {}
 
-    ~WxDialogWindow() override
-    {
-        if (m_dialog)
+    ~WxDialogWindow() override {
+        if (m_window)
             Forget();
         // Handlers still queued for the window must not reach the model or this object.
         *m_alive = false;
@@ -74,76 +73,100 @@ public:
         }
     }
 
-    bool Create(CWnd *parent) override
-    {
-        if (m_dialog)
+    bool Create(CWnd *parent) override {
+        if (m_window)
             return true;
-        auto *dialog = new wxDialog;
+        wxXmlResource *res = wxXmlResource::Get();
         const wxString name = wxString::Format("%u", m_model.GetTemplateId());
-        if (!wxXmlResource::Get()->LoadDialog(dialog, parent ? platform::WxWindowOf(parent) : wxTheApp->GetTopWindow(),
-                                              name)) {
-            delete dialog;
+        wxWindow *const parentWindow = parent ? platform::WxWindowOf(parent) : nullptr;
+        wxWindow *window = nullptr;
+        if (IsChildTemplate()) {
+            // A child lives inside its parent: without one it has nowhere to be.
+            auto *panel = new wxPanel;
+            if (parentWindow && res->LoadPanel(panel, parentWindow, name))
+                window = panel;
+            else
+                delete panel;
+        } else {
+            auto *dialog = new wxDialog;
+            if (res->LoadDialog(dialog, parentWindow ? parentWindow : wxTheApp->GetTopWindow(), name))
+                window = dialog;
+            else
+                delete dialog;
+        }
+        if (!window)
+            return false;
+        if (!platform::PlaceMadeControls(window, m_model.GetTemplateId())) {
+            window->Destroy();
             return false;
         }
-        m_dialog = dialog;
-        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_dialog), nullptr, WS_VISIBLE);
+        m_window = window;
+        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_window), nullptr,
+                      IsChildTemplate() ? WS_CHILD | WS_VISIBLE : WS_VISIBLE);
         BindAll();
         m_model.OnInitDialog();
+        m_sizeTold = m_window->GetClientSize();
+        m_model.OnSize(m_sizeTold.x, m_sizeTold.y);
         Push();
-        m_dialog->Fit();
-        m_dialog->CentreOnParent();
+        if (AsDialog()) {
+            m_window->Fit();
+            m_window->CentreOnParent();
+        }
         return true;
     }
 
-    int RunModal(CWnd *parent) override
-    {
-        if (!Create(parent))
+    int RunModal(CWnd *parent) override {
+        if (IsChildTemplate() || !Create(parent))
             return IDCANCEL;
         m_modal = true;
-        const int result = m_dialog->ShowModal();
+        const int result = AsDialog()->ShowModal();
         m_modal = false;
         return result == wxID_OK ? IDOK : IDCANCEL;
     }
 
-    bool IsWindow() const override { return m_dialog != nullptr; }
+    bool IsWindow() const override { return m_window != nullptr; }
 
-    void Show(bool show) override
-    {
-        if (!m_dialog)
+    void Show(bool show) override {
+        if (!m_window)
             return;
-        m_dialog->Show(show);
-        if (show)
-            m_dialog->Raise();
+        m_window->Show(show);
+        if (show && AsDialog())
+            m_window->Raise();
     }
 
-    bool IsShown() const override { return m_dialog && m_dialog->IsShown(); }
+    bool IsShown() const override { return m_window && m_window->IsShown(); }
 
-    void SetFocus() override
-    {
-        if (m_dialog)
-            m_dialog->SetFocus();
+    void SetFocus() override {
+        if (m_window)
+            m_window->SetFocus();
     }
 
-    void End(int result) override
-    {
-        if (!m_dialog)
+    void End(int result) override {
+        if (!m_window)
             return;
         if (m_modal)
-            m_dialog->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
+            AsDialog()->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
         else
-            m_dialog->Hide();
+            m_window->Hide();
     }
 
-    void Push() override
-    {
-        if (!m_dialog)
+    void Push() override {
+        if (!m_window)
             return;
         m_updating = true;
         platform::DialogControls &controls = m_model.Controls();
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        SyncAddedControls();
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             const platform::ControlState *c = controls.Find(id);
             if (!c)
                 return;
+            if (c->place) {
+                // A made control fills the place its template keeps for it: that place moves.
+                wxWindow *placed = IsPlaceOf(w->GetParent(), w) ? w->GetParent() : w;
+                const CRect &r = *c->place;
+                if (placed->GetRect() != wxRect(r.left, r.top, r.Width(), r.Height()))
+                    placed->SetSize(r.left, r.top, r.Width(), r.Height());
+            }
             if (c->enabled && w->IsEnabled() != *c->enabled)
                 w->Enable(*c->enabled);
             if (c->shown && w->IsShown() != *c->shown)
@@ -165,7 +188,7 @@ public:
                 if (c->value != 0)
                     radio->SetValue(true);
             } else if (auto *choice = dynamic_cast<wxChoice *>(w)) {
-                if (!c->items.empty()) {
+                if (c->itemsSet) {
                     bool same = choice->GetCount() == c->items.size();
                     for (size_t i = 0; same && i < c->items.size(); ++i)
                         same = choice->GetString(static_cast<unsigned>(i)) == ToWx(c->items[i]);
@@ -194,19 +217,18 @@ public:
                 }
             }
         });
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             if (auto *radio = dynamic_cast<wxRadioButton *>(w))
                 m_radiosShown[id] = radio->GetValue();
         });
         m_updating = false;
     }
 
-    void Pull() override
-    {
-        if (!m_dialog)
+    void Pull() override {
+        if (!m_window)
             return;
         platform::DialogControls &controls = m_model.Controls();
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        ForEachControl(m_window, [&](int id, wxWindow *w) {
             if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
                 if (controls.Find(id))
                     controls[id].text = FromWx(number->GetTextValue());
@@ -220,8 +242,7 @@ public:
                 const auto shown = m_radiosShown.find(id);
                 if (shown == m_radiosShown.end() || shown->second != radio->GetValue())
                     controls[id].value = radio->GetValue() ? 1 : 0;
-            }
-            else if (auto *choice = dynamic_cast<wxChoice *>(w))
+            } else if (auto *choice = dynamic_cast<wxChoice *>(w))
                 controls[id].value = choice->GetSelection();
             else if (auto *picker = dynamic_cast<wxColourPickerCtrl *>(w))
                 controls[id].colour = FromWx(picker->GetColour());
@@ -230,19 +251,16 @@ public:
 
     void Bell() override { wxBell(); }
 
-    void Message(const CString &text) override
-    {
-        wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_dialog);
+    void Message(const CString &text) override {
+        wxMessageBox(ToWx(text), "Tabrino", wxOK | wxICON_EXCLAMATION, m_window);
     }
 
-    bool ChooseFont(LOGFONT &font, COLORREF &colour) override
-    {
-        return ChooseFontWithEffects(m_dialog, font, colour);
+    bool ChooseFont(LOGFONT &font, COLORREF &colour) override {
+        return ChooseFontWithEffects(m_window, font, colour);
     }
 
-    bool ChooseOpenFile(const CString &filter, CString &path) override
-    {
-        wxFileDialog dialog(m_dialog, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
+    bool ChooseOpenFile(const CString &filter, CString &path) override {
+        wxFileDialog dialog(m_window, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;
@@ -250,11 +268,10 @@ public:
         return true;
     }
 
-    void RefreshControl(int id) override
-    {
-        if (!m_dialog)
+    void RefreshControl(int id) override {
+        if (!m_window)
             return;
-        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+        ForEachControl(m_window, [&](int controlId, wxWindow *w) {
             if (controlId == id) {
                 w->Refresh(true);
                 w->Update();
@@ -262,11 +279,10 @@ public:
         });
     }
 
-    void FocusControl(int id) override
-    {
-        if (!m_dialog)
+    void FocusControl(int id) override {
+        if (!m_window)
             return;
-        ForEachControl(m_dialog, [&](int controlId, wxWindow *w) {
+        ForEachControl(m_window, [&](int controlId, wxWindow *w) {
             if (controlId != id)
                 return;
             w->SetFocus();
@@ -277,29 +293,70 @@ public:
 
     CWnd *Face() override { return m_face.IsWindow() ? &m_face : nullptr; }
 
-    wxDialog *Dialog() const { return m_dialog; }
+    wxDialog *Dialog() const { return AsDialog(); }
     // The picture a preview control shows now (tests look at it).
-    platform::SharedRaster PreviewOf(int id) const
-    {
+    platform::SharedRaster PreviewOf(int id) const {
         const auto it = m_previews.find(id);
         return it == m_previews.end() ? nullptr : it->second;
     }
 
 private:
+    // The template decides, as a child dialog's style does on Windows: a panel is a child.
+    bool IsChildTemplate() const {
+        const wxXmlNode *node =
+            wxXmlResource::Get()->GetResourceNode(wxString::Format("%u", m_model.GetTemplateId()));
+        return node && node->GetAttribute("class") == "wxPanel";
+    }
+
+    wxDialog *AsDialog() const { return dynamic_cast<wxDialog *>(m_window); }
+
+    // Whether holder is the place a template keeps for the made control w.
+    static bool IsPlaceOf(const wxWindow *holder, const wxWindow *w) {
+        return holder && holder->GetName() == w->GetName() + "_container";
+    }
+
+    // Makes the windows of controls the dialog added since the last Push and destroys those
+    // of controls it removed.
+    void SyncAddedControls() {
+        const platform::DialogControls &controls = m_model.Controls();
+        for (auto it = m_added.begin(); it != m_added.end();) {
+            const platform::ControlState *c = controls.Find(it->first);
+            if (c && c->added != platform::AddedControl::None) {
+                ++it;
+                continue;
+            }
+            it->second->Destroy();
+            it = m_added.erase(it);
+        }
+        for (const auto &[id, c] : controls.All()) {
+            if (c.added == platform::AddedControl::None || m_added.count(id))
+                continue;
+            const wxString name = wxString::Format("%d", id);
+            wxWindow *w = nullptr;
+            if (c.added == platform::AddedControl::Label)
+                w = new wxStaticText(m_window, wxID_ANY, ToWx(c.text), wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_SIMPLE | wxST_NO_AUTORESIZE, name);
+            else
+                w = new wxTextCtrl(m_window, wxID_ANY, ToWx(c.text), wxDefaultPosition, wxDefaultSize,
+                                   wxBORDER_SIMPLE, wxDefaultValidator, name);
+            m_added[id] = w;
+            BindControl(id, w);
+        }
+    }
+
     // The window is going: the model hears it first, then the window's CWnd goes.
-    void Forget()
-    {
-        m_destroying = m_dialog;
-        m_dialog = nullptr;
+    void Forget() {
+        m_destroying = m_window;
+        m_window = nullptr;
+        m_added.clear(); // they go with the window
         m_model.OnDestroy();
         m_face.DestroyWindow();
     }
 
     // One user action: controls to the model, the handler, the model's controls back.
-    void Dispatch(const std::function<void()> &handler)
-    {
+    void Dispatch(const std::function<void()> &handler) {
         const std::shared_ptr<bool> alive = m_alive;
-        if (!*alive || m_updating || !m_dialog)
+        if (!*alive || m_updating || !m_window)
             return;
         Pull();
         handler();
@@ -307,8 +364,7 @@ private:
             Push();
     }
 
-    template <typename Event, typename F> void On(wxWindow *w, const wxEventTypeTag<Event> &type, F f)
-    {
+    template <typename Event, typename F> void On(wxWindow *w, const wxEventTypeTag<Event> &type, F f) {
         const std::shared_ptr<bool> alive = m_alive;
         w->Bind(type, [this, alive, f](Event &e) {
             if (!*alive)
@@ -317,22 +373,31 @@ private:
         });
     }
 
-    void BindAll()
-    {
+    // A control's events reach the model's handler for its kind.
+    void BindControl(int id, wxWindow *w) {
         CDialog &model = m_model;
-        ForEachControl(m_dialog, [&](int id, wxWindow *w) {
+        {
             if (dynamic_cast<wxButton *>(w))
-                On(w, wxEVT_BUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_BUTTON,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxCheckBox *>(w))
-                On(w, wxEVT_CHECKBOX, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_CHECKBOX,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxRadioButton *>(w))
-                On(w, wxEVT_RADIOBUTTON, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_RADIOBUTTON,
+                   [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
             else if (dynamic_cast<wxChoice *>(w))
-                On(w, wxEVT_CHOICE, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnSelChange(id); }); });
+                On(w, wxEVT_CHOICE, [this, &model, id](wxCommandEvent &) {
+                    Dispatch([&model, id] { model.OnSelChange(id); });
+                });
             else if (dynamic_cast<wxColourPickerCtrl *>(w))
-                On(w, wxEVT_COLOURPICKER_CHANGED, [this, &model, id](wxColourPickerEvent &) { Dispatch([&model, id] { model.OnCommand(id); }); });
+                On(w, wxEVT_COLOURPICKER_CHANGED, [this, &model, id](wxColourPickerEvent &) {
+                    Dispatch([&model, id] { model.OnCommand(id); });
+                });
             else if (dynamic_cast<wxTextCtrl *>(w))
-                On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) { Dispatch([&model, id] { model.OnEditChange(id); }); });
+                On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) {
+                    Dispatch([&model, id] { model.OnEditChange(id); });
+                });
             else if (dynamic_cast<wxPanel *>(w))
                 // A picture preview shows its picture stretched into the client area, less 10
                 // pixels left and right and 5 at the top and bottom; any other panel the
@@ -359,8 +424,21 @@ private:
                     Dispatch([&model, id] { model.OnSpin(id, -1); });
                 });
             }
+        }
+    }
+
+    void BindAll() {
+        CDialog &model = m_model;
+        ForEachControl(m_window, [this](int id, wxWindow *w) { BindControl(id, w); });
+        On(m_window, wxEVT_SIZE, [this, &model](wxSizeEvent &e) {
+            e.Skip();
+            const wxSize client = m_window ? m_window->GetClientSize() : wxSize();
+            if (e.GetEventObject() != m_window || client == m_sizeTold)
+                return;
+            m_sizeTold = client;
+            Dispatch([&model, client] { model.OnSize(client.x, client.y); });
         });
-        On(m_dialog, wxEVT_BUTTON, [this, &model](wxCommandEvent &e) {
+        On(m_window, wxEVT_BUTTON, [this, &model](wxCommandEvent &e) {
             if (e.GetId() == wxID_OK)
                 Dispatch([&model] { model.OnOK(); });
             else if (e.GetId() == wxID_CANCEL)
@@ -368,20 +446,27 @@ private:
             else
                 e.Skip();
         });
-        On(m_dialog, wxEVT_CLOSE_WINDOW, [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
-        On(m_dialog, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
+        On(m_window, wxEVT_CLOSE_WINDOW,
+           [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
+        On(m_window, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
             // The parent went first (the main window closing): the model outlives its window.
-            if (e.GetWindow() == m_dialog) {
+            if (e.GetWindow() == m_window) {
                 Forget();
                 m_destroying = nullptr;
             }
             e.Skip();
         });
-        PressDefaultOnEnter(*m_dialog, wxID_OK);
+        if (wxDialog *dialog = AsDialog())
+            PressDefaultOnEnter(*dialog, wxID_OK);
         // Bound after the default button's handler, so it runs first: a control that takes
         // Enter keeps it from pressing the default button.
-        On(m_dialog, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
+        On(m_window, wxEVT_CHAR_HOOK, [this, &model](wxKeyEvent &e) {
             const int key = e.GetKeyCode();
+            if (key == WXK_ESCAPE && !e.HasAnyModifiers() && !AsDialog()) {
+                // A dialog's Escape is its Cancel button; a child's has none to press.
+                Dispatch([&model] { model.OnCancel(); });
+                return;
+            }
             const wxWindow *focus = wxWindow::FindFocus();
             const int id = focus ? ControlId(focus) : 0;
             if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || e.HasAnyModifiers() || id == 0) {
@@ -396,31 +481,30 @@ private:
     }
 
     CDialog &m_model;
-    wxDialog *m_dialog = nullptr;
-    wxDialog *m_destroying = nullptr;
+    wxWindow *m_window = nullptr; // the dialog, or the panel of a child template
+    wxWindow *m_destroying = nullptr;
     CWnd m_face;
     std::map<int, bool> m_radiosShown; // as the last Push left them on the screen
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;
     bool m_updating = false;
     std::map<int, platform::SharedRaster> m_previews;
+    std::map<int, wxWindow *> m_added; // windows of the controls the dialog added, by id
+    wxSize m_sizeTold;                 // the client size the model last heard
 };
 
 } // namespace
 
-void InstallWxDialogWindows()
-{
+void InstallWxDialogWindows() {
     platform::SetDialogWindowFactory([](CDialog &model) { return std::make_unique<WxDialogWindow>(model); });
 }
 
-platform::SharedRaster WxPreviewOf(const CDialog &model, int id)
-{
+platform::SharedRaster WxPreviewOf(const CDialog &model, int id) {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->PreviewOf(id) : nullptr;
 }
 
-wxDialog *WxDialogOf(const CDialog &model)
-{
+wxDialog *WxDialogOf(const CDialog &model) {
     auto *window = dynamic_cast<WxDialogWindow *>(model.Window());
     return window ? window->Dialog() : nullptr;
 }

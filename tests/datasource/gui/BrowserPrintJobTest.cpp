@@ -13,7 +13,6 @@
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "datasource/gui/DataViewBar.h"
-#include "datasource/gui/DataViewWindow.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
 

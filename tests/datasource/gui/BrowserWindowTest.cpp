@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -6,55 +8,68 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "tests/support/MdbVariant.h"
-#include "tests/support/RecordingPrompt.h"
-#include "tests/support/DataFixtures.h"
-#include "tests/support/TempDir.h"
+#include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
-#include "datasource/gui/DataViewWindow.h"
 #include "datasource/gui/HMXEdit.h"
 #include "datasource/gui/LedButton.h"
 #include "datasource/gui/MsgDlg.h"
 #include "datasource/gui/TextProgressCtrl.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/DataFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/wx/AppFixture.h"
+
+// Window places read as x, y, width x height.
+static void PrintTo(const wxRect &r, std::ostream *os) {
+    *os << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+}
 
 namespace {
 
 class BrowserWindow : public AppTest {
 protected:
     // The editor with the browser's bar created in its frame, messages recorded.
-    bool StartWithBar()
-    {
-        if (!Start()) return false;
+    bool StartWithBar() {
+        if (!Start())
+            return false;
         datasource::SetPrompt(&sources);
-        if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000)) return false;
+        if (!Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000))
+            return false;
         PumpUntil([&] { return Frame()->GetDataViewBar().GetWindow()->IsShownOnScreen(); });
         PumpUntilDrawn();
         return true;
     }
-    datasource::DataViewWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
-    void Click(int id)
-    {
-        wxButton *b = Window().Button(id);
+    wxWindow &Window() { return *Frame()->GetDataViewBar().GetBrowserWindow(); }
+    // The browser's controls by their ids, null when there is none.
+    template <typename T> T *Control(int id) {
+        return dynamic_cast<T *>(Window().FindWindow(wxString::Format("%d", id)));
+    }
+    wxButton *Button(int id) { return Control<wxButton>(id); }
+    wxTextCtrl *FieldEdit(int i) { return Control<wxTextCtrl>(CDataViewDlg::FieldEditId(i)); }
+    wxStaticText *FieldLabel(int i) { return Control<wxStaticText>(CDataViewDlg::FieldLabelId(i)); }
+    wxChoice *FieldChoice() { return Control<wxChoice>(IDC_DV_FIELD_LIST); }
+    wxTextCtrl *SearchText() { return Control<wxTextCtrl>(IDC_DV_SEARCH); }
+    wxTextCtrl *PathBox() { return Control<wxTextCtrl>(IDC_DV_PATH); }
+    void Click(int id) {
+        wxButton *b = Button(id);
         wxCommandEvent e(wxEVT_BUTTON, b->GetId());
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
         PumpPending();
     }
-    void Connect(const std::string &path)
-    {
+    void Connect(const std::string &path) {
         sources.answers.push_back(CString(path).str());
         Click(1095);
     }
-    std::wstring Edit(int i) { return Window().FieldEdit(i)->GetValue().ToStdWstring(); }
-    std::wstring Counter() { return Window().Counter()->GetLabel().ToStdWstring(); }
+    std::wstring Edit(int i) { return FieldEdit(i)->GetValue().ToStdWstring(); }
+    std::wstring Counter() { return Control<wxStaticText>(IDC_DV_COUNTER)->GetLabel().ToStdWstring(); }
 
     RecordingPrompt sources;
 };
 
-wxColour Pixel(const wxBitmap &bmp, int x, int y)
-{
+wxColour Pixel(const wxBitmap &bmp, int x, int y) {
     wxImage img = bmp.ConvertToImage();
     return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
 }
@@ -63,8 +78,7 @@ wxColour Pixel(const wxBitmap &bmp, int x, int y)
 
 // The bar created in the frame sits at its bottom, becomes the live browser, and shows the
 // sample database's records; each move reaches the view without a complaint.
-TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
-{
+TEST_F(BrowserWindow, BarInTheFrameShowsARecord) {
     ASSERT_TRUE(StartWithBar());
     wxWindow *bar = Frame()->GetDataViewBar().GetWindow();
     ASSERT_NE(bar, nullptr);
@@ -76,32 +90,33 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
 
     Connect(mdbtest::SamplePath());
     ASSERT_TRUE(IsDataSourceOpen());
-    EXPECT_EQ(Window().FieldLabel(1)->GetLabel(), "UserName");
+    EXPECT_EQ(FieldLabel(1)->GetLabel(), "UserName");
     EXPECT_EQ(Edit(0), L"1");
     EXPECT_EQ(Edit(1), L"Michael Van Canneyt");
     EXPECT_EQ(Counter(), L"DataBase : 1/8");
-    EXPECT_EQ(Window().PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
-    EXPECT_EQ(Window().FieldChoice()->GetCount(), 3u);
-    Click(1120);  // Last
+    EXPECT_EQ(PathBox()->GetValue(), wxString(mdbtest::SamplePath()));
+    EXPECT_EQ(FieldChoice()->GetCount(), 3u);
+    SaveScreenshot("record-browser");
+    Click(1120); // Last
     EXPECT_EQ(Edit(1), L"Jonas Maebe");
     EXPECT_EQ(Counter(), L"DataBase : 8/8");
-    Click(1118);  // <<
+    Click(1118); // <<
     EXPECT_EQ(GetCurrentRecordNumber(), 7);
     EXPECT_EQ(GetFieldValueByName(L"username"), L"Gerry Dubois");
-    EXPECT_TRUE(sources.messages.empty());  // the view was there to be told
+    EXPECT_TRUE(sources.messages.empty()); // the view was there to be told
 
     // Field rows follow the browser's width.
     const wxSize wider = Frame()->GetSize() + wxSize(100, 0);
     Frame()->SetSize(wider);
     PumpUntil([&] {
         return Frame()->GetSize() == wider &&
-               Window().FieldEdit(0)->GetSize().GetWidth() == Window().GetClientSize().GetWidth() - 110;
+               FieldEdit(0)->GetSize().GetWidth() == Window().GetClientSize().GetWidth() - 110;
     });
-    EXPECT_EQ(Window().FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
+    EXPECT_EQ(FieldEdit(0)->GetSize().GetWidth(), Window().GetClientSize().GetWidth() - 110);
 
-    Click(1137);  // disconnect
+    Click(1137); // disconnect
     EXPECT_FALSE(IsDataSourceOpen());
-    EXPECT_EQ(Window().FieldEdit(0), nullptr);
+    EXPECT_EQ(FieldEdit(0), nullptr);
     EXPECT_EQ(Counter(), L"DataBase : 0/0");
 
     // Destroying the bar closes the source and the browser is gone for the link functions.
@@ -113,33 +128,88 @@ TEST_F(BrowserWindow, BarInTheFrameShowsARecord)
     EXPECT_EQ(GetDataRecordCount(), 0);
 }
 
-// Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
-TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue)
+// The LED, made by the maker the browser's folder registers, stands where the browser puts
+// it, clear of the field choice. The field rows and the field choice follow the source: a
+// smaller one takes the extra rows away, a close empties the choice. Escape leaves the
+// browser standing in its bar.
+TEST_F(BrowserWindow, LedRowsAndEscapeInTheBar) {
+    ASSERT_TRUE(StartWithBar());
+    auto *led = Control<CLedButton>(IDC_DV_LED);
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(led->GetStateCount(), 5u);
+    const wxRect ledRect(Window().ScreenToClient(led->GetScreenPosition()), led->GetSize());
+    EXPECT_EQ(ledRect, wxRect(175, Window().GetClientSize().y - 53, 48, 48));
+    EXPECT_FALSE(ledRect.Intersects(FieldChoice()->GetRect()));
+
+    Connect(Fixture("records.xls"));
+    EXPECT_EQ(FieldChoice()->GetCount(), 6u);
+    EXPECT_NE(FieldEdit(5), nullptr);
+    Connect(mdbtest::SamplePath());
+    EXPECT_EQ(FieldEdit(3), nullptr);
+    EXPECT_EQ(FieldLabel(3), nullptr);
+    EXPECT_EQ(FieldLabel(0)->GetLabel(), "id");
+    EXPECT_EQ(FieldChoice()->GetCount(), 3u);
+    // A move and a close from elsewhere in the program show at once.
+    g_pDataViewDlg->OnGoToRecord(3);
+    EXPECT_EQ(Counter(), L"DataBase : 3/8");
+    EXPECT_EQ(Edit(0), L"3");
+    CloseDataSource();
+    EXPECT_EQ(FieldChoice()->GetCount(), 0u);
+    EXPECT_EQ(FieldLabel(0), nullptr);
+    EXPECT_EQ(Counter(), L"DataBase : 0/0");
+
+    Connect(mdbtest::SamplePath());
+    Frame()->Raise();
+    SearchText()->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); });
+    support::UserInput input;
+    input.Char(WXK_ESCAPE);
+    input.Text("x");
+    PumpUntil([&] { return SearchText()->GetValue() == "x"; });
+    EXPECT_EQ(SearchText()->GetValue(), "x");
+    EXPECT_TRUE(Window().IsShown());
+    EXPECT_TRUE(IsDataSourceOpen());
+    EXPECT_TRUE(sources.messages.empty());
+}
+
+// The browser's template is a child's: without a parent it has no window, and it never runs
+// modally (no window shows, nothing is left behind).
+TEST_F(BrowserWindow, AChildTemplateNeedsItsParent)
 {
+    ASSERT_TRUE(Start());
+    CDataViewDlg browser;
+    EXPECT_FALSE(browser.CreateWindow(nullptr));
+    EXPECT_EQ(browser.DoModal(Frame()->GetActiveView()), IDCANCEL);
+    EXPECT_FALSE(browser.HasWindow());
+    EXPECT_EQ(g_pDataViewDlg, nullptr);
+}
+
+// Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
+TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue) {
     ASSERT_TRUE(Start());
     App().SelectSkin("office 2003");
     ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
+    SaveScreenshot("record-browser-office");
     EXPECT_EQ(Window().GetBackgroundColour(), wxColour(193, 210, 237));
     App().SelectSkin("Office 2007");
-    Window().ApplySkin();
+    Frame()->GetDataViewBar().ApplySkin();
     EXPECT_NE(Window().GetBackgroundColour(), wxColour(193, 210, 237));
 }
 
 // Enter typed in the search text runs Find; in another control it does nothing.
-TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
-{
+TEST_F(BrowserWindow, EnterInTheSearchTextFinds) {
     ASSERT_TRUE(StartWithBar());
     Connect(mdbtest::SamplePath());
-    Window().FieldChoice()->SetSelection(1);
+    FieldChoice()->SetSelection(1);
     Frame()->Raise();
     support::UserInput input;
-    Window().PathBox()->SetFocus();
-    Window().SearchText()->ChangeValue("Pierre Muller");
-    PumpUntil([&] { return wxWindow::FindFocus() == Window().PathBox(); });
+    PathBox()->SetFocus();
+    SearchText()->ChangeValue("Pierre Muller");
+    PumpUntil([&] { return wxWindow::FindFocus() == PathBox(); });
     input.Char(WXK_RETURN);
     EXPECT_EQ(Edit(0), L"1");
-    Window().SearchText()->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == Window().SearchText(); });
+    SearchText()->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); });
     input.Char(WXK_RETURN);
     PumpUntil([&] { return Edit(0) == L"5"; });
     EXPECT_EQ(Edit(0), L"5");
@@ -148,18 +218,17 @@ TEST_F(BrowserWindow, EnterInTheSearchTextFinds)
 }
 
 // The wait box of a workbook search disables the main window until its OK is pressed.
-TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
-{
+TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     ASSERT_TRUE(StartWithBar());
     Connect(Fixture("records.xls"));
     ASSERT_TRUE(IsDataSourceOpen());
-    EXPECT_EQ(g_pMsgDlg, nullptr);  // the loading box has gone
+    EXPECT_EQ(g_pMsgDlg, nullptr); // the loading box has gone
     EXPECT_TRUE(Frame()->IsEnabled());
     EXPECT_EQ(Edit(0), L"김민준");
     EXPECT_EQ(Counter(), L"DataBase : 1/8");
 
-    Window().FieldChoice()->SetSelection(0);
-    Window().SearchText()->ChangeValue(L"없는 이름");
+    FieldChoice()->SetSelection(0);
+    SearchText()->ChangeValue(L"없는 이름");
     Click(1121);
     ASSERT_NE(g_pMsgDlg, nullptr);
     CMsgDlg *box = g_pMsgDlg;
@@ -170,6 +239,7 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
     EXPECT_TRUE(box->OkButton()->IsShown());
     EXPECT_FALSE(box->CancelButton()->IsShown());
     EXPECT_EQ(box->Progress().DisplayText(), L"100%");
+    SaveScreenshot("wait-box");
 
     Frame()->Raise();
     box->Raise();
@@ -183,7 +253,7 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
 
     // Found: the record shows and the box says so.
-    Window().SearchText()->ChangeValue(L"정우진");
+    SearchText()->ChangeValue(L"정우진");
     Click(1121);
     ASSERT_NE(g_pMsgDlg, nullptr);
     EXPECT_EQ(g_pMsgDlg->MessageEdit()->GetValue(), "Search complete.");
@@ -194,11 +264,10 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk)
 }
 
 // The progress bar: text, bar width and colours in a real window.
-TEST_F(BrowserWindow, ProgressBarTextAndWidth)
-{
+TEST_F(BrowserWindow, ProgressBarTextAndWidth) {
     ASSERT_TRUE(Start());
     CTextProgressCtrl bar;
-    EXPECT_EQ(bar.SetPos(5), -1);  // no window yet: nothing stored
+    EXPECT_EQ(bar.SetPos(5), -1); // no window yet: nothing stored
     EXPECT_EQ(bar.GetPos(), 0);
     ASSERT_TRUE(bar.Create(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 20)));
     bar.SetBarColor(RGB(255, 0, 0));
@@ -255,14 +324,13 @@ TEST_F(BrowserWindow, ProgressBarTextAndWidth)
 }
 
 // LED states and blinking; an edit that does not allow editing ignores typing.
-TEST_F(BrowserWindow, LedAndEditControls)
-{
+TEST_F(BrowserWindow, LedAndEditControls) {
     ASSERT_TRUE(Start());
     auto *led = new CLedButton(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(48, 48));
     led->SetStateCount(5);
     led->SetLedState(3);
     EXPECT_EQ(led->GetLedState(), 3u);
-    led->SetLedState(5);  // out of range: kept
+    led->SetLedState(5); // out of range: kept
     EXPECT_EQ(led->GetLedState(), 3u);
     led->SetBlink(1, 150, 1);
     led->SetLedState(2);
@@ -275,7 +343,7 @@ TEST_F(BrowserWindow, LedAndEditControls)
     twoPeriods.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { later = true; });
     twoPeriods.StartOnce(300);
     PumpUntil([&] { return later; });
-    EXPECT_EQ(led->GetLedState(), 1u);  // and stays there
+    EXPECT_EQ(led->GetLedState(), 1u); // and stays there
 
     auto *edit = new CHMXEdit(Frame(), wxID_ANY, wxPoint(0, 60), wxSize(200, 24), 0);
     edit->ChangeValue("shown");
