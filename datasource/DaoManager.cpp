@@ -25,8 +25,7 @@ struct DaoError {
 // Jet3 files carry their code page in the header. libmdb knows no Korean code page and would
 // read CP949 text as CP1252, and its conversions follow the user's environment; the reader
 // installs its own, fixed conversions instead.
-void InstallTextConversion(MdbHandle *mdb)
-{
+void InstallTextConversion(MdbHandle *mdb) {
     mdb_iconv_close(mdb);
     std::string charset = "UCS-2LE";
     if (IS_JET3(mdb)) {
@@ -44,9 +43,9 @@ void InstallTextConversion(MdbHandle *mdb)
 // One table read from its first record in stored order: the snapshot every query opens.
 class Snapshot {
 public:
-    Snapshot(MdbHandle *mdb, const CString &name) : m_mdb(mdb)
-    {
-        if (!mdb) throw DaoError{L"Object invalid or no longer set."};
+    Snapshot(MdbHandle *mdb, const CString &name) : m_mdb(mdb) {
+        if (!mdb)
+            throw DaoError{L"Object invalid or no longer set."};
         MdbCatalogEntry *entry = nullptr;
         for (unsigned i = 0; mdb->catalog && i < mdb->num_catalog; ++i) {
             auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
@@ -55,19 +54,21 @@ public:
                 break;
             }
         }
-        if (!entry) throw DaoError{FormatString(L"Could not find the table '%s'.", name.c_str())};
+        if (!entry)
+            throw DaoError{FormatString(L"Could not find the table '%s'.", name.c_str())};
         m_table = mdb_read_table(entry);
         if (!m_table || !mdb_read_columns(m_table)) {
-            if (m_table) mdb_free_tabledef(m_table);
+            if (m_table)
+                mdb_free_tabledef(m_table);
             m_table = nullptr;
             throw DaoError{FormatString(L"Could not read the table '%s'.", name.c_str())};
         }
         m_fields.resize(std::max<size_t>(m_table->num_cols, MDB_MAX_COLS));
         mdb_rewind_table(m_table);
     }
-    ~Snapshot()
-    {
-        if (m_table) mdb_free_tabledef(m_table);
+    ~Snapshot() {
+        if (m_table)
+            mdb_free_tabledef(m_table);
     }
     Snapshot(const Snapshot &) = delete;
     Snapshot &operator=(const Snapshot &) = delete;
@@ -77,30 +78,33 @@ public:
     CString FieldName(int i) const { return CString(Column(i)->name); }
 
     // Moves to the next record; false past the last one.
-    bool MoveNext()
-    {
+    bool MoveNext() {
         m_onRecord = false;
-        if (!mdb_fetch_row(m_table)) return false;
+        if (!mdb_fetch_row(m_table))
+            return false;
         int start = 0;
         size_t len = 0;
-        if (mdb_find_row(m_mdb, static_cast<int>(m_table->cur_row) - 1, &start, &len) != 0) return false;
-        if (mdb_crack_row(m_table, start, len, m_fields.data()) <= 0) return false;
+        if (mdb_find_row(m_mdb, static_cast<int>(m_table->cur_row) - 1, &start, &len) != 0)
+            return false;
+        if (mdb_crack_row(m_table, start, len, m_fields.data()) <= 0)
+            return false;
         m_onRecord = true;
         return true;
     }
 
     // Moves to the record with this 0-based index counted from the first.
-    void Move(long record)
-    {
-        if (record < 0) throw DaoError{L"No current record."};
+    void Move(long record) {
+        if (record < 0)
+            throw DaoError{L"No current record."};
         for (long i = 0; i <= record; ++i)
-            if (!MoveNext()) throw DaoError{L"No current record."};
+            if (!MoveNext())
+                throw DaoError{L"No current record."};
     }
 
-    COleVariant Value(int i)
-    {
+    COleVariant Value(int i) {
         MdbColumn *col = Column(i);
-        if (!m_onRecord) throw DaoError{L"No current record."};
+        if (!m_onRecord)
+            throw DaoError{L"No current record."};
         const MdbField &f = m_fields[static_cast<size_t>(i)];
         COleVariant v;
         // A yes/no value lives in the row's null bitmap itself.
@@ -131,7 +135,8 @@ public:
         case MDB_MONEY: {
             v.vt = VT_CY;
             uint64_t u = 0;
-            for (int b = 7; b >= 0; --b) u = (u << 8) | buf[at + b];
+            for (int b = 7; b >= 0; --b)
+                u = (u << 8) | buf[at + b];
             v.cyVal = static_cast<int64_t>(u);
             break;
         }
@@ -179,9 +184,9 @@ public:
     }
 
 private:
-    MdbColumn *Column(int i) const
-    {
-        if (i < 0 || i >= FieldCount()) throw DaoError{L"Item not found in this collection."};
+    MdbColumn *Column(int i) const {
+        if (i < 0 || i >= FieldCount())
+            throw DaoError{L"Item not found in this collection."};
         return static_cast<MdbColumn *>(g_ptr_array_index(m_table->columns, static_cast<unsigned>(i)));
     }
 
@@ -194,17 +199,19 @@ private:
 // A cut or damaged file still opens in libmdb, which then reads fewer records, or reads a
 // cut page as if it were whole, without a word. Every user table must give as many records
 // as its definition counts, from pages that lie whole inside the file.
-bool TablesComplete(MdbHandle *mdb, off_t fileSize)
-{
+bool TablesComplete(MdbHandle *mdb, off_t fileSize) {
     const auto whole = [&](unsigned long page) {
         return static_cast<off_t>(page + 1) * mdb->fmt->pg_size <= fileSize;
     };
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type != MDB_TABLE || !mdb_is_user_table(e)) continue;
-        if (!whole(e->table_pg)) return false;
+        if (e->object_type != MDB_TABLE || !mdb_is_user_table(e))
+            continue;
+        if (!whole(e->table_pg))
+            return false;
         MdbTableDef *t = mdb_read_table(e);
-        if (!t) return false;
+        if (!t)
+            return false;
         bool ok = mdb_read_columns(t) != nullptr;
         if (ok) {
             mdb_rewind_table(t);
@@ -216,21 +223,20 @@ bool TablesComplete(MdbHandle *mdb, off_t fileSize)
             ok = ok && n == t->num_rows;
         }
         mdb_free_tabledef(t);
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
 
-void ShowError(const CString &text)
-{
+void ShowError(const CString &text) {
     // Error texts are shown cut at 255 characters, as the engine's message buffer holds.
     datasource::Prompt().ShowMessage(text.Left(255), CString(), MB_ICONERROR);
 }
 
 // Days since 30 December 1899 to a calendar date (the time of day never moves the day).
-void DateParts(double oleDate, int &year, int &month, int &day)
-{
-    long long days = static_cast<long long>(std::trunc(oleDate)) - 25569;  // to 1970-01-01
+void DateParts(double oleDate, int &year, int &month, int &day) {
+    long long days = static_cast<long long>(std::trunc(oleDate)) - 25569; // to 1970-01-01
     days += 719468;
     const long long era = (days >= 0 ? days : days - 146096) / 146097;
     const long long doe = days - era * 146097;
@@ -248,36 +254,64 @@ struct TypeName {
 };
 // The published names of the types a value text may name.
 constexpr TypeName kTypeNames[] = {
-    {VT_EMPTY, L"VT_EMPTY"}, {VT_NULL, L"VT_NULL"}, {VT_I2, L"VT_I2"}, {VT_I4, L"VT_I4"},
-    {VT_R4, L"VT_R4"}, {VT_R8, L"VT_R8"}, {VT_CY, L"VT_CY"}, {VT_DATE, L"VT_DATE"},
-    {VT_BSTR, L"VT_BSTR"}, {VT_DISPATCH, L"VT_DISPATCH"}, {VT_ERROR, L"VT_ERROR"},
-    {VT_BOOL, L"VT_BOOL"}, {VT_VARIANT, L"VT_VARIANT"}, {VT_UNKNOWN, L"VT_UNKNOWN"},
-    {VT_I1, L"VT_I1"}, {VT_UI1, L"VT_UI1"}, {VT_UI2, L"VT_UI2"}, {VT_UI4, L"VT_UI4"},
-    {VT_I8, L"VT_I8"}, {VT_UI8, L"VT_UI8"}, {VT_INT, L"VT_INT"}, {VT_UINT, L"VT_UINT"},
-    {VT_VOID, L"VT_VOID"}, {VT_HRESULT, L"VT_HRESULT"}, {VT_PTR, L"VT_PTR"},
-    {VT_SAFEARRAY, L"VT_SAFEARRAY"}, {VT_CARRAY, L"VT_CARRAY"}, {VT_USERDEFINED, L"VT_USERDEFINED"},
-    {VT_LPSTR, L"VT_LPSTR"}, {VT_LPWSTR, L"VT_LPWSTR"}, {VT_FILETIME, L"VT_FILETIME"},
-    {VT_BLOB, L"VT_BLOB"}, {VT_STREAM, L"VT_STREAM"}, {VT_STORAGE, L"VT_STORAGE"},
-    {VT_STREAMED_OBJECT, L"VT_STREAMED_OBJECT"}, {VT_STORED_OBJECT, L"VT_STORED_OBJECT"},
-    {VT_BLOB_OBJECT, L"VT_BLOB_OBJECT"}, {VT_CF, L"VT_CF"}, {VT_CLSID, L"VT_CLSID"},
+    {VT_EMPTY, L"VT_EMPTY"},
+    {VT_NULL, L"VT_NULL"},
+    {VT_I2, L"VT_I2"},
+    {VT_I4, L"VT_I4"},
+    {VT_R4, L"VT_R4"},
+    {VT_R8, L"VT_R8"},
+    {VT_CY, L"VT_CY"},
+    {VT_DATE, L"VT_DATE"},
+    {VT_BSTR, L"VT_BSTR"},
+    {VT_DISPATCH, L"VT_DISPATCH"},
+    {VT_ERROR, L"VT_ERROR"},
+    {VT_BOOL, L"VT_BOOL"},
+    {VT_VARIANT, L"VT_VARIANT"},
+    {VT_UNKNOWN, L"VT_UNKNOWN"},
+    {VT_I1, L"VT_I1"},
+    {VT_UI1, L"VT_UI1"},
+    {VT_UI2, L"VT_UI2"},
+    {VT_UI4, L"VT_UI4"},
+    {VT_I8, L"VT_I8"},
+    {VT_UI8, L"VT_UI8"},
+    {VT_INT, L"VT_INT"},
+    {VT_UINT, L"VT_UINT"},
+    {VT_VOID, L"VT_VOID"},
+    {VT_HRESULT, L"VT_HRESULT"},
+    {VT_PTR, L"VT_PTR"},
+    {VT_SAFEARRAY, L"VT_SAFEARRAY"},
+    {VT_CARRAY, L"VT_CARRAY"},
+    {VT_USERDEFINED, L"VT_USERDEFINED"},
+    {VT_LPSTR, L"VT_LPSTR"},
+    {VT_LPWSTR, L"VT_LPWSTR"},
+    {VT_FILETIME, L"VT_FILETIME"},
+    {VT_BLOB, L"VT_BLOB"},
+    {VT_STREAM, L"VT_STREAM"},
+    {VT_STORAGE, L"VT_STORAGE"},
+    {VT_STREAMED_OBJECT, L"VT_STREAMED_OBJECT"},
+    {VT_STORED_OBJECT, L"VT_STORED_OBJECT"},
+    {VT_BLOB_OBJECT, L"VT_BLOB_OBJECT"},
+    {VT_CF, L"VT_CF"},
+    {VT_CLSID, L"VT_CLSID"},
 };
 
-const wchar_t *TypeNameOf(VARTYPE vt)
-{
+const wchar_t *TypeNameOf(VARTYPE vt) {
     for (const TypeName &t : kTypeNames)
-        if (t.vt == vt) return t.name;
+        if (t.vt == vt)
+            return t.name;
     return nullptr;
 }
 
 // Currency as the user's locale shows a plain number: up to four decimals, no grouping.
-CString CurrencyText(int64_t cy)
-{
+CString CurrencyText(int64_t cy) {
     const bool negative = cy < 0;
     const uint64_t mag = negative ? 0 - static_cast<uint64_t>(cy) : static_cast<uint64_t>(cy);
     std::wstring text = std::to_wstring(mag / 10000);
     std::wstring frac = std::to_wstring(mag % 10000 + 10000).substr(1);
-    while (!frac.empty() && frac.back() == L'0') frac.pop_back();
-    if (!frac.empty()) text += L"." + frac;
+    while (!frac.empty() && frac.back() == L'0')
+        frac.pop_back();
+    if (!frac.empty())
+        text += L"." + frac;
     return CString(negative ? L"-" + text : text);
 }
 
@@ -285,36 +319,32 @@ CString CurrencyText(int64_t cy)
 
 struct CDaoManager::Database {
     MdbHandle *mdb = nullptr;
-    ~Database()
-    {
-        if (mdb) mdb_close(mdb);
+    ~Database() {
+        if (mdb)
+            mdb_close(mdb);
     }
 };
 
 CDaoManager::CDaoManager() = default;
 
-CDaoManager::~CDaoManager()
-{
+CDaoManager::~CDaoManager() {
     Close();
 }
 
-BOOL CDaoManager::IsOpen() const
-{
+BOOL CDaoManager::IsOpen() const {
     return m_db && m_db->mdb ? TRUE : FALSE;
 }
 
-void CDaoManager::Close()
-{
+void CDaoManager::Close() {
     m_db.reset();
 }
 
-void CDaoManager::Create(const CString &path)
-{
-    ShowError(FormatString(L"Could not create the database '%s': databases are read-only here.", path.c_str()));
+void CDaoManager::Create(const CString &path) {
+    ShowError(
+        FormatString(L"Could not create the database '%s': databases are read-only here.", path.c_str()));
 }
 
-BOOL CDaoManager::Open(const CString &path)
-{
+BOOL CDaoManager::Open(const CString &path) {
     m_db.reset();
     // Opened here, as a regular file only and without waiting on it; the database library
     // then opens that very file through its descriptor.
@@ -338,52 +368,54 @@ BOOL CDaoManager::Open(const CString &path)
     return TRUE;
 }
 
-BOOL CDaoManager::Execute(const CString &)
-{
+BOOL CDaoManager::Execute(const CString &) {
     return FALSE;
 }
 
-long CDaoManager::GetQueryRecordCount(const CString &table)
-{
+long CDaoManager::GetQueryRecordCount(const CString &table) {
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         long n = 0;
-        while (s.MoveNext()) ++n;
+        while (s.MoveNext())
+            ++n;
         return n;
     } catch (const DaoError &) {
         return 0;
     }
 }
 
-short CDaoManager::GetTableDefCount()
-{
-    if (!IsOpen()) return 0;
+short CDaoManager::GetTableDefCount() {
+    if (!IsOpen())
+        return 0;
     short n = 0;
     for (unsigned i = 0; i < m_db->mdb->num_catalog; ++i) {
         auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_db->mdb->catalog, i));
-        if (e->object_type == MDB_TABLE) ++n;
+        if (e->object_type == MDB_TABLE)
+            ++n;
     }
     return n;
 }
 
-CString CDaoManager::GetFirstUserTableName()
-{
-    if (!IsOpen()) return CString();
+CString CDaoManager::GetFirstUserTableName() {
+    if (!IsOpen())
+        return CString();
     // The first table without attributes; failing that, the last one looked at unless it is
     // a system table.
     MdbCatalogEntry *last = nullptr;
     for (unsigned i = 0; i < m_db->mdb->num_catalog; ++i) {
         auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_db->mdb->catalog, i));
-        if (e->object_type != MDB_TABLE) continue;
+        if (e->object_type != MDB_TABLE)
+            continue;
         last = e;
-        if (e->flags == 0) break;
+        if (e->flags == 0)
+            break;
     }
-    if (!last || (static_cast<uint32_t>(last->flags) & 0x80000002u)) return CString();
+    if (!last || (static_cast<uint32_t>(last->flags) & 0x80000002u))
+        return CString();
     return CString(last->object_name);
 }
 
-short CDaoManager::GetFieldCount(const CString &table)
-{
+short CDaoManager::GetFieldCount(const CString &table) {
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         return static_cast<short>(s.FieldCount());
@@ -392,8 +424,7 @@ short CDaoManager::GetFieldCount(const CString &table)
     }
 }
 
-CString CDaoManager::GetFieldName(const CString &table, int field)
-{
+CString CDaoManager::GetFieldName(const CString &table, int field) {
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         return s.FieldName(field);
@@ -402,8 +433,7 @@ CString CDaoManager::GetFieldName(const CString &table, int field)
     }
 }
 
-CString CDaoManager::GetValue(const CString &table, long record, int field)
-{
+CString CDaoManager::GetValue(const CString &table, long record, int field) {
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         s.Move(record);
@@ -413,8 +443,7 @@ CString CDaoManager::GetValue(const CString &table, long record, int field)
     }
 }
 
-CString CDaoManager::GetRecordText(const CString &table, long record, int fieldCount)
-{
+CString CDaoManager::GetRecordText(const CString &table, long record, int fieldCount) {
     CString text;
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
@@ -428,26 +457,26 @@ CString CDaoManager::GetRecordText(const CString &table, long record, int fieldC
     return text;
 }
 
-std::vector<CString> CDaoManager::GetRecordValues(const CString &table, long record, int fieldCount)
-{
+std::vector<CString> CDaoManager::GetRecordValues(const CString &table, long record, int fieldCount) {
     std::vector<CString> values;
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         s.Move(record);
-        for (int f = 0; f < fieldCount; ++f) values.push_back(VariantToString(s.Value(f)));
+        for (int f = 0; f < fieldCount; ++f)
+            values.push_back(VariantToString(s.Value(f)));
     } catch (const DaoError &) {
     }
     return values;
 }
 
-int CDaoManager::Search(const CString &text, const CString &table, int field, int start, int wanted)
-{
+int CDaoManager::Search(const CString &text, const CString &table, int field, int start, int wanted) {
     int counter = start;
     try {
         Snapshot s(m_db ? m_db->mdb : nullptr, table);
         int matches = 0;
         while (s.MoveNext()) {
-            if (VariantToString(s.Value(field)) == text && matches++ == wanted) return counter;
+            if (VariantToString(s.Value(field)) == text && matches++ == wanted)
+                return counter;
             ++counter;
         }
     } catch (const DaoError &e) {
@@ -456,24 +485,20 @@ int CDaoManager::Search(const CString &text, const CString &table, int field, in
     return counter;
 }
 
-int CDaoManager::FindRecord(const CString &text, const CString &table, int field)
-{
+int CDaoManager::FindRecord(const CString &text, const CString &table, int field) {
     return Search(text, table, field, 1, 0);
 }
 
-int CDaoManager::FindRecordIndex(const CString &text, const CString &table, int field, int n)
-{
+int CDaoManager::FindRecordIndex(const CString &text, const CString &table, int field, int n) {
     return Search(text, table, field, 0, n);
 }
 
-int CDaoManager::FindRecordNumber(const CString &text, const CString &table, int field, int n)
-{
+int CDaoManager::FindRecordNumber(const CString &text, const CString &table, int field, int n) {
     // n counts from 1 here; n below 1 never stops.
     return Search(text, table, field, 1, n < 1 ? -1 : n - 1);
 }
 
-CString CDaoManager::VariantToString(const COleVariant &v)
-{
+CString CDaoManager::VariantToString(const COleVariant &v) {
     switch (v.vt) {
     case VT_EMPTY:
     case VT_NULL:
@@ -490,7 +515,8 @@ CString CDaoManager::VariantToString(const COleVariant &v)
         return CurrencyText(v.cyVal);
     case VT_DATE: {
         int y = 0, m = 0, d = 0;
-        if (!std::isfinite(v.date) || std::fabs(v.date) > 2958465.0) return CString();
+        if (!std::isfinite(v.date) || std::fabs(v.date) > 2958465.0)
+            return CString();
         DateParts(v.date, y, m, d);
         return FormatString(L"%02d %02d %02d", m, d, ((y % 100) + 100) % 100);
     }
@@ -503,12 +529,16 @@ CString CDaoManager::VariantToString(const COleVariant &v)
     default:
         break;
     }
-    if (const wchar_t *name = TypeNameOf(v.vt)) return name;
+    if (const wchar_t *name = TypeNameOf(v.vt))
+        return name;
     CString text;
     const bool flagged = (v.vt & (VT_ARRAY | VT_BYREF)) != 0;
-    if (v.vt & VT_ARRAY) text += L"Array of ";
-    if (v.vt & VT_BYREF) text += L"Pointer to ";
+    if (v.vt & VT_ARRAY)
+        text += L"Array of ";
+    if (v.vt & VT_BYREF)
+        text += L"Pointer to ";
     if (flagged)
-        if (const wchar_t *name = TypeNameOf(static_cast<VARTYPE>(v.vt & ~(VT_ARRAY | VT_BYREF)))) text += name;
+        if (const wchar_t *name = TypeNameOf(static_cast<VARTYPE>(v.vt & ~(VT_ARRAY | VT_BYREF))))
+            text += name;
     return text;
 }

@@ -15,28 +15,63 @@
 // Variant type words (the Windows VARENUM values).
 using VARTYPE = uint16_t;
 enum : VARTYPE {
-    VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R4 = 4, VT_R8 = 5, VT_CY = 6, VT_DATE = 7,
-    VT_BSTR = 8, VT_DISPATCH = 9, VT_ERROR = 10, VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13,
-    VT_DECIMAL = 14, VT_I1 = 16, VT_UI1 = 17, VT_UI2 = 18, VT_UI4 = 19, VT_I8 = 20, VT_UI8 = 21,
-    VT_INT = 22, VT_UINT = 23, VT_VOID = 24, VT_HRESULT = 25, VT_PTR = 26, VT_SAFEARRAY = 27,
-    VT_CARRAY = 28, VT_USERDEFINED = 29, VT_LPSTR = 30, VT_LPWSTR = 31, VT_RECORD = 36,
-    VT_FILETIME = 64, VT_BLOB = 65, VT_STREAM = 66, VT_STORAGE = 67, VT_STREAMED_OBJECT = 68,
-    VT_STORED_OBJECT = 69, VT_BLOB_OBJECT = 70, VT_CF = 71, VT_CLSID = 72,
-    VT_ARRAY = 0x2000, VT_BYREF = 0x4000
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
+    VT_CY = 6,
+    VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_DECIMAL = 14,
+    VT_I1 = 16,
+    VT_UI1 = 17,
+    VT_UI2 = 18,
+    VT_UI4 = 19,
+    VT_I8 = 20,
+    VT_UI8 = 21,
+    VT_INT = 22,
+    VT_UINT = 23,
+    VT_VOID = 24,
+    VT_HRESULT = 25,
+    VT_PTR = 26,
+    VT_SAFEARRAY = 27,
+    VT_CARRAY = 28,
+    VT_USERDEFINED = 29,
+    VT_LPSTR = 30,
+    VT_LPWSTR = 31,
+    VT_RECORD = 36,
+    VT_FILETIME = 64,
+    VT_BLOB = 65,
+    VT_STREAM = 66,
+    VT_STORAGE = 67,
+    VT_STREAMED_OBJECT = 68,
+    VT_STORED_OBJECT = 69,
+    VT_BLOB_OBJECT = 70,
+    VT_CF = 71,
+    VT_CLSID = 72,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000
 };
 
 // One cell value as the database gives it: the type word and the member it selects.
 struct COleVariant {
     VARTYPE vt = VT_EMPTY;
-    int16_t iVal = 0;      // VT_I2
-    int32_t lVal = 0;      // VT_I4
-    float fltVal = 0;      // VT_R4
-    double dblVal = 0;     // VT_R8
-    int64_t cyVal = 0;     // VT_CY: units of 1/10000
-    double date = 0;       // VT_DATE: days since 30 December 1899
-    int16_t boolVal = 0;   // VT_BOOL: 0 false, anything else true
-    uint8_t bVal = 0;      // VT_UI1
-    CString bstrVal;       // VT_BSTR
+    int16_t iVal = 0;    // VT_I2
+    int32_t lVal = 0;    // VT_I4
+    float fltVal = 0;    // VT_R4
+    double dblVal = 0;   // VT_R8
+    int64_t cyVal = 0;   // VT_CY: units of 1/10000
+    double date = 0;     // VT_DATE: days since 30 December 1899
+    int16_t boolVal = 0; // VT_BOOL: 0 false, anything else true
+    uint8_t bVal = 0;    // VT_UI1
+    CString bstrVal;     // VT_BSTR
 };
 
 class CDaoManager {

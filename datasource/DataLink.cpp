@@ -12,38 +12,34 @@ std::function<void()> g_recordChangedSink;
 // empty texts.
 CString g_magnetic[4];
 
-CDataViewDlg *Browser()
-{
+CDataViewDlg *Browser() {
     return (g_pDataViewDlg && g_pDataViewDlg->HasWindow()) ? g_pDataViewDlg : nullptr;
 }
 
 } // namespace
 
 namespace datasource {
-void SetActiveViewCheck(std::function<bool()> check)
-{
+void SetActiveViewCheck(std::function<bool()> check) {
     g_activeViewCheck = std::move(check);
 }
-bool HasActiveView()
-{
+bool HasActiveView() {
     return g_activeViewCheck && g_activeViewCheck();
 }
-void SetRecordChangedSink(std::function<void()> sink)
-{
+void SetRecordChangedSink(std::function<void()> sink) {
     g_recordChangedSink = std::move(sink);
 }
-bool NotifyActiveView()
-{
-    if (!HasActiveView() || !g_recordChangedSink) return false;
+bool NotifyActiveView() {
+    if (!HasActiveView() || !g_recordChangedSink)
+        return false;
     g_recordChangedSink();
     return true;
 }
 } // namespace datasource
 
-CString GetDataSourceTag()
-{
+CString GetDataSourceTag() {
     CString path;
-    if (CDataViewDlg *b = Browser()) path = b->GetSourcePath();
+    if (CDataViewDlg *b = Browser())
+        path = b->GetSourcePath();
     EscapeText(path);
     CString ext = path.Right(3);
     ext.MakeLower();
@@ -55,22 +51,25 @@ CString GetDataSourceTag()
     return FormatString(L"database:%s,%s;", kind, path.c_str());
 }
 
-BOOL OpenDataSourceFromTag(CString tag)
-{
+BOOL OpenDataSourceFromTag(CString tag) {
     CFieldTokenizer parts(tag, L":");
-    if (parts.GetCount() != 2) return FALSE;
+    if (parts.GetCount() != 2)
+        return FALSE;
     CString key = parts[0], value = parts[1];
     key.Trim();
     value.Trim();
-    if (key != L"database") return FALSE;
+    if (key != L"database")
+        return FALSE;
     // The last character is the closing ";"; a tag without it loses the path's last character.
     CFieldTokenizer fields(value.Left(value.GetLength() - 1), L",");
-    if (fields.GetCount() != 2) return FALSE;
+    if (fields.GetCount() != 2)
+        return FALSE;
     CString path = fields[1];
     UnescapeText(path);
 
     CDataViewDlg *b = Browser();
-    if (!b || !datasource::HasActiveView()) return FALSE;
+    if (!b || !datasource::HasActiveView())
+        return FALSE;
     // The tag's kind word is read but the browser's own current kind picks the loader.
     switch (b->GetSourceKind()) {
     case datasource::kSourceExcel:
@@ -82,10 +81,10 @@ BOOL OpenDataSourceFromTag(CString tag)
     }
 }
 
-void CloseDataSource()
-{
+void CloseDataSource() {
     CDataViewDlg *b = Browser();
-    if (!b) return;
+    if (!b)
+        return;
     switch (b->GetSourceKind()) {
     case datasource::kSourceExcel:
         b->CloseExcel();
@@ -98,20 +97,17 @@ void CloseDataSource()
     }
 }
 
-CString GetFieldValueByName(CString name)
-{
+CString GetFieldValueByName(CString name) {
     CDataViewDlg *b = Browser();
     return b ? b->GetFieldValue(name) : CString();
 }
 
-int GetDataRecordCount()
-{
+int GetDataRecordCount() {
     CDataViewDlg *b = Browser();
     return b ? b->GetRecordCount() : 0;
 }
 
-CString ProcessFieldPlaceholders(const CString &text)
-{
+CString ProcessFieldPlaceholders(const CString &text) {
     // One pass that rebuilds the text: names between percent signs, doubled percent signs
     // and an unclosed field all come back exactly as written.
     CString out;
@@ -143,16 +139,15 @@ CString ProcessFieldPlaceholders(const CString &text)
     return out;
 }
 
-BOOL IsDataSourceOpen()
-{
+BOOL IsDataSourceOpen() {
     CDataViewDlg *b = Browser();
     return b ? b->IsSourceOpen() : FALSE;
 }
 
-int GetCurrentRecordNumber()
-{
+int GetCurrentRecordNumber() {
     CDataViewDlg *b = Browser();
-    if (!b) return 0;
+    if (!b)
+        return 0;
     const int c = b->GetCurrentRecord();
     switch (b->GetSourceKind()) {
     case datasource::kSourceExcel:
@@ -164,8 +159,7 @@ int GetCurrentRecordNumber()
     }
 }
 
-CString GetMagneticTag()
-{
+CString GetMagneticTag() {
     CString t[4];
     for (int i = 0; i < 4; ++i) {
         t[i] = g_magnetic[i];

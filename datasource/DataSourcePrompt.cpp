@@ -6,8 +6,7 @@ namespace {
 
 class StandardErrorPrompt : public CDataSourcePrompt {
 public:
-    void ShowMessage(const CString &text, const CString &caption, UINT) override
-    {
+    void ShowMessage(const CString &text, const CString &caption, UINT) override {
         std::fprintf(stderr, "%s%s%s\n", caption.ToUtf8().c_str(), caption.IsEmpty() ? "" : ": ",
                      text.ToUtf8().c_str());
     }
@@ -20,12 +19,10 @@ CDataSourcePrompt *g_prompt = nullptr;
 } // namespace
 
 namespace datasource {
-void SetPrompt(CDataSourcePrompt *prompt)
-{
+void SetPrompt(CDataSourcePrompt *prompt) {
     g_prompt = prompt;
 }
-CDataSourcePrompt &Prompt()
-{
+CDataSourcePrompt &Prompt() {
     return g_prompt ? *g_prompt : g_fallback;
 }
 } // namespace datasource

@@ -13,58 +13,52 @@ namespace {
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
 
-void ShowError(const wchar_t *text, const wchar_t *caption)
-{
+void ShowError(const wchar_t *text, const wchar_t *caption) {
     datasource::Prompt().ShowMessage(text, caption, MB_ICONERROR);
 }
 
 // A number as the spreadsheet shows it in general format: up to 15 significant digits.
-CString NumberText(double value)
-{
+CString NumberText(double value) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string s(buf, r.ptr);
     for (char &c : s)
-        if (c == 'e') c = 'E';
+        if (c == 'e')
+            c = 'E';
     return CString(s);
 }
 
 } // namespace
 
-CExcelWork::CExcelWork()
-{
+CExcelWork::CExcelWork() {
     InitApp();
 }
 
-CExcelWork::CExcelWork(const CString &path) : CExcelWork()
-{
+CExcelWork::CExcelWork(const CString &path) : CExcelWork() {
     OpenWorkBook(path);
 }
 
-CExcelWork::~CExcelWork()
-{
+CExcelWork::~CExcelWork() {
     CloseWorkBook();
     QuitApp();
 }
 
-void CExcelWork::InitApp()
-{
+void CExcelWork::InitApp() {
     m_path.Empty();
 }
 
 void CExcelWork::QuitApp() {}
 
-void CExcelWork::Shutdown()
-{
+void CExcelWork::Shutdown() {
     CloseWorkBook();
     QuitApp();
 }
 
-BOOL CExcelWork::OpenWorkBook(const CString &path)
-{
+BOOL CExcelWork::OpenWorkBook(const CString &path) {
     CloseWorkBook();
     // Windows names come in any case: ".XLS" is a workbook too.
-    if (path.Right(4).CompareNoCase(L".xls") != 0) return FALSE;
+    if (path.Right(4).CompareNoCase(L".xls") != 0)
+        return FALSE;
     // Opened here, as a regular file only and without waiting on it; the workbook readers
     // then open that very file through its descriptor.
     const platform::FileHandle file = platform::OpenRegularFile(path.ToUtf8());
@@ -73,7 +67,8 @@ BOOL CExcelWork::OpenWorkBook(const CString &path)
     unsigned sheets = 0;
     if (opened.empty() || freexl_open(opened.c_str(), &book) != FREEXL_OK ||
         freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-        if (book) freexl_close(book);
+        if (book)
+            freexl_close(book);
         ShowError(L"Can not open Excel File.", L"Error - OpenWorkBook( )");
         return FALSE;
     }
@@ -85,9 +80,9 @@ BOOL CExcelWork::OpenWorkBook(const CString &path)
     return TRUE;
 }
 
-void CExcelWork::CloseWorkBook()
-{
-    if (m_book) freexl_close(m_book);
+void CExcelWork::CloseWorkBook() {
+    if (m_book)
+        freexl_close(m_book);
     m_book = nullptr;
     m_sheetCount = 0;
     m_activeSheet = -1;
@@ -95,32 +90,36 @@ void CExcelWork::CloseWorkBook()
     m_path.Empty();
 }
 
-bool CExcelWork::SelectSheet(int sheet)
-{
-    if (sheet < 1 || static_cast<unsigned>(sheet) > m_sheetCount) return false;
-    if (m_activeSheet == sheet) return true;
-    if (freexl_select_active_worksheet(m_book, static_cast<unsigned short>(sheet - 1)) != FREEXL_OK) return false;
+bool CExcelWork::SelectSheet(int sheet) {
+    if (sheet < 1 || static_cast<unsigned>(sheet) > m_sheetCount)
+        return false;
+    if (m_activeSheet == sheet)
+        return true;
+    if (freexl_select_active_worksheet(m_book, static_cast<unsigned short>(sheet - 1)) != FREEXL_OK)
+        return false;
     m_activeSheet = sheet;
     return true;
 }
 
-bool CExcelWork::ReadCell(int row, int column, CString &text)
-{
+bool CExcelWork::ReadCell(int row, int column, CString &text) {
     text.Empty();
-    if (row < 1 || row > kMaxRows || column < 0 || column >= kMaxColumns) return false;
+    if (row < 1 || row > kMaxRows || column < 0 || column >= kMaxColumns)
+        return false;
     unsigned rows = 0;
     unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(m_book, &rows, &columns) != FREEXL_OK) return false;
+    if (freexl_worksheet_dimensions(m_book, &rows, &columns) != FREEXL_OK)
+        return false;
     // Cells past the used part of the sheet are empty, as in the spreadsheet itself.
-    if (static_cast<unsigned>(row) > rows || static_cast<unsigned>(column) >= columns) return true;
+    if (static_cast<unsigned>(row) > rows || static_cast<unsigned>(column) >= columns)
+        return true;
     // FreeXL gives an error cell as the number 1; it reads as empty, as an unreadable cell.
     if (m_errorCells.count({static_cast<unsigned>(m_activeSheet - 1), static_cast<unsigned>(row - 1),
                             static_cast<unsigned>(column)}))
         return true;
     FreeXL_CellValue cell;
-    if (freexl_get_cell_value(m_book, static_cast<unsigned>(row - 1), static_cast<unsigned short>(column), &cell) !=
-        FREEXL_OK)
-        return true;  // an unreadable (error) cell reads as empty
+    if (freexl_get_cell_value(m_book, static_cast<unsigned>(row - 1), static_cast<unsigned short>(column),
+                              &cell) != FREEXL_OK)
+        return true; // an unreadable (error) cell reads as empty
     switch (cell.type) {
     case FREEXL_CELL_INT:
         text = FormatString(L"%d", cell.value.int_value);
@@ -142,10 +141,10 @@ bool CExcelWork::ReadCell(int row, int column, CString &text)
     return true;
 }
 
-CString CExcelWork::ReadExcelFile(CString &out, int sheet, int row, int column)
-{
+CString CExcelWork::ReadExcelFile(CString &out, int sheet, int row, int column) {
     out.Empty();
-    if (!m_book) return out;  // nothing open: reads are empty, as on an empty driver
+    if (!m_book)
+        return out; // nothing open: reads are empty, as on an empty driver
     if (!SelectSheet(sheet) || !ReadCell(row, column, out)) {
         out.Empty();
         ShowError(L"Could not get Excel Data.", L"Error - ReadExcelFile( )");
@@ -153,28 +152,30 @@ CString CExcelWork::ReadExcelFile(CString &out, int sheet, int row, int column)
     return out;
 }
 
-int CExcelWork::GetColumnCount()
-{
-    if (!m_book) return 0;
+int CExcelWork::GetColumnCount() {
+    if (!m_book)
+        return 0;
     if (!SelectSheet(1)) {
         ShowError(L"Could not get Excel Data.", L"Error - GetColumnCount( )");
         return 0;
     }
     int c = 0;
     CString text;
-    while (c < kMaxColumns && ReadCell(1, c, text) && !text.IsEmpty()) ++c;
+    while (c < kMaxColumns && ReadCell(1, c, text) && !text.IsEmpty())
+        ++c;
     return c;
 }
 
-int CExcelWork::GetRowCount()
-{
-    if (!m_book) return 0;
+int CExcelWork::GetRowCount() {
+    if (!m_book)
+        return 0;
     if (!SelectSheet(1)) {
         ShowError(L"Could not get Excel Data.", L"Error - GetRowCount( )");
         return 0;
     }
     int r = 0;
     CString text;
-    while (r < kMaxRows && ReadCell(r + 1, 0, text) && !text.IsEmpty()) ++r;
+    while (r < kMaxRows && ReadCell(r + 1, 0, text) && !text.IsEmpty())
+        ++r;
     return r;
 }

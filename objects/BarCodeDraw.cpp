@@ -31,7 +31,8 @@ bool CBarCodeDraw::SaveCode128(CString data, CString path, long codeSet) {
 }
 
 // Code 39, Interleaved 2 of 5 and Codabar share the base class's LoadData.
-template <typename T> static void DrawRatio(CString data, double h, double w, CDC *dc, int x, int y, double ratio) {
+template <typename T>
+static void DrawRatio(CString data, double h, double w, CDC *dc, int x, int y, double ratio) {
     T bc;
     bc.LoadData(data, w, h, dc, x, y, ratio);
     bc.DrawBitmap();

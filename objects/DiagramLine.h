@@ -29,4 +29,3 @@ public:
 
     static CDiagramEntity *CreateFromLine(const CString &line);
 };
-

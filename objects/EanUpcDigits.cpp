@@ -47,37 +47,53 @@ struct Group {
 constexpr int kCheckOnly = 0;
 
 const Group kGroups[] = {
-    {BARCODE_EAN8, 1, 4, true,
+    {BARCODE_EAN8,
+     1,
+     4,
+     true,
      {{0.05, 0.4}, {-0.15, -0.2}, {0.45, -0.4}, {0.65, 0.2}},
      {{0.143, 0.485}, {0.145, 0.482}, {0.52, 0.855}, {0.52, 0.86}}},
-    {BARCODE_EAN8, 5, 4, true,
+    {BARCODE_EAN8,
+     5,
+     4,
+     true,
      {{0.42, 0.4}, {-0.15, 0.16}, {0.08, -0.4}, {0.65, -0.16}},
      {{0.528, 0.825}, {0.528, 0.825}, {0.175, 0.47}, {0.175, 0.477}}},
-    {BARCODE_EAN13, 1, 1, false,
-     {{-0.2, 0.4}, {-0.15, -0.46}, {0.71, -0.4}, {0.7, 0.46}}, {}},
-    {BARCODE_EAN13, 2, 6, true,
+    {BARCODE_EAN13, 1, 1, false, {{-0.2, 0.4}, {-0.15, -0.46}, {0.71, -0.4}, {0.7, 0.46}}, {}},
+    {BARCODE_EAN13,
+     2,
+     6,
+     true,
      {{0.04, 0.4}, {-0.15, -0.21}, {0.47, -0.4}, {0.7, 0.21}},
      {{0.113, 0.485}, {0.113, 0.485}, {0.518, 0.888}, {0.52, 0.89}}},
-    {BARCODE_EAN13, 8, 6, true,
+    {BARCODE_EAN13,
+     8,
+     6,
+     true,
      {{0.45, 0.4}, {-0.15, 0.2}, {0.05, -0.4}, {0.7, -0.2}},
      {{0.52, 0.89}, {0.52, 0.89}, {0.113, 0.485}, {0.113, 0.485}}},
-    {BARCODE_UPCA, 1, 1, false,
-     {{-0.205, 0.4}, {-0.13, -0.46}, {0.71, -0.4}, {0.6, 0.46}}, {}},
-    {BARCODE_UPCA, 2, 5, true,
+    {BARCODE_UPCA, 1, 1, false, {{-0.205, 0.4}, {-0.13, -0.46}, {0.71, -0.4}, {0.6, 0.46}}, {}},
+    {BARCODE_UPCA,
+     2,
+     5,
+     true,
      {{0.085, 0.4}, {-0.13, -0.18}, {0.42, -0.4}, {0.6, 0.18}},
      {{0.188, 0.491}, {0.185, 0.492}, {0.51, 0.815}, {0.51, 0.815}}},
-    {BARCODE_UPCA, 7, 5, true,
+    {BARCODE_UPCA,
+     7,
+     5,
+     true,
      {{0.43, 0.4}, {-0.13, 0.18}, {0.075, -0.4}, {0.6, -0.18}},
      {{0.527, 0.839}, {0.528, 0.839}, {0.165, 0.475}, {0.163, 0.475}}},
-    {BARCODE_UPCA, 0, kCheckOnly, false,
-     {{0.71, 0.4}, {-0.13, 0.46}, {-0.21, -0.4}, {0.6, -0.46}}, {}},
-    {BARCODE_UPCE, 1, 1, false,
-     {{-0.15, 0.4}, {-0.15, -0.4}, {0.66, -0.4}, {0.65, 0.41}}, {}},
-    {BARCODE_UPCE, 2, 6, true,
+    {BARCODE_UPCA, 0, kCheckOnly, false, {{0.71, 0.4}, {-0.13, 0.46}, {-0.21, -0.4}, {0.6, -0.46}}, {}},
+    {BARCODE_UPCE, 1, 1, false, {{-0.15, 0.4}, {-0.15, -0.4}, {0.66, -0.4}, {0.65, 0.41}}, {}},
+    {BARCODE_UPCE,
+     2,
+     6,
+     true,
      {{0.23, 0.4}, {-0.15, -0.02}, {0.27, -0.4}, {0.65, 0.05}},
      {{0.188, 0.791}, {0.185, 0.792}, {0.21, 0.815}, {0.21, 0.815}}},
-    {BARCODE_UPCE, 0, kCheckOnly, false,
-     {{0.65, 0.4}, {-0.15, 0.4}, {-0.14, -0.4}, {0.65, -0.4}}, {}},
+    {BARCODE_UPCE, 0, kCheckOnly, false, {{0.65, 0.4}, {-0.15, 0.4}, {-0.14, -0.4}, {0.65, -0.4}}, {}},
 };
 
 int Part(double factor, int length) {
@@ -189,7 +205,8 @@ void DrawEanUpcDigits(CDC *dc, CString text, int L, int T, int R, int B, double 
                 s += FormatString(L"%d", CalcCheckDigitRight(s));
             CString groupText;
             if (g.count == kCheckOnly)
-                groupText = FormatString(L"%d", symbology == BARCODE_UPCE ? UpcECheckDigit(s) : CalcCheckDigitLeft(s));
+                groupText = FormatString(L"%d", symbology == BARCODE_UPCE ? UpcECheckDigit(s)
+                                                                          : CalcCheckDigitLeft(s));
             else
                 groupText = s.Mid(g.first - 1, g.count);
             const CPoint off = turn.Offset(dc, groupText);

@@ -18,18 +18,23 @@ namespace objects {
 
 int ConverterQuarterTurns(int rotation) {
     switch (rotation) {
-    case 0: return 0;
-    case 1: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
     case 2:
-    case 180: return 2;
+    case 180:
+        return 2;
     case 3:
-    case 270: return 3;
-    default: return 1;
+    case 270:
+        return 3;
+    default:
+        return 1;
     }
 }
 
-bool WriteImageAsPrinterBmp(const platform::Raster &image, int width, int height, const std::string &outputPath,
-                            std::string *error) {
+bool WriteImageAsPrinterBmp(const platform::Raster &image, int width, int height,
+                            const std::string &outputPath, std::string *error) {
     auto fail = [&](const std::string &why) {
         if (error)
             *error = why;

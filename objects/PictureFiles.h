@@ -32,7 +32,7 @@ int ConverterQuarterTurns(int rotation);
 
 // The image (already turned) written as the converter writes a picture. False, with the
 // output removed, when the sizes are out of range or the file cannot be written.
-bool WriteImageAsPrinterBmp(const platform::Raster &image, int width, int height, const std::string &outputPath,
-                            std::string *error = nullptr);
+bool WriteImageAsPrinterBmp(const platform::Raster &image, int width, int height,
+                            const std::string &outputPath, std::string *error = nullptr);
 
 } // namespace objects

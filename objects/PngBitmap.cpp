@@ -16,8 +16,8 @@ CPngBitmap::CPngBitmap(const char *fileName) : m_fileName(fileName ? fileName : 
 }
 
 CPngBitmap::CPngBitmap(const char *fileName, int frameWidth, int frameHeight)
-    : m_fileName(fileName ? fileName : ""), m_frameWidth(frameWidth), m_frameHeight(frameHeight), m_columns(0),
-      m_rows(0) {
+    : m_fileName(fileName ? fileName : ""), m_frameWidth(frameWidth), m_frameHeight(frameHeight),
+      m_columns(0), m_rows(0) {
     m_bitmap = Load();
 }
 
@@ -80,7 +80,8 @@ platform::SharedRaster CPngBitmap::Load() {
     return bitmap;
 }
 
-void CPngBitmap::BuildBmpImage(std::vector<uint8_t> &out, const unsigned char *pixels, int width, int height) {
+void CPngBitmap::BuildBmpImage(std::vector<uint8_t> &out, const unsigned char *pixels, int width,
+                               int height) {
     BITMAPINFOHEADER info;
     info.biWidth = width;
     info.biHeight = height;
@@ -119,15 +120,15 @@ bool FrameNotCopied() {
 } // namespace
 
 bool CPngBitmap::DrawFrame(CDC *dc, int x, int y, int column, int row) const {
-    if (!dc || !m_bitmap || column < 0 || row < 0 || column >= m_columns || row >= m_rows || m_frameWidth <= 0 ||
-        m_frameHeight <= 0)
+    if (!dc || !m_bitmap || column < 0 || row < 0 || column >= m_columns || row >= m_rows ||
+        m_frameWidth <= 0 || m_frameHeight <= 0)
         return FrameNotCopied();
     const int64_t left = int64_t(column) * m_frameWidth, top = int64_t(row) * m_frameHeight;
     // Only the frame is taken: the whole picture stretched to its own size, cut to the frame.
-    const platform::Raster frame =
-        m_bitmap->Stretched(m_bitmap->Width(), m_bitmap->Height(),
-                                CRect(static_cast<LONG>(left), static_cast<LONG>(top),
-                                      static_cast<LONG>(left + m_frameWidth), static_cast<LONG>(top + m_frameHeight)));
+    const platform::Raster frame = m_bitmap->Stretched(m_bitmap->Width(), m_bitmap->Height(),
+                                                       CRect(static_cast<LONG>(left), static_cast<LONG>(top),
+                                                             static_cast<LONG>(left + m_frameWidth),
+                                                             static_cast<LONG>(top + m_frameHeight)));
     if (!frame.IsValid())
         return FrameNotCopied();
     dc->StretchImage(frame, CRect(x, y, x + frame.Width(), y + frame.Height()));

@@ -32,9 +32,9 @@ public:
     BOOL IsEmpty() const { return m_s.empty(); }
     void Empty() { m_s.clear(); }
     wchar_t GetAt(int i) const { return (i >= 0 && i < GetLength()) ? m_s[static_cast<size_t>(i)] : L'\0'; }
-    void SetAt(int i, wchar_t c)
-    {
-        if (i >= 0 && i < GetLength()) m_s[static_cast<size_t>(i)] = c;
+    void SetAt(int i, wchar_t c) {
+        if (i >= 0 && i < GetLength())
+            m_s[static_cast<size_t>(i)] = c;
     }
     wchar_t operator[](int i) const { return GetAt(i); }
 
@@ -78,12 +78,31 @@ public:
     void FormatV(const wchar_t *fmt, va_list args);
     void AppendFormat(const wchar_t *fmt, ...);
 
-    CString &operator=(const wchar_t *s) { m_s = s ? s : L""; return *this; }
-    CString &operator=(wchar_t c) { m_s.assign(1, c); return *this; }
-    CString &operator+=(const CString &s) { m_s += s.m_s; return *this; }
-    CString &operator+=(const wchar_t *s) { if (s) m_s += s; return *this; }
-    CString &operator+=(wchar_t c) { m_s += c; return *this; }
-    void Append(const wchar_t *s, int n) { if (s && n > 0) m_s.append(s, static_cast<size_t>(n)); }
+    CString &operator=(const wchar_t *s) {
+        m_s = s ? s : L"";
+        return *this;
+    }
+    CString &operator=(wchar_t c) {
+        m_s.assign(1, c);
+        return *this;
+    }
+    CString &operator+=(const CString &s) {
+        m_s += s.m_s;
+        return *this;
+    }
+    CString &operator+=(const wchar_t *s) {
+        if (s)
+            m_s += s;
+        return *this;
+    }
+    CString &operator+=(wchar_t c) {
+        m_s += c;
+        return *this;
+    }
+    void Append(const wchar_t *s, int n) {
+        if (s && n > 0)
+            m_s.append(s, static_cast<size_t>(n));
+    }
     void AppendChar(wchar_t c) { m_s += c; }
 
     friend CString operator+(const CString &a, const CString &b) { return CString(a.m_s + b.m_s); }

@@ -1,71 +1,76 @@
 #include "platform/Numbers.h"
 
 #include <charconv>
-#include <clocale>
-#include <cwchar>
-#include <locale.h>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <cwctype>
+#include <locale.h>
 #include <string>
 
 namespace platform {
 
-std::wstring FormatFixed(double value, int precision)
-{
+std::wstring FormatFixed(double value, int precision) {
     char buf[512];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) return L"0";  // only for values beyond any bounded coordinate
+    if (r.ec != std::errc())
+        return L"0"; // only for values beyond any bounded coordinate
     return std::wstring(buf, r.ptr);
 }
 
 namespace {
-size_t SkipSpace(std::wstring_view text)
-{
+size_t SkipSpace(std::wstring_view text) {
     size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) ++i;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
     return i;
 }
 } // namespace
 
-int ParseInt(std::wstring_view text)
-{
+int ParseInt(std::wstring_view text) {
     size_t i = SkipSpace(text);
     bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+        negative = text[i++] == L'-';
     int64_t v = 0;
     for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
         v = v * 10 + (text[i] - L'0');
-        if (v > int64_t(INT_MAX) + 1) v = int64_t(INT_MAX) + 1;  // stays saturated
+        if (v > int64_t(INT_MAX) + 1)
+            v = int64_t(INT_MAX) + 1; // stays saturated
     }
-    if (negative) v = -v;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
-std::optional<double> ParseDouble(std::wstring_view text)
-{
+std::optional<double> ParseDouble(std::wstring_view text) {
     // wcstod under a private "C" locale: the reading of the Windows runtime, never the
     // process locale's decimal comma.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const std::wstring s(text);
     const double v = wcstod_l(s.c_str(), nullptr, c);
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
-int SaturatingTrunc(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT_MAX;
-    if (value <= -2147483648.0) return INT_MIN;
+int SaturatingTrunc(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    if (value <= -2147483648.0)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
-int RoundHalfUp(double value)
-{
+int RoundHalfUp(double value) {
     return SaturatingTrunc(std::floor(value + 0.5));
 }
 

@@ -28,8 +28,7 @@ public:
     void Ellipse(const CRect &r) override { m_dc.Ellipse(ToDevice(r)); }
     void FillSolidRect(const CRect &r, COLORREF c) override { m_dc.FillSolidRect(ToDevice(r), c); }
     void TextOut(int x, int y, const CString &text) override { m_dc.TextOut(x - m_org.x, y - m_org.y, text); }
-    int DrawText(const CString &text, CRect &r, UINT format) override
-    {
+    int DrawText(const CString &text, CRect &r, UINT format) override {
         CRect device = ToDevice(r);
         int height = m_dc.DrawText(text, device, format);
         r = ToLogical(device);
@@ -37,8 +36,7 @@ public:
     }
     CSize GetTextExtent(const CString &text) override { return m_dc.GetTextExtent(text); }
     TEXTMETRIC GetTextMetrics() override { return m_dc.GetTextMetrics(); }
-    void StretchImage(const platform::Raster &image, const CRect &dest) override
-    {
+    void StretchImage(const platform::Raster &image, const CRect &dest) override {
         m_dc.StretchImage(image, ToDevice(dest));
     }
     void SetPixel(int x, int y, COLORREF c) override { m_dc.SetPixel(x - m_org.x, y - m_org.y, c); }
@@ -48,13 +46,11 @@ public:
     int GetDeviceCaps(int index) const override { return m_dc.GetDeviceCaps(index); }
 
 private:
-    CRect ToDevice(CRect r) const
-    {
+    CRect ToDevice(CRect r) const {
         r.OffsetRect(-m_org.x, -m_org.y);
         return r;
     }
-    CRect ToLogical(CRect r) const
-    {
+    CRect ToLogical(CRect r) const {
         r.OffsetRect(m_org.x, m_org.y);
         return r;
     }
@@ -63,4 +59,4 @@ private:
     CPoint m_org;
 };
 
-}  // namespace platform
+} // namespace platform

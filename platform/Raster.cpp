@@ -1,7 +1,7 @@
 #include "platform/Raster.h"
 
-#include <csetjmp>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +20,7 @@ namespace platform {
 
 namespace {
 
-bool SizeAllowed(int width, int height)
-{
+bool SizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= Raster::kMaxSide && height <= Raster::kMaxSide &&
            int64_t(width) * height <= Raster::kMaxPixels;
 }
@@ -83,38 +82,39 @@ size_t Raster::ContentHash() const {
     return m_hash;
 }
 
-COLORREF Raster::GetPixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return RGB(0, 0, 0);
+COLORREF Raster::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return RGB(0, 0, 0);
     const BYTE *p = Row(y) + static_cast<size_t>(x) * BytesPerPixel();
     return RGB(p[2], p[1], p[0]);
 }
 
-BYTE Raster::GetAlpha(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_bpp != 32) return 255;
+BYTE Raster::GetAlpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_bpp != 32)
+        return 255;
     return Row(y)[static_cast<size_t>(x) * 4 + 3];
 }
 
-void Raster::SetPixel(int x, int y, COLORREF c, BYTE alpha)
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+void Raster::SetPixel(int x, int y, COLORREF c, BYTE alpha) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
     BYTE *p = Row(y) + static_cast<size_t>(x) * BytesPerPixel();
     p[0] = static_cast<BYTE>(GetBValue(c));
     p[1] = static_cast<BYTE>(GetGValue(c));
     p[2] = static_cast<BYTE>(GetRValue(c));
-    if (m_bpp == 32) p[3] = alpha;
+    if (m_bpp == 32)
+        p[3] = alpha;
 }
 
-void Raster::Fill(COLORREF c, BYTE alpha)
-{
+void Raster::Fill(COLORREF c, BYTE alpha) {
     m_hashed = false;
     const size_t bpp = static_cast<size_t>(BytesPerPixel());
     for (size_t i = 0; i + bpp <= m_pixels.size(); i += bpp) {
         m_pixels[i] = static_cast<BYTE>(GetBValue(c));
         m_pixels[i + 1] = static_cast<BYTE>(GetGValue(c));
         m_pixels[i + 2] = static_cast<BYTE>(GetRValue(c));
-        if (bpp == 4) m_pixels[i + 3] = alpha;
+        if (bpp == 4)
+            m_pixels[i + 3] = alpha;
     }
 }
 
@@ -134,7 +134,8 @@ bool Raster::ConvertTo(int bitsPerPixel) {
     }
     for (size_t i = 0; i < count; ++i) {
         std::memcpy(&out[i * to], &m_pixels[i * from], 3);
-        if (to == 4) out[i * to + 3] = 255;
+        if (to == 4)
+            out[i * to + 3] = 255;
     }
     m_pixels.swap(out);
     m_bpp = bitsPerPixel;
@@ -142,10 +143,10 @@ bool Raster::ConvertTo(int bitsPerPixel) {
     return true;
 }
 
-Raster Raster::RotatedClockwise(int quarterTurns) const
-{
+Raster Raster::RotatedClockwise(int quarterTurns) const {
     const int turns = ((quarterTurns % 4) + 4) % 4;
-    if (!IsValid() || turns == 0) return *this;
+    if (!IsValid() || turns == 0)
+        return *this;
     const bool swap = turns != 2;
     Raster out;
     if (!out.Allocate(swap ? m_height : m_width, swap ? m_width : m_height, m_bpp))
@@ -156,9 +157,18 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
         for (int x = 0; x < m_width; ++x) {
             int nx, ny;
             switch (turns) {
-            case 1: nx = m_height - 1 - y; ny = x; break;              // 90 clockwise
-            case 2: nx = m_width - 1 - x; ny = m_height - 1 - y; break;
-            default: nx = y; ny = m_width - 1 - x; break;             // 270 clockwise
+            case 1:
+                nx = m_height - 1 - y;
+                ny = x;
+                break; // 90 clockwise
+            case 2:
+                nx = m_width - 1 - x;
+                ny = m_height - 1 - y;
+                break;
+            default:
+                nx = y;
+                ny = m_width - 1 - x;
+                break; // 270 clockwise
             }
             std::memcpy(out.Row(ny) + static_cast<size_t>(nx) * bpp, src + static_cast<size_t>(x) * bpp, bpp);
         }
@@ -167,13 +177,15 @@ Raster Raster::RotatedClockwise(int quarterTurns) const
 }
 
 Raster Raster::Stretched(int width, int height, std::optional<CRect> part) const {
-    if (!IsValid() || width <= 0 || height <= 0) return Raster();
+    if (!IsValid() || width <= 0 || height <= 0)
+        return Raster();
     const CRect whole(0, 0, width, height);
     const CRect &want = part ? *part : whole;
     const int64_t left = std::max<int64_t>(0, want.left), top = std::max<int64_t>(0, want.top);
     const int64_t right = std::min<int64_t>(width, want.right);
     const int64_t bottom = std::min<int64_t>(height, want.bottom);
-    if (left >= right || top >= bottom) return Raster();
+    if (left >= right || top >= bottom)
+        return Raster();
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
     Raster out;
     if (!out.Allocate(w, h, m_bpp))
@@ -182,23 +194,25 @@ Raster Raster::Stretched(int width, int height, std::optional<CRect> part) const
     // Sampled at each target pixel's centre so that shrinking and growing stay symmetric.
     std::vector<int> sx(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x)
-        sx[static_cast<size_t>(x)] = static_cast<int>(((2 * (left + x) + 1) * m_width) / (int64_t(2) * width));
+        sx[static_cast<size_t>(x)] =
+            static_cast<int>(((2 * (left + x) + 1) * m_width) / (int64_t(2) * width));
     for (int y = 0; y < h; ++y) {
         const int srcY = static_cast<int>(((2 * (top + y) + 1) * m_height) / (int64_t(2) * height));
         const BYTE *src = Row(srcY);
         BYTE *dst = out.Row(y);
         for (int x = 0; x < w; ++x)
-            std::memcpy(dst + static_cast<size_t>(x) * bpp, src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp,
-                        bpp);
+            std::memcpy(dst + static_cast<size_t>(x) * bpp,
+                        src + static_cast<size_t>(sx[static_cast<size_t>(x)]) * bpp, bpp);
     }
     return out;
 }
 
-Raster Raster::Flattened(COLORREF background) const
-{
-    if (!IsValid() || m_bpp == 24) return *this;
+Raster Raster::Flattened(COLORREF background) const {
+    if (!IsValid() || m_bpp == 24)
+        return *this;
     Raster out(m_width, m_height, 24);
-    if (!out.IsValid()) return Raster();
+    if (!out.IsValid())
+        return Raster();
     const int bg[3] = {static_cast<int>(GetBValue(background)), static_cast<int>(GetGValue(background)),
                        static_cast<int>(GetRValue(background))};
     for (int y = 0; y < m_height; ++y) {
@@ -213,27 +227,24 @@ Raster Raster::Flattened(COLORREF background) const
     return out;
 }
 
-bool IsDarkPixel(COLORREF c)
-{
+bool IsDarkPixel(COLORREF c) {
     // Brightness by the usual luma weights; the nearer of black and white wins.
     const int luma = (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
     return luma < 128;
 }
 
-int MonoBmpWidth(int w)
-{
+int MonoBmpWidth(int w) {
     const int w8 = (w + 7) / 8 * 8;
     return (w8 / 32 + 1) * 32;
 }
 
-int MonoBmpHeight(int h)
-{
+int MonoBmpHeight(int h) {
     return (h + 7) / 8 * 8;
 }
 
-std::vector<uint8_t> Raster::EncodeMonoBmp() const
-{
-    if (!IsValid()) return {};
+std::vector<uint8_t> Raster::EncodeMonoBmp() const {
+    if (!IsValid())
+        return {};
     BmpFile file;
     try {
         BITMAPINFOHEADER info;
@@ -248,23 +259,26 @@ std::vector<uint8_t> Raster::EncodeMonoBmp() const
     for (int y = 0; y < m_height; ++y) {
         uint8_t *dst = file.Row(y);
         for (int x = 0; x < m_width; ++x)
-            if (!IsDarkPixel(GetPixel(x, y))) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            if (!IsDarkPixel(GetPixel(x, y)))
+                dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
     return std::move(file.bytes);
 }
 
-bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
-{
+bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const {
     auto fail = [&](const std::string &why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
-    if (!IsValid()) return fail("no image to write");
+    if (!IsValid())
+        return fail("no image to write");
     const std::vector<uint8_t> bytes = EncodeMonoBmp();
     if (bytes.empty())
         return fail("out of memory");
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return fail(path + ": " + std::strerror(errno));
+    if (!f)
+        return fail(path + ": " + std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int werr = errno;
     if (std::fclose(f) != 0 || !written) {
@@ -279,9 +293,9 @@ bool Raster::SaveMonoBmp(const std::string &path, std::string *error) const
 
 namespace {
 
-Raster Fail(std::string *error, const std::string &why)
-{
-    if (error) *error = why;
+Raster Fail(std::string *error, const std::string &why) {
+    if (error)
+        *error = why;
     return Raster();
 }
 
@@ -297,11 +311,12 @@ bool WithinLimit(int64_t width, int64_t height, int bitsPerPixel, size_t maxByte
 }
 
 // One channel of a BI_BITFIELDS pixel scaled to 8 bits.
-uint8_t Channel(uint32_t pixel, uint32_t mask)
-{
-    if (mask == 0) return 0;
+uint8_t Channel(uint32_t pixel, uint32_t mask) {
+    if (mask == 0)
+        return 0;
     int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
+    while (!((mask >> shift) & 1))
+        ++shift;
     const uint32_t m = mask >> shift;
     const uint32_t v = (pixel >> shift) & m;
     return static_cast<uint8_t>((uint64_t(v) * 255 + m / 2) / m);
@@ -316,7 +331,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     const uint32_t hdrSize = GetLe32(d.data() + kBmpFileHeaderBytes);
     if (hdrSize != 12 && hdrSize != 40 && hdrSize != 52 && hdrSize != 56 && hdrSize != 108 && hdrSize != 124)
         return Fail(error, "BMP: unknown header size " + std::to_string(hdrSize));
-    if (kBmpFileHeaderBytes + hdrSize > d.size()) return Fail(error, "BMP: file ends inside its header");
+    if (kBmpFileHeaderBytes + hdrSize > d.size())
+        return Fail(error, "BMP: file ends inside its header");
 
     const std::span<const uint8_t> header = d.subspan(kBmpFileHeaderBytes);
     const BITMAPINFOHEADER info =
@@ -324,7 +340,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     int64_t width = info.biWidth, height = info.biHeight;
     const uint32_t bpp = info.biBitCount, compression = info.biCompression, clrUsed = info.biClrUsed;
     const bool topDown = height < 0;
-    if (topDown) height = -height;
+    if (topDown)
+        height = -height;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
         return Fail(error, "BMP: unusable size " + std::to_string(width) + " x " + std::to_string(height));
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
@@ -337,9 +354,12 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     if (compression == 3 && bpp == 32) {
         // After a 40-byte header, or inside the larger ones.
         const size_t at = kBmpFileHeaderBytes + kBmpInfoHeaderBytes;
-        if (at + 12 > d.size()) return Fail(error, "BMP: file ends inside its channel masks");
-        for (int i = 0; i < 3; ++i) masks[i] = GetLe32(d.data() + at + 4 * size_t(i));
-        if (hdrSize >= 56 && at + 16 <= d.size()) masks[3] = GetLe32(d.data() + at + 12);
+        if (at + 12 > d.size())
+            return Fail(error, "BMP: file ends inside its channel masks");
+        for (int i = 0; i < 3; ++i)
+            masks[i] = GetLe32(d.data() + at + 4 * size_t(i));
+        if (hdrSize >= 56 && at + 16 <= d.size())
+            masks[3] = GetLe32(d.data() + at + 12);
     } else if (compression != 0) {
         return Fail(error, "BMP: compression " + std::to_string(compression) + " is not supported");
     }
@@ -354,7 +374,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
         // A short palette (some writers cut it) gives black for the missing entries.
         for (uint32_t i = 0; i < entries; ++i) {
             const size_t e = at + i * entrySize;
-            if (e + 3 > d.size() || (offBits >= at && e + 3 > offBits)) break;
+            if (e + 3 > d.size() || (offBits >= at && e + 3 > offBits))
+                break;
             palette.push_back(RGB(d[e + 2], d[e + 1], d[e]));
         }
     }
@@ -366,7 +387,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
         return Fail(error, "BMP: pixel data missing or cut short");
 
     Raster out(static_cast<int>(width), static_cast<int>(height), bpp == 32 ? 32 : 24);
-    if (!out.IsValid()) return Fail(error, "BMP: out of memory");
+    if (!out.IsValid())
+        return Fail(error, "BMP: out of memory");
     bool anyAlpha = false;
     for (int64_t row = 0; row < height; ++row) {
         const uint8_t *src = d.data() + offBits + stride * uint64_t(row);
@@ -381,7 +403,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
                 dst[x * 4 + 1] = Channel(px, masks[1]);
                 dst[x * 4 + 2] = Channel(px, masks[0]);
                 dst[x * 4 + 3] = compression == 3 ? (masks[3] ? Channel(px, masks[3]) : 255) : src[x * 4 + 3];
-                if (dst[x * 4 + 3]) anyAlpha = true;
+                if (dst[x * 4 + 3])
+                    anyAlpha = true;
             } else {
                 const uint64_t bit = uint64_t(x) * bpp;
                 const unsigned idx = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
@@ -395,7 +418,8 @@ Raster Raster::FromBmp(std::span<const uint8_t> d, std::string *error, size_t ma
     // Most 32-bit BI_RGB files leave the fourth byte 0: that means opaque, not invisible.
     if (bpp == 32 && compression == 0 && !anyAlpha)
         for (int y = 0; y < out.Height(); ++y)
-            for (int x = 0; x < out.Width(); ++x) out.Row(y)[size_t(x) * 4 + 3] = 255;
+            for (int x = 0; x < out.Width(); ++x)
+                out.Row(y)[size_t(x) * 4 + 3] = 255;
     return out;
 }
 
@@ -409,7 +433,8 @@ Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error, size_t
     if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSide) ||
         image.height > uint32_t(kMaxSide) || int64_t(image.width) * image.height > kMaxPixels) {
         png_image_free(&image);
-        return Fail(error, "PNG: unusable size " + std::to_string(image.width) + " x " + std::to_string(image.height));
+        return Fail(error, "PNG: unusable size " + std::to_string(image.width) + " x " +
+                               std::to_string(image.height));
     }
     if (std::string why; !WithinLimit(image.width, image.height, alpha ? 32 : 24, maxBytes, why)) {
         png_image_free(&image);
@@ -421,7 +446,8 @@ Raster Raster::FromPng(std::span<const uint8_t> data, std::string *error, size_t
         png_image_free(&image);
         return Fail(error, "PNG: out of memory");
     }
-    if (!png_image_finish_read(&image, nullptr, out.Row(0), static_cast<png_int_32>(out.RowBytes()), nullptr)) {
+    if (!png_image_finish_read(&image, nullptr, out.Row(0), static_cast<png_int_32>(out.RowBytes()),
+                               nullptr)) {
         std::string why = std::string("PNG: ") + image.message;
         png_image_free(&image);
         return Fail(error, why);
@@ -437,8 +463,7 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
 };
 
-void JpegFail(j_common_ptr cinfo)
-{
+void JpegFail(j_common_ptr cinfo) {
     JpegError *e = reinterpret_cast<JpegError *>(cinfo->err);
     e->mgr.format_message(cinfo, e->message);
     std::longjmp(e->jump, 1);
@@ -447,9 +472,9 @@ void JpegFail(j_common_ptr cinfo)
 void JpegQuiet(j_common_ptr) {}
 
 // A hostile progressive file can hold thousands of tiny scans, each costing a full pass.
-void JpegScanLimit(j_common_ptr cinfo)
-{
-    if (!cinfo->is_decompressor) return;
+void JpegScanLimit(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor)
+        return;
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
         JpegError *e = reinterpret_cast<JpegError *>(cinfo->err);
         std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxJpegScans);
@@ -502,8 +527,8 @@ bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, 
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                           cinfo.output_width * 4, 1)
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                           JPOOL_IMAGE, cinfo.output_width * 4, 1)
                               : nullptr;
     while (cinfo.output_scanline < cinfo.output_height) {
         BYTE *dst = out.Row(static_cast<int>(cinfo.output_scanline));
@@ -516,8 +541,14 @@ bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, 
         // Adobe writes CMYK inverted (0 = full ink), which is what nearly every file does.
         const bool inverted = cinfo.saw_Adobe_marker;
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-            int c = cmykRow[0][x * 4], m = cmykRow[0][x * 4 + 1], yy = cmykRow[0][x * 4 + 2], k = cmykRow[0][x * 4 + 3];
-            if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+            int c = cmykRow[0][x * 4], m = cmykRow[0][x * 4 + 1], yy = cmykRow[0][x * 4 + 2],
+                k = cmykRow[0][x * 4 + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                yy = 255 - yy;
+                k = 255 - k;
+            }
             dst[x * 3 + 0] = static_cast<BYTE>(yy * k / 255);
             dst[x * 3 + 1] = static_cast<BYTE>(m * k / 255);
             dst[x * 3 + 2] = static_cast<BYTE>(c * k / 255);
@@ -531,7 +562,8 @@ bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, 
 } // namespace
 
 Raster Raster::FromJpeg(std::span<const uint8_t> data, std::string *error, size_t maxBytes) {
-    if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8) return Fail(error, "not a JPEG file");
+    if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8)
+        return Fail(error, "not a JPEG file");
     Raster out;
     char why[JMSG_LENGTH_MAX + 96] = {};
     if (!DecodeJpeg(data.data(), data.size(), maxBytes, out, why, sizeof why))
@@ -550,14 +582,14 @@ Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error, siz
     return Fail(error, "not a BMP, PNG or JPEG picture");
 }
 
-Raster Raster::LoadFile(const std::string &path, std::string *error)
-{
+Raster Raster::LoadFile(const std::string &path, std::string *error) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!ReadRegularFile(path, bytes, kMaxFileBytes, &why))
         return Fail(error, why);
     Raster r = FromMemory(bytes, &why);
-    if (!r.IsValid()) return Fail(error, path + ": " + why);
+    if (!r.IsValid())
+        return Fail(error, path + ": " + why);
     return r;
 }
 

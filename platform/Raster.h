@@ -47,7 +47,7 @@ public:
 
     // Pixel access; outside the image GetPixel answers black and SetPixel does nothing.
     COLORREF GetPixel(int x, int y) const;
-    BYTE GetAlpha(int x, int y) const;  // 255 for a 24-bit image
+    BYTE GetAlpha(int x, int y) const; // 255 for a 24-bit image
     void SetPixel(int x, int y, COLORREF c, BYTE alpha = 255);
     // Raw rows, B G R (A), no padding between rows. Pixels are written through a row taken
     // for that write (taking it marks the content changed).

@@ -63,10 +63,10 @@ public:
 };
 
 struct LineSettings {
-    int baud = 9600;    // 1200, 2400, 4800, 9600, 19200, 38400 or 115200
-    int dataBits = 8;   // 7 or 8
-    char parity = 'N';  // 'N', 'E' or 'O'
-    int stopBits = 1;   // 1 or 2
+    int baud = 9600;   // 1200, 2400, 4800, 9600, 19200, 38400 or 115200
+    int dataBits = 8;  // 7 or 8
+    char parity = 'N'; // 'N', 'E' or 'O'
+    int stopBits = 1;  // 1 or 2
 };
 
 class SerialPort {

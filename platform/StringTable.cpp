@@ -17,8 +17,7 @@ constexpr Entry kStrings[] = {
 
 } // namespace
 
-const wchar_t *ResourceString(UINT id)
-{
+const wchar_t *ResourceString(UINT id) {
     for (const Entry &e : kStrings)
         if (e.id == id)
             return e.text;

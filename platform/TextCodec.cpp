@@ -9,8 +9,7 @@ namespace platform {
 namespace {
 constexpr wchar_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string &out, char32_t c)
-{
+void AppendUtf8(std::string &out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -28,25 +27,35 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
-bool IsValidScalar(char32_t c) { return c < 0x110000 && (c < 0xD800 || c > 0xDFFF); }
+bool IsValidScalar(char32_t c) {
+    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
+}
 } // namespace
 
-std::wstring Utf8ToWide(std::string_view s)
-{
+std::wstring Utf8ToWide(std::string_view s) {
     std::wstring out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0) { out += kReplacement; ++i; continue; }
+        if (extra < 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
         char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
         size_t j = 1;
         for (; j <= static_cast<size_t>(extra); ++j) {
-            if (i + j >= s.size() || (static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) break;
+            if (i + j >= s.size() || (static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80)
+                break;
             c = (c << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
         }
-        if (j <= static_cast<size_t>(extra)) { out += kReplacement; i += j; continue; }
+        if (j <= static_cast<size_t>(extra)) {
+            out += kReplacement;
+            i += j;
+            continue;
+        }
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         out += (IsValidScalar(c) && c >= kMin[extra]) ? static_cast<wchar_t>(c) : kReplacement;
         i += j;
@@ -54,8 +63,7 @@ std::wstring Utf8ToWide(std::string_view s)
     return out;
 }
 
-std::string WideToUtf8(std::wstring_view w)
-{
+std::string WideToUtf8(std::wstring_view w) {
     std::string out;
     out.reserve(w.size());
     for (wchar_t wc : w) {
@@ -65,8 +73,7 @@ std::string WideToUtf8(std::wstring_view w)
     return out;
 }
 
-std::wstring Utf16LeToWide(std::string_view bytes)
-{
+std::wstring Utf16LeToWide(std::string_view bytes) {
     std::wstring out;
     out.reserve(bytes.size() / 2 + 1);
     const size_t units = bytes.size() / 2;
@@ -86,12 +93,12 @@ std::wstring Utf16LeToWide(std::string_view bytes)
         }
         out += (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : static_cast<wchar_t>(u);
     }
-    if (bytes.size() % 2) out += kReplacement;
+    if (bytes.size() % 2)
+        out += kReplacement;
     return out;
 }
 
-std::string WideToUtf16Le(std::wstring_view w)
-{
+std::string WideToUtf16Le(std::wstring_view w) {
     std::string out;
     out.reserve(w.size() * 2);
     auto put = [&](char16_t u) {
@@ -100,7 +107,8 @@ std::string WideToUtf16Le(std::wstring_view w)
     };
     for (wchar_t wc : w) {
         auto c = static_cast<char32_t>(wc);
-        if (!IsValidScalar(c)) c = kReplacement;
+        if (!IsValidScalar(c))
+            c = kReplacement;
         if (c >= 0x10000) {
             c -= 0x10000;
             put(static_cast<char16_t>(0xD800 + (c >> 10)));
@@ -115,11 +123,12 @@ std::string WideToUtf16Le(std::wstring_view w)
 namespace {
 // Converts one character at a time so that an unmappable one becomes '?' and the rest
 // of the text still arrives.
-std::string IconvEach(const char *to, const char *from, std::string_view in, size_t unit, std::string_view bad)
-{
+std::string IconvEach(const char *to, const char *from, std::string_view in, size_t unit,
+                      std::string_view bad) {
     std::string out;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return out;
     char buf[16];
     for (size_t i = 0; i + unit <= in.size(); i += unit) {
         char *src = const_cast<char *>(in.data() + i);
@@ -138,22 +147,22 @@ std::string IconvEach(const char *to, const char *from, std::string_view in, siz
 }
 } // namespace
 
-std::string WideToCp949(std::wstring_view w)
-{
+std::string WideToCp949(std::wstring_view w) {
     std::string utf32;
     utf32.reserve(w.size() * 4);
     for (wchar_t wc : w) {
         const auto c = static_cast<uint32_t>(wc);
-        for (int k = 0; k < 4; ++k) utf32 += static_cast<char>((c >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            utf32 += static_cast<char>((c >> (8 * k)) & 0xFF);
     }
     return IconvEach("CP949", "UTF-32LE", utf32, 4, "?");
 }
 
-std::wstring Cp949ToWide(std::string_view bytes)
-{
+std::wstring Cp949ToWide(std::string_view bytes) {
     std::wstring out;
     iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return out;
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t len = (static_cast<unsigned char>(bytes[i]) >= 0x81 && i + 1 < bytes.size()) ? 2 : 1;
@@ -169,7 +178,8 @@ std::wstring Cp949ToWide(std::string_view bytes)
             continue;
         }
         uint32_t c = 0;
-        for (int k = 0; k < 4; ++k) c |= static_cast<uint32_t>(static_cast<unsigned char>(buf[k])) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            c |= static_cast<uint32_t>(static_cast<unsigned char>(buf[k])) << (8 * k);
         out += static_cast<wchar_t>(c);
         i += len;
     }

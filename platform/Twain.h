@@ -100,20 +100,41 @@ static_assert(sizeof(TW_PENDINGXFERS) == 6);
 // Data groups, data argument types, messages, return codes and the few values the class uses.
 enum : TW_UINT32 { DG_CONTROL = 0x1, DG_IMAGE = 0x2 };
 enum : TW_UINT16 {
-    DAT_CAPABILITY = 0x1, DAT_EVENT = 0x2, DAT_IDENTITY = 0x3, DAT_PARENT = 0x4, DAT_PENDINGXFERS = 0x5,
-    DAT_STATUS = 0x8, DAT_USERINTERFACE = 0x9, DAT_IMAGEINFO = 0x0101, DAT_IMAGENATIVEXFER = 0x0104,
+    DAT_CAPABILITY = 0x1,
+    DAT_EVENT = 0x2,
+    DAT_IDENTITY = 0x3,
+    DAT_PARENT = 0x4,
+    DAT_PENDINGXFERS = 0x5,
+    DAT_STATUS = 0x8,
+    DAT_USERINTERFACE = 0x9,
+    DAT_IMAGEINFO = 0x0101,
+    DAT_IMAGENATIVEXFER = 0x0104,
 };
 enum : TW_UINT16 {
-    MSG_GET = 0x1, MSG_GETDEFAULT = 0x3, MSG_SET = 0x6, MSG_RESET = 0x7,
-    MSG_XFERREADY = 0x0101, MSG_CLOSEDSREQ = 0x0102,
-    MSG_OPENDSM = 0x0301, MSG_CLOSEDSM = 0x0302,
-    MSG_OPENDS = 0x0401, MSG_CLOSEDS = 0x0402, MSG_USERSELECT = 0x0403,
-    MSG_DISABLEDS = 0x0501, MSG_ENABLEDS = 0x0502,
-    MSG_PROCESSEVENT = 0x0601, MSG_ENDXFER = 0x0701,
+    MSG_GET = 0x1,
+    MSG_GETDEFAULT = 0x3,
+    MSG_SET = 0x6,
+    MSG_RESET = 0x7,
+    MSG_XFERREADY = 0x0101,
+    MSG_CLOSEDSREQ = 0x0102,
+    MSG_OPENDSM = 0x0301,
+    MSG_CLOSEDSM = 0x0302,
+    MSG_OPENDS = 0x0401,
+    MSG_CLOSEDS = 0x0402,
+    MSG_USERSELECT = 0x0403,
+    MSG_DISABLEDS = 0x0501,
+    MSG_ENABLEDS = 0x0502,
+    MSG_PROCESSEVENT = 0x0601,
+    MSG_ENDXFER = 0x0701,
 };
 enum : TW_UINT16 {
-    TWRC_SUCCESS = 0, TWRC_FAILURE = 1, TWRC_CHECKSTATUS = 2, TWRC_CANCEL = 3, TWRC_DSEVENT = 4,
-    TWRC_NOTDSEVENT = 5, TWRC_XFERDONE = 6,
+    TWRC_SUCCESS = 0,
+    TWRC_FAILURE = 1,
+    TWRC_CHECKSTATUS = 2,
+    TWRC_CANCEL = 3,
+    TWRC_DSEVENT = 4,
+    TWRC_NOTDSEVENT = 5,
+    TWRC_XFERDONE = 6,
 };
 enum : TW_UINT16 { TWON_ONEVALUE = 5, TWON_DONTCARE16 = 0xFFFF };
 enum : TW_UINT16 { TWTY_INT16 = 1, TWTY_UINT16 = 4 };
@@ -134,8 +155,8 @@ struct MSG {
 class TwainSourceManager {
 public:
     virtual ~TwainSourceManager() = default;
-    virtual TW_UINT16 Entry(TW_IDENTITY *origin, TW_IDENTITY *dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg,
-                            TW_MEMREF data) = 0;
+    virtual TW_UINT16 Entry(TW_IDENTITY *origin, TW_IDENTITY *dest, TW_UINT32 dg, TW_UINT16 dat,
+                            TW_UINT16 msg, TW_MEMREF data) = 0;
 };
 
 namespace platform {
@@ -216,7 +237,7 @@ private:
     TW_IDENTITY m_appId{};
     TW_IDENTITY m_sourceId{};
     TW_STATUS m_status{};
-    TW_UINT32 m_lastReturnCode = TWRC_FAILURE;  // nothing has succeeded yet
+    TW_UINT32 m_lastReturnCode = TWRC_FAILURE; // nothing has succeeded yet
     HWND m_parent = nullptr;
     BOOL m_sourceChosen = FALSE;
     BOOL m_managerOpen = FALSE;

@@ -53,7 +53,8 @@ bool IsPrinterIds(uint16_t vendorId, uint16_t productId) {
 }
 
 bool IsPrinter(libusb_device *dev, libusb_device_descriptor &desc) {
-    return libusb_get_device_descriptor(dev, &desc) == LIBUSB_SUCCESS && IsPrinterIds(desc.idVendor, desc.idProduct);
+    return libusb_get_device_descriptor(dev, &desc) == LIBUSB_SUCCESS &&
+           IsPrinterIds(desc.idVendor, desc.idProduct);
 }
 
 // The kernel publishes the serial without opening the device, so a printer the user may not

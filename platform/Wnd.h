@@ -35,14 +35,38 @@ using UINT_PTR = uintptr_t;
 // ---------------------------------------------------------------------------------------------
 // Messages, flags and keys (Win32 values).
 enum : UINT {
-    WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005,
-    WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_SETREDRAW = 0x000B, WM_PAINT = 0x000F,
-    WM_CLOSE = 0x0010, WM_ERASEBKGND = 0x0014, WM_SETCURSOR = 0x0020, WM_GETDLGCODE = 0x0087,
-    WM_COPYDATA = 0x004A, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_COMMAND = 0x0111,
-    WM_TIMER = 0x0113, WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115, WM_MOUSEMOVE = 0x0200,
-    WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
-    WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206,
-    WM_MOUSEWHEEL = 0x020A, WM_CAPTURECHANGED = 0x0215, WM_USER = 0x0400, WM_APP = 0x8000,
+    WM_NULL = 0x0000,
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_MOVE = 0x0003,
+    WM_SIZE = 0x0005,
+    WM_SETFOCUS = 0x0007,
+    WM_KILLFOCUS = 0x0008,
+    WM_SETREDRAW = 0x000B,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_ERASEBKGND = 0x0014,
+    WM_SETCURSOR = 0x0020,
+    WM_GETDLGCODE = 0x0087,
+    WM_COPYDATA = 0x004A,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_CHAR = 0x0102,
+    WM_COMMAND = 0x0111,
+    WM_TIMER = 0x0113,
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_LBUTTONDBLCLK = 0x0203,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_RBUTTONDBLCLK = 0x0206,
+    WM_MOUSEWHEEL = 0x020A,
+    WM_CAPTURECHANGED = 0x0215,
+    WM_USER = 0x0400,
+    WM_APP = 0x8000,
 };
 
 // Mouse-message key flags.
@@ -50,44 +74,96 @@ enum : UINT { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL 
 
 // Virtual keys; letters and digits are their upper-case ASCII codes ('A', '0').
 enum : UINT {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-    VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-    VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
-    VK_DIVIDE = 0x6F, VK_F1 = 0x70,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
 };
 
 enum : UINT { DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04, DLGC_WANTCHARS = 0x80 };
 
 // Window styles.
 enum : DWORD {
-    WS_OVERLAPPED = 0x00000000, WS_TABSTOP = 0x00010000, WS_GROUP = 0x00020000,
-    WS_HSCROLL = 0x00100000, WS_VSCROLL = 0x00200000, WS_BORDER = 0x00800000,
-    WS_CLIPCHILDREN = 0x02000000, WS_CLIPSIBLINGS = 0x04000000, WS_DISABLED = 0x08000000,
-    WS_VISIBLE = 0x10000000, WS_CHILD = 0x40000000,
+    WS_OVERLAPPED = 0x00000000,
+    WS_TABSTOP = 0x00010000,
+    WS_GROUP = 0x00020000,
+    WS_HSCROLL = 0x00100000,
+    WS_VSCROLL = 0x00200000,
+    WS_BORDER = 0x00800000,
+    WS_CLIPCHILDREN = 0x02000000,
+    WS_CLIPSIBLINGS = 0x04000000,
+    WS_DISABLED = 0x08000000,
+    WS_VISIBLE = 0x10000000,
+    WS_CHILD = 0x40000000,
 };
 
 enum : UINT {
-    SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010,
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOACTIVATE = 0x0010,
     SWP_FRAMECHANGED = 0x0020,
 };
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5 };
 enum : UINT { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 enum : UINT {
-    RDW_INVALIDATE = 0x0001, RDW_INTERNALPAINT = 0x0002, RDW_ERASE = 0x0004, RDW_VALIDATE = 0x0008,
-    RDW_NOERASE = 0x0020, RDW_ALLCHILDREN = 0x0080, RDW_UPDATENOW = 0x0100, RDW_ERASENOW = 0x0200,
+    RDW_INVALIDATE = 0x0001,
+    RDW_INTERNALPAINT = 0x0002,
+    RDW_ERASE = 0x0004,
+    RDW_VALIDATE = 0x0008,
+    RDW_NOERASE = 0x0020,
+    RDW_ALLCHILDREN = 0x0080,
+    RDW_UPDATENOW = 0x0100,
+    RDW_ERASENOW = 0x0200,
     RDW_FRAME = 0x0400,
 };
 
 // Scroll bars.
 enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
 enum : UINT {
-    SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-    SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
-    SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8,
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
 };
 enum : UINT {
-    SIF_RANGE = 0x01, SIF_PAGE = 0x02, SIF_POS = 0x04, SIF_DISABLENOSCROLL = 0x08, SIF_TRACKPOS = 0x10,
+    SIF_RANGE = 0x01,
+    SIF_PAGE = 0x02,
+    SIF_POS = 0x04,
+    SIF_DISABLENOSCROLL = 0x08,
+    SIF_TRACKPOS = 0x10,
     SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS,
 };
 
@@ -104,13 +180,25 @@ using LPSCROLLINFO = SCROLLINFO *;
 
 // Menus.
 enum : UINT {
-    MF_STRING = 0x0000, MF_ENABLED = 0x0000, MF_BYCOMMAND = 0x0000, MF_GRAYED = 0x0001,
-    MF_DISABLED = 0x0002, MF_UNCHECKED = 0x0000, MF_CHECKED = 0x0008, MF_POPUP = 0x0010,
-    MF_BYPOSITION = 0x0400, MF_SEPARATOR = 0x0800,
+    MF_STRING = 0x0000,
+    MF_ENABLED = 0x0000,
+    MF_BYCOMMAND = 0x0000,
+    MF_GRAYED = 0x0001,
+    MF_DISABLED = 0x0002,
+    MF_UNCHECKED = 0x0000,
+    MF_CHECKED = 0x0008,
+    MF_POPUP = 0x0010,
+    MF_BYPOSITION = 0x0400,
+    MF_SEPARATOR = 0x0800,
 };
 enum : UINT {
-    TPM_LEFTALIGN = 0x0000, TPM_LEFTBUTTON = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_CENTERALIGN = 0x0004,
-    TPM_RIGHTALIGN = 0x0008, TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100,
+    TPM_LEFTALIGN = 0x0000,
+    TPM_LEFTBUTTON = 0x0000,
+    TPM_RIGHTBUTTON = 0x0002,
+    TPM_CENTERALIGN = 0x0004,
+    TPM_RIGHTALIGN = 0x0008,
+    TPM_NONOTIFY = 0x0080,
+    TPM_RETURNCMD = 0x0100,
 };
 
 // Framework command ids the editor and the view share (macros, as resource headers have them).
@@ -157,27 +245,45 @@ enum : UINT {
 #define ID_APP_EXIT 0xE141
 #endif
 
-constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr LPARAM MAKELPARAM(int lo, int hi)
-{
+constexpr WORD LOWORD(uintptr_t v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return static_cast<LPARAM>(static_cast<uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
-constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(static_cast<uint32_t>(MAKELPARAM(lo, hi))); }
+constexpr WPARAM MAKEWPARAM(int lo, int hi) {
+    return static_cast<WPARAM>(static_cast<uint32_t>(MAKELPARAM(lo, hi)));
+}
 // Signed client coordinates of a mouse message (negative while captured outside the window).
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lp))); }
+constexpr int GET_X_LPARAM(LPARAM lp) {
+    return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lp)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Cursors: the system cursors by their Win32 ids. LoadCursor(nullptr, IDC_...) hands out one
 // shared handle per kind; a null HCURSOR means "no cursor of our own".
 enum : int {
-    IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515, IDC_UPARROW = 32516,
-    IDC_SIZENWSE = 32642, IDC_SIZENESW = 32643, IDC_SIZEWE = 32644, IDC_SIZENS = 32645,
-    IDC_SIZEALL = 32646, IDC_NO = 32648, IDC_HAND = 32649,
+    IDC_ARROW = 32512,
+    IDC_IBEAM = 32513,
+    IDC_WAIT = 32514,
+    IDC_CROSS = 32515,
+    IDC_UPARROW = 32516,
+    IDC_SIZENWSE = 32642,
+    IDC_SIZENESW = 32643,
+    IDC_SIZEWE = 32644,
+    IDC_SIZENS = 32645,
+    IDC_SIZEALL = 32646,
+    IDC_NO = 32648,
+    IDC_HAND = 32649,
 };
 struct CursorHandle {
-    int id;  // one of IDC_*
+    int id; // one of IDC_*
 };
 using HCURSOR = const CursorHandle *;
 using HINSTANCE = void *;
@@ -185,7 +291,9 @@ using HINSTANCE = void *;
 // nullptr for an id that is not a system cursor.
 HCURSOR LoadCursor(HINSTANCE instance, int cursorId);
 // The IDC_ id of a cursor handle, 0 for null.
-inline int CursorId(HCURSOR cursor) { return cursor ? cursor->id : 0; }
+inline int CursorId(HCURSOR cursor) {
+    return cursor ? cursor->id : 0;
+}
 // Sets the cursor of the window whose message is being handled (or the captured window).
 // Answers the cursor set before.
 HCURSOR SetCursor(HCURSOR cursor);
@@ -229,10 +337,10 @@ UINT RegisterWindowMessage(const wchar_t *name);
 class CMenu {
 public:
     struct Item {
-        UINT flags = 0;  // MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP
+        UINT flags = 0; // MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP
         UINT id = 0;
         CString text;
-        std::shared_ptr<CMenu> popup;  // MF_POPUP items
+        std::shared_ptr<CMenu> popup; // MF_POPUP items
     };
 
     CMenu() = default;
@@ -328,8 +436,8 @@ public:
     BOOL Create(const wchar_t *className, const wchar_t *windowName, DWORD style, const CRect &rect,
                 CWnd *parent, UINT id);
     // Gives an existing toolkit window a CWnd face (the view, frames): no factory involved.
-    void Attach(std::unique_ptr<IWindowPeer> peer, CWnd *parent = nullptr, DWORD style = WS_CHILD | WS_VISIBLE,
-                UINT id = 0);
+    void Attach(std::unique_ptr<IWindowPeer> peer, CWnd *parent = nullptr,
+                DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0);
     virtual BOOL DestroyWindow();
     IWindowPeer *GetPeer() const { return m_peer.get(); }
 
@@ -392,7 +500,7 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Entry points for the peer.
-    void Paint(CDC &dc);                       // WM_PAINT with the peer's (buffered) DC
+    void Paint(CDC &dc); // WM_PAINT with the peer's (buffered) DC
     void NotifySize(int clientWidth, int clientHeight, UINT type = SIZE_RESTORED);
     void NotifyCaptureLost();
 
@@ -449,4 +557,4 @@ void ResetKeyState();
 // sets it before WM_SETCURSOR.
 void SetMessagePos(CPoint screen);
 
-}  // namespace platform
+} // namespace platform

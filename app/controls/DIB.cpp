@@ -45,8 +45,8 @@ BOOL CDIB::Create(int width, int height, int bitCount) {
 
 BOOL CDIB::CreateFromHeader(const BITMAPINFOHEADER &header) {
     const int bits = header.biBitCount;
-    if (header.biWidth <= 0 || header.biHeight <= 0 || header.biWidth > kMaxSide || header.biHeight > kMaxSide ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24))
+    if (header.biWidth <= 0 || header.biHeight <= 0 || header.biWidth > kMaxSide ||
+        header.biHeight > kMaxSide || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
         return FALSE;
     const int64_t stride = (int64_t(bits) * header.biWidth + 31) / 32 * 4;
     const int entries = PaletteEntries(bits);
@@ -131,9 +131,12 @@ int CDIB::GetPixel8(int x, int y) const {
 int CDIB::Index(int x, int y) const {
     const BYTE *row = Row(y);
     switch (m_bitCount) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-    default: return row[x];
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+        return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+    default:
+        return row[x];
     }
 }
 
@@ -192,9 +195,15 @@ platform::Raster ToRaster(const CDIB &dib) {
                 const BYTE *row = dib.Row(y);
                 int index = 0;
                 switch (dib.BitCount()) {
-                case 1: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
-                case 4: index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15; break;
-                default: index = row[x]; break;
+                case 1:
+                    index = (row[x / 8] >> (7 - x % 8)) & 1;
+                    break;
+                case 4:
+                    index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+                    break;
+                default:
+                    index = row[x];
+                    break;
                 }
                 r.SetPixel(x, y, dib.PaletteColor(index));
             }
@@ -228,7 +237,8 @@ void CDIB::ScaledCopyWhole(CDIB &target, int n, int m) const {
             const int sx = tx / n;
             if (sx >= m_width)
                 break;
-            std::memcpy(target.Row(ty) + size_t(tx) * size_t(bpp), Row(sy) + size_t(sx) * size_t(bpp), size_t(bpp));
+            std::memcpy(target.Row(ty) + size_t(tx) * size_t(bpp), Row(sy) + size_t(sx) * size_t(bpp),
+                        size_t(bpp));
         }
     }
 }
@@ -248,7 +258,8 @@ void CDIB::ScaledCopy(CDIB &target) const {
     for (int ty = 0; ty < target.m_height; ++ty) {
         int sx = 0, ex = 0;
         for (int tx = 0; tx < target.m_width; ++tx) {
-            std::memcpy(target.Row(ty) + size_t(tx) * size_t(bpp), Row(sy) + size_t(sx) * size_t(bpp), size_t(bpp));
+            std::memcpy(target.Row(ty) + size_t(tx) * size_t(bpp), Row(sy) + size_t(sx) * size_t(bpp),
+                        size_t(bpp));
             ex += m_width;
             while (ex >= target.m_width && sx < m_width - 1) {
                 ex -= target.m_width;
@@ -302,7 +313,8 @@ BOOL CDIB::LoadPackedDIB(std::span<const uint8_t> packed) {
     CDIB loaded;
     if (!loaded.CreateFromHeader(h))
         return FALSE;
-    const size_t need = offset + size_t(loaded.m_paletteSize) * 4 + size_t(loaded.m_stride) * size_t(loaded.m_height);
+    const size_t need =
+        offset + size_t(loaded.m_paletteSize) * 4 + size_t(loaded.m_stride) * size_t(loaded.m_height);
     if (packed.size() < need)
         return FALSE;
     std::memcpy(loaded.m_block.data() + 40, packed.data() + offset, loaded.m_block.size() - 40);
@@ -343,7 +355,8 @@ int CDIB::NearestIndex(COLORREF c) {
     for (size_t i = 0; i < 256; ++i)
         if (!m_cacheUsed[i]) {
             m_cacheUsed[i] = true;
-            m_cache[i] = RGBQUAD{static_cast<BYTE>(b), static_cast<BYTE>(g), static_cast<BYTE>(r), static_cast<BYTE>(best)};
+            m_cache[i] = RGBQUAD{static_cast<BYTE>(b), static_cast<BYTE>(g), static_cast<BYTE>(r),
+                                 static_cast<BYTE>(best)};
             break;
         }
     return best;

@@ -36,7 +36,7 @@ public:
     int PaletteSize() const { return m_paletteSize; }
 
     void SetPixel24(int x, int y, COLORREF c);
-    COLORREF GetPixel24(int x, int y) const;  // 0 outside the picture
+    COLORREF GetPixel24(int x, int y) const; // 0 outside the picture
     void SetPixel8(int x, int y, BYTE index);
     // The index, or the width (x out of range) or the height (y out of range).
     int GetPixel8(int x, int y) const;

@@ -9,35 +9,30 @@
 
 namespace app {
 
-double ParseLeadingNumber(const CString &text)
-{
+double ParseLeadingNumber(const CString &text) {
     return platform::ParseDouble(text.str()).value_or(0.0);
 }
 
 } // namespace app
 
-void CNumSpinCtrl::Attach(app::NumSpinPeer *peer)
-{
+void CNumSpinCtrl::Attach(app::NumSpinPeer *peer) {
     m_peer = peer;
     if (m_peer)
         ReapplyLimits();
 }
 
-void CNumSpinCtrl::SetPos(double value)
-{
+void CNumSpinCtrl::SetPos(double value) {
     SetBuddyValue(value);
     SetIntPos(value);
 }
 
-double CNumSpinCtrl::GetPos() const
-{
+double CNumSpinCtrl::GetPos() const {
     if (!m_peer || !m_peer->HasBuddy())
         return 0.0;
     return app::ParseLeadingNumber(m_peer->GetBuddyText());
 }
 
-void CNumSpinCtrl::SetLimits(double minimum, double maximum, double step)
-{
+void CNumSpinCtrl::SetLimits(double minimum, double maximum, double step) {
     m_minimum = minimum;
     m_maximum = maximum;
     m_step = step;
@@ -51,15 +46,13 @@ void CNumSpinCtrl::SetLimits(double minimum, double maximum, double step)
     SetIntPos(GetPos());
 }
 
-void CNumSpinCtrl::GetLimits(double &minimum, double &maximum, double &step) const
-{
+void CNumSpinCtrl::GetLimits(double &minimum, double &maximum, double &step) const {
     minimum = m_minimum;
     maximum = m_maximum;
     step = m_step;
 }
 
-void CNumSpinCtrl::SetIntPos(double value)
-{
+void CNumSpinCtrl::SetIntPos(double value) {
     if (m_minimum == m_maximum)
         return;
     int pos;
@@ -76,8 +69,7 @@ void CNumSpinCtrl::SetIntPos(double value)
 namespace {
 
 // The conversion letter of a display format's first field ("%d mm" gives 'd'), 0 for none.
-wchar_t FirstConversion(const CString &format)
-{
+wchar_t FirstConversion(const CString &format) {
     const std::wstring &f = format.str();
     for (size_t i = 0; i < f.size(); ++i) {
         if (f[i] != L'%')
@@ -96,8 +88,7 @@ wchar_t FirstConversion(const CString &format)
 
 } // namespace
 
-void CNumSpinCtrl::SetBuddyValue(double value)
-{
+void CNumSpinCtrl::SetBuddyValue(double value) {
     if (!m_peer || !m_peer->HasBuddy())
         return;
     // An integer field shows the whole number: a double must never reach it as it stands.
@@ -110,8 +101,7 @@ void CNumSpinCtrl::SetBuddyValue(double value)
         m_peer->SetBuddyText(FormatValue(value));
 }
 
-CString CNumSpinCtrl::FormatValue(double value) const
-{
+CString CNumSpinCtrl::FormatValue(double value) const {
     CString text = FormatString(L"%g", value);
     if (m_decimals < 0)
         return text;
@@ -132,8 +122,7 @@ CString CNumSpinCtrl::FormatValue(double value) const
     return trim(text.Left(e)) + text.Mid(e);
 }
 
-BOOL CNumSpinCtrl::OnDeltaPos(int delta)
-{
+BOOL CNumSpinCtrl::OnDeltaPos(int delta) {
     double v = GetPos() + delta * m_step;
     const bool wrap = m_peer && m_peer->Wraps();
     if (delta < 0) {
@@ -149,8 +138,7 @@ BOOL CNumSpinCtrl::OnDeltaPos(int delta)
     return TRUE;
 }
 
-double CNumSpinCtrl::ClampToLimits()
-{
+double CNumSpinCtrl::ClampToLimits() {
     const double v = GetPos();
     const double low = std::min(m_minimum, m_maximum);
     const double high = std::max(m_minimum, m_maximum);
@@ -161,12 +149,10 @@ double CNumSpinCtrl::ClampToLimits()
     return v;
 }
 
-void CNumSpinCtrl::SetPosFromPixels(double pixels)
-{
+void CNumSpinCtrl::SetPosFromPixels(double pixels) {
     SetPos(RoundTo2Decimals(pixels / (g_screenDpi / kMillimetresPerInch)));
 }
 
-double CNumSpinCtrl::GetPosInPixels() const
-{
+double CNumSpinCtrl::GetPosInPixels() const {
     return RoundTo2Decimals(GetPos() * g_screenDpi / kMillimetresPerInch);
 }

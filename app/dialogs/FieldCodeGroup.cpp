@@ -6,8 +6,7 @@ namespace app {
 
 namespace {
 
-bool AllDigits(const CString &s)
-{
+bool AllDigits(const CString &s) {
     if (s.IsEmpty())
         return false;
     for (int i = 0; i < s.GetLength(); ++i)
@@ -17,8 +16,7 @@ bool AllDigits(const CString &s)
 }
 
 // One or two digits, one padded to two: the readers take exactly two characters.
-std::optional<CString> TwoDigits(CString s)
-{
+std::optional<CString> TwoDigits(CString s) {
     s.Trim();
     if (!AllDigits(s) || s.GetLength() > 2)
         return std::nullopt;
@@ -29,23 +27,20 @@ const wchar_t kDel = L'\x7f';
 
 } // namespace
 
-std::optional<CString> DateCode(int formatIndex)
-{
+std::optional<CString> DateCode(int formatIndex) {
     if (formatIndex < 0 || formatIndex > 4)
         return std::nullopt;
     return FormatString(L"^D%d", formatIndex);
 }
 
-std::optional<CString> TimeCode(int formatIndex)
-{
+std::optional<CString> TimeCode(int formatIndex) {
     if (formatIndex < 0 || formatIndex > 3)
         return std::nullopt;
     return FormatString(L"^T%d", formatIndex);
 }
 
 std::optional<CString> CounterCode(const CString &number, const CString &start, const CString &step,
-                                   CounterStepRule rule, bool bang)
-{
+                                   CounterStepRule rule, bool bang) {
     const std::optional<CString> n = TwoDigits(number);
     // The start runs up to the first "+", so it may hold none; the printer keeps 10.
     if (!n || start.IsEmpty() || start.GetLength() > 10 || start.Find(L'+') >= 0 || start.Find(kDel) >= 0)
@@ -63,8 +58,7 @@ std::optional<CString> CounterCode(const CString &number, const CString &start, 
 }
 
 std::optional<CString> VariableCode(const CString &number, const CString &digits, int operatorIndex,
-                                    const CString &value)
-{
+                                    const CString &value) {
     const std::optional<CString> n = TwoDigits(number);
     const std::optional<CString> d = TwoDigits(digits);
     if (!n || !d)
@@ -78,8 +72,7 @@ std::optional<CString> VariableCode(const CString &number, const CString &digits
     return FormatString(L"^V%s,%s%c%s", n->c_str(), d->c_str(), op, value.c_str()) + CString(kDel);
 }
 
-void FieldCodeGroup::Init(platform::DialogControls &c) const
-{
+void FieldCodeGroup::Init(platform::DialogControls &c) const {
     c.SetItems(IDC_FC_DATE_LIST, {L"yyyy-mm-dd", L"yy-mm-dd", L"dd/me/yyyy", L"yyyy/mm/dd", L"dd/mm/yyyy"});
     c.SetItems(IDC_FC_TIME_LIST, {L"hh:mm:ss", L"hh:mm", L"hh:mm(12h)", L"hh:mm:ss(12h)"});
     c.SetItems(m_options.operatorList, {L"+", L"-", L"*", L"/"});
@@ -99,17 +92,16 @@ void FieldCodeGroup::Init(platform::DialogControls &c) const
     c.LimitText(IDC_FC_VARIABLE_VALUE, 5);
 }
 
-void FieldCodeGroup::Enable(platform::DialogControls &c, bool enabled) const
-{
-    for (int id : std::initializer_list<int>{IDC_FC_DATE_BUTTON, IDC_FC_TIME_BUTTON, IDC_FC_COUNTER_BUTTON, IDC_FC_VARIABLE_BUTTON,
-                   IDC_FC_DATE_LIST, IDC_FC_TIME_LIST, m_options.operatorList, IDC_FC_COUNTER_NUMBER,
-                   IDC_FC_COUNTER_START, IDC_FC_COUNTER_STEP, IDC_FC_VARIABLE_NUMBER, IDC_FC_VARIABLE_DIGITS,
-                   IDC_FC_VARIABLE_VALUE})
+void FieldCodeGroup::Enable(platform::DialogControls &c, bool enabled) const {
+    for (int id : std::initializer_list<int>{
+             IDC_FC_DATE_BUTTON, IDC_FC_TIME_BUTTON, IDC_FC_COUNTER_BUTTON, IDC_FC_VARIABLE_BUTTON,
+             IDC_FC_DATE_LIST, IDC_FC_TIME_LIST, m_options.operatorList, IDC_FC_COUNTER_NUMBER,
+             IDC_FC_COUNTER_START, IDC_FC_COUNTER_STEP, IDC_FC_VARIABLE_NUMBER, IDC_FC_VARIABLE_DIGITS,
+             IDC_FC_VARIABLE_VALUE})
         c.Enable(id, enabled);
 }
 
-bool FieldCodeGroup::OnCommand(int id, CDialog &dialog) const
-{
+bool FieldCodeGroup::OnCommand(int id, CDialog &dialog) const {
     platform::DialogControls &c = dialog.Controls();
     std::optional<CString> code;
     switch (id) {
@@ -139,8 +131,7 @@ bool FieldCodeGroup::OnCommand(int id, CDialog &dialog) const
     return true;
 }
 
-void FieldCodeGroup::AfterOK(platform::DialogControls &c) const
-{
+void FieldCodeGroup::AfterOK(platform::DialogControls &c) const {
     if (m_options.clearValueAfterOK)
         c.SetText(IDC_FC_VARIABLE_VALUE, L"");
 }

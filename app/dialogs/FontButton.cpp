@@ -8,15 +8,13 @@
 
 namespace app {
 
-void FontButton::Set(platform::DialogControls &controls, const LOGFONT &font, COLORREF colour)
-{
+void FontButton::Set(platform::DialogControls &controls, const LOGFONT &font, COLORREF colour) {
     m_font = font;
     m_colour = colour;
     controls.SetText(m_label, Label(m_font));
 }
 
-bool FontButton::OnCommand(int id, CDialog &dialog)
-{
+bool FontButton::OnCommand(int id, CDialog &dialog) {
     if (id != m_button)
         return false;
     LOGFONT chosen = m_font;
@@ -35,8 +33,7 @@ bool FontButton::OnCommand(int id, CDialog &dialog)
     return true;
 }
 
-CString FontButton::Label(const LOGFONT &font)
-{
+CString FontButton::Label(const LOGFONT &font) {
     const int dpi = g_screenDpi > 0 ? g_screenDpi : 96;
     const long long height = std::llabs(static_cast<long long>(font.lfHeight));
     const int points = static_cast<int>((height * 72 + dpi / 2) / dpi);

@@ -27,6 +27,8 @@ private:
 };
 
 // Bold is a weight of 700 or more.
-inline bool IsBoldWeight(LONG weight) { return weight >= 700; }
+inline bool IsBoldWeight(LONG weight) {
+    return weight >= 700;
+}
 
 } // namespace app

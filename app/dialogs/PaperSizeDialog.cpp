@@ -6,8 +6,7 @@
 
 const UINT REPORT_EDITOR_MEASUREMENT = RegisterWindowMessage(L"REPORT_EDITOR_MEASUREMENT");
 
-void CPaperSizeDialog::LoadFromEditor()
-{
+void CPaperSizeDialog::LoadFromEditor() {
     if (!m_editor)
         return;
     m_paperColor = m_editor->GetPaperColor();
@@ -19,8 +18,7 @@ void CPaperSizeDialog::LoadFromEditor()
         ToControls();
 }
 
-void CPaperSizeDialog::ToControls()
-{
+void CPaperSizeDialog::ToControls() {
     platform::DialogControls &c = Controls();
     c.SetColour(IDC_PAPER_COLOR, m_paperColor);
     c.SetColour(IDC_GRID_COLOR, m_gridColor);
@@ -29,10 +27,11 @@ void CPaperSizeDialog::ToControls()
     c.SetText(IDC_GRID_SIZE, FormatString(L"%d", m_gridSize));
 }
 
-void CPaperSizeDialog::OnInitDialog() { ToControls(); }
+void CPaperSizeDialog::OnInitDialog() {
+    ToControls();
+}
 
-void CPaperSizeDialog::OnOK()
-{
+void CPaperSizeDialog::OnOK() {
     const platform::DialogControls &c = Controls();
     // The whole text must be a number in range, as the framework's validation has it.
     const CString typed = CString(c.Text(IDC_GRID_SIZE)).Trim();

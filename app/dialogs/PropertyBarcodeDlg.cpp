@@ -8,8 +8,7 @@ constexpr std::initializer_list<int> kRotation = {IDC_BARCODE_ROTATE_0, IDC_BARC
                                                   IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270};
 constexpr std::initializer_list<int> kFontSource = {IDC_BARCODE_WINDOWS_FONT, IDC_BARCODE_PRINTER_FONT};
 
-app::FieldCodeOptions BarcodeCodes()
-{
+app::FieldCodeOptions BarcodeCodes() {
     app::FieldCodeOptions o;
     o.contentEdit = IDC_BARCODE_DATA;
     o.operatorList = IDC_BARCODE_OPERATOR;
@@ -21,12 +20,13 @@ app::FieldCodeOptions BarcodeCodes()
     return o;
 }
 
-bool Turned(int rotation) { return rotation == 1 || rotation == 3; }
+bool Turned(int rotation) {
+    return rotation == 1 || rotation == 3;
+}
 
 } // namespace
 
-int RatioToListIndex(double ratio)
-{
+int RatioToListIndex(double ratio) {
     if (ratio == 1.5)
         return 0;
     if (ratio == 2.0)
@@ -34,8 +34,7 @@ int RatioToListIndex(double ratio)
     return 2;
 }
 
-double ListIndexToRatio(int index)
-{
+double ListIndexToRatio(int index) {
     if (index == 0)
         return 1.5;
     if (index == 2)
@@ -45,8 +44,7 @@ double ListIndexToRatio(int index)
 
 CPropertyBarcodeDlg::CPropertyBarcodeDlg() : PropertyDialog(IDD_PROPERTY_BARCODE), m_codes(BarcodeCodes()) {}
 
-void CPropertyBarcodeDlg::OnInitDialog()
-{
+void CPropertyBarcodeDlg::OnInitDialog() {
     m_left = &AddLength(IDC_BARCODE_LEFT, IDC_BARCODE_LEFT_SPIN);
     m_top = &AddLength(IDC_BARCODE_TOP, IDC_BARCODE_TOP_SPIN);
     m_width = &AddLength(IDC_BARCODE_WIDTH, IDC_BARCODE_WIDTH_SPIN);
@@ -61,15 +59,13 @@ void CPropertyBarcodeDlg::OnInitDialog()
     m_codes.Init(c);
 }
 
-void CPropertyBarcodeDlg::ApplyFontSource()
-{
+void CPropertyBarcodeDlg::ApplyFontSource() {
     platform::DialogControls &c = Controls();
     c.SelectRadio(kFontSource, m_fontSource == 1 ? 1 : 0);
     c.Enable(IDC_BARCODE_FONT_BUTTON, m_fontSource != 1);
 }
 
-void CPropertyBarcodeDlg::ObjectToControls()
-{
+void CPropertyBarcodeDlg::ObjectToControls() {
     const auto *bc = dynamic_cast<const CDiagramBarcode *>(GetEntity());
     if (!bc)
         return;
@@ -109,8 +105,7 @@ void CPropertyBarcodeDlg::ObjectToControls()
     UpdatePreview();
 }
 
-void CPropertyBarcodeDlg::UpdatePreview()
-{
+void CPropertyBarcodeDlg::UpdatePreview() {
     const platform::DialogControls &c = Controls();
     m_preview.SetSymbology(c.Selection(IDC_BARCODE_SYMBOLOGY));
     m_preview.SetText(c.Text(IDC_BARCODE_DATA));
@@ -118,26 +113,22 @@ void CPropertyBarcodeDlg::UpdatePreview()
         Window()->RefreshControl(IDC_BARCODE_PREVIEW);
 }
 
-void CPropertyBarcodeDlg::OnPaintControl(int id, CDC &dc, const CRect &client, COLORREF face)
-{
+void CPropertyBarcodeDlg::OnPaintControl(int id, CDC &dc, const CRect &client, COLORREF face) {
     if (id == IDC_BARCODE_PREVIEW)
         m_preview.OnPaint(dc, client, face);
 }
 
-void CPropertyBarcodeDlg::OnSelChange(int id)
-{
+void CPropertyBarcodeDlg::OnSelChange(int id) {
     if (id == IDC_BARCODE_SYMBOLOGY)
         UpdatePreview();
 }
 
-void CPropertyBarcodeDlg::OnEditChange(int id)
-{
+void CPropertyBarcodeDlg::OnEditChange(int id) {
     if (id == IDC_BARCODE_DATA)
         UpdatePreview();
 }
 
-void CPropertyBarcodeDlg::OnCommand(int id)
-{
+void CPropertyBarcodeDlg::OnCommand(int id) {
     if (m_codes.OnCommand(id, *this)) {
         // The data changed as if typed.
         UpdatePreview();
@@ -159,8 +150,7 @@ void CPropertyBarcodeDlg::OnCommand(int id)
     }
 }
 
-void CPropertyBarcodeDlg::OnOK()
-{
+void CPropertyBarcodeDlg::OnOK() {
     auto *bc = dynamic_cast<CDiagramBarcode *>(GetEntity());
     if (!bc || !HasWindow() || !BeginOK())
         return;

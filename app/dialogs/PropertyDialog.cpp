@@ -10,48 +10,41 @@
 
 namespace app {
 
-BOOL PropertyDialog::Create(UINT, CWnd *parent)
-{
+BOOL PropertyDialog::Create(UINT, CWnd *parent) {
     if (!CreateWindow(parent))
         return FALSE;
     SetRedrawWnd(parent);
     return TRUE;
 }
 
-void PropertyDialog::SetFocus()
-{
+void PropertyDialog::SetFocus() {
     if (HasWindow())
         Window()->SetFocus();
 }
 
-void PropertyDialog::Redraw()
-{
+void PropertyDialog::Redraw() {
     if (CWnd *wnd = GetRedrawWnd())
         wnd->RedrawWindow();
 }
 
-void PropertyDialog::SetValues()
-{
+void PropertyDialog::SetValues() {
     if (!GetEntity() || !HasWindow())
         return;
     ObjectToControls();
     Window()->Push();
 }
 
-void PropertyDialog::OnCancel()
-{
+void PropertyDialog::OnCancel() {
     EndDialog(IDCANCEL);
     FocusRedrawWindow();
 }
 
-void PropertyDialog::FocusRedrawWindow()
-{
+void PropertyDialog::FocusRedrawWindow() {
     if (CWnd *wnd = GetRedrawWnd())
         wnd->SetFocus();
 }
 
-LengthField &PropertyDialog::AddLength(int editId, int spinId)
-{
+LengthField &PropertyDialog::AddLength(int editId, int spinId) {
     for (auto &f : m_lengths)
         if (f->spinId == spinId)
             return *f;
@@ -67,8 +60,7 @@ LengthField &PropertyDialog::AddLength(int editId, int spinId)
     return *m_lengths.back();
 }
 
-WidthField &PropertyDialog::AddLineWidth(int editId, int spinId)
-{
+WidthField &PropertyDialog::AddLineWidth(int editId, int spinId) {
     for (auto &f : m_widths)
         if (f->spinId == spinId)
             return *f;
@@ -85,32 +77,30 @@ WidthField &PropertyDialog::AddLineWidth(int editId, int spinId)
     return *m_widths.back();
 }
 
-void PropertyDialog::FillLength(LengthField &field, double pixels)
-{
+void PropertyDialog::FillLength(LengthField &field, double pixels) {
     field.pixels = pixels;
     field.spin->SetPosFromPixels(pixels);
     field.filledText = Controls().Text(field.editId);
 }
 
-void PropertyDialog::FillLineWidth(WidthField &field, double width) { field.spin->SetPos(width); }
+void PropertyDialog::FillLineWidth(WidthField &field, double width) {
+    field.spin->SetPos(width);
+}
 
-std::optional<double> PropertyDialog::ReadLength(LengthField &field)
-{
+std::optional<double> PropertyDialog::ReadLength(LengthField &field) {
     if (Controls().Text(field.editId) == field.filledText)
         return std::nullopt;
     field.spin->ClampToLimits();
     return field.spin->GetPosInPixels();
 }
 
-int PropertyDialog::ReadLineWidth(WidthField &field)
-{
+int PropertyDialog::ReadLineWidth(WidthField &field) {
     const double width = field.spin->ClampToLimits();
     return static_cast<int>(width + 0.5);
 }
 
 PropertyDialog::BoxEdges PropertyDialog::ReadBox(const CDiagramEntity &entity, LengthField &left,
-                                                 LengthField &top, LengthField &width, LengthField &height)
-{
+                                                 LengthField &top, LengthField &width, LengthField &height) {
     const std::optional<double> l = ReadLength(left);
     const std::optional<double> t = ReadLength(top);
     const std::optional<double> w = ReadLength(width);
@@ -132,8 +122,7 @@ PropertyDialog::BoxEdges PropertyDialog::ReadBox(const CDiagramEntity &entity, L
     return e;
 }
 
-CRect PropertyDialog::PageExtent() const
-{
+CRect PropertyDialog::PageExtent() const {
     const auto *editor = dynamic_cast<const CDiagramEditor *>(GetRedrawWnd());
     const CDiagramEntity *entity = GetEntity();
     if (!editor || !entity)
@@ -150,8 +139,7 @@ CRect PropertyDialog::PageExtent() const
     return r;
 }
 
-bool PropertyDialog::BeginOK()
-{
+bool PropertyDialog::BeginOK() {
     CDiagramEntity *entity = GetEntity();
     if (!entity)
         return false;
@@ -160,8 +148,7 @@ bool PropertyDialog::BeginOK()
     return true;
 }
 
-void PropertyDialog::FinishOK(const std::function<void()> &settle)
-{
+void PropertyDialog::FinishOK(const std::function<void()> &settle) {
     if (CDiagramEntity *entity = GetEntity())
         if (CDiagramEntityContainer *side = entity->GetParent())
             side->SetModified(TRUE);

@@ -43,8 +43,8 @@ struct LengthField {
     int editId = 0;
     int spinId = 0;
     CNumSpinCtrl *spin = nullptr;
-    double pixels = 0.0;  // the value last filled in
-    CString filledText;   // the edit's text right after filling
+    double pixels = 0.0; // the value last filled in
+    CString filledText;  // the edit's text right after filling
 };
 
 // An (edit, up-down) pair of a line width in whole pixels.

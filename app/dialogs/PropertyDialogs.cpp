@@ -15,7 +15,9 @@ namespace app {
 
 namespace {
 
-template <typename Dialog> std::unique_ptr<CDiagramPropertyDlg> Make() { return std::make_unique<Dialog>(); }
+template <typename Dialog> std::unique_ptr<CDiagramPropertyDlg> Make() {
+    return std::make_unique<Dialog>();
+}
 
 struct Entry {
     UINT templateId;
@@ -23,24 +25,21 @@ struct Entry {
 };
 
 const Entry kDialogs[] = {
-    {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},
-    {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
-    {IDD_PROPERTY_BARCODE, &Make<CPropertyBarcodeDlg>},
-    {IDD_PROPERTY_TEXT, &Make<CPropertyTextDlg>},
-    {IDD_PROPERTY_QRCODE, &Make<CPropertyQRCodeDlg>},
-    {IDD_PROPERTY_PICTURE, &Make<CPropertyPictureDlg>},
+    {IDD_PROPERTY_RECT, &Make<CPropertyRectDlg>},       {IDD_PROPERTY_LINE, &Make<CPropertyLineDlg>},
+    {IDD_PROPERTY_BARCODE, &Make<CPropertyBarcodeDlg>}, {IDD_PROPERTY_TEXT, &Make<CPropertyTextDlg>},
+    {IDD_PROPERTY_QRCODE, &Make<CPropertyQRCodeDlg>},   {IDD_PROPERTY_PICTURE, &Make<CPropertyPictureDlg>},
 };
 
 } // namespace
 
-void InstallPropertyDialogs()
-{
-    core::SetPropertyDialogFactory([](CDiagramEntity &, UINT templateId) -> std::unique_ptr<CDiagramPropertyDlg> {
-        for (const Entry &e : kDialogs)
-            if (e.templateId == templateId)
-                return e.make();
-        return nullptr;
-    });
+void InstallPropertyDialogs() {
+    core::SetPropertyDialogFactory(
+        [](CDiagramEntity &, UINT templateId) -> std::unique_ptr<CDiagramPropertyDlg> {
+            for (const Entry &e : kDialogs)
+                if (e.templateId == templateId)
+                    return e.make();
+            return nullptr;
+        });
 }
 
 } // namespace app

@@ -8,10 +8,9 @@
 namespace {
 
 const int kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 115200};
-constexpr int kDefaultBaudPosition = 3;  // 9600
+constexpr int kDefaultBaudPosition = 3; // 9600
 
-std::vector<CString> Numbered(const wchar_t *format, int count)
-{
+std::vector<CString> Numbered(const wchar_t *format, int count) {
     std::vector<CString> items;
     for (int i = 1; i <= count; ++i)
         items.push_back(FormatString(format, i));
@@ -26,14 +25,13 @@ struct ListKey {
 
 // Lists whose position is the value kept in the file.
 const ListKey kPositionKeys[] = {
-    {IDC_ENV_PARITY, L"PARITY", 0}, {IDC_ENV_DATA, L"DATA", 1},         {IDC_ENV_STOP, L"STOP", 0},
+    {IDC_ENV_PARITY, L"PARITY", 0}, {IDC_ENV_DATA, L"DATA", 1},    {IDC_ENV_STOP, L"STOP", 0},
     {IDC_ENV_COM, L"COM_PORT", 0},  {IDC_ENV_USB, L"USB_PORT", 0},
 };
 
 } // namespace
 
-void CPropertyEnvironmentDlg::OnInitDialog()
-{
+void CPropertyEnvironmentDlg::OnInitDialog() {
     platform::DialogControls &c = Controls();
     std::vector<CString> rates;
     for (int rate : kBaudRates)
@@ -57,8 +55,7 @@ void CPropertyEnvironmentDlg::OnInitDialog()
     c.SetCheck(IDC_ENV_STOP_ON_ERROR, app::ReadSetting(app::kSectionProgram, L"STOPERROR", 1) != 0);
 }
 
-void CPropertyEnvironmentDlg::OnOK()
-{
+void CPropertyEnvironmentDlg::OnOK() {
     const platform::DialogControls &c = Controls();
     const CString path = app::SettingsFilePath();
     bool written = true;

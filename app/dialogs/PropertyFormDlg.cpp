@@ -3,22 +3,19 @@
 #include "app/printroad/SettingsFile.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
-void CPropertyFormDlg::OnInitDialog()
-{
+void CPropertyFormDlg::OnInitDialog() {
     platform::DialogControls &c = Controls();
     c.SetItems(IDC_FORM_NUMBER, {L"Form1", L"Form2", L"Form3", L"Form4", L"Form5"});
     c.SetSelection(IDC_FORM_NUMBER, 0);
     c.SelectRadio({IDC_FORM_SERIAL, IDC_FORM_USB}, 1);
 }
 
-void CPropertyFormDlg::OnCommand(int id)
-{
+void CPropertyFormDlg::OnCommand(int id) {
     if (id == IDC_FORM_PRINT)
         OnPrintStoredForm();
 }
 
-void CPropertyFormDlg::OnPrintStoredForm()
-{
+void CPropertyFormDlg::OnPrintStoredForm() {
     const platform::DialogControls &c = Controls();
     m_form = c.Selection(IDC_FORM_NUMBER);
     const int form = m_form + 1;

@@ -21,5 +21,5 @@ public:
     void OnCommand(int id) override;
     void OnPrintStoredForm();
 
-    int m_form = 0;  // position in the form list
+    int m_form = 0; // position in the form list
 };

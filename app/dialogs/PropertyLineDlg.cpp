@@ -2,8 +2,7 @@
 
 #include "core/DiagramEntity.h"
 
-void CPropertyLineDlg::OnInitDialog()
-{
+void CPropertyLineDlg::OnInitDialog() {
     m_edges[0] = &AddLength(IDC_LINE_LEFT, IDC_LINE_LEFT_SPIN);
     m_edges[1] = &AddLength(IDC_LINE_TOP, IDC_LINE_TOP_SPIN);
     m_edges[2] = &AddLength(IDC_LINE_RIGHT, IDC_LINE_RIGHT_SPIN);
@@ -11,8 +10,7 @@ void CPropertyLineDlg::OnInitDialog()
     m_width = &AddLineWidth(IDC_LINE_WIDTH, IDC_LINE_WIDTH_SPIN);
 }
 
-void CPropertyLineDlg::ObjectToControls()
-{
+void CPropertyLineDlg::ObjectToControls() {
     const CDiagramEntity *e = GetEntity();
     // The end points keep their order: a line drawn leftwards shows right < left.
     const double edges[4] = {e->GetLeft(), e->GetTop(), e->GetRight(), e->GetBottom()};
@@ -23,8 +21,7 @@ void CPropertyLineDlg::ObjectToControls()
     Controls().SetCheck(IDC_LINE_LOCK, m_lock != FALSE);
 }
 
-void CPropertyLineDlg::OnOK()
-{
+void CPropertyLineDlg::OnOK() {
     if (!HasWindow() || !BeginOK())
         return;
     CDiagramEntity *e = GetEntity();

@@ -20,12 +20,13 @@ const SpinField kFields[] = {
     {IDC_PAPER_TOP_MARGIN, IDC_PAPER_TOP_MARGIN_SPIN, &CPropertyNewFileDlg::m_topMargin},
 };
 
-int ReadWhole(const CString &text) { return platform::ParseInt(text.str()); }
+int ReadWhole(const CString &text) {
+    return platform::ParseInt(text.str());
+}
 
 } // namespace
 
-void CPropertyNewFileDlg::SetUpSpins()
-{
+void CPropertyNewFileDlg::SetUpSpins() {
     for (const SpinField &f : kFields) {
         CNumSpinCtrl &spin = m_spins.Add(f.edit, f.spin);
         spin.SetPrecision(1);
@@ -40,8 +41,7 @@ void CPropertyNewFileDlg::SetUpSpins()
     }
 }
 
-void CPropertyNewFileDlg::OnInitDialog()
-{
+void CPropertyNewFileDlg::OnInitDialog() {
     if (!m_prefilled) {
         m_width = 78;
         m_height = 100;
@@ -51,17 +51,16 @@ void CPropertyNewFileDlg::OnInitDialog()
     SetUpSpins();
 }
 
-void CPropertyNewFileDlg::OnSpin(int spinId, int delta)
-{
+void CPropertyNewFileDlg::OnSpin(int spinId, int delta) {
     if (!m_spins.Step(spinId, delta))
         return;
     for (const SpinField &f : kFields)
         if (f.spin == spinId)
-            Controls().SetText(f.edit, FormatString(L"%d", platform::RoundHalfUp(m_spins.Find(spinId)->GetPos())));
+            Controls().SetText(f.edit,
+                               FormatString(L"%d", platform::RoundHalfUp(m_spins.Find(spinId)->GetPos())));
 }
 
-void CPropertyNewFileDlg::OnOK()
-{
+void CPropertyNewFileDlg::OnOK() {
     m_width = std::clamp(ReadWhole(Controls().Text(IDC_PAPER_WIDTH)), kMinPaperMm, kMaxPaperMm);
     m_height = std::clamp(ReadWhole(Controls().Text(IDC_PAPER_HEIGHT)), kMinPaperMm, kMaxPaperMm);
     m_leftMargin = ReadWhole(Controls().Text(IDC_PAPER_LEFT_MARGIN));
@@ -69,14 +68,12 @@ void CPropertyNewFileDlg::OnOK()
     EndDialog(IDOK);
 }
 
-void CPropertyNewFileDlg::OnCommand(int id)
-{
+void CPropertyNewFileDlg::OnCommand(int id) {
     if (id == IDC_PAPER_DEFAULTS)
         OnDefaults();
 }
 
-void CPropertyNewFileDlg::OnDefaults()
-{
+void CPropertyNewFileDlg::OnDefaults() {
     m_width = 78;
     m_height = 100;
     m_leftMargin = 0;
@@ -86,14 +83,12 @@ void CPropertyNewFileDlg::OnDefaults()
 
 namespace app {
 
-CSize PaperPixelsFromMm(CSize mm, int dpi)
-{
+CSize PaperPixelsFromMm(CSize mm, int dpi) {
     return CSize(platform::RoundHalfUp(mm.cx * double(dpi) / kMillimetresPerInch),
                  platform::RoundHalfUp(mm.cy * double(dpi) / kMillimetresPerInch));
 }
 
-CSize PaperMmFromPixels(CSize pixels, int dpi)
-{
+CSize PaperMmFromPixels(CSize pixels, int dpi) {
     if (dpi <= 0)
         return CSize(0, 0);
     return CSize(platform::RoundHalfUp(pixels.cx * kMillimetresPerInch / dpi),

@@ -22,34 +22,59 @@ const SettingList &List(int i) {
         {IDC_QR_OPTION3, {L"0", L"1"}},
         {IDC_QR_LEVEL, {L"QR_ECLEVEL_L", L"QR_ECLEVEL_M", L"QR_ECLEVEL_Q", L"QR_ECLEVEL_H"}},
         {IDC_QR_ENCODING,
-         {L"QR_MODE_NUL", L"QR_MODE_NUM", L"QR_MODE_AN", L"QR_MODE_8", L"QR_MODE_KANJI", L"QR_MODE_STRUCTURE"}},
+         {L"QR_MODE_NUL", L"QR_MODE_NUM", L"QR_MODE_AN", L"QR_MODE_8", L"QR_MODE_KANJI",
+          L"QR_MODE_STRUCTURE"}},
     };
     return lists[i];
 }
 
 int Get(const CDiagramQRCode &qr, int i) {
     switch (i) {
-    case 0: return qr.GetEncodeOption1();
-    case 1: return qr.GetMode();
-    case 2: return qr.GetVersion();
-    case 3: return qr.GetEncodeOption2();
-    case 4: return qr.GetRotation();
-    case 5: return qr.GetEncodeOption3();
-    case 6: return qr.GetErrorLevel();
-    default: return qr.GetEncoding();
+    case 0:
+        return qr.GetEncodeOption1();
+    case 1:
+        return qr.GetMode();
+    case 2:
+        return qr.GetVersion();
+    case 3:
+        return qr.GetEncodeOption2();
+    case 4:
+        return qr.GetRotation();
+    case 5:
+        return qr.GetEncodeOption3();
+    case 6:
+        return qr.GetErrorLevel();
+    default:
+        return qr.GetEncoding();
     }
 }
 
 void Set(CDiagramQRCode &qr, int i, int v) {
     switch (i) {
-    case 0: qr.SetEncodeOption1(v); break;
-    case 1: qr.SetMode(v); break;
-    case 2: qr.SetVersion(v); break;
-    case 3: qr.SetEncodeOption2(v); break;
-    case 4: qr.SetRotation(v); break;
-    case 5: qr.SetEncodeOption3(v); break;
-    case 6: qr.SetErrorLevel(v); break;
-    default: qr.SetEncoding(v); break;
+    case 0:
+        qr.SetEncodeOption1(v);
+        break;
+    case 1:
+        qr.SetMode(v);
+        break;
+    case 2:
+        qr.SetVersion(v);
+        break;
+    case 3:
+        qr.SetEncodeOption2(v);
+        break;
+    case 4:
+        qr.SetRotation(v);
+        break;
+    case 5:
+        qr.SetEncodeOption3(v);
+        break;
+    case 6:
+        qr.SetErrorLevel(v);
+        break;
+    default:
+        qr.SetEncoding(v);
+        break;
     }
 }
 

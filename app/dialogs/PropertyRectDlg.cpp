@@ -2,8 +2,7 @@
 
 #include "core/DiagramEntity.h"
 
-void CPropertyRectDlg::OnInitDialog()
-{
+void CPropertyRectDlg::OnInitDialog() {
     m_left = &AddLength(IDC_RECT_LEFT, IDC_RECT_LEFT_SPIN);
     m_top = &AddLength(IDC_RECT_TOP, IDC_RECT_TOP_SPIN);
     m_width = &AddLength(IDC_RECT_WIDTH, IDC_RECT_WIDTH_SPIN);
@@ -11,8 +10,7 @@ void CPropertyRectDlg::OnInitDialog()
     m_lineWidth = &AddLineWidth(IDC_RECT_LINE_WIDTH, IDC_RECT_LINE_WIDTH_SPIN);
 }
 
-void CPropertyRectDlg::ObjectToControls()
-{
+void CPropertyRectDlg::ObjectToControls() {
     const CDiagramEntity *e = GetEntity();
     FillLength(*m_left, e->GetLeft() - 1.0);
     FillLength(*m_top, e->GetTop() - 1.0);
@@ -23,8 +21,7 @@ void CPropertyRectDlg::ObjectToControls()
     Controls().SetCheck(IDC_RECT_LOCK, m_lock != FALSE);
 }
 
-void CPropertyRectDlg::OnOK()
-{
+void CPropertyRectDlg::OnOK() {
     if (!HasWindow() || !BeginOK())
         return;
     CDiagramEntity *e = GetEntity();

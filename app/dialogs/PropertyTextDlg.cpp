@@ -8,11 +8,11 @@ namespace {
 
 constexpr std::initializer_list<int> kRotation = {IDC_TEXT_ROTATE_0, IDC_TEXT_ROTATE_90, IDC_TEXT_ROTATE_180,
                                                   IDC_TEXT_ROTATE_270};
-constexpr std::initializer_list<int> kAlignment = {IDC_TEXT_ALIGN_LEFT, IDC_TEXT_ALIGN_CENTER, IDC_TEXT_ALIGN_RIGHT};
+constexpr std::initializer_list<int> kAlignment = {IDC_TEXT_ALIGN_LEFT, IDC_TEXT_ALIGN_CENTER,
+                                                   IDC_TEXT_ALIGN_RIGHT};
 constexpr std::initializer_list<int> kFontSource = {IDC_TEXT_WINDOWS_FONT, IDC_TEXT_PRINTER_FONT};
 
-app::FieldCodeOptions TextCodes()
-{
+app::FieldCodeOptions TextCodes() {
     app::FieldCodeOptions o;
     o.contentEdit = IDC_TEXT_CONTENT;
     o.operatorList = 1201;
@@ -29,8 +29,7 @@ app::FieldCodeOptions TextCodes()
 
 CPropertyTextDlg::CPropertyTextDlg() : PropertyDialog(IDD_PROPERTY_TEXT), m_codes(TextCodes()) {}
 
-void CPropertyTextDlg::OnInitDialog()
-{
+void CPropertyTextDlg::OnInitDialog() {
     m_left = &AddLength(IDC_TEXT_LEFT, IDC_TEXT_LEFT_SPIN);
     m_top = &AddLength(IDC_TEXT_TOP, IDC_TEXT_TOP_SPIN);
     m_width = &AddLength(IDC_TEXT_WIDTH, IDC_TEXT_WIDTH_SPIN);
@@ -44,8 +43,7 @@ void CPropertyTextDlg::OnInitDialog()
     m_codes.Init(c);
 }
 
-void CPropertyTextDlg::ApplyFontSource()
-{
+void CPropertyTextDlg::ApplyFontSource() {
     platform::DialogControls &c = Controls();
     const bool printer = m_fontSource == 1;
     c.SelectRadio(kFontSource, printer ? 1 : 0);
@@ -56,8 +54,7 @@ void CPropertyTextDlg::ApplyFontSource()
     m_codes.Enable(c, printer);
 }
 
-void CPropertyTextDlg::ObjectToControls()
-{
+void CPropertyTextDlg::ObjectToControls() {
     const auto *text = dynamic_cast<const CDiagramText *>(GetEntity());
     if (!text)
         return;
@@ -109,8 +106,7 @@ void CPropertyTextDlg::ObjectToControls()
     c.SetSelection(IDC_TEXT_VERT_SCALE, m_vertScale);
 }
 
-void CPropertyTextDlg::OnOK()
-{
+void CPropertyTextDlg::OnOK() {
     auto *text = dynamic_cast<CDiagramText *>(GetEntity());
     if (!text || !HasWindow() || !BeginOK())
         return;
@@ -165,8 +161,7 @@ void CPropertyTextDlg::OnOK()
         Window()->Push();
 }
 
-void CPropertyTextDlg::OnCommand(int id)
-{
+void CPropertyTextDlg::OnCommand(int id) {
     if (m_codes.OnCommand(id, *this) || m_font.OnCommand(id, *this))
         return;
     platform::DialogControls &c = Controls();
@@ -209,8 +204,7 @@ void CPropertyTextDlg::OnCommand(int id)
     }
 }
 
-void CPropertyTextDlg::OnSelChange(int id)
-{
+void CPropertyTextDlg::OnSelChange(int id) {
     const int i = Controls().Selection(id);
     if (id == IDC_TEXT_FONT_SIZE)
         m_printerFontSize = i;

@@ -66,7 +66,7 @@ private:
     app::FontButton m_font{IDC_TEXT_FONT_BUTTON, IDC_TEXT_FONT_LABEL};
 
     int m_lock = 0;
-    int m_charWrap = 0;  // the object base's flag
+    int m_charWrap = 0; // the object base's flag
     int m_rotation = 0;
     int m_alignment = 0;
     int m_wrapByChar = 0;

@@ -6,8 +6,7 @@
 
 namespace app {
 
-void EditorLabelPass::PrintPass(int mode)
-{
+void EditorLabelPass::PrintPass(int mode) {
     const CSize paper = m_editor.GetPaperSize();
     const double zoom = m_editor.GetZoom();
     CRect target(0, 0, static_cast<LONG>(paper.cx * zoom + 0.5), static_cast<LONG>(paper.cy * zoom + 0.5));
@@ -17,13 +16,13 @@ void EditorLabelPass::PrintPass(int mode)
     m_editor.SetRedraw(TRUE);
 }
 
-void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi)
-{
+void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi) {
     if (g_screenDpi <= 0 || printerDpi <= 0)
         return;
     const double scale = static_cast<double>(printerDpi) / g_screenDpi;
     const CSize paper = editor.GetPaperSize();
-    const CRect target(0, 0, static_cast<LONG>(paper.cx * scale + 0.5), static_cast<LONG>(paper.cy * scale + 0.5));
+    const CRect target(0, 0, static_cast<LONG>(paper.cx * scale + 0.5),
+                       static_cast<LONG>(paper.cy * scale + 0.5));
     editor.SetRedraw(FALSE);
     editor.PrintLabel(&dc, mode, target, scale);
     editor.SetRedraw(TRUE);

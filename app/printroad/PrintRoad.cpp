@@ -11,8 +11,7 @@ int g_bUserAbort = 0;
 
 namespace app {
 
-RecordRange ComputeRecordRange(int range, int maximum, int current, int count)
-{
+RecordRange ComputeRecordRange(int range, int maximum, int current, int count) {
     RecordRange r;
     switch (range) {
     case 0:
@@ -38,14 +37,15 @@ RecordRange ComputeRecordRange(int range, int maximum, int current, int count)
     return r;
 }
 
-int PaperMillimetres(int pixels, int dpi)
-{
+int PaperMillimetres(int pixels, int dpi) {
     if (dpi <= 0)
         return 0;
     return static_cast<int>(pixels * kMillimetresPerInch / dpi);
 }
 
-CString DownloadFormName(int form) { return FormatString(L"Form%d", form); }
+CString DownloadFormName(int form) {
+    return FormatString(L"Form%d", form);
+}
 
 namespace {
 
@@ -65,21 +65,30 @@ struct RouteCalls {
 const RouteCalls kSerialCalls = {
     L"Serial",
     {L"시리얼 포트를 오픈할 수 없습니다.\r\n", L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n"},
-    RB_SerialClose, RB_FK_DeleteFormData, RB_FS_StoreFormData, RB_FE_EndFormStore,
-    RB_Z_PrintDirection, RB_Q_PaperLength, RB_P_Print,
+    RB_SerialClose,
+    RB_FK_DeleteFormData,
+    RB_FS_StoreFormData,
+    RB_FE_EndFormStore,
+    RB_Z_PrintDirection,
+    RB_Q_PaperLength,
+    RB_P_Print,
 };
 
 const RouteCalls kUsbCalls = {
     L"USB",
     {L"USB 포트를 오픈할 수 없습니다.\r\n", L"프린터 연결 상태를 점검하십시오.\r\n"},
-    RB_USB_Close, RB_USB_FK_DeleteFormData, RB_USB_FS_StoreFormData, RB_USB_FE_EndFormStore,
-    RB_USB_Z_PrintDirection, RB_USB_Q_PaperLength, RB_USB_P_Print,
+    RB_USB_Close,
+    RB_USB_FK_DeleteFormData,
+    RB_USB_FS_StoreFormData,
+    RB_USB_FE_EndFormStore,
+    RB_USB_Z_PrintDirection,
+    RB_USB_Q_PaperLength,
+    RB_USB_P_Print,
 };
 
 } // namespace
 
-JobOutcome DirectPrintJob::Run(const DirectJob &job)
-{
+JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     const bool serial = job.route == kRouteSerial;
     const RouteCalls &calls = serial ? kSerialCalls : kUsbCalls;
 
@@ -135,7 +144,8 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
             m_progress.Report(beforeRecords);
         m_progress.Report(FormatString(L"전체인쇄 :  (%d / %d) - %2.0f%%\r\n", record, last,
                                        static_cast<double>(record) / last * 100.0));
-        m_progress.Report(FormatString(L"복사매수 :  (%d / %d) - %2.0f%%\r\n", job.copies, job.copies, 100.0));
+        m_progress.Report(
+            FormatString(L"복사매수 :  (%d / %d) - %2.0f%%\r\n", job.copies, job.copies, 100.0));
         m_progress.Report(FormatString(L"문서이름 :  %s\r\n", job.title.c_str()));
         m_progress.Report(FormatString(L"인쇄장치 :  %s\r\n", calls.deviceName));
 
@@ -167,8 +177,7 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job)
     return EndJob(m_progress, report.errors > 0, cancelled);
 }
 
-JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled)
-{
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled) {
     if (failed) {
         progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;

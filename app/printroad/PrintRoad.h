@@ -13,8 +13,8 @@ class CTabrinoEditor;
 // The job's status record, one per job.
 struct _stPrintStatus {
     int copies = 0;
-    int stopOnError = 0;   // STOPERROR
-    int beepOnError = 0;   // BEEPERROR, kept and not acted on
+    int stopOnError = 0; // STOPERROR
+    int beepOnError = 0; // BEEPERROR, kept and not acted on
     int ended = 0;
     int unused[5] = {};
 };
@@ -86,16 +86,16 @@ void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi)
 
 struct DirectJob {
     int route = kRouteSerial;
-    SerialLine line;             // serial route only
+    SerialLine line; // serial route only
     bool formDownload = false;
-    int formNo = 0;              // 0-4 for forms 1-5
-    int rotation = 0;            // 0 normal, 1 turned by 180 degrees
+    int formNo = 0;   // 0-4 for forms 1-5
+    int rotation = 0; // 0 normal, 1 turned by 180 degrees
     int paperWidthMm = 78;
     int paperHeightMm = 100;
     int copies = 1;
     RecordRange records;
     CString title;
-    bool stopOnError = true;     // STOPERROR
+    bool stopOnError = true; // STOPERROR
 };
 
 enum class JobOutcome {

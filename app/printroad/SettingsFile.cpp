@@ -8,35 +8,36 @@
 
 namespace app {
 
-CString SettingsFilePath()
-{
+CString SettingsFilePath() {
     // The resource brings its own folder separator.
     CString name = platform::ResourceString(platform::IDS_SETTINGS_FILE);
     name.TrimLeft(L'\\');
     return CString(platform::ProgramFile(name.ToUtf8()));
 }
 
-int ReadSetting(const wchar_t *section, const wchar_t *key, int defaultValue)
-{
+int ReadSetting(const wchar_t *section, const wchar_t *key, int defaultValue) {
     return GetPrivateProfileInt(section, key, defaultValue, SettingsFilePath());
 }
 
-void WriteSetting(const wchar_t *section, const wchar_t *key, int value)
-{
+void WriteSetting(const wchar_t *section, const wchar_t *key, int value) {
     WriteSettingText(section, key, FormatString(L"%d", value));
 }
 
-void WriteSettingText(const wchar_t *section, const wchar_t *key, const CString &text)
-{
+void WriteSettingText(const wchar_t *section, const wchar_t *key, const CString &text) {
     WritePrivateProfileString(section, key, text, SettingsFilePath());
 }
 
-SerialLine MapSerialLine(int comPort, int baudRate, int parity, int dataBits, int stopBits)
-{
+SerialLine MapSerialLine(int comPort, int baudRate, int parity, int dataBits, int stopBits) {
     SerialLine line;
     line.port = comPort + 1;
     switch (baudRate) {
-    case 1200: case 2400: case 4800: case 9600: case 19200: case 38400: case 115200:
+    case 1200:
+    case 2400:
+    case 4800:
+    case 9600:
+    case 19200:
+    case 38400:
+    case 115200:
         line.baud = baudRate;
         break;
     default:
@@ -50,17 +51,14 @@ SerialLine MapSerialLine(int comPort, int baudRate, int parity, int dataBits, in
     return line;
 }
 
-SerialLine ReadSerialLine()
-{
-    return MapSerialLine(ReadSetting(kSectionDevicePort, L"COM_PORT", 0),
-                         ReadSetting(kSectionDevicePort, L"BAUDRATE", 9600),
-                         ReadSetting(kSectionDevicePort, L"PARITY", 78),
-                         ReadSetting(kSectionDevicePort, L"DATA", 8),
-                         ReadSetting(kSectionDevicePort, L"STOP", 0));
+SerialLine ReadSerialLine() {
+    return MapSerialLine(
+        ReadSetting(kSectionDevicePort, L"COM_PORT", 0), ReadSetting(kSectionDevicePort, L"BAUDRATE", 9600),
+        ReadSetting(kSectionDevicePort, L"PARITY", 78), ReadSetting(kSectionDevicePort, L"DATA", 8),
+        ReadSetting(kSectionDevicePort, L"STOP", 0));
 }
 
-CPoint ProgressWindowOrigin(const CRect &mainWindow, const CSize &windowSize)
-{
+CPoint ProgressWindowOrigin(const CRect &mainWindow, const CSize &windowSize) {
     const int x = std::max(0, ReadSetting(kSectionProgressWindow, L"X", 0));
     const int y = std::max(0, ReadSetting(kSectionProgressWindow, L"Y", 0));
     if (x == 0 || y == 0)
@@ -68,8 +66,7 @@ CPoint ProgressWindowOrigin(const CRect &mainWindow, const CSize &windowSize)
     return {x, y};
 }
 
-void StoreProgressWindowOrigin(const CPoint &topLeft)
-{
+void StoreProgressWindowOrigin(const CPoint &topLeft) {
     WriteSetting(kSectionProgressWindow, L"X", std::max<LONG>(0, topLeft.x));
     WriteSetting(kSectionProgressWindow, L"Y", std::max<LONG>(0, topLeft.y));
 }

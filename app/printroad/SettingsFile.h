@@ -23,7 +23,7 @@ void WriteSettingText(const wchar_t *section, const wchar_t *key, const CString 
 
 // The serial line a direct job opens, from DEVICE_PORT as the print road reads it.
 struct SerialLine {
-    int port = 1;        // COM number: COM_PORT + 1
+    int port = 1; // COM number: COM_PORT + 1
     int baud = 9600;
     char parity = 'N';
     int dataBits = 8;

@@ -2,8 +2,7 @@
 
 #include "app/shell/Draw3D.h"
 
-void CCornerBox::OnPaint(CDC *dc)
-{
+void CCornerBox::OnPaint(CDC *dc) {
     CRect r = GetClientRect();
     dc->SelectPen(GetFacePen());
     dc->SelectBrush(GetFaceBrush());

@@ -18,41 +18,43 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::string DataHome()
-{
+std::string DataHome() {
     const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
+    if (xdg && xdg[0] == '/')
+        return xdg;
     const char *home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/share";
 }
 
-std::string QuoteExecArgument(const std::string &argument)
-{
+std::string QuoteExecArgument(const std::string &argument) {
     static const char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
     // Inside the Exec key every '%' that is not a field code is doubled.
     std::string plain;
     for (char c : argument) {
         plain += c;
-        if (c == '%') plain += '%';
+        if (c == '%')
+            plain += '%';
     }
-    if (plain.find_first_of(kReserved) == std::string::npos && !plain.empty()) return plain;
+    if (plain.find_first_of(kReserved) == std::string::npos && !plain.empty())
+        return plain;
     std::string quoted = "\"";
     for (char c : plain) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
         quoted += c;
     }
     quoted += '"';
     // The value is a string of the desktop entry format as well: its backslashes double.
     std::string out;
     for (char c : quoted) {
-        if (c == '\\') out += '\\';
+        if (c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
 }
 
-std::string DesktopEntryText(const std::string &executable)
-{
+std::string DesktopEntryText(const std::string &executable) {
     std::ostringstream s;
     s << "[Desktop Entry]\n"
       << "Type=Application\n"
@@ -67,8 +69,7 @@ std::string DesktopEntryText(const std::string &executable)
     return s.str();
 }
 
-std::string MimeTypeText()
-{
+std::string MimeTypeText() {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -81,9 +82,9 @@ std::string MimeTypeText()
     return s.str();
 }
 
-bool WriteIfChanged(const std::string &path, const std::string &content, bool *changed)
-{
-    if (changed) *changed = false;
+bool WriteIfChanged(const std::string &path, const std::string &content, bool *changed) {
+    if (changed)
+        *changed = false;
     // Anything but a regular file at the path is never waited on: it is replaced.
     if (std::string current;
         platform::ReadRegularFile(path, current, content.size() + 1) && current == content)
@@ -94,7 +95,8 @@ bool WriteIfChanged(const std::string &path, const std::string &content, bool *c
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         out << content;
         out.flush();
         if (!out) {
@@ -106,13 +108,13 @@ bool WriteIfChanged(const std::string &path, const std::string &content, bool *c
         std::remove(temp.c_str());
         return false;
     }
-    if (changed) *changed = true;
+    if (changed)
+        *changed = true;
     return true;
 }
 
 AssociationResult RegisterLidAssociation(const std::string &executable, const std::string &dataHome,
-                                         const std::string &iconPng)
-{
+                                         const std::string &iconPng) {
     AssociationResult result;
     result.desktopPath = dataHome + "/applications/" + kDesktopFileName;
     result.mimePath = dataHome + "/mime/packages/" + kMimeFileName;
@@ -122,7 +124,8 @@ AssociationResult RegisterLidAssociation(const std::string &executable, const st
     };
     std::vector<File> files = {{result.desktopPath, DesktopEntryText(executable)},
                                {result.mimePath, MimeTypeText()}};
-    if (!iconPng.empty()) files.push_back({dataHome + "/icons/hicolor/48x48/apps/tabrino.png", iconPng});
+    if (!iconPng.empty())
+        files.push_back({dataHome + "/icons/hicolor/48x48/apps/tabrino.png", iconPng});
     for (const File &f : files) {
         bool changed = false;
         if (!WriteIfChanged(f.path, f.content, &changed)) {

@@ -26,8 +26,8 @@ std::string MimeTypeText();
 bool WriteIfChanged(const std::string &path, const std::string &content, bool *changed);
 
 struct AssociationResult {
-    bool ok = true;        // every file is in place
-    bool changed = false;  // at least one file was (re)written
+    bool ok = true;       // every file is in place
+    bool changed = false; // at least one file was (re)written
     std::string desktopPath;
     std::string mimePath;
     std::string error;

@@ -10,8 +10,7 @@ namespace app {
 
 const char *const kLidFileFilter = "LID Editor Files (*.LID)|*.LID;*.lid";
 
-void WxDocumentPrompt::ShowMessage(const CString &text)
-{
+void WxDocumentPrompt::ShowMessage(const CString &text) {
     // The window under the box shows the document as it is now (an open that left lines out
     // says so over the label it did read).
     if (m_parent) {
@@ -22,26 +21,31 @@ void WxDocumentPrompt::ShowMessage(const CString &text)
     box.ShowModal();
 }
 
-int WxDocumentPrompt::AskYesNoCancel(const CString &text)
-{
-    wxMessageDialog box(m_parent, wxString(text.str()), wxString("Tabrino"), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+int WxDocumentPrompt::AskYesNoCancel(const CString &text) {
+    wxMessageDialog box(m_parent, wxString(text.str()), wxString("Tabrino"),
+                        wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
     box.SetYesNoCancelLabels(L"예(&Y)", L"아니요(&N)", L"취소");
     switch (box.ShowModal()) {
-    case wxID_YES: return IDYES;
-    case wxID_NO: return IDNO;
-    default: return IDCANCEL;
+    case wxID_YES:
+        return IDYES;
+    case wxID_NO:
+        return IDNO;
+    default:
+        return IDCANCEL;
     }
 }
 
-BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path)
-{
+BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path) {
     wxString name(proposed.str());
-    if (platform::FromWx(name).Right(4).CompareNoCase(L".LID") != 0) name += ".LID";
+    if (platform::FromWx(name).Right(4).CompareNoCase(L".LID") != 0)
+        name += ".LID";
     wxFileDialog dialog(m_parent, L"다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return FALSE;
+    if (dialog.ShowModal() != wxID_OK)
+        return FALSE;
     wxString chosen = dialog.GetPath();
-    if (wxFileName(chosen).GetExt().empty()) chosen += ".LID";
+    if (wxFileName(chosen).GetExt().empty())
+        chosen += ".LID";
     path = platform::FromWx(chosen);
     return TRUE;
 }

@@ -1,14 +1,21 @@
 // 3D drawing: the system colours, their cached pens and brushes, and the 3D frame painters
-// the rulers and the corner box draw with. The colours are the classic desktop ones, fixed, so that a dark desktop
-// theme does not darken the rulers; each getter makes its object on first use and keeps it.
+// the rulers and the corner box draw with. The colours are the classic desktop ones, fixed, so that a dark
+// desktop theme does not darken the rulers; each getter makes its object on first use and keeps it.
 #pragma once
 
 #include "platform/DC.h"
 
 // System colour indices (Win32 values).
 enum : int {
-    COLOR_SCROLLBAR = 0, COLOR_WINDOW = 5, COLOR_BTNFACE = 15, COLOR_3DFACE = 15, COLOR_BTNSHADOW = 16,
-    COLOR_3DSHADOW = 16, COLOR_3DHIGHLIGHT = 20, COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21,
+    COLOR_SCROLLBAR = 0,
+    COLOR_WINDOW = 5,
+    COLOR_BTNFACE = 15,
+    COLOR_3DFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_3DSHADOW = 16,
+    COLOR_3DHIGHLIGHT = 20,
+    COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
     COLOR_3DLIGHT = 22,
 };
 

@@ -8,15 +8,21 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 
-CDiagramEntity *CreateObjectForCommand(UINT commandId)
-{
+CDiagramEntity *CreateObjectForCommand(UINT commandId) {
     switch (commandId) {
-    case ID_INSERT_TEXT: return new CDiagramText;
-    case ID_INSERT_LINE: return new CDiagramLine;
-    case ID_INSERT_RECT: return new CDiagramRect;
-    case ID_INSERT_PICTURE: return new CDiagramPicture;
-    case ID_INSERT_QRCODE: return new CDiagramQRCode;
-    case ID_INSERT_BARCODE: return new CDiagramBarcode;
-    default: return nullptr;
+    case ID_INSERT_TEXT:
+        return new CDiagramText;
+    case ID_INSERT_LINE:
+        return new CDiagramLine;
+    case ID_INSERT_RECT:
+        return new CDiagramRect;
+    case ID_INSERT_PICTURE:
+        return new CDiagramPicture;
+    case ID_INSERT_QRCODE:
+        return new CDiagramQRCode;
+    case ID_INSERT_BARCODE:
+        return new CDiagramBarcode;
+    default:
+        return nullptr;
     }
 }

@@ -8,11 +8,11 @@
 
 namespace {
 
-std::string ProgramDirectory()
-{
+std::string ProgramDirectory() {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
+    if (n <= 0)
+        return {};
     std::string exe(buf, static_cast<size_t>(n));
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
@@ -32,17 +32,17 @@ FILE *OpenLog(const std::string &path, BOOL append) {
 
 } // namespace
 
-CLogFile::~CLogFile()
-{
-    if (m_file) Close();
+CLogFile::~CLogFile() {
+    if (m_file)
+        Close();
 }
 
-void CLogFile::Open(const CString &path, BOOL append, DWORD tag)
-{
+void CLogFile::Open(const CString &path, BOOL append, DWORD tag) {
     m_tag = tag;
     m_path = path;
     std::string full = path.ToUtf8();
-    if (path.GetLength() >= 4 && path.GetAt(0) != L'/') full = ProgramDirectory() + full;
+    if (path.GetLength() >= 4 && path.GetAt(0) != L'/')
+        full = ProgramDirectory() + full;
     m_file = OpenLog(full, append);
     if (!m_file) {
         CreateFolders(CString(full));
@@ -50,30 +50,30 @@ void CLogFile::Open(const CString &path, BOOL append, DWORD tag)
     }
 }
 
-void CLogFile::Reopen(const CString &path, BOOL append, DWORD tag)
-{
-    if (path == m_path) return;
-    if (m_file) Close();
+void CLogFile::Reopen(const CString &path, BOOL append, DWORD tag) {
+    if (path == m_path)
+        return;
+    if (m_file)
+        Close();
     Open(path, append, tag);
 }
 
-void CLogFile::Write(const CString &text)
-{
-    if (!m_file) return;
+void CLogFile::Write(const CString &text) {
+    if (!m_file)
+        return;
     std::lock_guard<std::mutex> guard(m_lock);
     std::fputs(text.ToUtf8().c_str(), m_file);
     std::fflush(m_file);
 }
 
-void CLogFile::Close()
-{
-    if (!m_file) return;
+void CLogFile::Close() {
+    if (!m_file)
+        return;
     std::fclose(m_file);
     m_file = nullptr;
 }
 
-void CLogFile::CreateFolders(const CString &path)
-{
+void CLogFile::CreateFolders(const CString &path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path.ToUtf8()).parent_path(), ec);
 }

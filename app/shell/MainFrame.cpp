@@ -27,20 +27,13 @@ struct Accelerator {
 };
 
 const Accelerator kAccelerators[] = {
-    {true, false, false, 'N', ID_FILE_NEW},
-    {true, false, false, 'O', ID_FILE_OPEN},
-    {true, false, false, 'S', ID_FILE_SAVE},
-    {true, false, false, 'P', ID_FILE_PRINT},
-    {true, false, false, 'Z', ID_EDIT_UNDO},
-    {true, false, false, 'X', ID_EDIT_CUT},
-    {true, false, false, 'C', ID_EDIT_COPY},
-    {true, false, false, 'V', ID_EDIT_PASTE},
-    {false, false, true, VK_BACK, ID_EDIT_UNDO},
-    {false, true, false, VK_DELETE, ID_EDIT_CUT},
-    {true, false, false, VK_INSERT, ID_EDIT_COPY},
-    {false, true, false, VK_INSERT, ID_EDIT_PASTE},
-    {false, false, false, VK_F1 + 5, ID_NEXT_PANE},
-    {false, true, false, VK_F1 + 5, ID_PREV_PANE},
+    {true, false, false, 'N', ID_FILE_NEW},         {true, false, false, 'O', ID_FILE_OPEN},
+    {true, false, false, 'S', ID_FILE_SAVE},        {true, false, false, 'P', ID_FILE_PRINT},
+    {true, false, false, 'Z', ID_EDIT_UNDO},        {true, false, false, 'X', ID_EDIT_CUT},
+    {true, false, false, 'C', ID_EDIT_COPY},        {true, false, false, 'V', ID_EDIT_PASTE},
+    {false, false, true, VK_BACK, ID_EDIT_UNDO},    {false, true, false, VK_DELETE, ID_EDIT_CUT},
+    {true, false, false, VK_INSERT, ID_EDIT_COPY},  {false, true, false, VK_INSERT, ID_EDIT_PASTE},
+    {false, false, false, VK_F1 + 5, ID_NEXT_PANE}, {false, true, false, VK_F1 + 5, ID_PREV_PANE},
 };
 
 struct ZoomItem {
@@ -54,42 +47,39 @@ const wxString kWindowTitle = "Label Form Editor";
 // Menu images are drawn at the menus' small-icon size.
 const wxSize kMenuImageSize(16, 16);
 
-wxAuiToolBar *LoadBar(wxWindow *parent, const char *name)
-{
+wxAuiToolBar *LoadBar(wxWindow *parent, const char *name) {
     return dynamic_cast<wxAuiToolBar *>(wxXmlResource::Get()->LoadObject(parent, name, "wxAuiToolBar"));
 }
 
 } // namespace
 
-UINT CMainFrame::AcceleratorCommand(UINT virtualKey, bool ctrl, bool shift, bool alt)
-{
+UINT CMainFrame::AcceleratorCommand(UINT virtualKey, bool ctrl, bool shift, bool alt) {
     for (const Accelerator &a : kAccelerators) {
-        if (a.key == virtualKey && a.ctrl == ctrl && a.shift == shift && a.alt == alt) return a.command;
+        if (a.key == virtualKey && a.ctrl == ctrl && a.shift == shift && a.alt == alt)
+            return a.command;
     }
     return 0;
 }
 
 CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
     : wxFrame(nullptr, wxID_ANY, kWindowTitle, wxDefaultPosition, wxSize(1024, 768)), m_app(app),
-      m_document(document)
-{
-}
+      m_document(document) {}
 
-CMainFrame::~CMainFrame()
-{
+CMainFrame::~CMainFrame() {
     m_dock.UnInit();
-    if (m_app) m_app->FrameDestroyed(this);
+    if (m_app)
+        m_app->FrameDestroyed(this);
     datasource::SetActiveViewCheck(nullptr);
     datasource::SetRecordChangedSink(nullptr);
     delete m_view;
     m_view = nullptr;
 }
 
-bool CMainFrame::OnCreate()
-{
+bool CMainFrame::OnCreate() {
     wxXmlResource *res = wxXmlResource::Get();
     wxMenuBar *menu = res->LoadMenuBar("IDR_MAINFRAME");
-    if (!menu) return false;
+    if (!menu)
+        return false;
     SetMenuBar(menu);
     if (wxMenu *file = menu->GetMenu(0)) {
         file->FindChildItem(WxId(ID_FILE_MRU_FILE1), reinterpret_cast<size_t *>(&m_recentPosition));
@@ -98,29 +88,34 @@ bool CMainFrame::OnCreate()
 
     m_dock.SetManagedWindow(this);
     m_coolBar = LoadBar(this, "IDR_TOOLBAR_COOL");
-    if (!m_coolBar || !BuildZoomBox()) return false;
+    if (!m_coolBar || !BuildZoomBox())
+        return false;
     m_fileBar = LoadBar(this, "IDR_TOOLBAR_FILE");
     m_objectBar = LoadBar(this, "IDR_TOOLBAR_OBJECTS");
-    if (!m_fileBar || !m_objectBar) return false;
+    if (!m_fileBar || !m_objectBar)
+        return false;
     ShowToolbarImagesInMenus(menu);
     platform::MakeMenuShortcutsDisplayOnly(menu);
     platform::ShowMenuImages(menu);
 
     wxStatusBar *status = CreateStatusBar(4);
-    if (!status) return false;
+    if (!status)
+        return false;
     const int widths[] = {-1, 48, 48, 48};
     status->SetStatusWidths(4, widths);
 
     // The view (and a record browser's bar below it, when one is made) fills the middle.
     m_client = new wxPanel(this, wxID_ANY);
     m_view = new CTabrinoView;
-    if (!m_view->CreateView(m_client, m_document)) return false;
+    if (!m_view->CreateView(m_client, m_document))
+        return false;
     m_view->SetZoomBox(m_zoomBox);
     m_view->SetTitleChanged([this] { UpdateTitle(); });
     // The record browser reaches the view only through these two.
     datasource::SetActiveViewCheck([this] { return m_view != nullptr; });
     datasource::SetRecordChangedSink([this] {
-        if (m_view) m_view->SendMessage(WM_DATA_RECORD_CHANGED, 0, 0);
+        if (m_view)
+            m_view->SendMessage(WM_DATA_RECORD_CHANGED, 0, 0);
     });
     auto *all = new wxBoxSizer(wxVERTICAL);
     all->Add(m_view->GetWxWindow(), 1, wxEXPAND);
@@ -140,8 +135,7 @@ bool CMainFrame::OnCreate()
     return true;
 }
 
-void CMainFrame::DockBars()
-{
+void CMainFrame::DockBars() {
     // Every bar docks on any side and floats; the cool bar starts at the top left, before
     // the file bar on the same row, and floats under the title "Zoom".
     m_dock.AddPane(m_client, wxAuiPaneInfo().Name("view").CenterPane());
@@ -152,8 +146,7 @@ void CMainFrame::DockBars()
     m_dock.Update();
 }
 
-void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu)
-{
+void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu) {
     auto imageOf = [this](int id) -> wxBitmapBundle {
         for (wxAuiToolBar *bar : {m_coolBar, m_fileBar, m_objectBar})
             if (wxAuiToolBarItem *tool = bar->FindTool(id); tool && tool->GetKind() == wxITEM_NORMAL)
@@ -164,9 +157,11 @@ void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu)
         wxMenu *items = menu->GetMenu(m);
         for (size_t pos = 0; pos < items->GetMenuItemCount(); ++pos) {
             wxMenuItem *item = items->FindItemByPosition(pos);
-            if (item->GetKind() != wxITEM_NORMAL || item->IsSubMenu()) continue;
+            if (item->GetKind() != wxITEM_NORMAL || item->IsSubMenu())
+                continue;
             const wxBitmapBundle image = imageOf(item->GetId());
-            if (!image.IsOk()) continue;
+            if (!image.IsOk())
+                continue;
             // The toolkit takes an item's image when the item goes into its menu.
             items->Remove(item);
             const wxImage small = image.GetBitmap(wxDefaultSize)
@@ -178,36 +173,34 @@ void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu)
     }
 }
 
-void CMainFrame::ShowPanes(std::initializer_list<wxWindow *> bars, bool show)
-{
+void CMainFrame::ShowPanes(std::initializer_list<wxWindow *> bars, bool show) {
     for (wxWindow *bar : bars)
-        if (wxAuiPaneInfo &pane = m_dock.GetPane(bar); pane.IsOk()) pane.Show(show);
+        if (wxAuiPaneInfo &pane = m_dock.GetPane(bar); pane.IsOk())
+            pane.Show(show);
     m_dock.Update();
 }
 
-bool CMainFrame::IsPaneShown(wxWindow *bar)
-{
+bool CMainFrame::IsPaneShown(wxWindow *bar) {
     const wxAuiPaneInfo &pane = m_dock.GetPane(bar);
     return pane.IsOk() && pane.IsShown();
 }
 
-wxWindow *CMainFrame::GetBarHost() const
-{
+wxWindow *CMainFrame::GetBarHost() const {
     return m_client;
 }
 
-bool CMainFrame::BuildZoomBox()
-{
+bool CMainFrame::BuildZoomBox() {
     static const wxFont font(wxFontInfo(10).FaceName("MS Sans Serif"));
-    m_zoomBox = new wxComboBox(m_coolBar, WxId(IDC_ZOOM_COMBO), wxEmptyString, wxDefaultPosition, wxSize(110, -1), 0,
-                               nullptr, wxCB_DROPDOWN);
+    m_zoomBox = new wxComboBox(m_coolBar, WxId(IDC_ZOOM_COMBO), wxEmptyString, wxDefaultPosition,
+                               wxSize(110, -1), 0, nullptr, wxCB_DROPDOWN);
     m_zoomBox->SetFont(font);
     for (const ZoomItem &item : kZoomItems)
         m_zoomBox->Append(item.text, reinterpret_cast<void *>(static_cast<intptr_t>(item.data)));
     m_zoomBox->SetSelection(1);
     // Zoom out, the zoom box, a separator, zoom in: the last button goes after the two.
     const size_t count = m_coolBar->GetToolCount();
-    if (count == 0) return false;
+    if (count == 0)
+        return false;
     const wxAuiToolBarItem last = *m_coolBar->FindToolByIndex(static_cast<int>(count - 1));
     m_coolBar->DeleteByIndex(static_cast<int>(count - 1));
     m_coolBar->AddControl(m_zoomBox);
@@ -219,96 +212,124 @@ bool CMainFrame::BuildZoomBox()
     return true;
 }
 
-void CMainFrame::OnZoomSelChange()
-{
+void CMainFrame::OnZoomSelChange() {
     const int index = m_zoomBox->GetSelection();
-    if (index < 0 || !m_view) return;
+    if (index < 0 || !m_view)
+        return;
     const auto value = reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index)));
     m_view->SendMessage(WM_SET_EDITOR_ZOOM, static_cast<WPARAM>(value), 0);
 }
 
-void CMainFrame::UpdateTitle()
-{
+void CMainFrame::UpdateTitle() {
     const wxString title = m_document ? wxString(m_document->GetTitle().str()) : wxString();
     SetTitle(title.empty() ? kWindowTitle : title + " - " + kWindowTitle);
 }
 
-void CMainFrame::RebuildRecentFileMenu(const std::vector<wxString> &files)
-{
+void CMainFrame::RebuildRecentFileMenu(const std::vector<wxString> &files) {
     wxMenuBar *bar = GetMenuBar();
     wxMenu *file = bar ? bar->GetMenu(0) : nullptr;
-    if (!file || m_recentPosition < 0) return;
-    for (int i = 0; i < m_recentCount; ++i) file->Destroy(file->FindItemByPosition(static_cast<size_t>(m_recentPosition)));
+    if (!file || m_recentPosition < 0)
+        return;
+    for (int i = 0; i < m_recentCount; ++i)
+        file->Destroy(file->FindItemByPosition(static_cast<size_t>(m_recentPosition)));
     if (files.empty()) {
-        file->Insert(static_cast<size_t>(m_recentPosition), WxId(ID_FILE_MRU_FILE1), L"최근 파일")->Enable(false);
+        file->Insert(static_cast<size_t>(m_recentPosition), WxId(ID_FILE_MRU_FILE1), L"최근 파일")
+            ->Enable(false);
         m_recentCount = 1;
         return;
     }
     int at = m_recentPosition;
     for (size_t i = 0; i < files.size(); ++i)
-        file->Insert(static_cast<size_t>(at++), wxID_FILE1 + static_cast<int>(i), wxString::Format("&%zu %s", i + 1, files[i]));
+        file->Insert(static_cast<size_t>(at++), wxID_FILE1 + static_cast<int>(i),
+                     wxString::Format("&%zu %s", i + 1, files[i]));
     m_recentCount = static_cast<int>(files.size());
 }
 
-void CMainFrame::ToggleObjectBar()
-{
-    if (m_objectBar) ShowPanes({m_objectBar}, !IsPaneShown(m_objectBar));
+void CMainFrame::ToggleObjectBar() {
+    if (m_objectBar)
+        ShowPanes({m_objectBar}, !IsPaneShown(m_objectBar));
 }
 
-bool CMainFrame::ExecuteCommand(UINT id)
-{
-    if (m_view && m_view->HandlesCommand(id)) return m_view->OnCmdMsg(id);
+bool CMainFrame::ExecuteCommand(UINT id) {
+    if (m_view && m_view->HandlesCommand(id))
+        return m_view->OnCmdMsg(id);
     switch (id) {
     case ID_FILE_SAVE:
-        if (m_document) m_document->DoFileSave();
+        if (m_document)
+            m_document->DoFileSave();
         UpdateTitle();
         return true;
     case ID_FILE_SAVE_AS:
-        if (m_document) m_document->DoSave(CString());
+        if (m_document)
+            m_document->DoSave(CString());
         UpdateTitle();
         return true;
-    case ID_VIEW_TOOLBAR: ShowPanes({m_coolBar, m_fileBar}, !IsPaneShown(m_fileBar)); return true;
+    case ID_VIEW_TOOLBAR:
+        ShowPanes({m_coolBar, m_fileBar}, !IsPaneShown(m_fileBar));
+        return true;
     case ID_VIEW_STATUS_BAR:
         if (GetStatusBar()) {
             GetStatusBar()->Show(!GetStatusBar()->IsShown());
             SendSizeEvent();
         }
         return true;
-    case ID_VIEW_OBJECT_BAR: ToggleObjectBar(); return true;
-    case ID_SKIN_CLASSIC: if (m_app) m_app->SelectSkin("Classic"); return true;
-    case ID_SKIN_OFFICEXP: if (m_app) m_app->SelectSkin("Office XP"); return true;
-    case ID_SKIN_OFFICE2003: if (m_app) m_app->SelectSkin("Office 2003"); return true;
+    case ID_VIEW_OBJECT_BAR:
+        ToggleObjectBar();
+        return true;
+    case ID_SKIN_CLASSIC:
+        if (m_app)
+            m_app->SelectSkin("Classic");
+        return true;
+    case ID_SKIN_OFFICEXP:
+        if (m_app)
+            m_app->SelectSkin("Office XP");
+        return true;
+    case ID_SKIN_OFFICE2003:
+        if (m_app)
+            m_app->SelectSkin("Office 2003");
+        return true;
     case ID_VIEW_NOTHING:
     case ID_NEXT_PANE:
-    case ID_PREV_PANE: return true;  // one pane only
-    case ID_APP_EXIT: Close(); return true;
-    default: break;
+    case ID_PREV_PANE:
+        return true; // one pane only
+    case ID_APP_EXIT:
+        Close();
+        return true;
+    default:
+        break;
     }
     return m_app && m_app->OnCommand(id);
 }
 
-void CMainFrame::OnMenu(wxCommandEvent &e)
-{
+void CMainFrame::OnMenu(wxCommandEvent &e) {
     const int wxId = e.GetId();
     if (wxId >= wxID_FILE1 && wxId <= wxID_FILE9) {
-        if (m_app) m_app->OpenRecentFile(wxId - wxID_FILE1);
+        if (m_app)
+            m_app->OpenRecentFile(wxId - wxID_FILE1);
         return;
     }
-    if (!ExecuteCommand(FromWxId(wxId))) e.Skip();
+    if (!ExecuteCommand(FromWxId(wxId)))
+        e.Skip();
 }
 
-void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e)
-{
+void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e) {
     switch (FromWxId(e.GetId())) {
-    case ID_VIEW_OBJECT_BAR: e.Check(m_objectBar && IsPaneShown(m_objectBar)); break;
-    case ID_VIEW_TOOLBAR: e.Check(m_fileBar && IsPaneShown(m_fileBar)); break;
-    case ID_VIEW_STATUS_BAR: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
-    default: e.Skip(); break;
+    case ID_VIEW_OBJECT_BAR:
+        e.Check(m_objectBar && IsPaneShown(m_objectBar));
+        break;
+    case ID_VIEW_TOOLBAR:
+        e.Check(m_fileBar && IsPaneShown(m_fileBar));
+        break;
+    case ID_VIEW_STATUS_BAR:
+        e.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        break;
+    default:
+        e.Skip();
+        break;
     }
 }
 
-void CMainFrame::OnCharHook(wxKeyEvent &e)
-{
+void CMainFrame::OnCharHook(wxKeyEvent &e) {
     const UINT vk = platform::VirtualKeyFromWx(e.GetKeyCode());
     const UINT command = vk ? AcceleratorCommand(vk, e.ControlDown(), e.ShiftDown(), e.AltDown()) : 0;
     if (!command) {
@@ -318,33 +339,35 @@ void CMainFrame::OnCharHook(wxKeyEvent &e)
     ExecuteCommand(command);
 }
 
-void CMainFrame::OnClose(wxCloseEvent &e)
-{
+void CMainFrame::OnClose(wxCloseEvent &e) {
     if (m_document && !m_document->CanCloseFrame() && e.CanVeto()) {
         e.Veto();
         return;
     }
-    if (m_document) m_document->OnCloseDocument();
-    if (m_app) m_app->SaveProfile();
+    if (m_document)
+        m_document->OnCloseDocument();
+    if (m_app)
+        m_app->SaveProfile();
     Destroy();
 }
 
-void CMainFrame::OnDropFiles(wxDropFilesEvent &e)
-{
-    if (e.GetNumberOfFiles() > 0 && m_app) m_app->OpenDocumentFile(e.GetFiles()[0]);
+void CMainFrame::OnDropFiles(wxDropFilesEvent &e) {
+    if (e.GetNumberOfFiles() > 0 && m_app)
+        m_app->OpenDocumentFile(e.GetFiles()[0]);
 }
 
-void CMainFrame::OnIdle(wxIdleEvent &e)
-{
+void CMainFrame::OnIdle(wxIdleEvent &e) {
     e.Skip();
     wxStatusBar *status = GetStatusBar();
-    if (!status || !status->IsShown()) return;
+    if (!status || !status->IsShown())
+        return;
     const struct {
         wxKeyCode key;
         const char *text;
     } locks[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
     for (int i = 0; i < 3; ++i) {
         const wxString want = wxGetKeyState(locks[i].key) ? locks[i].text : "";
-        if (status->GetStatusText(i + 1) != want) status->SetStatusText(want, i + 1);
+        if (status->GetStatusText(i + 1) != want)
+            status->SetStatusText(want, i + 1);
     }
 }

@@ -80,7 +80,7 @@ private:
     wxAuiToolBar *m_objectBar = nullptr;
     wxComboBox *m_zoomBox = nullptr;
     wxWindow *m_viewHost = nullptr;
-    int m_recentPosition = -1;  // where the recent-file list starts in the File menu
+    int m_recentPosition = -1; // where the recent-file list starts in the File menu
     int m_recentCount = 0;
     CDataViewBar m_wndDataViewBar;
 };

@@ -9,8 +9,7 @@
 
 namespace app {
 
-void InstallPrintRoad()
-{
+void InstallPrintRoad() {
     CTabrinoView::SetPrintHandler([](CTabrinoView &view) {
         PrintCommandContext ctx;
         ctx.view = view.GetWxWindow();

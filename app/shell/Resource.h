@@ -70,9 +70,10 @@ constexpr UINT WM_GOTO_DATA_RECORD = 0x8002;
 constexpr UINT WM_SET_EDITOR_ZOOM = 0x8003;
 
 // The toolkit's id for a command id, and back.
-constexpr int WxId(UINT id) { return id >= 0x8000 ? static_cast<int>(id - 0x8000) : static_cast<int>(id); }
-constexpr UINT FromWxId(int wxId)
-{
+constexpr int WxId(UINT id) {
+    return id >= 0x8000 ? static_cast<int>(id - 0x8000) : static_cast<int>(id);
+}
+constexpr UINT FromWxId(int wxId) {
     return (wxId >= 0 && wxId < 0x8000 && (wxId < 100 || wxId >= 0x4000)) ? static_cast<UINT>(wxId) + 0x8000
-                                                                           : static_cast<UINT>(wxId);
+                                                                          : static_cast<UINT>(wxId);
 }

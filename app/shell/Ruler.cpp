@@ -6,46 +6,45 @@
 
 namespace app {
 
-void Ruler::Redraw()
-{
-    if (IsWindow()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+void Ruler::Redraw() {
+    if (IsWindow())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // A new start or zoom moves the scale under the marker, so the marker goes until the
 // mouse reports again.
-void Ruler::SetStartPos(int position)
-{
-    if (position == m_startPos) return;
+void Ruler::SetStartPos(int position) {
+    if (position == m_startPos)
+        return;
     m_startPos = position;
     m_marker = -1;
     Redraw();
 }
 
-void Ruler::SetMode(int mode)
-{
-    if (mode == m_mode) return;
+void Ruler::SetMode(int mode) {
+    if (mode == m_mode)
+        return;
     m_mode = mode;
     m_marker = -1;
     Redraw();
 }
 
-void Ruler::SetZoom(double zoom)
-{
-    if (zoom == m_zoom) return;
+void Ruler::SetZoom(double zoom) {
+    if (zoom == m_zoom)
+        return;
     m_zoom = zoom;
     m_marker = -1;
     Redraw();
 }
 
-void Ruler::SetMarker(int position)
-{
-    if (position == m_marker) return;
+void Ruler::SetMarker(int position) {
+    if (position == m_marker)
+        return;
     m_marker = position;
     Redraw();
 }
 
-LOGFONT Ruler::LabelFont(LONG height)
-{
+LOGFONT Ruler::LabelFont(LONG height) {
     LOGFONT lf{};
     lf.lfHeight = height;
     lf.lfWeight = FW_NORMAL;
@@ -54,17 +53,23 @@ LOGFONT Ruler::LabelFont(LONG height)
     return lf;
 }
 
-void Ruler::OnPaint(CDC *dc)
-{
+void Ruler::OnPaint(CDC *dc) {
     const CRect client = GetClientRect();
     dc->FillSolidRect(client, RGB(255, 255, 255));
 
     const int dpi = dc->GetDeviceCaps(m_horizontal ? LOGPIXELSX : LOGPIXELSY);
     switch (m_mode) {
-    case 0: DrawScale(dc, client, 100.0, 10); break;
-    case 1: DrawScale(dc, client, dpi, 8); break;
-    case 2: DrawScale(dc, client, dpi / 2.54, 10); break;
-    default: break;
+    case 0:
+        DrawScale(dc, client, 100.0, 10);
+        break;
+    case 1:
+        DrawScale(dc, client, dpi, 8);
+        break;
+    case 2:
+        DrawScale(dc, client, dpi / 2.54, 10);
+        break;
+    default:
+        break;
     }
 
     LOGBRUSH oldBrush = dc->SelectBrush(kNullBrush);

@@ -1,9 +1,9 @@
 #include "app/shell/RulerHorz.h"
 
-void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions)
-{
+void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
     const int major = static_cast<int>(m_zoom * pixelsPerUnit + 0.5);
-    if (major <= 0) return;  // nothing to step along
+    if (major <= 0)
+        return; // nothing to step along
     const double minor = major / divisions;
     const int h = rect.Height();
     int p = -static_cast<int>(m_zoom * m_startPos + 0.5);
@@ -27,8 +27,7 @@ void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double div
     }
 }
 
-void CRulerHorz::DrawMarker(CDC *dc, CRect rect)
-{
+void CRulerHorz::DrawMarker(CDC *dc, CRect rect) {
     const int m = m_marker, b = rect.bottom;
     dc->MoveTo(m - 2, b - 8);
     dc->LineTo(m + 2, b - 8);

@@ -1,9 +1,9 @@
 #include "app/shell/RulerVert.h"
 
-void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions)
-{
+void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
     const int major = static_cast<int>(m_zoom * pixelsPerUnit + 0.5);
-    if (major <= 0) return;  // nothing to step along
+    if (major <= 0)
+        return; // nothing to step along
     const double minor = major / divisions;
     const int w = rect.Width();
     int p = -static_cast<int>(m_zoom * m_startPos + 0.5);
@@ -29,8 +29,7 @@ void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double div
     }
 }
 
-void CRulerVert::DrawMarker(CDC *dc, CRect rect)
-{
+void CRulerVert::DrawMarker(CDC *dc, CRect rect) {
     const int m = m_marker, r = rect.right;
     dc->MoveTo(r - 8, m - 2);
     dc->LineTo(r - 3, m);

@@ -5,20 +5,23 @@
 
 #include "platform/Raster.h"
 
-BOOL SaveDCAreaAsBitmap(platform::MemoryDC &dc, const CRect &area, double factor, const CString &path)
-{
-    if (path.IsEmpty() || !std::isfinite(factor) || factor <= 0) return FALSE;
+BOOL SaveDCAreaAsBitmap(platform::MemoryDC &dc, const CRect &area, double factor, const CString &path) {
+    if (path.IsEmpty() || !std::isfinite(factor) || factor <= 0)
+        return FALSE;
     const CSize surface = dc.GetSize();
     CRect source = area;
     source.NormalizeRect();
-    if (!source.IntersectRect(source, CRect(0, 0, surface.cx, surface.cy))) return FALSE;
+    if (!source.IntersectRect(source, CRect(0, 0, surface.cx, surface.cy)))
+        return FALSE;
     const double width = std::floor(source.Width() * factor), height = std::floor(source.Height() * factor);
     if (width < 1 || height < 1 || width > platform::Raster::kMaxSide || height > platform::Raster::kMaxSide)
         return FALSE;
     platform::Raster copy(static_cast<int>(width), static_cast<int>(height));
-    if (!copy.IsValid()) return FALSE;
+    if (!copy.IsValid())
+        return FALSE;
     const std::vector<uint8_t> pixels = dc.ReadPixels();
-    if (pixels.size() < static_cast<size_t>(surface.cx) * surface.cy * 3) return FALSE;
+    if (pixels.size() < static_cast<size_t>(surface.cx) * surface.cy * 3)
+        return FALSE;
     // Each target pixel takes the source pixel it falls on (a stretched copy).
     for (int y = 0; y < copy.Height(); ++y) {
         const int sy = source.top + std::min(static_cast<int>(y / factor), source.Height() - 1);

@@ -12,7 +12,6 @@
 #include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xmlres.h>
 
-#include "platform/Dialog.h"
 #include "app/printroad/gui/PrintSetup.h"
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/DialogsInstall.h"
@@ -26,9 +25,10 @@
 #include "datasource/DataLink.h"
 #include "datasource/gui/DataViewBar.h"
 #include "objects/LabelObjects.h"
+#include "platform/Dialog.h"
 #include "platform/ProgramFolder.h"
-#include "platform/TempFolder.h"
 #include "platform/StringTable.h"
+#include "platform/TempFolder.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -50,17 +50,32 @@ struct NamedId {
     UINT id;
 };
 const NamedId kCommandNames[] = {
-    {"ID_FILE_NEW", ID_FILE_NEW}, {"ID_FILE_OPEN", ID_FILE_OPEN}, {"ID_FILE_SAVE", ID_FILE_SAVE},
-    {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS}, {"ID_FILE_PRINT", ID_FILE_PRINT},
-    {"ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP}, {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1},
-    {"ID_APP_EXIT", ID_APP_EXIT}, {"ID_EDIT_UNDO", ID_EDIT_UNDO}, {"ID_EDIT_CUT", ID_EDIT_CUT},
-    {"ID_EDIT_COPY", ID_EDIT_COPY}, {"ID_EDIT_PASTE", ID_EDIT_PASTE}, {"ID_INSERT_TEXT", ID_INSERT_TEXT},
-    {"ID_INSERT_BARCODE", ID_INSERT_BARCODE}, {"ID_INSERT_QRCODE", ID_INSERT_QRCODE},
-    {"ID_INSERT_PICTURE", ID_INSERT_PICTURE}, {"ID_INSERT_LINE", ID_INSERT_LINE},
-    {"ID_INSERT_RECT", ID_INSERT_RECT}, {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
-    {"ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR}, {"ID_VIEW_OBJECT_BAR", ID_VIEW_OBJECT_BAR},
-    {"ID_APP_ABOUT", ID_APP_ABOUT}, {"ID_ZOOM_IN", ID_ZOOM_IN}, {"ID_ZOOM_OUT", ID_ZOOM_OUT},
-    {"ID_PAPER_RESET", ID_PAPER_RESET}, {"ID_FORM_CONTROL", ID_FORM_CONTROL},
+    {"ID_FILE_NEW", ID_FILE_NEW},
+    {"ID_FILE_OPEN", ID_FILE_OPEN},
+    {"ID_FILE_SAVE", ID_FILE_SAVE},
+    {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS},
+    {"ID_FILE_PRINT", ID_FILE_PRINT},
+    {"ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP},
+    {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1},
+    {"ID_APP_EXIT", ID_APP_EXIT},
+    {"ID_EDIT_UNDO", ID_EDIT_UNDO},
+    {"ID_EDIT_CUT", ID_EDIT_CUT},
+    {"ID_EDIT_COPY", ID_EDIT_COPY},
+    {"ID_EDIT_PASTE", ID_EDIT_PASTE},
+    {"ID_INSERT_TEXT", ID_INSERT_TEXT},
+    {"ID_INSERT_BARCODE", ID_INSERT_BARCODE},
+    {"ID_INSERT_QRCODE", ID_INSERT_QRCODE},
+    {"ID_INSERT_PICTURE", ID_INSERT_PICTURE},
+    {"ID_INSERT_LINE", ID_INSERT_LINE},
+    {"ID_INSERT_RECT", ID_INSERT_RECT},
+    {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
+    {"ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR},
+    {"ID_VIEW_OBJECT_BAR", ID_VIEW_OBJECT_BAR},
+    {"ID_APP_ABOUT", ID_APP_ABOUT},
+    {"ID_ZOOM_IN", ID_ZOOM_IN},
+    {"ID_ZOOM_OUT", ID_ZOOM_OUT},
+    {"ID_PAPER_RESET", ID_PAPER_RESET},
+    {"ID_FORM_CONTROL", ID_FORM_CONTROL},
     {"ID_ENVIRONMENT", ID_ENVIRONMENT},
 };
 
@@ -75,35 +90,37 @@ constexpr size_t kRecentMax = 4;
 
 } // namespace
 
-void LoadTabrinoResources()
-{
+void LoadTabrinoResources() {
     static bool loaded = false;
-    if (loaded) return;
+    if (loaded)
+        return;
     loaded = true;
     wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
     wxXmlResource::Get()->AddHandler(new wxAuiToolBarXmlHandler);
-    for (const NamedId &n : kCommandNames) wxXmlResource::GetXRCID(n.name, WxId(n.id));
+    for (const NamedId &n : kCommandNames)
+        wxXmlResource::GetXRCID(n.name, WxId(n.id));
     InitXmlResource();
 }
 
-CTabrinoApp::CTabrinoApp() { SetAppName(platform::ResourceString(platform::IDS_APP_TITLE)); }
+CTabrinoApp::CTabrinoApp() {
+    SetAppName(platform::ResourceString(platform::IDS_APP_TITLE));
+}
 
-CTabrinoApp::~CTabrinoApp()
-{
-    if (&datasource::Prompt() == &m_dataSourcePrompt) datasource::SetPrompt(nullptr);
+CTabrinoApp::~CTabrinoApp() {
+    if (&datasource::Prompt() == &m_dataSourcePrompt)
+        datasource::SetPrompt(nullptr);
     CDataViewBar::SetSkinQuery(nullptr);
 }
 
-bool CTabrinoApp::OnInit()
-{
+bool CTabrinoApp::OnInit() {
     std::vector<wxString> args;
-    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
     return InitInstance(args) != FALSE;
 }
 
-int CTabrinoApp::OnExit()
-{
+int CTabrinoApp::OnExit() {
     ExitInstance();
     return wxApp::OnExit();
 }
@@ -147,14 +164,13 @@ void CTabrinoApp::ReportEscapedException() {
     prompt->ShowMessage(text);
 }
 
-void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt)
-{
+void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt) {
     m_prompt = prompt;
-    if (m_document) m_document->SetPrompt(m_prompt ? m_prompt : &m_wxPrompt);
+    if (m_document)
+        m_document->SetPrompt(m_prompt ? m_prompt : &m_wxPrompt);
 }
 
-void CTabrinoApp::LoadProfile()
-{
+void CTabrinoApp::LoadProfile() {
     m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"));
     m_recent.clear();
     for (size_t i = 1; i <= kRecentMax; ++i) {
@@ -164,21 +180,21 @@ void CTabrinoApp::LoadProfile()
     }
 }
 
-void CTabrinoApp::SaveProfile()
-{
-    if (!m_profile) return;
+void CTabrinoApp::SaveProfile() {
+    if (!m_profile)
+        return;
     m_profile->DeleteGroup(wxString("/") + kRecentSection);
     for (size_t i = 0; i < m_recent.size(); ++i)
         m_profile->Write(wxString::Format("/%s/File%zu", kRecentSection, i + 1), m_recent[i]);
     app::SaveProfileFile(*m_profile, platform::ProgramFile("Tabrino.profile"));
 }
 
-BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
-{
+BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     // The folder for the printer bitmaps: private to this run, removed at exit.
     std::string error;
     m_tempFolder = platform::TempFolder(&error);
-    if (m_tempFolder.empty()) std::fprintf(stderr, "Tabrino: no temporary folder: %s\n", error.c_str());
+    if (m_tempFolder.empty())
+        std::fprintf(stderr, "Tabrino: no temporary folder: %s\n", error.c_str());
 
     LoadProfile();
     LoadTabrinoResources();
@@ -230,41 +246,44 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args)
 
     m_menuStyle = static_cast<int>(m_profile->ReadLong("/NewMenu/Style", 9));
     SelectSkin("Classic");
-    if (m_maximized) m_frame->Maximize();
+    if (m_maximized)
+        m_frame->Maximize();
     m_frame->Raise();
     return TRUE;
 }
 
-int CTabrinoApp::ExitInstance()
-{
+int CTabrinoApp::ExitInstance() {
     SaveProfile();
     platform::RemoveTempFolder();
     return 0;
 }
 
-BOOL CTabrinoApp::RegisterFileAssociation()
-{
+BOOL CTabrinoApp::RegisterFileAssociation() {
     std::string exe = m_executable;
-    if (exe.empty()) exe = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    if (exe.empty())
+        exe = wxStandardPaths::Get().GetExecutablePath().utf8_string();
     const app::AssociationResult r = app::RegisterLidAssociation(exe, app::DataHome());
     m_associationChanged = r.changed;
-    if (!r.ok) std::fprintf(stderr, "Tabrino: file association not written: %s\n", r.error.c_str());
+    if (!r.ok)
+        std::fprintf(stderr, "Tabrino: file association not written: %s\n", r.error.c_str());
     return r.ok ? TRUE : FALSE;
 }
 
-void CTabrinoApp::NotifyAssociationChanged()
-{
-    if (!m_associationChanged) return;
+void CTabrinoApp::NotifyAssociationChanged() {
+    if (!m_associationChanged)
+        return;
     m_associationChanged = false;
     const wxString home = wxString::FromUTF8(app::DataHome());
     // The desktop's caches learn the new type; missing tools only mean a later refresh.
     wxString found;
     if (wxGetEnv("PATH", &found)) {
         for (const char *tool : {"update-mime-database", "update-desktop-database"}) {
-            wxString folder = wxString(tool) == "update-mime-database" ? home + "/mime" : home + "/applications";
+            wxString folder =
+                wxString(tool) == "update-mime-database" ? home + "/mime" : home + "/applications";
             for (const wxString &dir : wxSplit(found, ':')) {
                 if (wxFileExists(dir + "/" + tool)) {
-                    wxExecute(wxString::Format("\"%s/%s\" \"%s\"", dir, tool, folder), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+                    wxExecute(wxString::Format("\"%s/%s\" \"%s\"", dir, tool, folder),
+                              wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
                     break;
                 }
             }
@@ -272,59 +291,70 @@ void CTabrinoApp::NotifyAssociationChanged()
     }
 }
 
-bool CTabrinoApp::OnCommand(UINT id)
-{
+bool CTabrinoApp::OnCommand(UINT id) {
     switch (id) {
-    case ID_APP_ABOUT: OnAppAbout(); return true;
-    case ID_FILE_OPEN: OnFileOpen(); return true;
-    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
-    default: return false;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup();
+        return true;
+    default:
+        return false;
     }
 }
 
-void CTabrinoApp::OnAppAbout()
-{
+void CTabrinoApp::OnAppAbout() {
     CAboutDlg about;
     about.DoModal(nullptr); // over the main window
 }
 
-void CTabrinoApp::OnFileOpen()
-{
+void CTabrinoApp::OnFileOpen() {
     wxFileDialog dialog(m_frame, L"열기", wxEmptyString, wxEmptyString, app::kLidFileFilter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.ShowModal() != wxID_OK)
+        return;
     OpenDocumentFile(dialog.GetPath());
 }
 
-void CTabrinoApp::OnFilePrintSetup() { app::RunPrintSetup(m_frame); }
+void CTabrinoApp::OnFilePrintSetup() {
+    app::RunPrintSetup(m_frame);
+}
 
-BOOL CTabrinoApp::OpenDocumentFile(const wxString &path)
-{
-    if (!m_document || !m_frame) return FALSE;
-    if (!m_document->OnOpenDocument(platform::FromWx(path))) return FALSE;
+BOOL CTabrinoApp::OpenDocumentFile(const wxString &path) {
+    if (!m_document || !m_frame)
+        return FALSE;
+    if (!m_document->OnOpenDocument(platform::FromWx(path)))
+        return FALSE;
     m_frame->GetActiveView()->OnInitialUpdate();
     m_frame->UpdateTitle();
     AddToRecentFileList(wxString(m_document->GetPathName().str()));
     return TRUE;
 }
 
-void CTabrinoApp::OpenRecentFile(int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_recent.size()) return;
+void CTabrinoApp::OpenRecentFile(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_recent.size())
+        return;
     const wxString path = m_recent[static_cast<size_t>(index)];
     if (!OpenDocumentFile(path) && !wxFileExists(path)) {
         // A file that is gone leaves the list, as the framework does.
         m_recent.erase(m_recent.begin() + index);
-        if (m_frame) m_frame->RebuildRecentFileMenu(m_recent);
+        if (m_frame)
+            m_frame->RebuildRecentFileMenu(m_recent);
     }
 }
 
-void CTabrinoApp::AddToRecentFileList(const wxString &path)
-{
-    if (path.empty()) return;
+void CTabrinoApp::AddToRecentFileList(const wxString &path) {
+    if (path.empty())
+        return;
     std::erase(m_recent, path);
     m_recent.insert(m_recent.begin(), path);
-    if (m_recent.size() > kRecentMax) m_recent.resize(kRecentMax);
-    if (m_frame) m_frame->RebuildRecentFileMenu(m_recent);
+    if (m_recent.size() > kRecentMax)
+        m_recent.resize(kRecentMax);
+    if (m_frame)
+        m_frame->RebuildRecentFileMenu(m_recent);
     SaveProfile();
 }

@@ -59,9 +59,9 @@ public:
 
     CMainFrame *GetMainFrame() const { return m_frame; }
     // The main frame tells the application that it is going away.
-    void FrameDestroyed(CMainFrame *frame)
-    {
-        if (frame == m_frame) m_frame = nullptr;
+    void FrameDestroyed(CMainFrame *frame) {
+        if (frame == m_frame)
+            m_frame = nullptr;
     }
     CTabrinoDoc *GetDocument() const { return m_document.get(); }
     const std::string &GetTempFolder() const { return m_tempFolder; }

@@ -14,44 +14,48 @@
 
 namespace {
 
-CTabrinoView::PrintHandler &PrintHandlerSlot()
-{
+CTabrinoView::PrintHandler &PrintHandlerSlot() {
     static CTabrinoView::PrintHandler handler;
     return handler;
 }
-CTabrinoView::PaperDialog &NewFileDialogSlot()
-{
+CTabrinoView::PaperDialog &NewFileDialogSlot() {
     static CTabrinoView::PaperDialog dialog;
     return dialog;
 }
-CTabrinoView::ViewDialog &PaperSizeDialogSlot()
-{
+CTabrinoView::ViewDialog &PaperSizeDialogSlot() {
     static CTabrinoView::ViewDialog dialog;
     return dialog;
 }
-CTabrinoView::ViewDialog &FormDialogSlot()
-{
+CTabrinoView::ViewDialog &FormDialogSlot() {
     static CTabrinoView::ViewDialog dialog;
     return dialog;
 }
-CTabrinoView::ViewDialog &EnvironmentDialogSlot()
-{
+CTabrinoView::ViewDialog &EnvironmentDialogSlot() {
     static CTabrinoView::ViewDialog dialog;
     return dialog;
 }
 
 } // namespace
 
-void CTabrinoView::SetPrintHandler(PrintHandler handler) { PrintHandlerSlot() = std::move(handler); }
-void CTabrinoView::SetNewFileDialog(PaperDialog dialog) { NewFileDialogSlot() = std::move(dialog); }
-void CTabrinoView::SetPaperSizeDialog(ViewDialog dialog) { PaperSizeDialogSlot() = std::move(dialog); }
-void CTabrinoView::SetFormDialog(ViewDialog dialog) { FormDialogSlot() = std::move(dialog); }
-void CTabrinoView::SetEnvironmentDialog(ViewDialog dialog) { EnvironmentDialogSlot() = std::move(dialog); }
+void CTabrinoView::SetPrintHandler(PrintHandler handler) {
+    PrintHandlerSlot() = std::move(handler);
+}
+void CTabrinoView::SetNewFileDialog(PaperDialog dialog) {
+    NewFileDialogSlot() = std::move(dialog);
+}
+void CTabrinoView::SetPaperSizeDialog(ViewDialog dialog) {
+    PaperSizeDialogSlot() = std::move(dialog);
+}
+void CTabrinoView::SetFormDialog(ViewDialog dialog) {
+    FormDialogSlot() = std::move(dialog);
+}
+void CTabrinoView::SetEnvironmentDialog(ViewDialog dialog) {
+    EnvironmentDialogSlot() = std::move(dialog);
+}
 
 CTabrinoView::CTabrinoView() = default;
 
-CTabrinoView::~CTabrinoView()
-{
+CTabrinoView::~CTabrinoView() {
     // The children go first: their windows live inside the view's.
     m_editor.DestroyWindow();
     m_rulerHorz.DestroyWindow();
@@ -59,30 +63,31 @@ CTabrinoView::~CTabrinoView()
     m_cornerBox.DestroyWindow();
 }
 
-BOOL CTabrinoView::CreateView(wxWindow *parent, CTabrinoDoc *document)
-{
-    if (IsWindow() || !parent || !document) return FALSE;
+BOOL CTabrinoView::CreateView(wxWindow *parent, CTabrinoDoc *document) {
+    if (IsWindow() || !parent || !document)
+        return FALSE;
     m_document = document;
     const wxSize size = parent->GetClientSize();
     const DWORD style = WS_CHILD | WS_VISIBLE;
-    Attach(std::make_unique<platform::WxWindowPeer>(*this, parent, style, CRect(0, 0, size.x, size.y)), nullptr,
-           style, 0xE900 /* the framework's first pane */);
+    Attach(std::make_unique<platform::WxWindowPeer>(*this, parent, style, CRect(0, 0, size.x, size.y)),
+           nullptr, style, 0xE900 /* the framework's first pane */);
     return TRUE;
 }
 
-wxWindow *CTabrinoView::GetWxWindow() const { return platform::WxWindowOf(this); }
+wxWindow *CTabrinoView::GetWxWindow() const {
+    return platform::WxWindowOf(this);
+}
 
-int CTabrinoView::ScreenDpi() const
-{
+int CTabrinoView::ScreenDpi() const {
     wxWindow *w = GetWxWindow();
-    if (!w) return g_screenDpi;
+    if (!w)
+        return g_screenDpi;
     wxClientDC dc(w);
     const int dpi = dc.GetPPI().x;
     return dpi > 0 ? dpi : 96;
 }
 
-void CTabrinoView::OnInitialUpdate()
-{
+void CTabrinoView::OnInitialUpdate() {
     if (m_editor.IsWindow()) {
         m_editor.ResetState();
         ShowZoomInBox();
@@ -106,29 +111,26 @@ void CTabrinoView::OnInitialUpdate()
     m_editor.SetFocus();
 }
 
-void CTabrinoView::SetPaperMm(double widthMm, double heightMm)
-{
+void CTabrinoView::SetPaperMm(double widthMm, double heightMm) {
     const int dpi = g_screenDpi;
     m_editor.ChangePaperSize(CSize(static_cast<int>(dpi * widthMm / kMillimetresPerInch + 0.5),
                                    static_cast<int>(dpi * heightMm / kMillimetresPerInch + 0.5)));
 }
 
-void CTabrinoView::OnSize(UINT, int cx, int cy)
-{
-    if (!m_editor.IsWindow()) return;
+void CTabrinoView::OnSize(UINT, int cx, int cy) {
+    if (!m_editor.IsWindow())
+        return;
     m_editor.MoveWindow(kRulerSize, kRulerSize, cx - kRulerSize, cy - kRulerSize);
     m_rulerHorz.MoveWindow(kRulerSize, 0, cx, kRulerSize);
     m_rulerVert.MoveWindow(0, kRulerSize, kRulerSize, cy);
 }
 
-void CTabrinoView::OnPaint(CDC *dc)
-{
+void CTabrinoView::OnPaint(CDC *dc) {
     // The children cover the view; only a gap that shows while they are laid out is filled.
     dc->FillSolidRect(GetClientRect(), m_editor.GetBackgroundColor());
 }
 
-LRESULT CTabrinoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CTabrinoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == REPORT_EDITOR_HSCROLL) {
         m_rulerHorz.SetStartPos(static_cast<int>(wParam));
         return 0;
@@ -158,7 +160,8 @@ LRESULT CTabrinoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_COMMAND) {
-        if (OnCmdMsg(LOWORD(wParam))) return 0;
+        if (OnCmdMsg(LOWORD(wParam)))
+            return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -197,8 +200,7 @@ const ViewCommand kViewCommands[] = {
     {ID_CARD_VERTICAL, [](CTabrinoView &v, UINT) { v.OnCardVertical(); }},
 };
 
-const ViewCommand *FindViewCommand(UINT id)
-{
+const ViewCommand *FindViewCommand(UINT id) {
     for (const ViewCommand &c : kViewCommands)
         if (c.id == id)
             return &c;
@@ -207,10 +209,11 @@ const ViewCommand *FindViewCommand(UINT id)
 
 } // namespace
 
-bool CTabrinoView::HandlesCommand(UINT id) const { return FindViewCommand(id) != nullptr; }
+bool CTabrinoView::HandlesCommand(UINT id) const {
+    return FindViewCommand(id) != nullptr;
+}
 
-BOOL CTabrinoView::OnCmdMsg(UINT id)
-{
+BOOL CTabrinoView::OnCmdMsg(UINT id) {
     const ViewCommand *command = FindViewCommand(id);
     if (!command)
         return FALSE;
@@ -218,26 +221,36 @@ BOOL CTabrinoView::OnCmdMsg(UINT id)
     return TRUE;
 }
 
-void CTabrinoView::OnEditCopy() { m_editor.Copy(); }
-void CTabrinoView::OnEditCut() { m_editor.Cut(); }
-void CTabrinoView::OnEditPaste() { m_editor.Paste(); }
-void CTabrinoView::OnEditUndo() { m_editor.Undo(); }
+void CTabrinoView::OnEditCopy() {
+    m_editor.Copy();
+}
+void CTabrinoView::OnEditCut() {
+    m_editor.Cut();
+}
+void CTabrinoView::OnEditPaste() {
+    m_editor.Paste();
+}
+void CTabrinoView::OnEditUndo() {
+    m_editor.Undo();
+}
 
-void CTabrinoView::SendZoomFromBox(bool in)
-{
-    if (!m_zoomBox || m_zoomBox->GetCount() == 0) return;
+void CTabrinoView::SendZoomFromBox(bool in) {
+    if (!m_zoomBox || m_zoomBox->GetCount() == 0)
+        return;
     const int last = static_cast<int>(m_zoomBox->GetCount()) - 1;
     int index = m_zoomBox->GetSelection();
     index = in ? std::min(index + 1, std::min(last, 2)) : std::max(index - 1, 0);
     m_zoomBox->SetSelection(index);
-    int value = static_cast<int>(reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index))));
-    if (in) value = std::min(value, 30);
+    int value =
+        static_cast<int>(reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index))));
+    if (in)
+        value = std::min(value, 30);
     SendMessage(WM_SET_EDITOR_ZOOM, static_cast<WPARAM>(value), 0);
 }
 
-void CTabrinoView::ShowZoomInBox()
-{
-    if (!m_zoomBox) return;
+void CTabrinoView::ShowZoomInBox() {
+    if (!m_zoomBox)
+        return;
     const int tenths = static_cast<int>(m_editor.GetZoom() * 10 + 0.5);
     for (unsigned i = 0; i < m_zoomBox->GetCount(); ++i) {
         if (reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(i)) == tenths) {
@@ -247,83 +260,95 @@ void CTabrinoView::ShowZoomInBox()
     }
 }
 
-void CTabrinoView::OnZoomIn() { SendZoomFromBox(true); }
-void CTabrinoView::OnZoomOut() { SendZoomFromBox(false); }
-
-void CTabrinoView::OnGridView() { m_editor.SetGridVisible(!m_editor.IsGridVisible()); }
-void CTabrinoView::OnSnapGrid() { m_editor.SetSnap(!m_editor.GetSnap()); }
-
-void CTabrinoView::OnPaperSize()
-{
-    if (PaperSizeDialogSlot()) PaperSizeDialogSlot()(*this);
+void CTabrinoView::OnZoomIn() {
+    SendZoomFromBox(true);
+}
+void CTabrinoView::OnZoomOut() {
+    SendZoomFromBox(false);
 }
 
-void CTabrinoView::OnFileNew()
-{
+void CTabrinoView::OnGridView() {
+    m_editor.SetGridVisible(!m_editor.IsGridVisible());
+}
+void CTabrinoView::OnSnapGrid() {
+    m_editor.SetSnap(!m_editor.GetSnap());
+}
+
+void CTabrinoView::OnPaperSize() {
+    if (PaperSizeDialogSlot())
+        PaperSizeDialogSlot()(*this);
+}
+
+void CTabrinoView::OnFileNew() {
     CTabrinoDoc *doc = m_document;
-    if (!doc || !doc->SaveModifiedSides() || !doc->SaveModified()) return;
+    if (!doc || !doc->SaveModifiedSides() || !doc->SaveModified())
+        return;
     m_editor.SetRedraw(TRUE);
     m_editor.RedrawWindow();
     m_editor.DeleteAll();
     // A new label has no file yet: Save must ask for a path, never overwrite the last one.
     doc->ClearPathName();
-    if (m_titleChanged) m_titleChanged();
+    if (m_titleChanged)
+        m_titleChanged();
 
-    if (!NewFileDialogSlot()) return;
+    if (!NewFileDialogSlot())
+        return;
     const std::optional<CSize> mm = NewFileDialogSlot()(*this, false, CSize());
-    if (!mm) return;
+    if (!mm)
+        return;
     g_screenDpi = ScreenDpi();
     SetPaperMm(mm->cx, mm->cy);
     m_editor.RedrawWindow();
     m_editor.DeleteAll();
 }
 
-void CTabrinoView::OnInsert(UINT commandId)
-{
-    if (CDiagramEntity *prototype = CreateObjectForCommand(commandId)) m_editor.BeginPlacing(prototype);
+void CTabrinoView::OnInsert(UINT commandId) {
+    if (CDiagramEntity *prototype = CreateObjectForCommand(commandId))
+        m_editor.BeginPlacing(prototype);
 }
 
-void CTabrinoView::OnFormControl()
-{
-    if (!FormDialogSlot()) return;
+void CTabrinoView::OnFormControl() {
+    if (!FormDialogSlot())
+        return;
     FormDialogSlot()(*this);
     m_editor.RefreshAllFromData();
     m_editor.RedrawWindow();
 }
 
-void CTabrinoView::OnPaperReset()
-{
-    if (!NewFileDialogSlot() || g_screenDpi <= 0) return;
+void CTabrinoView::OnPaperReset() {
+    if (!NewFileDialogSlot() || g_screenDpi <= 0)
+        return;
     // Rounded, so OK without edits gives back the same paper.
     const CSize current = app::PaperMmFromPixels(m_editor.GetPaperSize(), g_screenDpi);
     const std::optional<CSize> mm = NewFileDialogSlot()(*this, true, current);
-    if (!mm) return;
+    if (!mm)
+        return;
     g_screenDpi = ScreenDpi();
     SetPaperMm(mm->cx, mm->cy);
     m_editor.RedrawWindow();
 }
 
-void CTabrinoView::OnEnvironment()
-{
-    if (EnvironmentDialogSlot()) EnvironmentDialogSlot()(*this);
+void CTabrinoView::OnEnvironment() {
+    if (EnvironmentDialogSlot())
+        EnvironmentDialogSlot()(*this);
 }
 
-void CTabrinoView::OnFilePrint()
-{
-    if (PrintHandlerSlot()) PrintHandlerSlot()(*this);
+void CTabrinoView::OnFilePrint() {
+    if (PrintHandlerSlot())
+        PrintHandlerSlot()(*this);
 }
 
 namespace {
 
 // At most max bytes of CP949 text, never half of a two-byte character.
-std::string Cp949Prefix(const std::wstring &text, size_t max)
-{
+std::string Cp949Prefix(const std::wstring &text, size_t max) {
     std::string bytes = platform::WideToCp949(text);
     size_t end = 0;
     while (end < bytes.size()) {
         const size_t next =
             end + (static_cast<unsigned char>(bytes[end]) >= 0x81 && end + 1 < bytes.size() ? 2 : 1);
-        if (next > max) break;
+        if (next > max)
+            break;
         end = next;
     }
     bytes.resize(end);
@@ -332,8 +357,7 @@ std::string Cp949Prefix(const std::wstring &text, size_t max)
 
 } // namespace
 
-LRESULT CTabrinoView::SendCopyDataA(HWND target, uintptr_t value, const CString &text)
-{
+LRESULT CTabrinoView::SendCopyDataA(HWND target, uintptr_t value, const CString &text) {
     constexpr size_t kBuffer = 260;
     const std::string bytes = Cp949Prefix(FormatString(L"%s", text.c_str()).str(), kBuffer - 1);
     COPYDATASTRUCT data;
@@ -344,8 +368,7 @@ LRESULT CTabrinoView::SendCopyDataA(HWND target, uintptr_t value, const CString 
                          reinterpret_cast<LPARAM>(&data));
 }
 
-LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString &text)
-{
+LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString &text) {
     const CString formatted = FormatString(L"%s", text.c_str());
     COPYDATASTRUCT data;
     data.dwData = value;
@@ -355,8 +378,7 @@ LRESULT CTabrinoView::SendCopyDataW(HWND target, uintptr_t value, const CString 
                          reinterpret_cast<LPARAM>(&data));
 }
 
-HWND FindProcessWindow(DWORD processId)
-{
+HWND FindProcessWindow(DWORD processId) {
     struct Search {
         DWORD processId;
         HWND found;
@@ -366,7 +388,8 @@ HWND FindProcessWindow(DWORD processId)
             auto *s = reinterpret_cast<Search *>(lParam);
             DWORD owner = 0;
             GetWindowThreadProcessId(wnd, &owner);
-            if (owner != s->processId) return TRUE;
+            if (owner != s->processId)
+                return TRUE;
             s->found = wnd;
             return FALSE;
         },
@@ -374,14 +397,14 @@ HWND FindProcessWindow(DWORD processId)
     return search.found;
 }
 
-void CTabrinoView::OnCardHorizontal()
-{
+void CTabrinoView::OnCardHorizontal() {
     const int dpi = g_screenDpi;
-    m_editor.ChangePaperSize(CSize(static_cast<int>(dpi * 8.77 / 2.54 + 0.5), static_cast<int>(dpi * 5.69 / 2.54 + 0.5)));
+    m_editor.ChangePaperSize(
+        CSize(static_cast<int>(dpi * 8.77 / 2.54 + 0.5), static_cast<int>(dpi * 5.69 / 2.54 + 0.5)));
 }
 
-void CTabrinoView::OnCardVertical()
-{
+void CTabrinoView::OnCardVertical() {
     const int dpi = g_screenDpi;
-    m_editor.ChangePaperSize(CSize(static_cast<int>(dpi * 5.69 / 2.54 + 0.5), static_cast<int>(dpi * 8.77 / 2.54 + 0.5)));
+    m_editor.ChangePaperSize(
+        CSize(static_cast<int>(dpi * 5.69 / 2.54 + 0.5), static_cast<int>(dpi * 8.77 / 2.54 + 0.5)));
 }

@@ -8,16 +8,15 @@
 
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
-#include "tests/support/TestEntity.h"
 #include "tests/support/SilentPrompt.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void Fill(CDiagramEntityContainer &side, int count)
-{
+void Fill(CDiagramEntityContainer &side, int count) {
     for (int i = 0; i < count; ++i) {
         auto *obj = new TestEntity;
         const double x = (i % 100) * 7.0, y = (i / 100) * 5.0;
@@ -29,23 +28,22 @@ void Fill(CDiagramEntityContainer &side, int count)
     }
 }
 
-void BM_SaveLabel(benchmark::State &state)
-{
+void BM_SaveLabel(benchmark::State &state) {
     TempDir folder;
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     Fill(doc.GetSide(0), static_cast<int>(state.range(0)));
     const CString path((fs::path(folder.Path()) / "bench.LID").string());
     for (auto _ : state) {
-        if (!doc.OnSaveDocument(path)) state.SkipWithError("save failed");
+        if (!doc.OnSaveDocument(path))
+            state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(folder.Path()) / "bench.LID"));
 }
 BENCHMARK(BM_SaveLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLabel(benchmark::State &state)
-{
+void BM_LoadLabel(benchmark::State &state) {
     RegisterEntityType(L"test", &TestEntity::CreateFromLine);
     TempDir folder;
     support::SilentPrompt prompt;
@@ -65,8 +63,7 @@ void BM_LoadLabel(benchmark::State &state)
 }
 BENCHMARK(BM_LoadLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_UndoSnapshot(benchmark::State &state)
-{
+void BM_UndoSnapshot(benchmark::State &state) {
     CDiagramEntityContainer side;
     Fill(side, static_cast<int>(state.range(0)));
     for (auto _ : state) {

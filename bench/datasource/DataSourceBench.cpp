@@ -26,17 +26,19 @@ public:
 };
 
 // The 65,536-row workbook, unpacked once into a private folder.
-const std::string &BigWorkbook()
-{
+const std::string &BigWorkbook() {
     static const std::string path = [] {
         std::string dir = (std::filesystem::temp_directory_path() / "tabrino-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
+        if (!mkdtemp(dir.data()))
+            std::abort();
         const std::string out = dir + "/rows65536.xls";
         gzFile in = gzopen((kSource + "/bench/datasource/rows65536.xls.gz").c_str(), "rb");
-        if (!in) std::abort();
+        if (!in)
+            std::abort();
         std::ofstream file(out, std::ios::binary);
         char buf[65536];
-        for (int n; (n = gzread(in, buf, sizeof buf)) > 0;) file.write(buf, n);
+        for (int n; (n = gzread(in, buf, sizeof buf)) > 0;)
+            file.write(buf, n);
         gzclose(in);
         return out;
     }();
@@ -44,14 +46,12 @@ const std::string &BigWorkbook()
 }
 
 struct Quiet {
-    Quiet()
-    {
+    Quiet() {
         datasource::SetPrompt(&prompt);
         datasource::SetActiveViewCheck([] { return true; });
         datasource::SetRecordChangedSink([] {});
     }
-    ~Quiet()
-    {
+    ~Quiet() {
         datasource::SetPrompt(nullptr);
         datasource::SetActiveViewCheck(nullptr);
         datasource::SetRecordChangedSink(nullptr);
@@ -59,8 +59,7 @@ struct Quiet {
     SilentPrompt prompt;
 };
 
-void BM_WorkbookOpen(benchmark::State &state)
-{
+void BM_WorkbookOpen(benchmark::State &state) {
     Quiet quiet;
     CExcelWork book;
     const CString path(BigWorkbook());
@@ -71,44 +70,47 @@ void BM_WorkbookOpen(benchmark::State &state)
 }
 BENCHMARK(BM_WorkbookOpen)->Unit(benchmark::kMillisecond);
 
-void BM_WorkbookRowCount(benchmark::State &state)
-{
+void BM_WorkbookRowCount(benchmark::State &state) {
     Quiet quiet;
     CExcelWork book;
-    if (!book.OpenWorkBook(CString(BigWorkbook()))) state.SkipWithError("workbook does not open");
+    if (!book.OpenWorkBook(CString(BigWorkbook())))
+        state.SkipWithError("workbook does not open");
     for (auto _ : state) {
         const int rows = book.GetRowCount();
-        if (rows != 65536) state.SkipWithError("row count");
+        if (rows != 65536)
+            state.SkipWithError("row count");
         benchmark::DoNotOptimize(rows);
     }
 }
 BENCHMARK(BM_WorkbookRowCount)->Unit(benchmark::kMillisecond);
 
 // From the first record to the last row: every row of the column read and compared once.
-void BM_WorkbookFullColumnSearch(benchmark::State &state)
-{
+void BM_WorkbookFullColumnSearch(benchmark::State &state) {
     Quiet quiet;
     // The browser without a window (and so without a wait box), searching field 0.
     CDataViewDlg browser;
-    if (!browser.LoadExcel(CString(BigWorkbook()))) state.SkipWithError("workbook does not load");
+    if (!browser.LoadExcel(CString(BigWorkbook())))
+        state.SkipWithError("workbook does not load");
     browser.Controls().SetText(IDC_DV_SEARCH, L"last");
     for (auto _ : state) {
         browser.OnFirst();
         browser.OnFind();
-        if (browser.GetCurrentRecord() != 65536) state.SkipWithError("not found");
+        if (browser.GetCurrentRecord() != 65536)
+            state.SkipWithError("not found");
     }
 }
 BENCHMARK(BM_WorkbookFullColumnSearch)->Unit(benchmark::kMillisecond);
 
 // Opening the sample database in the browser and stepping through all its records.
-void BM_DatabaseOpenAndWalk(benchmark::State &state)
-{
+void BM_DatabaseOpenAndWalk(benchmark::State &state) {
     Quiet quiet;
     CDataViewDlg browser;
     const CString path(kSource + "/tests/datasource/fixtures/sample_jet3.mdb");
     for (auto _ : state) {
-        if (!browser.LoadMdb(path)) state.SkipWithError("database does not load");
-        for (int i = 1; i < 8; ++i) browser.OnNext();
+        if (!browser.LoadMdb(path))
+            state.SkipWithError("database does not load");
+        for (int i = 1; i < 8; ++i)
+            browser.OnNext();
         if (browser.Controls().Text(CDataViewDlg::FieldEditId(0)) != L"6")
             state.SkipWithError("walk");
         browser.CloseMdb();

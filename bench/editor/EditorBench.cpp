@@ -53,8 +53,7 @@ struct PaintingPeer : IWindowPeer {
 
 class BoxObject : public CDiagramEntity {
 public:
-    CDiagramEntity *Clone() const override
-    {
+    CDiagramEntity *Clone() const override {
         auto *obj = new BoxObject;
         obj->Copy(this);
         return obj;
@@ -63,8 +62,7 @@ public:
 };
 
 struct Scene {
-    explicit Scene(int objects)
-    {
+    explicit Scene(int objects) {
         sides[0].SetPaperSize(CSize(600, 400));
         editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), nullptr, sides);
         for (int i = 0; i < objects; ++i) {
@@ -75,8 +73,7 @@ struct Scene {
         }
     }
     struct PeerInstaller {
-        PeerInstaller()
-        {
+        PeerInstaller() {
             platform::SetWindowPeerFactory([](CWnd &w, CWnd *, DWORD, const CRect &r, UINT) {
                 return std::make_unique<PaintingPeer>(w, r.Size());
             });
@@ -87,8 +84,7 @@ struct Scene {
     CTabrinoEditor editor;
 };
 
-void BM_PaintPass(benchmark::State &state)
-{
+void BM_PaintPass(benchmark::State &state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.sides[0].SelectAll();
     for (auto _ : state) {
@@ -100,8 +96,7 @@ void BM_PaintPass(benchmark::State &state)
 BENCHMARK(BM_PaintPass)->Arg(100)->Arg(1000);
 
 // One mouse move of a drag of every object: the move, then the synchronous repaint.
-void BM_DragStep(benchmark::State &state)
-{
+void BM_DragStep(benchmark::State &state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.editor.SetZoom(1.0);
     scene.sides[0].SelectAll();
@@ -118,6 +113,6 @@ void BM_DragStep(benchmark::State &state)
 }
 BENCHMARK(BM_DragStep)->Arg(100)->Arg(1000);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

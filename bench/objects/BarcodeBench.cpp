@@ -26,22 +26,26 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {BARCODE_UPCA, L"03600029145", "34", "03600029145"},  {BARCODE_UPCE, L"0654321", "37", "0654321"},
-    {BARCODE_EAN13, L"400638133393", "13", "400638133393"}, {BARCODE_EAN8, L"9638507", "13", "9638507"},
-    {BARCODE_CODE39, L"CODE-39", "8", "CODE-39"},          {BARCODE_I2OF5, L"123456", "3", "123456"},
-    {BARCODE_CODABAR, L"A40156A", "18", "A40156A"},        {BARCODE_CODE93, L"CODE93", "25", "CODE93"},
-    {BARCODE_CODE128A, L"1234ABC", "20", "1234ABC"},       {BARCODE_CODE128B, L"Label 128", "20", "Label 128"},
+    {BARCODE_UPCA, L"03600029145", "34", "03600029145"},
+    {BARCODE_UPCE, L"0654321", "37", "0654321"},
+    {BARCODE_EAN13, L"400638133393", "13", "400638133393"},
+    {BARCODE_EAN8, L"9638507", "13", "9638507"},
+    {BARCODE_CODE39, L"CODE-39", "8", "CODE-39"},
+    {BARCODE_I2OF5, L"123456", "3", "123456"},
+    {BARCODE_CODABAR, L"A40156A", "18", "A40156A"},
+    {BARCODE_CODE93, L"CODE93", "25", "CODE93"},
+    {BARCODE_CODE128A, L"1234ABC", "20", "1234ABC"},
+    {BARCODE_CODE128B, L"Label 128", "20", "Label 128"},
     {BARCODE_CODE128C, L"20261214", "20", "20261214"},
 };
 
-std::string TempBmp(const char *name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()) + ".bmp"))
+std::string TempBmp(const char *name) {
+    return (std::filesystem::temp_directory_path() /
+            (std::string(name) + std::to_string(::getpid()) + ".bmp"))
         .string();
 }
 
-void BM_BuildBitmap(benchmark::State &state)
-{
+void BM_BuildBitmap(benchmark::State &state) {
     g_screenDpi = 96;
     const Sample &s = kSamples[state.range(0)];
     CDiagramBarcode bc;
@@ -59,8 +63,7 @@ void BM_BuildBitmap(benchmark::State &state)
 }
 BENCHMARK(BM_BuildBitmap)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
-void BM_ZintCommand(benchmark::State &state)
-{
+void BM_ZintCommand(benchmark::State &state) {
     const Sample &s = kSamples[state.range(0)];
     const std::string out = TempBmp("bench-zint");
     std::string type = std::string("--barcode=") + s.zintType;
@@ -85,8 +88,7 @@ void BM_ZintCommand(benchmark::State &state)
 }
 BENCHMARK(BM_ZintCommand)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
-void BM_UndoSnapshot100Barcodes(benchmark::State &state)
-{
+void BM_UndoSnapshot100Barcodes(benchmark::State &state) {
     g_screenDpi = 96;
     CDiagramEntityContainer side;
     for (int i = 0; i < 100; ++i) {

@@ -17,9 +17,9 @@
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
 #include "tests/support/PictureFixtures.h"
-#include "text/Units.h"
 #include "tests/support/SilentPrompt.h"
 #include "tests/support/TempDir.h"
+#include "text/Units.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,7 @@ class NullPrinter : public objects::PrinterCommands {
 public:
     long long commands = 0;
     long long bytes = 0;
-    int DirectCommand(int, const char *, int length) override
-    {
+    int DirectCommand(int, const char *, int length) override {
         ++commands;
         bytes += length;
         return 0;
@@ -39,8 +38,7 @@ public:
     void FillSolidRect(const CRect &, COLORREF) override {}
     void TextOut(int, int, const CString &) override {}
     int DrawText(const CString &, CRect &, UINT) override { return 0; }
-    CSize GetTextExtent(const CString &text) override
-    {
+    CSize GetTextExtent(const CString &text) override {
         return CSize(text.GetLength() * 8, m_font.lfHeight ? std::abs(m_font.lfHeight) : 16);
     }
     TEXTMETRIC GetTextMetrics() override { return {}; }

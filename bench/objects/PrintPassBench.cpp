@@ -10,8 +10,7 @@
 #include "objects/DiagramText.h"
 #include "objects/Utility.h"
 
-static void BM_PrintPass50Texts(benchmark::State &state)
-{
+static void BM_PrintPass50Texts(benchmark::State &state) {
     g_screenDpi = 96;
     NullPrinter printer;
     objects::PrintJobReport job;
@@ -36,8 +35,10 @@ static void BM_PrintPass50Texts(benchmark::State &state)
         for (auto &text : label)
             text->DrawZoomed(&dc, 2 /* serial */, 2.0);
     }
-    state.counters["commands/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
-    state.counters["labels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["commands/s"] =
+        benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
+    state.counters["labels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (job.errors)
         state.SkipWithError("a command was refused");
 }

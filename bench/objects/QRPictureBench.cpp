@@ -21,8 +21,8 @@ namespace {
 // Counts the library calls and passes them on.
 struct CountingEncoder : objects::QREncoder {
     int calls = 0;
-    int Encode(const char *c, const char *p, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
-               int a12) override {
+    int Encode(const char *c, const char *p, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
+               int a11, int a12) override {
         ++calls;
         return objects::LibraryQREncoder().Encode(c, p, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12);
     }

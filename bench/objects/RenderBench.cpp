@@ -26,8 +26,7 @@
 #include "tests/support/PictureFixtures.h"
 
 // The window benchmarks draw with the toolkit, which needs a display.
-static bool HasDisplay(benchmark::State &state)
-{
+static bool HasDisplay(benchmark::State &state) {
     if (std::getenv("DISPLAY"))
         return true;
     state.SkipWithError("no display (run under xvfb-run)");
@@ -41,8 +40,7 @@ struct BenchEditor {
     CTabrinoEditor editor;
     const CSize client{1400, 900};
 
-    bool Make(benchmark::State &state, CSize paper)
-    {
+    bool Make(benchmark::State &state, CSize paper) {
         g_screenDpi = 96;
         if (!editor.Create(WS_CHILD, CRect(CPoint(0, 0), client), &parent, sides)) {
             state.SkipWithError("the editor was not made");
@@ -54,8 +52,7 @@ struct BenchEditor {
     }
 };
 
-static void BM_RenderLabel80x100(benchmark::State &state)
-{
+static void BM_RenderLabel80x100(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     g_screenDpi = 96;
@@ -78,16 +75,17 @@ static void BM_RenderLabel80x100(benchmark::State &state)
     std::unique_ptr<platform::MemoryDC> screen = platform::CreateMemoryDC(16, 16);
     for (auto _ : state)
         text.DrawZoomed(&screen->Dc(), 2 /* serial */, 2.0);
-    state.counters["labels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["graphics/s"] = benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
+    state.counters["labels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["graphics/s"] =
+        benchmark::Counter(static_cast<double>(printer.commands), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderLabel80x100)->Unit(benchmark::kMillisecond);
 
 // The editor's paint pass on a real surface: 1,000 objects (texts, lines, boxes) on the
 // default label at zoom 2, drawn into a memory bitmap the size of a large editing window.
 // One screen frame is 16 ms.
-static void BM_EditorPaint1000Objects(benchmark::State &state)
-{
+static void BM_EditorPaint1000Objects(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     BenchEditor bench;
@@ -117,14 +115,14 @@ static void BM_EditorPaint1000Objects(benchmark::State &state)
     std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
     for (auto _ : state)
         bench.editor.Paint(surface->Dc());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
 
 // The barcode dialog's preview: one paint of an EAN-13 sample with its digit groups into a
 // memory bitmap the preview's size.
-static void BM_BarcodePreviewPaint(benchmark::State &state)
-{
+static void BM_BarcodePreviewPaint(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     CBarcodePreview preview;
@@ -138,16 +136,16 @@ BENCHMARK(BM_BarcodePreviewPaint)->Unit(benchmark::kMicrosecond);
 
 // The editor's paint pass over 100 barcodes of every symbology at zoom 2, all upright (0)
 // or in all four rotations (1). One screen frame is 16 ms.
-static void BM_EditorPaint100Barcodes(benchmark::State &state)
-{
+static void BM_EditorPaint100Barcodes(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     BenchEditor bench;
     if (!bench.Make(state, CSize(700, 450)))
         return;
     CDiagramEntityContainer *sides = bench.sides;
-    const wchar_t *const data[] = {L"03600029145", L"0654321", L"400638133393", L"9638507", L"CODE-39", L"123456",
-                                   L"A40156A", L"CODE93", L"1234ABC", L"Label 128", L"20261214"};
+    const wchar_t *const data[] = {L"03600029145", L"0654321",   L"400638133393", L"9638507",
+                                   L"CODE-39",     L"123456",    L"A40156A",      L"CODE93",
+                                   L"1234ABC",     L"Label 128", L"20261214"};
     for (int i = 0; i < 100; ++i) {
         auto *bc = new CDiagramBarcode;
         bc->SetSymbology(i % 11);
@@ -162,7 +160,8 @@ static void BM_EditorPaint100Barcodes(benchmark::State &state)
     bench.editor.Paint(surface->Dc()); // the first paint fits each barcode to its symbol
     for (auto _ : state)
         bench.editor.Paint(surface->Dc());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -199,8 +198,7 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state) {
 }
 BENCHMARK(BM_EditorPaint40LargePictures)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     static int wxArgc = 1;
     static char name[] = "objects_render_bench";

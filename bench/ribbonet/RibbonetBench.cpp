@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
-#include <fstream>
 #include <string>
 
 #include "peers/FakeUsbBackend.h"
@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 
 // Runs the benchmarks in a private program folder (log off).
 struct Home {
-    Home()
-    {
+    Home() {
         std::string tmpl = (fs::temp_directory_path() / "rbbench.XXXXXX").string();
         path = mkdtemp(tmpl.data());
         setenv("TABRINO_HOME", path.c_str(), 1);
@@ -38,14 +37,12 @@ struct Home {
     std::string path;
 };
 
-Home &TheHome()
-{
+Home &TheHome() {
     static Home home;
     return home;
 }
 
-void BM_FormatCommandLines(benchmark::State &state)
-{
+void BM_FormatCommandLines(benchmark::State &state) {
     TheHome();
     namespace cmd = ribbonet::cmd;
     const ribbonet::TextArgs text{120, 340, 0, 3, 1, 1, 'N', {"Tabrino 2026-12-14 LOT 0042", 27}, {}};
@@ -66,18 +63,19 @@ void BM_FormatCommandLines(benchmark::State &state)
         benchmark::DoNotOptimize(wire);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 4, benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 4, benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_FormatCommandLines);
 
 // A 1-bit 100 x 50 picture as the label objects write it.
-std::string PictureFile(const std::string &folder)
-{
+std::string PictureFile(const std::string &folder) {
     const int stride = 16, rows = 50;
     std::string b(62, '\0');
     auto put32 = [&b](size_t at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
     };
     b[0] = 'B';
     b[1] = 'M';
@@ -88,7 +86,8 @@ std::string PictureFile(const std::string &folder)
     b[26] = 1;
     b[28] = 1;
     for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < stride; ++k) b += k < 13 ? static_cast<char>(0x5A + r) : '\0';
+        for (int k = 0; k < stride; ++k)
+            b += k < 13 ? static_cast<char>(0x5A + r) : '\0';
     put32(2, static_cast<uint32_t>(b.size()));
     const std::string path = folder + "/picture.bmp";
     std::ofstream(path, std::ios::binary) << b;
@@ -96,8 +95,7 @@ std::string PictureFile(const std::string &folder)
 }
 
 // CPU time of the calling thread: the library's own work, without the printer's.
-double ThreadSeconds()
-{
+double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
@@ -112,10 +110,10 @@ struct LabelCalls {
     int (*print)(int);
 };
 
-void HundredLabels(const LabelCalls &calls, const std::string &picture)
-{
+void HundredLabels(const LabelCalls &calls, const std::string &picture) {
     for (int label = 0; label < 100; ++label) {
-        for (int t = 0; t < 10; ++t) calls.text(20, 30 + 40 * t, 0, 3, 1, 1, 'N', "Tabrino LOT 0042 ITEM 12", 24);
+        for (int t = 0; t < 10; ++t)
+            calls.text(20, 30 + 40 * t, 0, 3, 1, 1, 'N', "Tabrino LOT 0042 ITEM 12", 24);
         calls.barcode(40, 500, 0, 2, 2, 5, 80, 'B', "8801234567893", 13);
         calls.barcode(40, 620, 0, 8, 2, 5, 60, 'N', "TAB-0042-12", 11);
         calls.graphic(400, 40, picture.c_str(), static_cast<int>(picture.size()));
@@ -125,8 +123,7 @@ void HundredLabels(const LabelCalls &calls, const std::string &picture)
 
 // The job into the pseudo-terminal printer at 115200 baud. The line itself takes
 // line_s/job; cpu_of_line is the writer's CPU time over that (goal: under 1%).
-void BM_LabelJobToSerialPrinter(benchmark::State &state)
-{
+void BM_LabelJobToSerialPrinter(benchmark::State &state) {
     Home &home = TheHome();
     peers::PtyPrinter printer;
     WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(), home.path + "/Inkroll.ini");
@@ -163,8 +160,7 @@ BENCHMARK(BM_LabelJobToSerialPrinter)->Unit(benchmark::kMillisecond)->Iterations
 // The same job through the USB exports into the fake USB printer, which takes every
 // transfer at once. usb_s/job is what the bytes need at full speed (19 packets of 64 bytes
 // per millisecond frame); lib_of_usb is the job's time over that (goal: under 1%).
-void BM_LabelJobToUsbPrinter(benchmark::State &state)
-{
+void BM_LabelJobToUsbPrinter(benchmark::State &state) {
     Home &home = TheHome();
     const std::string picture = PictureFile(home.path);
     auto fake = std::make_shared<peers::FakeUsbBackend>();
@@ -175,7 +171,8 @@ void BM_LabelJobToUsbPrinter(benchmark::State &state)
         zorvek::InstallBackend(nullptr);
         return;
     }
-    const LabelCalls usb{RB_USB_A_ASCIIText, RB_USB_B_BarCode, RB_USB_GP_DirectGraphicPrintFile, RB_USB_P_Print};
+    const LabelCalls usb{RB_USB_A_ASCIIText, RB_USB_B_BarCode, RB_USB_GP_DirectGraphicPrintFile,
+                         RB_USB_P_Print};
     size_t bytes = 0;
     double spent = 0;
     for (auto _ : state) {
@@ -184,7 +181,8 @@ void BM_LabelJobToUsbPrinter(benchmark::State &state)
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         bytes = 0;
-        for (const auto &w : device.writes) bytes += w.size();
+        for (const auto &w : device.writes)
+            bytes += w.size();
         device.writes.clear();
         state.ResumeTiming();
     }

@@ -8,8 +8,7 @@
 
 namespace {
 
-CString TextOfEscapes(size_t chars)
-{
+CString TextOfEscapes(size_t chars) {
     std::wstring s;
     s.reserve(chars);
     const wchar_t pattern[] = L"a:b;c,d|e#f\r\n";
@@ -19,8 +18,7 @@ CString TextOfEscapes(size_t chars)
     return CString(s);
 }
 
-void BM_Unescape2MB(benchmark::State &state)
-{
+void BM_Unescape2MB(benchmark::State &state) {
     CString escaped = TextOfEscapes(2 * 1024 * 1024 / sizeof(wchar_t) * 2);
     EscapeText(escaped);
     for (auto _ : state) {
@@ -32,8 +30,7 @@ void BM_Unescape2MB(benchmark::State &state)
 }
 BENCHMARK(BM_Unescape2MB)->Unit(benchmark::kMillisecond);
 
-void BM_Escape2MB(benchmark::State &state)
-{
+void BM_Escape2MB(benchmark::State &state) {
     const CString plain = TextOfEscapes(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         CString t = plain;

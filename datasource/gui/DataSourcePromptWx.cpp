@@ -7,8 +7,7 @@
 
 namespace datasource {
 
-void WxDataSourcePrompt::ShowMessage(const CString &text, const CString &caption, UINT style)
-{
+void WxDataSourcePrompt::ShowMessage(const CString &text, const CString &caption, UINT style) {
     CString shown = text;
     shown.Replace(L"\r\n", L"\n");
     const long icon = (style & MB_ICONERROR) ? wxICON_ERROR : 0;
@@ -16,36 +15,39 @@ void WxDataSourcePrompt::ShowMessage(const CString &text, const CString &caption
                  wxOK | icon, m_parent);
 }
 
-CString WxDataSourcePrompt::Wildcard(const CString &filter)
-{
+CString WxDataSourcePrompt::Wildcard(const CString &filter) {
     CString out;
     int start = 0;
     bool pattern = false;
     for (;;) {
         const int bar = filter.Find(L'|', start);
         CString part = bar < 0 ? filter.Mid(start) : filter.Mid(start, bar - start);
-        if (part.IsEmpty() && bar < 0) break;
+        if (part.IsEmpty() && bar < 0)
+            break;
         if (pattern) {
             CString upper = part;
             upper.MakeUpper();
-            if (upper != part) part += L";" + upper;
+            if (upper != part)
+                part += L";" + upper;
         }
         if (!part.IsEmpty()) {
-            if (!out.IsEmpty()) out += L"|";
+            if (!out.IsEmpty())
+                out += L"|";
             out += part;
         }
         pattern = !pattern;
-        if (bar < 0) break;
+        if (bar < 0)
+            break;
         start = bar + 1;
     }
     return out;
 }
 
-BOOL WxDataSourcePrompt::AskOpenPath(const CString &filter, const CString &, CString &path)
-{
+BOOL WxDataSourcePrompt::AskOpenPath(const CString &filter, const CString &, CString &path) {
     wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
                         wxString(Wildcard(filter).c_str()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return FALSE;
+    if (dialog.ShowModal() != wxID_OK)
+        return FALSE;
     path = platform::FromWx(dialog.GetPath());
     return TRUE;
 }

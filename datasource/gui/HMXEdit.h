@@ -16,10 +16,22 @@ public:
     BOOL SetNormalTextColor(COLORREF c);
     BOOL SetFocusedBackgroundColor(COLORREF c);
     BOOL SetFocusedTextColor(COLORREF c);
-    BOOL GetNormalBackgroundColor(COLORREF &c) const { c = m_normalBg; return TRUE; }
-    BOOL GetNormalTextColor(COLORREF &c) const { c = m_normalText; return TRUE; }
-    BOOL GetFocusedBackgroundColor(COLORREF &c) const { c = m_focusedBg; return TRUE; }
-    BOOL GetFocusedTextColor(COLORREF &c) const { c = m_focusedText; return TRUE; }
+    BOOL GetNormalBackgroundColor(COLORREF &c) const {
+        c = m_normalBg;
+        return TRUE;
+    }
+    BOOL GetNormalTextColor(COLORREF &c) const {
+        c = m_normalText;
+        return TRUE;
+    }
+    BOOL GetFocusedBackgroundColor(COLORREF &c) const {
+        c = m_focusedBg;
+        return TRUE;
+    }
+    BOOL GetFocusedTextColor(COLORREF &c) const {
+        c = m_focusedText;
+        return TRUE;
+    }
 
     // Size in points, bold, italic and face name.
     BOOL SetTextFont(int points, BOOL bold, BOOL italic, const CString &face);

@@ -22,8 +22,7 @@ struct GtkCalls {
     GetType imageMenuItemType = nullptr;
     IsA isA = nullptr;
     SetAlwaysShow setAlwaysShowImage = nullptr;
-    GtkCalls()
-    {
+    GtkCalls() {
         getChild = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
         setAccel = reinterpret_cast<SetAccel>(dlsym(RTLD_DEFAULT, "gtk_accel_label_set_accel"));
         imageMenuItemType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_type"));
@@ -33,30 +32,37 @@ struct GtkCalls {
     }
 };
 
-const GtkCalls &Gtk()
-{
+const GtkCalls &Gtk() {
     static GtkCalls calls;
     return calls;
 }
 
-void ShowShortcut(wxMenuItem *item, const wxString &shortcut)
-{
+void ShowShortcut(wxMenuItem *item, const wxString &shortcut) {
 #ifdef __WXGTK__
     wxAcceleratorEntry entry;
-    if (!entry.FromString(shortcut)) return;
+    if (!entry.FromString(shortcut))
+        return;
     const GtkCalls &gtk = Gtk();
     void *widget = item->GetMenuItem();
-    if (!gtk.getChild || !gtk.setAccel || !widget) return;
+    if (!gtk.getChild || !gtk.setAccel || !widget)
+        return;
     void *label = gtk.getChild(widget);
-    if (!label) return;
+    if (!label)
+        return;
     int key = entry.GetKeyCode();
-    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
-    else if (key >= WXK_F1 && key <= WXK_F12) key = 0xFFBE + (key - WXK_F1);  // GDK_KEY_F1
-    else if (key > 0x7E) return;
+    if (key >= 'A' && key <= 'Z')
+        key += 'a' - 'A';
+    else if (key >= WXK_F1 && key <= WXK_F12)
+        key = 0xFFBE + (key - WXK_F1); // GDK_KEY_F1
+    else if (key > 0x7E)
+        return;
     unsigned mods = 0;
-    if (entry.GetFlags() & wxACCEL_SHIFT) mods |= 1u << 0;  // GDK_SHIFT_MASK
-    if (entry.GetFlags() & wxACCEL_CTRL) mods |= 1u << 2;   // GDK_CONTROL_MASK
-    if (entry.GetFlags() & wxACCEL_ALT) mods |= 1u << 3;    // GDK_MOD1_MASK
+    if (entry.GetFlags() & wxACCEL_SHIFT)
+        mods |= 1u << 0; // GDK_SHIFT_MASK
+    if (entry.GetFlags() & wxACCEL_CTRL)
+        mods |= 1u << 2; // GDK_CONTROL_MASK
+    if (entry.GetFlags() & wxACCEL_ALT)
+        mods |= 1u << 3; // GDK_MOD1_MASK
     gtk.setAccel(label, static_cast<unsigned>(key), mods);
 #else
     (void)item;
@@ -64,37 +70,40 @@ void ShowShortcut(wxMenuItem *item, const wxString &shortcut)
 #endif
 }
 
-void ShowImage(wxMenuItem *item)
-{
+void ShowImage(wxMenuItem *item) {
 #ifdef __WXGTK__
     const GtkCalls &gtk = Gtk();
     void *widget = item->GetMenuItem();
-    if (!widget || !gtk.imageMenuItemType || !gtk.isA || !gtk.setAlwaysShowImage) return;
-    if (gtk.isA(widget, gtk.imageMenuItemType())) gtk.setAlwaysShowImage(widget, 1);
+    if (!widget || !gtk.imageMenuItemType || !gtk.isA || !gtk.setAlwaysShowImage)
+        return;
+    if (gtk.isA(widget, gtk.imageMenuItemType()))
+        gtk.setAlwaysShowImage(widget, 1);
 #else
     (void)item;
 #endif
 }
 
-void ShowMenuImages(wxMenu *menu)
-{
+void ShowMenuImages(wxMenu *menu) {
     for (wxMenuItem *item : menu->GetMenuItems()) {
-        if (item->IsSubMenu()) ShowMenuImages(item->GetSubMenu());
-        else if (item->GetBitmapBundle().IsOk()) ShowImage(item);
+        if (item->IsSubMenu())
+            ShowMenuImages(item->GetSubMenu());
+        else if (item->GetBitmapBundle().IsOk())
+            ShowImage(item);
     }
 }
 
 } // namespace
 
-void ShowMenuImages(wxMenuBar *bar)
-{
-    if (!bar) return;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) ShowMenuImages(bar->GetMenu(i));
+void ShowMenuImages(wxMenuBar *bar) {
+    if (!bar)
+        return;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        ShowMenuImages(bar->GetMenu(i));
 }
 
-void MakeMenuShortcutsDisplayOnly(wxMenu *menu)
-{
-    if (!menu) return;
+void MakeMenuShortcutsDisplayOnly(wxMenu *menu) {
+    if (!menu)
+        return;
     for (wxMenuItem *item : menu->GetMenuItems()) {
         if (item->IsSubMenu()) {
             MakeMenuShortcutsDisplayOnly(item->GetSubMenu());
@@ -102,16 +111,18 @@ void MakeMenuShortcutsDisplayOnly(wxMenu *menu)
         }
         const wxString label = item->GetItemLabel();
         const int tab = label.Find('\t');
-        if (tab == wxNOT_FOUND) continue;
+        if (tab == wxNOT_FOUND)
+            continue;
         item->SetItemLabel(label.Left(tab));
         ShowShortcut(item, label.Mid(tab + 1));
     }
 }
 
-void MakeMenuShortcutsDisplayOnly(wxMenuBar *bar)
-{
-    if (!bar) return;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) MakeMenuShortcutsDisplayOnly(bar->GetMenu(i));
+void MakeMenuShortcutsDisplayOnly(wxMenuBar *bar) {
+    if (!bar)
+        return;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        MakeMenuShortcutsDisplayOnly(bar->GetMenu(i));
 }
 
 } // namespace platform

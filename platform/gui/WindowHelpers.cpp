@@ -6,9 +6,9 @@
 
 namespace platform {
 
-void CenterWindowOnDesktop(wxWindow *window)
-{
-    if (!window) return;
+void CenterWindowOnDesktop(wxWindow *window) {
+    if (!window)
+        return;
     const wxRect screen = wxDisplay(0u).GetGeometry();
     const wxSize size = window->GetSize();
     const CPoint at = CenteredPosition(CSize(size.x, size.y), CSize(screen.width, screen.height));
@@ -16,9 +16,9 @@ void CenterWindowOnDesktop(wxWindow *window)
     window->Raise();
 }
 
-void ResizeHidden(wxWindow *window, int width, int height)
-{
-    if (!window) return;
+void ResizeHidden(wxWindow *window, int width, int height) {
+    if (!window)
+        return;
     window->Hide();
     window->SetSize(wxDefaultCoord, wxDefaultCoord, width, height, wxSIZE_USE_EXISTING);
     window->Show();

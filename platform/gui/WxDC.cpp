@@ -1,7 +1,7 @@
 #include "platform/gui/WxDC.h"
 
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <string_view>
 #include <unordered_map>
@@ -26,21 +26,28 @@
 
 namespace platform {
 
-wxFont FontFromLogFont(const LOGFONT &lf)
-{
+wxFont FontFromLogFont(const LOGFONT &lf) {
     // GDI: a negative height is the character (em) height, a positive one the cell height,
     // of which the em takes about seven eighths; 0 asks for the default size.
     int em = 12;
-    if (lf.lfHeight < 0) em = -lf.lfHeight;
-    else if (lf.lfHeight > 0) em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 0.875)));
+    if (lf.lfHeight < 0)
+        em = -lf.lfHeight;
+    else if (lf.lfHeight > 0)
+        em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 0.875)));
     std::wstring face(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE));
     wxFontInfo info(wxSize(0, em));
-    if (!face.empty()) info.FaceName(wxString(face));
-    else info.Family(wxFONTFAMILY_SWISS);
-    if (lf.lfWeight >= 600) info.Bold();
-    if (lf.lfItalic) info.Italic();
-    if (lf.lfUnderline) info.Underlined();
-    if (lf.lfStrikeOut) info.Strikethrough();
+    if (!face.empty())
+        info.FaceName(wxString(face));
+    else
+        info.Family(wxFONTFAMILY_SWISS);
+    if (lf.lfWeight >= 600)
+        info.Bold();
+    if (lf.lfItalic)
+        info.Italic();
+    if (lf.lfUnderline)
+        info.Underlined();
+    if (lf.lfStrikeOut)
+        info.Strikethrough();
     return wxFont(info);
 }
 
@@ -52,8 +59,7 @@ struct ConvertedKey {
     int width, height, bpp;
     int destWidth, destHeight;
     CRect part;
-    bool operator==(const ConvertedKey &o) const
-    {
+    bool operator==(const ConvertedKey &o) const {
         return hash == o.hash && width == o.width && height == o.height && bpp == o.bpp &&
                destWidth == o.destWidth && destHeight == o.destHeight && part == o.part;
     }
@@ -70,18 +76,16 @@ struct ConvertedBitmap {
 constexpr size_t kConvertedBudget = size_t(64) << 20;
 
 struct ConvertedCache {
-    std::list<ConvertedBitmap> entries;  // most recently used first
+    std::list<ConvertedBitmap> entries; // most recently used first
     size_t bytes = 0;
 };
 
-ConvertedCache &Converted()
-{
+ConvertedCache &Converted() {
     static ConvertedCache cache;
     return cache;
 }
 
-const ConvertedBitmap *FindConverted(const ConvertedKey &key)
-{
+const ConvertedBitmap *FindConverted(const ConvertedKey &key) {
     ConvertedCache &c = Converted();
     for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
         if (it->key == key) {
@@ -91,8 +95,7 @@ const ConvertedBitmap *FindConverted(const ConvertedKey &key)
     return nullptr;
 }
 
-const ConvertedBitmap &StoreConverted(const ConvertedKey &key, wxBitmap bitmap, bool alpha)
-{
+const ConvertedBitmap &StoreConverted(const ConvertedKey &key, wxBitmap bitmap, bool alpha) {
     ConvertedCache &c = Converted();
     const size_t bytes = static_cast<size_t>(key.part.Width()) * key.part.Height() * 4;
     while (!c.entries.empty() && c.bytes + bytes > kConvertedBudget) {
@@ -104,18 +107,20 @@ const ConvertedBitmap &StoreConverted(const ConvertedKey &key, wxBitmap bitmap, 
     return c.entries.front();
 }
 
-wxImage ImageFromRaster(const platform::Raster &image)
-{
-    if (!image.IsValid()) return wxImage();
+wxImage ImageFromRaster(const platform::Raster &image) {
+    if (!image.IsValid())
+        return wxImage();
     const int w = image.Width(), h = image.Height();
     wxImage out(w, h, false);
     const bool alpha = image.BitsPerPixel() == 32;
-    if (alpha) out.InitAlpha();
+    if (alpha)
+        out.InitAlpha();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             COLORREF c = image.GetPixel(x, y);
             out.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
-            if (alpha) out.SetAlpha(x, y, image.GetAlpha(x, y));
+            if (alpha)
+                out.SetAlpha(x, y, image.GetAlpha(x, y));
         }
     }
     return out;
@@ -123,26 +128,30 @@ wxImage ImageFromRaster(const platform::Raster &image)
 
 namespace {
 
-wxPenStyle PenStyle(int style)
-{
+wxPenStyle PenStyle(int style) {
     switch (style) {
-    case PS_DASH: return wxPENSTYLE_LONG_DASH;
-    case PS_DOT: return wxPENSTYLE_DOT;
+    case PS_DASH:
+        return wxPENSTYLE_LONG_DASH;
+    case PS_DOT:
+        return wxPENSTYLE_DOT;
     case PS_DASHDOT:
-    case PS_DASHDOTDOT: return wxPENSTYLE_DOT_DASH;
-    case PS_NULL: return wxPENSTYLE_TRANSPARENT;
-    default: return wxPENSTYLE_SOLID;
+    case PS_DASHDOTDOT:
+        return wxPENSTYLE_DOT_DASH;
+    case PS_NULL:
+        return wxPENSTYLE_TRANSPARENT;
+    default:
+        return wxPENSTYLE_SOLID;
     }
 }
 
 // Splits at CR LF, lone CR and lone LF.
-std::vector<wxString> HardLines(const wxString &s)
-{
+std::vector<wxString> HardLines(const wxString &s) {
     std::vector<wxString> lines(1);
     for (size_t i = 0; i < s.length(); ++i) {
         wxUniChar c = s[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < s.length() && s[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < s.length() && s[i + 1] == '\n')
+                ++i;
             lines.emplace_back();
         } else {
             lines.back() += c;
@@ -153,14 +162,12 @@ std::vector<wxString> HardLines(const wxString &s)
 
 class WxMemoryDC : public MemoryDC {
 public:
-    WxMemoryDC(int w, int h) : m_bitmap(w, h, 24), m_mem(m_bitmap), m_dc(m_mem)
-    {
+    WxMemoryDC(int w, int h) : m_bitmap(w, h, 24), m_mem(m_bitmap), m_dc(m_mem) {
         m_mem.SetBackground(*wxWHITE_BRUSH);
         m_mem.Clear();
     }
     CDC &Dc() override { return m_dc; }
-    std::vector<uint8_t> ReadPixels() override
-    {
+    std::vector<uint8_t> ReadPixels() override {
         m_mem.SelectObject(wxNullBitmap);
         wxImage img = m_bitmap.ConvertToImage();
         m_mem.SelectObject(m_bitmap);
@@ -175,17 +182,17 @@ private:
     WxDC m_dc;
 };
 
-std::unique_ptr<MemoryDC> MakeWxMemoryDC(int w, int h)
-{
+std::unique_ptr<MemoryDC> MakeWxMemoryDC(int w, int h) {
     return std::make_unique<WxMemoryDC>(w, h);
 }
 
 } // namespace
 
-void InstallWxMemoryDC() { SetMemoryDCFactory(&MakeWxMemoryDC); }
+void InstallWxMemoryDC() {
+    SetMemoryDCFactory(&MakeWxMemoryDC);
+}
 
-WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_printing(printing)
-{
+WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_printing(printing) {
     ApplyPen();
     ApplyBrush();
     ApplyFont();
@@ -194,13 +201,12 @@ WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_printing(printing)
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
 
-WxDC::~WxDC()
-{
-    if (!m_clips.empty()) m_dc.DestroyClippingRegion();
+WxDC::~WxDC() {
+    if (!m_clips.empty())
+        m_dc.DestroyClippingRegion();
 }
 
-void WxDC::ApplyPen()
-{
+void WxDC::ApplyPen() {
     if (m_pen.style == PS_NULL) {
         m_dc.SetPen(*wxTRANSPARENT_PEN);
         return;
@@ -208,16 +214,16 @@ void WxDC::ApplyPen()
     m_dc.SetPen(wxPen(ToWx(m_pen.color), std::max(1, m_pen.width), PenStyle(m_pen.style)));
 }
 
-void WxDC::ApplyBrush()
-{
-    if (m_brush.null) m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    else m_dc.SetBrush(wxBrush(ToWx(m_brush.color)));
+void WxDC::ApplyBrush() {
+    if (m_brush.null)
+        m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    else
+        m_dc.SetBrush(wxBrush(ToWx(m_brush.color)));
 }
 
 // Fonts made from a LOGFONT, kept: making a toolkit font costs more than the text it draws,
 // and a label selects the same few fonts at every paint.
-static const wxFont &CachedFont(const LOGFONT &lf)
-{
+static const wxFont &CachedFont(const LOGFONT &lf) {
     struct Entry {
         LOGFONT lf;
         wxFont font;
@@ -234,7 +240,9 @@ static const wxFont &CachedFont(const LOGFONT &lf)
     return fonts.front().font;
 }
 
-void WxDC::ApplyFont() { m_dc.SetFont(CachedFont(m_font)); }
+void WxDC::ApplyFont() {
+    m_dc.SetFont(CachedFont(m_font));
+}
 
 namespace {
 
@@ -242,15 +250,14 @@ namespace {
 template <class Key, class Value, class Hash> class LruMap {
 public:
     explicit LruMap(size_t capacity) : m_capacity(capacity) {}
-    Value *Find(const Key &key)
-    {
+    Value *Find(const Key &key) {
         auto it = m_index.find(key);
-        if (it == m_index.end()) return nullptr;
+        if (it == m_index.end())
+            return nullptr;
         m_order.splice(m_order.begin(), m_order, it->second);
         return &it->second->second;
     }
-    Value &Store(Key key, Value value)
-    {
+    Value &Store(Key key, Value value) {
         if (m_order.size() >= m_capacity) {
             m_index.erase(m_order.back().first);
             m_order.pop_back();
@@ -271,16 +278,15 @@ private:
 struct FontText {
     LOGFONT font;
     std::wstring text;
-    bool operator==(const FontText &o) const
-    {
+    bool operator==(const FontText &o) const {
         return std::memcmp(&font, &o.font, sizeof font) == 0 && text == o.text;
     }
 };
 
 struct FontTextHash {
-    size_t operator()(const FontText &k) const
-    {
-        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font)) ^
+    size_t operator()(const FontText &k) const {
+        return std::hash<std::string_view>{}(
+                   std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font)) ^
                (std::hash<std::wstring>{}(k.text) * 31);
     }
 };
@@ -292,122 +298,117 @@ struct MeasureKey {
     const wxClassInfo *surface;
     wxSize ppi;
     double content, scaleX, scaleY;
-    bool operator==(const MeasureKey &o) const
-    {
-        return what == o.what && surface == o.surface && ppi == o.ppi && content == o.content && scaleX == o.scaleX &&
-               scaleY == o.scaleY;
+    bool operator==(const MeasureKey &o) const {
+        return what == o.what && surface == o.surface && ppi == o.ppi && content == o.content &&
+               scaleX == o.scaleX && scaleY == o.scaleY;
     }
 };
 
 struct MeasureKeyHash {
-    size_t operator()(const MeasureKey &k) const
-    {
+    size_t operator()(const MeasureKey &k) const {
         return FontTextHash{}(k.what) ^ (std::hash<const void *>{}(k.surface) * 131);
     }
 };
 
 } // namespace
 
-WxDC::Measured WxDC::Measure(const wxString &text)
-{
+WxDC::Measured WxDC::Measure(const wxString &text) {
     double sx = 1, sy = 1;
     m_dc.GetUserScale(&sx, &sy);
     double lx = 1, ly = 1;
     m_dc.GetLogicalScale(&lx, &ly);
     const wxDCImpl *impl = m_dc.GetImpl();
-    MeasureKey key{{m_font, text.ToStdWstring()}, impl ? impl->GetClassInfo() : nullptr, m_dc.GetPPI(),
-                   m_dc.GetContentScaleFactor(), sx * lx, sy * ly};
+    MeasureKey key{{m_font, text.ToStdWstring()},
+                   impl ? impl->GetClassInfo() : nullptr,
+                   m_dc.GetPPI(),
+                   m_dc.GetContentScaleFactor(),
+                   sx * lx,
+                   sy * ly};
     // Laying out a text is most of what drawing one costs, and a label measures the same
     // texts at every paint. Drawing happens on the toolkit's thread only.
     thread_local LruMap<MeasureKey, Measured, MeasureKeyHash> cache(4096);
-    if (const Measured *m = cache.Find(key)) return *m;
+    if (const Measured *m = cache.Find(key))
+        return *m;
     Measured m;
     // Asked for its descent, the toolkit gives an empty text a line's height; a size alone is 0 x 0.
-    if (text.empty()) m_dc.GetTextExtent(text, &m.width, &m.height);
-    else m_dc.GetTextExtent(text, &m.width, &m.height, &m.descent, &m.leading);
+    if (text.empty())
+        m_dc.GetTextExtent(text, &m.width, &m.height);
+    else
+        m_dc.GetTextExtent(text, &m.width, &m.height, &m.descent, &m.leading);
     cache.Store(std::move(key), m);
     return m;
 }
 
-LOGPEN WxDC::SelectPen(const LOGPEN &pen)
-{
+LOGPEN WxDC::SelectPen(const LOGPEN &pen) {
     LOGPEN old = m_pen;
     m_pen = pen;
     ApplyPen();
     return old;
 }
 
-LOGBRUSH WxDC::SelectBrush(const LOGBRUSH &brush)
-{
+LOGBRUSH WxDC::SelectBrush(const LOGBRUSH &brush) {
     LOGBRUSH old = m_brush;
     m_brush = brush;
     ApplyBrush();
     return old;
 }
 
-LOGFONT WxDC::SelectFont(const LOGFONT &font)
-{
+LOGFONT WxDC::SelectFont(const LOGFONT &font) {
     LOGFONT old = m_font;
     m_font = font;
     ApplyFont();
     return old;
 }
 
-COLORREF WxDC::SetTextColor(COLORREF c)
-{
+COLORREF WxDC::SetTextColor(COLORREF c) {
     COLORREF old = m_textColor;
     m_textColor = c;
     m_dc.SetTextForeground(ToWx(c));
     return old;
 }
 
-COLORREF WxDC::SetBkColor(COLORREF c)
-{
+COLORREF WxDC::SetBkColor(COLORREF c) {
     COLORREF old = m_bkColor;
     m_bkColor = c;
     m_dc.SetTextBackground(ToWx(c));
     return old;
 }
 
-int WxDC::SetBkMode(int mode)
-{
+int WxDC::SetBkMode(int mode) {
     int old = m_bkMode;
     m_bkMode = mode;
     m_dc.SetBackgroundMode(mode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
     return old;
 }
 
-UINT WxDC::SetTextAlign(UINT align)
-{
+UINT WxDC::SetTextAlign(UINT align) {
     UINT old = m_align;
     m_align = align;
     return old;
 }
 
-void WxDC::MoveTo(int x, int y) { m_pos = CPoint(x, y); }
+void WxDC::MoveTo(int x, int y) {
+    m_pos = CPoint(x, y);
+}
 
-void WxDC::LineTo(int x, int y)
-{
+void WxDC::LineTo(int x, int y) {
     m_dc.DrawLine(m_pos.x, m_pos.y, x, y);
     m_pos = CPoint(x, y);
 }
 
-void WxDC::Rectangle(const CRect &r)
-{
+void WxDC::Rectangle(const CRect &r) {
     CRect n = r;
     n.NormalizeRect();
     m_dc.DrawRectangle(n.left, n.top, n.Width(), n.Height());
 }
 
-void WxDC::Ellipse(const CRect &r)
-{
+void WxDC::Ellipse(const CRect &r) {
     CRect n = r;
     n.NormalizeRect();
     m_dc.DrawEllipse(n.left, n.top, n.Width(), n.Height());
 }
 
-void WxDC::FillSolidRect(const CRect &r, COLORREF c)
-{
+void WxDC::FillSolidRect(const CRect &r, COLORREF c) {
     CRect n = r;
     n.NormalizeRect();
     wxDCPenChanger pen(m_dc, *wxTRANSPARENT_PEN);
@@ -425,9 +426,9 @@ struct LayoutRef {
     explicit LayoutRef(PangoLayout *p) : layout(p) {}
     LayoutRef(LayoutRef &&o) noexcept : layout(std::exchange(o.layout, nullptr)) {}
     LayoutRef &operator=(LayoutRef &&) = delete;
-    ~LayoutRef()
-    {
-        if (layout) g_object_unref(layout);
+    ~LayoutRef() {
+        if (layout)
+            g_object_unref(layout);
     }
     PangoLayout *layout;
 };
@@ -443,11 +444,11 @@ public:
     LayoutCache(const LayoutCache &) = delete;
     LayoutCache &operator=(const LayoutCache &) = delete;
 
-    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text)
-    {
+    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text) {
         pango_cairo_update_context(cr, m_context);
         FontText key{lf, text.ToStdWstring()};
-        if (LayoutRef *kept = m_layouts.Find(key)) return kept->layout;
+        if (LayoutRef *kept = m_layouts.Find(key))
+            return kept->layout;
         // As the toolkit's own text call builds its layout.
         PangoLayout *layout = pango_layout_new(m_context);
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
@@ -466,8 +467,7 @@ private:
 } // namespace
 #endif
 
-void WxDC::DrawLine(const wxString &line, int x, int y)
-{
+void WxDC::DrawLine(const wxString &line, int x, int y) {
     // On a drawing-context surface the text goes to the context directly: the surface's own
     // text call lays the text out a second time only to track a bounding box nobody reads.
     wxGraphicsContext *gc = m_dc.GetGraphicsContext();
@@ -490,44 +490,53 @@ void WxDC::DrawLine(const wxString &line, int x, int y)
         }
 #endif
         if (m_bkMode == TRANSPARENT) {
-            if (plain) gc->DrawText(line, x, y);
-            else gc->DrawText(line, x, y, angle);
+            if (plain)
+                gc->DrawText(line, x, y);
+            else
+                gc->DrawText(line, x, y, angle);
         } else {
             const wxGraphicsBrush back = gc->CreateBrush(wxBrush(ToWx(m_bkColor)));
-            if (plain) gc->DrawText(line, x, y, back);
-            else gc->DrawText(line, x, y, angle, back);
+            if (plain)
+                gc->DrawText(line, x, y, back);
+            else
+                gc->DrawText(line, x, y, angle, back);
         }
         return;
     }
-    if (m_font.lfEscapement == 0) m_dc.DrawText(line, x, y);
-    else m_dc.DrawRotatedText(line, x, y, Angle());
+    if (m_font.lfEscapement == 0)
+        m_dc.DrawText(line, x, y);
+    else
+        m_dc.DrawRotatedText(line, x, y, Angle());
 }
 
-void WxDC::TextOut(int x, int y, const CString &text)
-{
+void WxDC::TextOut(int x, int y, const CString &text) {
     const wxString s(text.str());
     const Measured m = Measure(s);
     const wxCoord w = m.width, h = m.height, descent = m.descent;
     // Offset of the reference point inside the text box, then turned with the text.
     double dx = 0, dy = 0;
-    if ((m_align & TA_CENTER) == TA_CENTER) dx = w / 2.0;
-    else if (m_align & TA_RIGHT) dx = w;
-    if ((m_align & TA_BASELINE) == TA_BASELINE) dy = h - descent;
-    else if (m_align & TA_BOTTOM) dy = h;
+    if ((m_align & TA_CENTER) == TA_CENTER)
+        dx = w / 2.0;
+    else if (m_align & TA_RIGHT)
+        dx = w;
+    if ((m_align & TA_BASELINE) == TA_BASELINE)
+        dy = h - descent;
+    else if (m_align & TA_BOTTOM)
+        dy = h;
     const double a = Angle() * M_PI / 180.0;
     const double ox = dx * std::cos(a) + dy * std::sin(a);
     const double oy = -dx * std::sin(a) + dy * std::cos(a);
     DrawLine(s, static_cast<int>(std::lround(x - ox)), static_cast<int>(std::lround(y - oy)));
 }
 
-int WxDC::DrawText(const CString &text, CRect &r, UINT format)
-{
+int WxDC::DrawText(const CString &text, CRect &r, UINT format) {
     const wxString all(text.str());
     std::vector<wxString> lines;
     if (format & DT_SINGLELINE) {
         wxString one;
         for (wxUniChar c : all) {
-            if (c != '\r' && c != '\n') one += c;
+            if (c != '\r' && c != '\n')
+                one += c;
         }
         lines.push_back(one);
     } else {
@@ -541,8 +550,10 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
             size_t i = 0;
             while (i < hard.length()) {
                 size_t j = i;
-                while (j < hard.length() && hard[j] != ' ') ++j;
-                while (j < hard.length() && hard[j] == ' ') ++j;
+                while (j < hard.length() && hard[j] != ' ')
+                    ++j;
+                while (j < hard.length() && hard[j] == ' ')
+                    ++j;
                 wxString word = hard.Mid(i, j - i);
                 wxString trial = current + word;
                 if (!current.empty() && Measure(trial.Strip(wxString::trailing)).width > r.Width()) {
@@ -559,7 +570,8 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
 
     const int lineHeight = m_dc.GetCharHeight();
     int widest = 0;
-    for (const wxString &l : lines) widest = std::max(widest, Measure(l).width);
+    for (const wxString &l : lines)
+        widest = std::max(widest, Measure(l).width);
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         r.right = r.left + widest;
@@ -569,31 +581,35 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format)
 
     int y = r.top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = r.top + (r.Height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = r.bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = r.top + (r.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = r.bottom - lineHeight;
     }
     const bool clip = !(format & DT_NOCLIP);
-    if (clip) PushClip(r);
+    if (clip)
+        PushClip(r);
     for (const wxString &l : lines) {
         const int w = Measure(l).width;
         int x = r.left;
-        if (format & DT_CENTER) x = r.left + (r.Width() - w) / 2;
-        else if (format & DT_RIGHT) x = r.right - w;
+        if (format & DT_CENTER)
+            x = r.left + (r.Width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = r.right - w;
         m_dc.DrawText(l, x, y);
         y += lineHeight;
     }
-    if (clip) PopClip();
+    if (clip)
+        PopClip();
     return height;
 }
 
-CSize WxDC::GetTextExtent(const CString &text)
-{
+CSize WxDC::GetTextExtent(const CString &text) {
     const Measured m = Measure(wxString(text.str()));
     return CSize(m.width, m.height);
 }
 
-TEXTMETRIC WxDC::GetTextMetrics()
-{
+TEXTMETRIC WxDC::GetTextMetrics() {
     const Measured m = Measure(wxString(L"Ag\u4E00"));
     TEXTMETRIC tm;
     tm.tmHeight = m.height;
@@ -605,11 +621,11 @@ TEXTMETRIC WxDC::GetTextMetrics()
     return tm;
 }
 
-void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
-{
+void WxDC::StretchImage(const platform::Raster &image, const CRect &dest) {
     CRect d = dest;
     d.NormalizeRect();
-    if (!image.IsValid() || d.IsRectEmpty()) return;
+    if (!image.IsValid() || d.IsRectEmpty())
+        return;
     // Only the destination pixels that can show are sampled: a large picture at a high zoom
     // never becomes a full-size copy.
     CRect visible = d;
@@ -624,7 +640,8 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
         both.IntersectRect(visible, CRect(0, 0, size.x, size.y));
         visible = both;
     }
-    if (visible.IsRectEmpty()) return;
+    if (visible.IsRectEmpty())
+        return;
     CRect part = visible;
     part.OffsetRect(-d.left, -d.top);
     const ConvertedKey key{
@@ -635,22 +652,22 @@ void WxDC::StretchImage(const platform::Raster &image, const CRect &dest)
         return;
     }
     const platform::Raster shown = image.Stretched(d.Width(), d.Height(), part);
-    if (!shown.IsValid()) return;
+    if (!shown.IsValid())
+        return;
     wxImage img = ImageFromRaster(shown);
     const ConvertedBitmap &converted = StoreConverted(key, wxBitmap(img), img.HasAlpha());
     m_dc.DrawBitmap(converted.bitmap, visible.left, visible.top, converted.alpha);
 }
 
-void WxDC::SetPixel(int x, int y, COLORREF c)
-{
+void WxDC::SetPixel(int x, int y, COLORREF c) {
     wxDCPenChanger pen(m_dc, wxPen(ToWx(c)));
     m_dc.DrawPoint(x, y);
 }
 
-void WxDC::ApplyClip()
-{
+void WxDC::ApplyClip() {
     m_dc.DestroyClippingRegion();
-    if (m_clips.empty()) return;
+    if (m_clips.empty())
+        return;
     CRect r = m_clips.front();
     for (const CRect &c : m_clips) {
         CRect both;
@@ -661,37 +678,43 @@ void WxDC::ApplyClip()
                            std::max(0, static_cast<int>(r.Height())));
 }
 
-void WxDC::PushClip(const CRect &r)
-{
+void WxDC::PushClip(const CRect &r) {
     CRect n = r;
     n.NormalizeRect();
     m_clips.push_back(n);
     ApplyClip();
 }
 
-void WxDC::PopClip()
-{
-    if (m_clips.empty()) return;
+void WxDC::PopClip() {
+    if (m_clips.empty())
+        return;
     m_clips.pop_back();
     ApplyClip();
 }
 
-int WxDC::GetDeviceCaps(int index) const
-{
+int WxDC::GetDeviceCaps(int index) const {
     const wxSize ppi = m_dc.GetPPI();
     const wxSize size = m_dc.GetSize();
     const wxSize mm = m_dc.GetSizeMM();
     switch (index) {
-    case LOGPIXELSX: return ppi.x > 0 ? ppi.x : 96;
-    case LOGPIXELSY: return ppi.y > 0 ? ppi.y : 96;
+    case LOGPIXELSX:
+        return ppi.x > 0 ? ppi.x : 96;
+    case LOGPIXELSY:
+        return ppi.y > 0 ? ppi.y : 96;
     case HORZRES:
-    case PHYSICALWIDTH: return size.x;
+    case PHYSICALWIDTH:
+        return size.x;
     case VERTRES:
-    case PHYSICALHEIGHT: return size.y;
-    case HORZSIZE: return mm.x;
-    case VERTSIZE: return mm.y;
-    case BITSPIXEL: return m_dc.GetDepth() > 0 ? m_dc.GetDepth() : 24;
-    default: return 0;
+    case PHYSICALHEIGHT:
+        return size.y;
+    case HORZSIZE:
+        return mm.x;
+    case VERTSIZE:
+        return mm.y;
+    case BITSPIXEL:
+        return m_dc.GetDepth() > 0 ? m_dc.GetDepth() : 24;
+    default:
+        return 0;
     }
 }
 

@@ -38,8 +38,8 @@ struct Quiet {
 struct SymbologyInfo {
     Symbology symbology;
     int zint;
-    size_t length;  // exact digit count of EAN/UPC data; 0 for any length
-    bool ratio;     // narrow and wide bars from the ratio; else a module pattern
+    size_t length; // exact digit count of EAN/UPC data; 0 for any length
+    bool ratio;    // narrow and wide bars from the ratio; else a module pattern
     Quiet quiet;
 };
 

@@ -142,7 +142,8 @@ void CTabrinoBarcode::DrawBitmap() {
         // Solid fills take the background colour with them; the caller's colour comes back
         // afterwards, so text it draws next (the preview's digits) is not black on black.
         const COLORREF background = m.dc->SetBkColor(RGB(255, 255, 255));
-        m.dc->FillSolidRect(CRect(m.x, m.y, m.x + static_cast<int>(width), m.y + m.height), RGB(255, 255, 255));
+        m.dc->FillSolidRect(CRect(m.x, m.y, m.x + static_cast<int>(width), m.y + m.height),
+                            RGB(255, 255, 255));
         int x = m.x + m.Scaled(m.pattern.leftQuiet);
         bool bar = true;
         for (int r : m.pattern.runs) {
@@ -193,8 +194,9 @@ void CTabrinoCode128::LoadData(CString data, double moduleWidth, double barHeigh
 CTabrinoEAN13::CTabrinoEAN13() : CTabrinoBarcode(static_cast<int>(Symbology::Ean13)) {}
 CTabrinoEAN13::~CTabrinoEAN13() = default;
 void CTabrinoEAN13::SetType(int type) {
-    SetFamily(type == 2 ? static_cast<int>(Symbology::Ean13) : type == 3 ? static_cast<int>(Symbology::Ean8)
-                                                                         : kNoFamily);
+    SetFamily(type == 2   ? static_cast<int>(Symbology::Ean13)
+              : type == 3 ? static_cast<int>(Symbology::Ean8)
+                          : kNoFamily);
 }
 void CTabrinoEAN13::LoadData(CString data, double moduleWidth, double barHeight, long /*barHeightPixels*/,
                              CDC *dc, int x, int y, double ratio) {
@@ -204,8 +206,9 @@ void CTabrinoEAN13::LoadData(CString data, double moduleWidth, double barHeight,
 CUPC::CUPC() : CTabrinoBarcode(static_cast<int>(Symbology::UpcA)) {}
 CUPC::~CUPC() = default;
 void CUPC::SetType(int type) {
-    SetFamily(type == 0 ? static_cast<int>(Symbology::UpcA) : type == 1 ? static_cast<int>(Symbology::UpcE)
-                                                                        : kNoFamily);
+    SetFamily(type == 0   ? static_cast<int>(Symbology::UpcA)
+              : type == 1 ? static_cast<int>(Symbology::UpcE)
+                          : kNoFamily);
 }
 void CUPC::LoadData(CString data, double moduleWidth, double barHeight, long /*barHeightPixels*/, CDC *dc,
                     int x, int y, double ratio) {

@@ -34,10 +34,14 @@ int ModuleSizeOf(int size) {
 
 QRecLevel LevelOf(int level) {
     switch (level) {
-    case 1: return QR_ECLEVEL_M;
-    case 2: return QR_ECLEVEL_Q;
-    case 3: return QR_ECLEVEL_H;
-    default: return QR_ECLEVEL_L;
+    case 1:
+        return QR_ECLEVEL_M;
+    case 2:
+        return QR_ECLEVEL_Q;
+    case 3:
+        return QR_ECLEVEL_H;
+    default:
+        return QR_ECLEVEL_L;
     }
 }
 
@@ -146,8 +150,8 @@ int WriteSymbol(const QRcode &code, const std::string &path, int moduleSize, int
     return TABRINOQR_OK;
 }
 
-int Run(const char *content, const char *path, int caseSensitive, int mode, int versionIndex,
-        int moduleSize, int margin, int level) {
+int Run(const char *content, const char *path, int caseSensitive, int mode, int versionIndex, int moduleSize,
+        int margin, int level) {
     if (!path || !*path)
         return TABRINOQR_BAD_ARGUMENT;
     // The old symbol goes first: whatever fails below, nobody reads a stale one.

@@ -11,10 +11,10 @@ extern "C" {
 // file is left at the target, not even one that was there before.
 enum {
     TABRINOQR_OK = 0,
-    TABRINOQR_BAD_ARGUMENT = -1,  // no content or no path, or a margin out of range
-    TABRINOQR_NOT_ENCODED = -2,   // empty, too long, or not of the chosen mode
-    TABRINOQR_TOO_LARGE = -3,     // the picture would pass the size a picture may have
-    TABRINOQR_WRITE_FAILED = -4,  // the file could not be written or put in place
+    TABRINOQR_BAD_ARGUMENT = -1, // no content or no path, or a margin out of range
+    TABRINOQR_NOT_ENCODED = -2,  // empty, too long, or not of the chosen mode
+    TABRINOQR_TOO_LARGE = -3,    // the picture would pass the size a picture may have
+    TABRINOQR_WRITE_FAILED = -4, // the file could not be written or put in place
     TABRINOQR_NO_MEMORY = -5,
 };
 
@@ -33,8 +33,8 @@ enum {
 // level         0-3 for L, M, Q, H; anything else L
 // encoding      not used: the mode decides
 int ExportedQRencode(const char *content, const char *path, int canvasWidth, int canvasHeight,
-                     int caseSensitive, int mode, int versionIndex, int moduleSize, int margin,
-                     int reserved, int level, int encoding);
+                     int caseSensitive, int mode, int versionIndex, int moduleSize, int margin, int reserved,
+                     int level, int encoding);
 
 #ifdef __cplusplus
 }

@@ -35,9 +35,9 @@ public:
 
     // The held file when the path still names it, else the path opened and held; -1 when
     // it cannot be opened.
-    int For(const std::string &path, const struct stat &named)
-    {
-        if (m_fd >= 0 && m_path == path && m_dev == named.st_dev && m_ino == named.st_ino) return m_fd;
+    int For(const std::string &path, const struct stat &named) {
+        if (m_fd >= 0 && m_path == path && m_dev == named.st_dev && m_ino == named.st_ino)
+            return m_fd;
         Drop();
         platform::FileHandle file = platform::OpenRegularFile(path);
         struct stat opened;
@@ -49,9 +49,9 @@ public:
         m_ino = opened.st_ino;
         return m_fd;
     }
-    void Drop()
-    {
-        if (m_fd >= 0) close(m_fd);
+    void Drop() {
+        if (m_fd >= 0)
+            close(m_fd);
         m_fd = -1;
         m_path.clear();
     }
@@ -68,13 +68,13 @@ std::mutex g_heldLock;
 HeldFile g_held;
 
 // Reads at most the buffer's size; false when the file cannot be opened.
-bool ReadCapped(const std::string &path, std::string &bytes)
-{
+bool ReadCapped(const std::string &path, std::string &bytes) {
     bytes.clear();
     struct stat named;
     if (stat(path.c_str(), &named) != 0) {
         std::lock_guard<std::mutex> lock(g_heldLock);
-        if (path == g_held.Path()) g_held.Drop();
+        if (path == g_held.Path())
+            g_held.Drop();
         return false;
     }
     // Only a regular file is read: a FIFO or a device under the name would hold the caller.
@@ -82,13 +82,15 @@ bool ReadCapped(const std::string &path, std::string &bytes)
         return false;
     std::lock_guard<std::mutex> lock(g_heldLock);
     const int fd = g_held.For(path, named);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     // A regular file gives all it has in one read; a shorter one has reached its end.
     static char buffer[kBmpBufferSize];
     size_t got = 0;
     while (got < kBmpBufferSize) {
         const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         got += static_cast<size_t>(n);
         if (got >= static_cast<size_t>(named.st_size))
             break;
@@ -99,37 +101,42 @@ bool ReadCapped(const std::string &path, std::string &bytes)
 
 // The checks every reader makes, in the order the printer library always made them:
 // "BM" (160), bfSize (162), and then the bit count when asked (161).
-int ReadHeader(const std::string &bytes, Header &h, bool wantOneBit)
-{
+int ReadHeader(const std::string &bytes, Header &h, bool wantOneBit) {
     const std::span<const uint8_t> b = platform::BytesOf(bytes.data(), bytes.size());
-    if (!platform::HasBmpMagic(b) || b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
+    if (!platform::HasBmpMagic(b) || b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes)
+        return kBmpNotBmp;
     const platform::BmpFileHeader file = platform::ReadBmpFileHeader(b);
     const BITMAPINFOHEADER info = platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes));
     h = {file.size, file.offBits, info.biWidth, info.biHeight, info.biBitCount, info.biSizeImage};
-    if (h.size > kBmpBufferSize) return kBmpTooLarge;
-    if (wantOneBit && h.bitCount != 1) return kBmpNotOneBit;
+    if (h.size > kBmpBufferSize)
+        return kBmpTooLarge;
+    if (wantOneBit && h.bitCount != 1)
+        return kBmpNotOneBit;
     if (h.width <= 0 || h.height == 0 || h.offBits < kBmpFileHeaderBytes + kBmpInfoHeaderBytes ||
         h.offBits >= bytes.size())
         return kBmpNotBmp;
     return 0;
 }
 
-int64_t RowCount(const Header &h) { return h.height < 0 ? -static_cast<int64_t>(h.height) : h.height; }
+int64_t RowCount(const Header &h) {
+    return h.height < 0 ? -static_cast<int64_t>(h.height) : h.height;
+}
 
 } // namespace
 
-std::string BmpFileName(const char *name, int length)
-{
-    if (!name || length <= 0) return {};
+std::string BmpFileName(const char *name, int length) {
+    if (!name || length <= 0)
+        return {};
     std::string s(name, static_cast<size_t>(std::min(length, 255)));
-    if (size_t zero = s.find('\0'); zero != std::string::npos) s.resize(zero);
+    if (size_t zero = s.find('\0'); zero != std::string::npos)
+        s.resize(zero);
     return s;
 }
 
-std::string FlipBitmapRows(int padding, int bytesPerRow, std::string_view data, unsigned char mask)
-{
+std::string FlipBitmapRows(int padding, int bytesPerRow, std::string_view data, unsigned char mask) {
     std::string out;
-    if (bytesPerRow <= 0 || padding < 0) return out;
+    if (bytesPerRow <= 0 || padding < 0)
+        return out;
     const size_t stride = static_cast<size_t>(bytesPerRow) + static_cast<size_t>(padding);
     const size_t rows = data.size() / stride;
     out.reserve(rows * static_cast<size_t>(bytesPerRow) + 1); // and the zero the readers end it with
@@ -141,13 +148,14 @@ std::string FlipBitmapRows(int padding, int bytesPerRow, std::string_view data, 
     return out;
 }
 
-int FileReadToBuffer(const std::string &path, Graphic &out)
-{
+int FileReadToBuffer(const std::string &path, Graphic &out) {
     out = Graphic{};
     std::string bytes;
-    if (path.empty() || !ReadCapped(path, bytes)) return kBmpOpenFailed;
+    if (path.empty() || !ReadCapped(path, bytes))
+        return kBmpOpenFailed;
     Header h;
-    if (int code = ReadHeader(bytes, h, true)) return code;
+    if (int code = ReadHeader(bytes, h, true))
+        return code;
 
     const int64_t bitsPerRow = h.width;
     const int64_t bytesPerRow = (bitsPerRow + 7) / 8;
@@ -158,17 +166,21 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
     // The writers of these files are not consistent about row padding; the byte after the
     // first row tells: 0x00 there means rows padded to four bytes.
     const size_t afterFirstRow = h.offBits + static_cast<size_t>(bytesPerRow);
-    const int padding =
-        (afterFirstRow < bytes.size() && bytes[afterFirstRow] == '\0') ? static_cast<int>((4 - bytesPerRow % 4) % 4) : 0;
+    const int padding = (afterFirstRow < bytes.size() && bytes[afterFirstRow] == '\0')
+                            ? static_cast<int>((4 - bytesPerRow % 4) % 4)
+                            : 0;
     const int64_t stride = bytesPerRow + padding;
 
     // Exactly the announced rows must be in the file and fit the printer's buffer.
-    if (bytesPerRow * rows + 1 > static_cast<int64_t>(kBmpBufferSize)) return kBmpTooLarge;
+    if (bytesPerRow * rows + 1 > static_cast<int64_t>(kBmpBufferSize))
+        return kBmpTooLarge;
     const int64_t available = static_cast<int64_t>(bytes.size()) - h.offBits;
-    if (stride * (rows - 1) + bytesPerRow > available) return kBmpNotBmp;
+    if (stride * (rows - 1) + bytesPerRow > available)
+        return kBmpNotBmp;
 
     // The last row may lack its padding at the very end of the file.
-    std::string_view pixels(bytes.data() + h.offBits, static_cast<size_t>(std::min(stride * rows, available)));
+    std::string_view pixels(bytes.data() + h.offBits,
+                            static_cast<size_t>(std::min(stride * rows, available)));
     std::string padded;
     if (pixels.size() < static_cast<size_t>(stride * rows)) {
         padded.assign(pixels);
@@ -190,38 +202,44 @@ int FileReadToBuffer(const std::string &path, Graphic &out)
     return 0;
 }
 
-int ReadBmpFileWhole(const std::string &path, std::string &bytes)
-{
+int ReadBmpFileWhole(const std::string &path, std::string &bytes) {
     bytes.clear();
     std::string read;
-    if (path.empty() || !ReadCapped(path, read)) return kBmpOpenFailed;
+    if (path.empty() || !ReadCapped(path, read))
+        return kBmpOpenFailed;
     const std::span<const uint8_t> b = platform::BytesOf(read.data(), read.size());
-    if (!platform::HasBmpMagic(b) || b.size() < 6) return kBmpNotBmp;
+    if (!platform::HasBmpMagic(b) || b.size() < 6)
+        return kBmpNotBmp;
     const uint32_t size = platform::ReadBmpFileHeader(b).size;
-    if (size > kBmpBufferSize) return kBmpTooLarge;
-    if (b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return kBmpNotBmp;
-    if (platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes)).biBitCount != 1) return kBmpNotOneBit;
+    if (size > kBmpBufferSize)
+        return kBmpTooLarge;
+    if (b.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes)
+        return kBmpNotBmp;
+    if (platform::ReadBmpInfoHeader(b.subspan(kBmpFileHeaderBytes)).biBitCount != 1)
+        return kBmpNotOneBit;
     read.resize(std::min<size_t>(read.size(), size));
     bytes = std::move(read);
     return 0;
 }
 
-int ConvertBitmapToBuffer(const std::string &path, Graphic &out)
-{
+int ConvertBitmapToBuffer(const std::string &path, Graphic &out) {
     out = Graphic{};
     std::string bytes;
-    if (path.empty() || !ReadCapped(path, bytes)) return kBmpOpenFailed;
+    if (path.empty() || !ReadCapped(path, bytes))
+        return kBmpOpenFailed;
     Header h;
-    if (int code = ReadHeader(bytes, h, false)) return code;
+    if (int code = ReadHeader(bytes, h, false))
+        return code;
 
     // One byte per pixel: 0xFF sets the pixel's bit; a trailing partial byte is dropped.
-    const size_t pixelBytes = std::min<size_t>(h.sizeImage ? h.sizeImage : bytes.size() - h.offBits,
-                                               bytes.size() - h.offBits);
+    const size_t pixelBytes =
+        std::min<size_t>(h.sizeImage ? h.sizeImage : bytes.size() - h.offBits, bytes.size() - h.offBits);
     std::string packed;
     packed.reserve(pixelBytes / 8);
     unsigned char acc = 0;
     for (size_t i = 0; i < pixelBytes; ++i) {
-        if (static_cast<unsigned char>(bytes[h.offBits + i]) == 0xFF) acc |= static_cast<unsigned char>(0x80 >> (i % 8));
+        if (static_cast<unsigned char>(bytes[h.offBits + i]) == 0xFF)
+            acc |= static_cast<unsigned char>(0x80 >> (i % 8));
         if (i % 8 == 7) {
             packed += static_cast<char>(acc);
             acc = 0;

@@ -16,9 +16,48 @@ class CTavrekDevice;
 namespace ribbonet {
 
 enum class Cmd {
-    A, AOption, B, BOption, C, D, Direct, DirectResp, FE, FI, FK, FP, FR, FS, GG, GI, GK,
-    GP, GPConvert, GPFile, GS, GSFile, JD, JE, K, LB, LD, LT, P, Q, Reset, S, PortSetup,
-    TD, TDOption, TS, TT, TTOption, VDefine, X, Z, Count
+    A,
+    AOption,
+    B,
+    BOption,
+    C,
+    D,
+    Direct,
+    DirectResp,
+    FE,
+    FI,
+    FK,
+    FP,
+    FR,
+    FS,
+    GG,
+    GI,
+    GK,
+    GP,
+    GPConvert,
+    GPFile,
+    GS,
+    GSFile,
+    JD,
+    JE,
+    K,
+    LB,
+    LD,
+    LT,
+    P,
+    Q,
+    Reset,
+    S,
+    PortSetup,
+    TD,
+    TDOption,
+    TS,
+    TT,
+    TTOption,
+    VDefine,
+    X,
+    Z,
+    Count
 };
 
 // The caller's bytes, given by pointer and length.
@@ -126,27 +165,27 @@ enum class Send {
 // left empty (the usual text), give only its tail (put after "1."/"2." and the name), or
 // be "-" (no such line).
 struct CommandSpec {
-    std::string name;           // the name in the serial log lines
-    std::string usbName;        // the name in the USB log lines
-    std::string start;          // start line
+    std::string name;    // the name in the serial log lines
+    std::string usbName; // the name in the USB log lines
+    std::string start;   // start line
     std::string usbStart;
-    std::string checkLine;      // failed argument check
+    std::string checkLine; // failed argument check
     std::string usbCheckLine;
     bool checkLineShowsChar = false; // the check line shows the first character argument
-    bool dsrFirst = false;      // DSR check before the argument checks
+    bool dsrFirst = false;           // DSR check before the argument checks
     std::string dsrLine;
-    std::string writeLine;      // failed (first) write
-    std::string secondLine;     // failed second write
+    std::string writeLine;  // failed (first) write
+    std::string secondLine; // failed second write
     std::string endLine;
     std::string usbEndLine;
     std::string usbWriteLine;
     std::string usbNotOpen;
-    std::string fileLine;       // failed BMP read
+    std::string fileLine; // failed BMP read
     std::string usbFileLine;
-    std::string dataLine;       // caller data refused
+    std::string dataLine; // caller data refused
     std::string usbDataLine;
     bool usbSkipsOpenTest = false;
-    bool rawWriter = false;     // written without the per-byte DSR check, not stored
+    bool rawWriter = false; // written without the per-byte DSR check, not stored
     Send send = Send::Line;
     bool needsReply = false;
 };
@@ -178,8 +217,7 @@ struct Bound {
     char *usbReply = nullptr;
 };
 
-template <class T> Bound Bind(const Command<T> &c, const T &a)
-{
+template <class T> Bound Bind(const Command<T> &c, const T &a) {
     Bound b;
     b.startArgs = [&c, &a] { return c.startArgs(a); };
     for (const auto &[code, pass] : c.checks) {
@@ -188,8 +226,10 @@ template <class T> Bound Bind(const Command<T> &c, const T &a)
             break;
         }
     }
-    if (c.shownChar) b.shownChar = c.shownChar(a);
-    if (c.callerData) b.callerData = c.callerData(a);
+    if (c.shownChar)
+        b.shownChar = c.shownChar(a);
+    if (c.callerData)
+        b.callerData = c.callerData(a);
     b.build = [&c, &a](Wire &w, CTavrekDevice &d) { return c.build(a, w, d); };
     if constexpr (std::is_same_v<T, DataReplyArgs>) {
         b.reply = a.reply;
@@ -223,8 +263,7 @@ extern const Command<DirectionArgs> Z;
 } // namespace cmd
 
 // Builds a command's bytes without sending or logging (the benchmark and the tests).
-template <class T> int BuildCommand(const Command<T> &c, const T &args, Wire &wire, CTavrekDevice &device)
-{
+template <class T> int BuildCommand(const Command<T> &c, const T &args, Wire &wire, CTavrekDevice &device) {
     wire = Wire{};
     return c.build(args, wire, device);
 }

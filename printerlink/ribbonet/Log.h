@@ -22,15 +22,20 @@ struct FmtArg {
     long long i = 0;
     std::string s;
 };
-inline FmtArg I(long long v) { return {FmtArg::Int, v, {}}; }
-inline FmtArg Ch(char c) { return {FmtArg::Char, static_cast<signed char>(c), {}}; }
-inline FmtArg S(std::string_view v) { return {FmtArg::Bytes, 0, std::string(v)}; }
+inline FmtArg I(long long v) {
+    return {FmtArg::Int, v, {}};
+}
+inline FmtArg Ch(char c) {
+    return {FmtArg::Char, static_cast<signed char>(c), {}};
+}
+inline FmtArg S(std::string_view v) {
+    return {FmtArg::Bytes, 0, std::string(v)};
+}
 
 // printf-style formatting into a growable string, independent of the locale. Flags '-'
 // and '0' and a width are understood; a missing argument formats as nothing.
 std::string Format(std::string_view fmt, std::span<const FmtArg> args);
-inline std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args)
-{
+inline std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
     return Format(fmt, std::span<const FmtArg>(args.begin(), args.size()));
 }
 
@@ -61,9 +66,9 @@ public:
 
     // One stamped line, when its level is on.
     void Line(int level, std::string_view text);
-    void Line(int level, std::string_view fmt, std::initializer_list<FmtArg> args)
-    {
-        if (On(level)) Line(level, Format(fmt, args));
+    void Line(int level, std::string_view fmt, std::initializer_list<FmtArg> args) {
+        if (On(level))
+            Line(level, Format(fmt, args));
     }
     // The bytes about to be sent (level bit 0).
     void Dump(std::string_view bytes);

@@ -17,15 +17,15 @@ extern "C" {
 #endif
 
 /* Transport codes. */
-#define RB_ERR_TRANSPORT (-1)       /* a write or read failed, was short or timed out */
-#define RB_ERR_PORT_OPEN (-11)      /* the COM port could not be opened (or no such port number) */
-#define RB_ERR_NOT_OPEN (-12)       /* the serial port is not open, nothing to write, or bad caller data */
-#define RB_ERR_LINE_FAULT (-15)     /* the printer's DSR line is low */
-#define RB_ERR_ALREADY_OPEN (-16)   /* RB_SerialOpenOption while the port is open */
-#define RB_ERR_NO_REPLY (-19)       /* no reply within 1000 ms, or an empty reply */
-#define RB_ERR_READ (-20)           /* reading a reply failed */
-#define RB_ERR_LINE_SETTINGS (-21)  /* the port's line settings could not be set */
-#define RB_ERR_USB_NOT_OPEN (-23)   /* the USB device is not open */
+#define RB_ERR_TRANSPORT (-1)      /* a write or read failed, was short or timed out */
+#define RB_ERR_PORT_OPEN (-11)     /* the COM port could not be opened (or no such port number) */
+#define RB_ERR_NOT_OPEN (-12)      /* the serial port is not open, nothing to write, or bad caller data */
+#define RB_ERR_LINE_FAULT (-15)    /* the printer's DSR line is low */
+#define RB_ERR_ALREADY_OPEN (-16)  /* RB_SerialOpenOption while the port is open */
+#define RB_ERR_NO_REPLY (-19)      /* no reply within 1000 ms, or an empty reply */
+#define RB_ERR_READ (-20)          /* reading a reply failed */
+#define RB_ERR_LINE_SETTINGS (-21) /* the port's line settings could not be set */
+#define RB_ERR_USB_NOT_OPEN (-23)  /* the USB device is not open */
 
 /* The reply buffers of RB_USB_PrinterStatus and RB_USB_DirectCommandAndResp must hold
  * this many bytes; the reply is copied with a terminating zero. */

@@ -12,8 +12,7 @@ namespace {
 // A side with named test objects: payload is the object's name in the assertions.
 class Side : public ::testing::Test {
 protected:
-    TestEntity *AddObject(const wchar_t *name, double x, double y, int group = 0)
-    {
+    TestEntity *AddObject(const wchar_t *name, double x, double y, int group = 0) {
         auto *obj = new TestEntity;
         obj->payload = name;
         obj->SetRect(x, y, x + 20, y + 10);
@@ -22,10 +21,10 @@ protected:
         return obj;
     }
 
-    CString Order() const
-    {
+    CString Order() const {
         CString s;
-        for (int i = 0; i < side.GetSize(); ++i) s += static_cast<TestEntity *>(side.GetAt(i))->payload;
+        for (int i = 0; i < side.GetSize(); ++i)
+            s += static_cast<TestEntity *>(side.GetAt(i))->payload;
         return s;
     }
 
@@ -34,13 +33,12 @@ protected:
     CDiagramEntityContainer side;
 };
 
-TEST_F(Side, PasteTwiceGivesFreshGroupsAtTheSameOffsetSelected)
-{
+TEST_F(Side, PasteTwiceGivesFreshGroupsAtTheSameOffsetSelected) {
     TestEntity *a = AddObject(L"a", 0, 0, 3);
     AddObject(L"b", 50, 0, 3);
     TestEntity *c = AddObject(L"c", 100, 0, 0);
     AddObject(L"d", 200, 0, 0);
-    a->Select(TRUE);  // selects b with its group
+    a->Select(TRUE); // selects b with its group
     c->Select(TRUE);
     side.CopySelected();
     ASSERT_EQ(side.GetPasteCount(), 3);
@@ -73,8 +71,7 @@ TEST_F(Side, PasteTwiceGivesFreshGroupsAtTheSameOffsetSelected)
     EXPECT_EQ(At(1)->GetGroup(), 3);
 }
 
-TEST_F(Side, CutFromTheObjectMenuKeepsAnUngroupedClone)
-{
+TEST_F(Side, CutFromTheObjectMenuKeepsAnUngroupedClone) {
     AddObject(L"a", 0, 0);
     AddObject(L"b", 30, 0, 4)->Select(TRUE);
     AddObject(L"c", 60, 0);
@@ -91,8 +88,7 @@ TEST_F(Side, CutFromTheObjectMenuKeepsAnUngroupedClone)
 class Listener : public CDiagramEntity {
 public:
     explicit Listener(std::vector<int> &log, int id, bool takes) : m_log(log), m_id(id), m_takes(takes) {}
-    BOOL HandleCommand(int, CDiagramEntity *, CWnd *) override
-    {
+    BOOL HandleCommand(int, CDiagramEntity *, CWnd *) override {
         m_log.push_back(m_id);
         return m_takes;
     }
@@ -103,15 +99,15 @@ private:
     bool m_takes;
 };
 
-TEST(Broadcast, StopsAtTheFirstTakerAndSkipsUnselected)
-{
+TEST(Broadcast, StopsAtTheFirstTakerAndSkipsUnselected) {
     std::vector<int> log;
     CDiagramEntityContainer side;
-    side.Add(new Listener(log, 0, true));   // unselected
+    side.Add(new Listener(log, 0, true)); // unselected
     side.Add(new Listener(log, 1, false));
     side.Add(new Listener(log, 2, true));
     side.Add(new Listener(log, 3, true));
-    for (int i = 1; i < 4; ++i) side.GetAt(i)->Select(TRUE);
+    for (int i = 1; i < 4; ++i)
+        side.GetAt(i)->Select(TRUE);
     side.SetModified(FALSE);
 
     side.BroadcastCommand(OBJCMD_COPY, TRUE, nullptr, nullptr);
@@ -123,8 +119,7 @@ TEST(Broadcast, StopsAtTheFirstTakerAndSkipsUnselected)
     EXPECT_EQ(log, (std::vector<int>{0}));
 }
 
-TEST_F(Side, ObjectMenuCommandsActOnTheFirstSelectedOnly)
-{
+TEST_F(Side, ObjectMenuCommandsActOnTheFirstSelectedOnly) {
     AddObject(L"a", 0, 0);
     AddObject(L"b", 0, 0)->Select(TRUE);
     AddObject(L"c", 0, 0)->Select(TRUE);
@@ -139,8 +134,7 @@ TEST_F(Side, ObjectMenuCommandsActOnTheFirstSelectedOnly)
     EXPECT_DOUBLE_EQ(At(4)->GetLeft(), 10.0);
 }
 
-TEST_F(Side, UndoRestoresOrderPaperSelectionAndGroups)
-{
+TEST_F(Side, UndoRestoresOrderPaperSelectionAndGroups) {
     side.SetPaperSize(CSize(300, 200));
     TestEntity *a = AddObject(L"a", 0, 0, 7);
     AddObject(L"b", 30, 0, 7);
@@ -175,12 +169,11 @@ TEST_F(Side, UndoRestoresOrderPaperSelectionAndGroups)
     At(1)->Select(TRUE);
     EXPECT_TRUE(At(0)->IsSelected());
 
-    side.Undo();  // empty stack: nothing happens
+    side.Undo(); // empty stack: nothing happens
     EXPECT_EQ(Order(), CString(L"abc"));
 }
 
-TEST_F(Side, UndoSnapshotsStackUpAndDepthDropsTheOldest)
-{
+TEST_F(Side, UndoSnapshotsStackUpAndDepthDropsTheOldest) {
     AddObject(L"a", 0, 0);
     side.PushUndo();
     AddObject(L"b", 0, 0);
@@ -211,8 +204,7 @@ struct PaperCase {
 
 class PaperLine : public ::testing::TestWithParam<PaperCase> {};
 
-TEST_P(PaperLine, ReadsOrLeavesTheSideAlone)
-{
+TEST_P(PaperLine, ReadsOrLeavesTheSideAlone) {
     CDiagramEntityContainer side;
     side.SetPaperSize(CSize(1, 1));
     EXPECT_EQ(side.FromLine(GetParam().line), GetParam().accepted) << CString(GetParam().line).ToUtf8();
@@ -227,22 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{L"paper:0,0;", TRUE, {331, 215}},
                       PaperCase{L"paper:abc,def;", TRUE, {331, 215}},
                       PaperCase{L"paper:99999999999,50;", TRUE, {core::kMaxPaperPixels, 50}},
-                      PaperCase{L"paper:100;", FALSE, {1, 1}},
-                      PaperCase{L"paper:1,2,3;", FALSE, {1, 1}},
-                      PaperCase{L"paper:", FALSE, {1, 1}},
-                      PaperCase{L"paperx:1,2;", FALSE, {1, 1}},
-                      PaperCase{L"paper:1:2;", FALSE, {1, 1}},
-                      PaperCase{L"text:1,2;", FALSE, {1, 1}}));
+                      PaperCase{L"paper:100;", FALSE, {1, 1}}, PaperCase{L"paper:1,2,3;", FALSE, {1, 1}},
+                      PaperCase{L"paper:", FALSE, {1, 1}}, PaperCase{L"paperx:1,2;", FALSE, {1, 1}},
+                      PaperCase{L"paper:1:2;", FALSE, {1, 1}}, PaperCase{L"text:1,2;", FALSE, {1, 1}}));
 
-TEST(PaperLine, WrittenAsPaperWidthHeight)
-{
+TEST(PaperLine, WrittenAsPaperWidthHeight) {
     CDiagramEntityContainer side;
     side.SetPaperSize(CSize(295, -3));
     EXPECT_EQ(side.ToLine(), CString(L"paper:295,-3;"));
 }
 
-TEST_F(Side, ZOrderMovesAtTheEnds)
-{
+TEST_F(Side, ZOrderMovesAtTheEnds) {
     AddObject(L"a", 0, 0);
     AddObject(L"b", 0, 0);
     AddObject(L"c", 0, 0);
@@ -281,8 +268,7 @@ TEST_F(Side, ZOrderMovesAtTheEnds)
     EXPECT_FALSE(side.IsModified());
 }
 
-TEST_F(Side, ModifiedFlagFollowsListChangesOnly)
-{
+TEST_F(Side, ModifiedFlagFollowsListChangesOnly) {
     AddObject(L"a", 0, 0);
     side.SetModified(FALSE);
     side.Group();
@@ -295,13 +281,12 @@ TEST_F(Side, ModifiedFlagFollowsListChangesOnly)
     side.RemoveAll();
     EXPECT_TRUE(side.IsModified());
     side.SetModified(FALSE);
-    side.RemoveAll();  // already empty
+    side.RemoveAll(); // already empty
     EXPECT_FALSE(side.IsModified());
     EXPECT_EQ(side.GetAt(0), nullptr);
 }
 
-TEST_F(Side, GroupTakesAnIdEvenWithNothingSelected)
-{
+TEST_F(Side, GroupTakesAnIdEvenWithNothingSelected) {
     AddObject(L"a", 0, 0)->Select(TRUE);
     AddObject(L"b", 0, 0);
     const int before = GetNewGroupId();
@@ -317,8 +302,7 @@ TEST_F(Side, GroupTakesAnIdEvenWithNothingSelected)
 
 // A file may carry the largest group id an int holds; new groups, grouped or pasted, must
 // still never take an id already in use.
-TEST_F(Side, NewGroupsNeverMergeEvenAfterTheLargestId)
-{
+TEST_F(Side, NewGroupsNeverMergeEvenAfterTheLargestId) {
     const int saved = g_lastGroupId;
     AddObject(L"file", 0, 0, INT_MAX);
     AddObject(L"one", 0, 0, 1);
@@ -350,19 +334,17 @@ TEST_F(Side, NewGroupsNeverMergeEvenAfterTheLargestId)
     g_lastGroupId = saved;
 }
 
-TEST_F(Side, ExtentOfTheObjects)
-{
+TEST_F(Side, ExtentOfTheObjects) {
     EXPECT_EQ(side.GetStartPoint(), CSize(2000, 2000));
     EXPECT_EQ(side.GetTotalSize(), CSize(-2000, -2000));
 
-    AddObject(L"a", 10.4, 20.6);   // 10.4..30.4 x 20.6..30.6
-    AddObject(L"b", 100, -5);      // 100..120 x -5..5
-    EXPECT_EQ(side.GetStartPoint(), CSize(10, -5));   // the nearest pixel, below zero too
-    EXPECT_EQ(side.GetTotalSize(), CSize(110, 36));   // 120 - 10, 30.6 + 5 rounded
+    AddObject(L"a", 10.4, 20.6);                    // 10.4..30.4 x 20.6..30.6
+    AddObject(L"b", 100, -5);                       // 100..120 x -5..5
+    EXPECT_EQ(side.GetStartPoint(), CSize(10, -5)); // the nearest pixel, below zero too
+    EXPECT_EQ(side.GetTotalSize(), CSize(110, 36)); // 120 - 10, 30.6 + 5 rounded
 }
 
-TEST_F(Side, SelectAllBroadcastsGroupsAndMarksTheSide)
-{
+TEST_F(Side, SelectAllBroadcastsGroupsAndMarksTheSide) {
     AddObject(L"a", 0, 0, 2);
     AddObject(L"b", 0, 0);
     side.SetModified(FALSE);
@@ -371,8 +353,7 @@ TEST_F(Side, SelectAllBroadcastsGroupsAndMarksTheSide)
     EXPECT_TRUE(side.IsModified());
 }
 
-TEST_F(Side, SwapContentsMovesObjectsUndoPaperAndFlagButNotTheClipboard)
-{
+TEST_F(Side, SwapContentsMovesObjectsUndoPaperAndFlagButNotTheClipboard) {
     AddObject(L"a", 0, 0)->Select(TRUE);
     side.CopySelected();
     side.PushUndo();
@@ -398,8 +379,7 @@ TEST_F(Side, SwapContentsMovesObjectsUndoPaperAndFlagButNotTheClipboard)
     EXPECT_EQ(other.GetPasteCount(), 0);
 }
 
-TEST_F(Side, ClearKeepsThePaperAndEmptiesUndo)
-{
+TEST_F(Side, ClearKeepsThePaperAndEmptiesUndo) {
     side.SetPaperSize(CSize(5, 6));
     AddObject(L"a", 0, 0);
     side.PushUndo();

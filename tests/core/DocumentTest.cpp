@@ -23,13 +23,11 @@ namespace {
 class FakePrompt : public CDocumentPrompt {
 public:
     void ShowMessage(const CString &text) override { messages.push_back(text); }
-    int AskYesNoCancel(const CString &text) override
-    {
+    int AskYesNoCancel(const CString &text) override {
         questions.push_back(text);
         return answer;
     }
-    BOOL AskSavePath(const CString &, CString &path) override
-    {
+    BOOL AskSavePath(const CString &, CString &path) override {
         ++pathQuestions;
         path = savePath;
         return !savePath.IsEmpty();
@@ -42,28 +40,24 @@ public:
     int pathQuestions = 0;
 };
 
-std::string Bytes(const std::wstring &text)
-{
+std::string Bytes(const std::wstring &text) {
     return platform::WideToUtf16Le(text);
 }
 
-std::string ReadFile(const fs::path &p)
-{
+std::string ReadFile(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteFile(const fs::path &p, const std::string &bytes)
-{
+void WriteFile(const fs::path &p, const std::string &bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
 }
 
 // A line of the test type at whole pixels: inches with six decimals, as a file holds them.
-std::wstring ObjectLine(const wchar_t *payload, int group = 0)
-{
+std::wstring ObjectLine(const wchar_t *payload, int group = 0) {
     TestEntity obj;
     obj.SetRect(96, 48, 192, 144);
     obj.SetGroup(group);
@@ -73,8 +67,7 @@ std::wstring ObjectLine(const wchar_t *payload, int group = 0)
 
 class Document : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterEntityType(L"test", &TestEntity::CreateFromLine);
         g_screenDpi = 96;
         char tmpl[] = "/tmp/tabrino-doc-XXXXXX";
@@ -82,16 +75,14 @@ protected:
         dir = tmpl;
         doc.SetPrompt(&prompt);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RegisterEntityType(L"test", nullptr);
         fs::remove_all(dir);
     }
 
     CString PathOf(const char *name) const { return CString((dir / name).string()); }
 
-    TestEntity *AddObject(int side, const wchar_t *payload, int group = 0)
-    {
+    TestEntity *AddObject(int side, const wchar_t *payload, int group = 0) {
         auto *obj = new TestEntity;
         obj->SetRect(96, 48, 192, 144);
         obj->payload = payload;
@@ -100,12 +91,12 @@ protected:
         return obj;
     }
 
-    CString Payloads(int side)
-    {
+    CString Payloads(int side) {
         CString s;
         CDiagramEntityContainer &c = doc.GetSide(side);
         for (int i = 0; i < c.GetSize(); ++i) {
-            if (i) s += L"|";
+            if (i)
+                s += L"|";
             s += static_cast<TestEntity *>(c.GetAt(i))->payload;
         }
         return s;
@@ -118,8 +109,7 @@ protected:
 
 // The file is byte for byte: UTF-16LE without byte-order mark, CR LF after every line,
 // a point as decimal separator whatever the process locale says.
-TEST_F(Document, WriterIsByteExactUnderACommaLocale)
-{
+TEST_F(Document, WriterIsByteExactUnderACommaLocale) {
     // A comma locale for this process only: the system one if present, else one built here.
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
@@ -129,14 +119,14 @@ TEST_F(Document, WriterIsByteExactUnderACommaLocale)
         fs::create_directories(locales);
         const std::string cmd =
             "localedef -c -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
-        [[maybe_unused]] const int rc = std::system(cmd.c_str());  // warnings give a non-zero status
+        [[maybe_unused]] const int rc = std::system(cmd.c_str()); // warnings give a non-zero status
         ::setenv("LOCPATH", locales.c_str(), 1);
         comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
     if (comma) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f", 1.5);
-        EXPECT_EQ(std::string(buf), "1,5");  // the locale really writes commas
+        EXPECT_EQ(std::string(buf), "1,5"); // the locale really writes commas
     }
 
     doc.GetSide(0).SetPaperSize(CSize(295, 378));
@@ -152,18 +142,19 @@ TEST_F(Document, WriterIsByteExactUnderACommaLocale)
     ::unsetenv("LOCPATH");
     ASSERT_TRUE(saved_ok);
 
-    const std::string expected = Bytes(L"Tabrino_Format_Version:1.00\r\n"
-                                       L"paper:295,378;\r\n"
-                                       L"test:0.500000,0.250000,1.500000,1.250000,t\\colon1,,2,a\\commab;\r\n");
+    const std::string expected =
+        Bytes(L"Tabrino_Format_Version:1.00\r\n"
+              L"paper:295,378;\r\n"
+              L"test:0.500000,0.250000,1.500000,1.250000,t\\colon1,,2,a\\commab;\r\n");
     EXPECT_EQ(ReadFile(fs::path(path.ToUtf8())), expected);
-    if (!comma) GTEST_SKIP() << "no comma locale could be made; the point was checked under C only";
+    if (!comma)
+        GTEST_SKIP() << "no comma locale could be made; the point was checked under C only";
 }
 
-TEST_F(Document, SavedFileReadsBackWithTheSameObjectsAndOrder)
-{
+TEST_F(Document, SavedFileReadsBackWithTheSameObjectsAndOrder) {
     doc.GetSide(0).SetPaperSize(CSize(400, 300));
     AddObject(0, L"first", 4);
-    AddObject(0, std::wstring(100000, L'x').c_str());  // one long line, written whole
+    AddObject(0, std::wstring(100000, L'x').c_str()); // one long line, written whole
     AddObject(0, L"𝄞 한글 | # : ; , \\ end", 4);
     const CString path = PathOf("a.LID");
     ASSERT_TRUE(doc.OnSaveDocument(path));
@@ -187,7 +178,7 @@ TEST_F(Document, SavedFileReadsBackWithTheSameObjectsAndOrder)
 struct ReadCase {
     const char *what;
     std::wstring text;
-    CSize paper0, paper1;  // the sides start at 500 x 600 and 700 x 800
+    CSize paper0, paper1; // the sides start at 500 x 600 and 700 x 800
     const wchar_t *side0, *side1;
     bool paperMessage;
     int unreadLines = 0; // told once, after the paper message
@@ -201,8 +192,7 @@ bool TellsUnreadLines(const CString &message, int count) {
 
 class Reader : public Document, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(Reader, Table)
-{
+TEST_P(Reader, Table) {
     const ReadCase &c = GetParam();
     doc.GetSide(0).SetPaperSize(CSize(500, 600));
     doc.GetSide(1).SetPaperSize(CSize(700, 800));
@@ -327,15 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(Document, DamagedUtf16NeverCrashesAndKeepsWhatIsReadable)
-{
+TEST_F(Document, DamagedUtf16NeverCrashesAndKeepsWhatIsReadable) {
     std::string bytes = Bytes(L"H\r\npaper:1,2;\r\n" + A + L"\r\n");
     std::string lone = Bytes(L"test:1,1,2,2,,,0,x");
-    lone += std::string("\x00\xD8", 2);  // a high surrogate with nothing after it
+    lone += std::string("\x00\xD8", 2); // a high surrogate with nothing after it
     lone += Bytes(L"y;\r\n");
     bytes += lone;
-    bytes += Bytes(L"\xDC00") + Bytes(L"\r\n");  // a lone low surrogate line
-    bytes += std::string(1, 'Z');             // odd byte count
+    bytes += Bytes(L"\xDC00") + Bytes(L"\r\n"); // a lone low surrogate line
+    bytes += std::string(1, 'Z');               // odd byte count
     const CString path = PathOf("damaged.LID");
     WriteFile(fs::path(path.ToUtf8()), bytes);
     ASSERT_TRUE(doc.OnOpenDocument(path));
@@ -343,17 +332,15 @@ TEST_F(Document, DamagedUtf16NeverCrashesAndKeepsWhatIsReadable)
     EXPECT_EQ(Payloads(0), CString(L"a|x\xFFFDy"));
 }
 
-TEST_F(Document, GroupIdsAfterLoadingMovePastTheFile)
-{
+TEST_F(Document, GroupIdsAfterLoadingMovePastTheFile) {
     const CString path = PathOf("groups.LID");
-    WriteFile(fs::path(path.ToUtf8()),
-              Bytes(L"H\r\npaper:1,2;\r\n" + ObjectLine(L"a", 5000) + L"\r\n" + ObjectLine(L"b", 5000) + L"\r\n"));
+    WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n" + ObjectLine(L"a", 5000) + L"\r\n" +
+                                             ObjectLine(L"b", 5000) + L"\r\n"));
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_GT(GetNewGroupId(), 5000);
 }
 
-TEST_F(Document, EmptyFileOpensAsAnEmptyLabel)
-{
+TEST_F(Document, EmptyFileOpensAsAnEmptyLabel) {
     doc.GetSide(0).SetPaperSize(CSize(10, 20));
     AddObject(0, L"old");
     AddObject(1, L"old back");
@@ -376,8 +363,7 @@ struct ExtensionCase {
 
 class Extension : public Document, public ::testing::WithParamInterface<ExtensionCase> {};
 
-TEST_P(Extension, OnlyTheLastThreeLettersCount)
-{
+TEST_P(Extension, OnlyTheLastThreeLettersCount) {
     const CString path = PathOf(GetParam().name);
     WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n"));
     EXPECT_EQ(doc.OnOpenDocument(path), GetParam().opens) << GetParam().name;
@@ -395,13 +381,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Extension,
                                            ExtensionCase{"ID", false}, ExtensionCase{"a.LI", false}));
 
 // Failed loads: nothing the user had changes.
-TEST_F(Document, FailedLoadLeavesEverythingAsItWas)
-{
+TEST_F(Document, FailedLoadLeavesEverythingAsItWas) {
     doc.GetSide(0).SetPaperSize(CSize(10, 20));
     AddObject(0, L"mine");
     const CString mine = PathOf("mine.LID");
     ASSERT_TRUE(doc.OnSaveDocument(mine));
-    AddObject(0, L"unsaved");  // side 0 modified again
+    AddObject(0, L"unsaved"); // side 0 modified again
     prompt.answer = IDNO;
 
     const CString missing = PathOf("missing.LID");
@@ -421,8 +406,7 @@ TEST_F(Document, FailedLoadLeavesEverythingAsItWas)
     }
 }
 
-TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser)
-{
+TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser) {
     AddObject(0, L"a");
     const CString nowhere = PathOf("no/such/folder/x.LID");
     EXPECT_FALSE(doc.OnSaveDocument(nowhere));
@@ -441,8 +425,7 @@ TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser)
 
 // A write that fails half-way (the file size limit stands in for a full disk) leaves the
 // old file whole and no temporary file behind.
-TEST_F(Document, WriteFailureKeepsTheOldFileWhole)
-{
+TEST_F(Document, WriteFailureKeepsTheOldFileWhole) {
     AddObject(0, L"small");
     const CString path = PathOf("keep.LID");
     ASSERT_TRUE(doc.OnSaveDocument(path));
@@ -463,15 +446,16 @@ TEST_F(Document, WriteFailureKeepsTheOldFileWhole)
     EXPECT_EQ(ReadFile(fs::path(path.ToUtf8())), before);
     EXPECT_TRUE(doc.GetSide(0).IsModified());
     int files = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir)) ++files;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces)
-{
+TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces) {
     const CString path = PathOf("perm.LID");
     WriteFile(fs::path(path.ToUtf8()), "old");
-    fs::permissions(fs::path(path.ToUtf8()), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(fs::path(path.ToUtf8()),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     AddObject(0, L"a");
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_EQ(fs::status(fs::path(path.ToUtf8())).permissions() & fs::perms::all,
@@ -480,7 +464,7 @@ TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces)
 
 // The save question, for each side that may be modified and each answer.
 struct PromptCase {
-    int modifiedSide;  // -1: none
+    int modifiedSide; // -1: none
     int answer;
     bool hasPath;
     bool pathWritable;
@@ -491,14 +475,14 @@ struct PromptCase {
 
 class SavePrompt : public Document, public ::testing::WithParamInterface<PromptCase> {};
 
-TEST_P(SavePrompt, NewDocumentMatrix)
-{
+TEST_P(SavePrompt, NewDocumentMatrix) {
     const PromptCase &c = GetParam();
     AddObject(0, L"front");
     AddObject(1, L"back");
     doc.GetSide(0).SetModified(FALSE);
     doc.GetSide(1).SetModified(FALSE);
-    if (c.modifiedSide >= 0) doc.GetSide(c.modifiedSide).SetModified(TRUE);
+    if (c.modifiedSide >= 0)
+        doc.GetSide(c.modifiedSide).SetModified(TRUE);
     const CString target = c.pathWritable ? PathOf("target.LID") : PathOf("missing/target.LID");
     if (c.hasPath)
         doc.SetPathName(target);
@@ -529,31 +513,28 @@ TEST_P(SavePrompt, NewDocumentMatrix)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrix, SavePrompt,
-    ::testing::Values(PromptCase{-1, IDCANCEL, true, true, TRUE, false, false},
-                      PromptCase{0, IDCANCEL, true, true, FALSE, true, false},
-                      PromptCase{0, IDNO, true, true, TRUE, true, false},
-                      PromptCase{0, IDYES, true, true, TRUE, true, true},
-                      PromptCase{0, IDYES, true, false, FALSE, true, false},
-                      PromptCase{0, IDYES, false, true, TRUE, true, true},
-                      PromptCase{0, IDYES, false, false, FALSE, true, false},
-                      PromptCase{1, IDCANCEL, true, true, FALSE, true, false},
-                      PromptCase{1, IDNO, false, true, TRUE, true, false},
-                      PromptCase{1, IDYES, true, true, TRUE, true, true}));
+INSTANTIATE_TEST_SUITE_P(Matrix, SavePrompt,
+                         ::testing::Values(PromptCase{-1, IDCANCEL, true, true, TRUE, false, false},
+                                           PromptCase{0, IDCANCEL, true, true, FALSE, true, false},
+                                           PromptCase{0, IDNO, true, true, TRUE, true, false},
+                                           PromptCase{0, IDYES, true, true, TRUE, true, true},
+                                           PromptCase{0, IDYES, true, false, FALSE, true, false},
+                                           PromptCase{0, IDYES, false, true, TRUE, true, true},
+                                           PromptCase{0, IDYES, false, false, FALSE, true, false},
+                                           PromptCase{1, IDCANCEL, true, true, FALSE, true, false},
+                                           PromptCase{1, IDNO, false, true, TRUE, true, false},
+                                           PromptCase{1, IDYES, true, true, TRUE, true, true}));
 
-TEST_F(Document, SaveAsCancelledSavesNothing)
-{
+TEST_F(Document, SaveAsCancelledSavesNothing) {
     AddObject(0, L"a");
     prompt.answer = IDYES;
-    prompt.savePath = CString();  // the user cancels the file dialog
+    prompt.savePath = CString(); // the user cancels the file dialog
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_EQ(prompt.pathQuestions, 1);
     EXPECT_EQ(Payloads(0), CString(L"a"));
 }
 
-TEST_F(Document, CloseAsksForTheSidesThenForTheDocument)
-{
+TEST_F(Document, CloseAsksForTheSidesThenForTheDocument) {
     EXPECT_TRUE(doc.CanCloseFrame());
     EXPECT_TRUE(prompt.questions.empty());
     AddObject(1, L"back");
@@ -564,8 +545,7 @@ TEST_F(Document, CloseAsksForTheSidesThenForTheDocument)
     EXPECT_EQ(prompt.questions.size(), 2u);
 }
 
-TEST_F(Document, SavingClearsOnlyTheFrontSideFlag)
-{
+TEST_F(Document, SavingClearsOnlyTheFrontSideFlag) {
     AddObject(0, L"a");
     AddObject(1, L"b");
     ASSERT_TRUE(doc.OnSaveDocument(PathOf("f.LID")));
@@ -573,8 +553,7 @@ TEST_F(Document, SavingClearsOnlyTheFrontSideFlag)
     EXPECT_TRUE(doc.GetSide(1).IsModified());
 }
 
-TEST(PaperString, WritesOnlyWhatItRead)
-{
+TEST(PaperString, WritesOnlyWhatItRead) {
     int w = -1, h = -1;
     EXPECT_FALSE(ParsePaperString(L"paper:12;", &w, &h));
     EXPECT_FALSE(ParsePaperString(L"papers:1,2;", &w, &h));
@@ -590,7 +569,10 @@ TEST(PaperString, WritesOnlyWhatItRead)
 TEST(Factory, TheKeywordPicksTheOnlyReaderAsked) {
     static std::vector<CString> asked;
     struct Reader {
-        static CDiagramEntity *Text(const CString &) { asked.push_back(L"text"); return nullptr; }
+        static CDiagramEntity *Text(const CString &) {
+            asked.push_back(L"text");
+            return nullptr;
+        }
         static CDiagramEntity *Rect(const CString &) {
             asked.push_back(L"rect");
             return new CDiagramEntity;
@@ -623,7 +605,8 @@ TEST(Factory, TheKeywordPicksTheOnlyReaderAsked) {
         EXPECT_EQ(obj != nullptr, c.made) << CString(c.line).ToUtf8();
         EXPECT_EQ(asked, c.asked) << CString(c.line).ToUtf8();
     }
-    for (const wchar_t *k : {L"text", L"rect", L"extra"}) RegisterEntityType(k, nullptr);
+    for (const wchar_t *k : {L"text", L"rect", L"extra"})
+        RegisterEntityType(k, nullptr);
 }
 
 // Every line of the file goes through the document's WriteLine, whole and without its line
@@ -730,10 +713,9 @@ namespace {
 
 // ---- saving and opening around the process ----------------------------------------------
 
-TEST_F(Document, AFileThatIsNoRegularFileIsRefusedWithoutBlocking)
-{
+TEST_F(Document, AFileThatIsNoRegularFileIsRefusedWithoutBlocking) {
     AddObject(0, L"kept");
-    doc.GetSide(0).SetModified(FALSE);  // no save question before opening
+    doc.GetSide(0).SetModified(FALSE); // no save question before opening
     const CString fifo = PathOf("pipe.LID");
     ASSERT_EQ(::mkfifo(fifo.ToUtf8().c_str(), 0600), 0);
     // A blocking open of a FIFO with no writer would hang here.
@@ -742,7 +724,7 @@ TEST_F(Document, AFileThatIsNoRegularFileIsRefusedWithoutBlocking)
     EXPECT_EQ(Payloads(0), CString(L"kept"));
 
     prompt.messages.clear();
-    EXPECT_FALSE(doc.OnOpenDocument(CString(L"/dev/null.LID")));  // missing, but never a device
+    EXPECT_FALSE(doc.OnOpenDocument(CString(L"/dev/null.LID"))); // missing, but never a device
     const fs::path folder = dir / "folder.LID";
     fs::create_directory(folder);
     EXPECT_FALSE(doc.OnOpenDocument(CString(folder.string())));
@@ -750,8 +732,7 @@ TEST_F(Document, AFileThatIsNoRegularFileIsRefusedWithoutBlocking)
     EXPECT_EQ(Payloads(0), CString(L"kept"));
 }
 
-TEST_F(Document, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
-{
+TEST_F(Document, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
     const fs::path real = dir / "real.LID";
     WriteFile(real, Bytes(L"H\r\npaper:1,2;\r\n"));
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -765,8 +746,7 @@ TEST_F(Document, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas)
-{
+TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas) {
     const mode_t old = ::umask(027);
     AddObject(0, L"a");
     const CString path = PathOf("new.LID");
@@ -780,8 +760,7 @@ TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas)
 }
 
 // File types compare A-Z only: no process locale changes which endings are labels.
-TEST_F(Document, TheFileTypeDoesNotDependOnTheLocale)
-{
+TEST_F(Document, TheFileTypeDoesNotDependOnTheLocale) {
     AddObject(0, L"x");
     const CString lower = PathOf("lower.lid");
     ASSERT_TRUE(doc.OnSaveDocument(lower));

@@ -21,12 +21,15 @@ struct MessageRecorder : CDocumentPrompt {
     BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
 };
 
-void Put16(std::string &b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); }
-void Put32(std::string &b, uint32_t v) { Put16(b, int(v & 0xFFFF)), Put16(b, int(v >> 16)); }
+void Put16(std::string &b, int v) {
+    b += char(v & 0xFF), b += char((v >> 8) & 0xFF);
+}
+void Put32(std::string &b, uint32_t v) {
+    Put16(b, int(v & 0xFFFF)), Put16(b, int(v >> 16));
+}
 
 // A 24-bit BMP of the given rows (top row first).
-void WriteBmp(const std::string &path, const std::vector<std::vector<COLORREF>> &rows)
-{
+void WriteBmp(const std::string &path, const std::vector<std::vector<COLORREF>> &rows) {
     const int w = int(rows[0].size()), h = int(rows.size());
     const int stride = (w * 3 + 3) & ~3;
     std::string b = "BM";
@@ -38,9 +41,11 @@ void WriteBmp(const std::string &path, const std::vector<std::vector<COLORREF>> 
     Put32(b, uint32_t(h));
     Put16(b, 1);
     Put16(b, 24);
-    for (int i = 0; i < 6; ++i) Put32(b, 0);
+    for (int i = 0; i < 6; ++i)
+        Put32(b, 0);
     for (int y = h - 1; y >= 0; --y) {
-        for (COLORREF c : rows[size_t(y)]) b += char(GetBValue(c)), b += char(GetGValue(c)), b += char(GetRValue(c));
+        for (COLORREF c : rows[size_t(y)])
+            b += char(GetBValue(c)), b += char(GetGValue(c)), b += char(GetRValue(c));
         b.append(size_t(stride - w * 3), '\0');
     }
     std::ofstream(path, std::ios::binary) << b;
@@ -48,18 +53,17 @@ void WriteBmp(const std::string &path, const std::vector<std::vector<COLORREF>> 
 
 constexpr COLORREF R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255), W = RGB(255, 255, 255);
 
-std::vector<std::vector<COLORREF>> Pixels(const platform::Raster &r)
-{
+std::vector<std::vector<COLORREF>> Pixels(const platform::Raster &r) {
     std::vector<std::vector<COLORREF>> rows(size_t(r.Height()));
     for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) rows[size_t(y)].push_back(r.GetPixel(x, y));
+        for (int x = 0; x < r.Width(); ++x)
+            rows[size_t(y)].push_back(r.GetPixel(x, y));
     return rows;
 }
 
 class EditorBackgroundTest : public EditorTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorTest::SetUp();
         char pattern[] = "/tmp/tabrino-bg-XXXXXX";
         dir = ::mkdtemp(pattern);
@@ -77,8 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorBackgroundTest, LoadingKeepsWhatThereWasOnFailure)
-{
+TEST_F(EditorBackgroundTest, LoadingKeepsWhatThereWasOnFailure) {
     editor.SetBackgroundImage(L"");
     EXPECT_FALSE(editor.GetBackgroundImage().IsValid());
     EXPECT_TRUE(prompt.messages.empty());
@@ -87,7 +90,8 @@ TEST_F(EditorBackgroundTest, LoadingKeepsWhatThereWasOnFailure)
     editor.SetBackgroundImage(path);
     EXPECT_EQ(editor.GetBackgroundImagePath(), path);
     EXPECT_EQ(editor.GetBackgroundImage().BitsPerPixel(), 24);
-    EXPECT_EQ(Pixels(editor.GetBackgroundImage()), (std::vector<std::vector<COLORREF>>{{R, G, B}, {W, W, W}}));
+    EXPECT_EQ(Pixels(editor.GetBackgroundImage()),
+              (std::vector<std::vector<COLORREF>>{{R, G, B}, {W, W, W}}));
 
     std::ofstream(dir + "/broken.png") << "not a picture";
     for (const std::string &bad : {dir + "/missing.bmp", dir + "/broken.png", dir}) {
@@ -99,9 +103,8 @@ TEST_F(EditorBackgroundTest, LoadingKeepsWhatThereWasOnFailure)
     EXPECT_EQ(prompt.messages[0], CString(L"Can't load image file."));
 }
 
-TEST_F(EditorBackgroundTest, TurnsFromTheRotationItHas)
-{
-    editor.RotateBackgroundImage(1);  // no image: nothing, not even the rotation
+TEST_F(EditorBackgroundTest, TurnsFromTheRotationItHas) {
+    editor.RotateBackgroundImage(1); // no image: nothing, not even the rotation
     EXPECT_EQ(editor.GetBackgroundRotation(), 0);
 
     editor.SetBackgroundImage(CString(image));
@@ -109,10 +112,10 @@ TEST_F(EditorBackgroundTest, TurnsFromTheRotationItHas)
         int angle;
         std::vector<std::vector<COLORREF>> pixels;
     } steps[] = {
-        {1, {{W, R}, {W, G}, {W, B}}},  // a quarter turn clockwise
-        {1, {{W, R}, {W, G}, {W, B}}},  // already there: unchanged
-        {3, {{B, W}, {G, W}, {R, W}}},  // two more quarter turns
-        {0, {{R, G, B}, {W, W, W}}},    // back upright: one more
+        {1, {{W, R}, {W, G}, {W, B}}}, // a quarter turn clockwise
+        {1, {{W, R}, {W, G}, {W, B}}}, // already there: unchanged
+        {3, {{B, W}, {G, W}, {R, W}}}, // two more quarter turns
+        {0, {{R, G, B}, {W, W, W}}},   // back upright: one more
         {2, {{W, W, W}, {B, G, R}}},
     };
     for (const Step &s : steps) {
@@ -126,11 +129,10 @@ TEST_F(EditorBackgroundTest, TurnsFromTheRotationItHas)
     }
 }
 
-TEST_F(EditorBackgroundTest, DrawsStretchedIntoTheMarginFrame)
-{
+TEST_F(EditorBackgroundTest, DrawsStretchedIntoTheMarginFrame) {
     platform::RecordingDC dc;
     editor.DrawBackgroundImage(&dc, CRect(5, 5, 505, 405), 2.0);
-    EXPECT_TRUE(dc.Calls().empty());  // no image, nothing drawn
+    EXPECT_TRUE(dc.Calls().empty()); // no image, nothing drawn
 
     editor.SetBackgroundImage(CString(image));
     editor.SetMargins(10, 20, 30, 41);

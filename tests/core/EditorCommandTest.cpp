@@ -6,8 +6,7 @@
 using platform::DrawKind;
 using platform::RecordingDC;
 
-TEST_F(EditorTest, CopyFollowedByUndoChangesNothingVisible)
-{
+TEST_F(EditorTest, CopyFollowedByUndoChangesNothingVisible) {
     auto *obj = Add(10, 10, 50, 30);
     obj->Select(TRUE);
     editor.Copy();
@@ -18,8 +17,7 @@ TEST_F(EditorTest, CopyFollowedByUndoChangesNothingVisible)
     EXPECT_EQ(side().GetUndoCount(), 0);
 }
 
-TEST_F(EditorTest, GroupAndUngroupKeepTheSelectionAndTakeASnapshot)
-{
+TEST_F(EditorTest, GroupAndUngroupKeepTheSelectionAndTakeASnapshot) {
     auto *a = Add(10, 10, 20, 20);
     auto *b = Add(30, 10, 40, 20);
     a->Select(TRUE);
@@ -37,25 +35,26 @@ TEST_F(EditorTest, GroupAndUngroupKeepTheSelectionAndTakeASnapshot)
 
 struct MenuCase {
     const char *name;
-    int selected;  // how many of the three objects are selected
+    int selected; // how many of the three objects are selected
     bool copied;
     bool cut, copy, paste, group, ungroup;
 };
 
 class EditorMenuTest : public EditorTest, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(EditorMenuTest, EditorMenuEnablesWhatTheSelectionAndClipboardAllow)
-{
+TEST_P(EditorMenuTest, EditorMenuEnablesWhatTheSelectionAndClipboardAllow) {
     const MenuCase c = GetParam();
     PlainView();
-    for (int i = 0; i < 3; ++i) Add(10 + 40 * i, 10, 40 + 40 * i, 30);
+    for (int i = 0; i < 3; ++i)
+        Add(10 + 40 * i, 10, 40 + 40 * i, 30);
     if (c.copied) {
         At(2)->Select(TRUE);
         editor.Copy();
         At(2)->Select(FALSE);
     }
-    for (int i = 0; i < c.selected; ++i) At(i)->Select(TRUE);
-    editor.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(250, 150));  // over empty paper
+    for (int i = 0; i < c.selected; ++i)
+        At(i)->Select(TRUE);
+    editor.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(250, 150)); // over empty paper
     ASSERT_EQ(peer->menus.size(), 1u) << c.name;
     const auto &menu = peer->menus[0];
     EXPECT_EQ(menu.screen, CPoint(350, 350));
@@ -72,23 +71,21 @@ TEST_P(EditorMenuTest, EditorMenuEnablesWhatTheSelectionAndClipboardAllow)
     EXPECT_EQ(enabled(ID_EDIT_UNGROUP), c.ungroup) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorMenuTest,
-                         ::testing::Values(MenuCase{"nothing", 0, false, false, false, false, false, false},
-                                           MenuCase{"one selected", 1, false, true, true, false, false, false},
-                                           MenuCase{"two selected, nothing copied", 2, false, true, true, false,
-                                                    true, true},
-                                           MenuCase{"something copied", 0, true, false, false, true, false,
-                                                    false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorMenuTest,
+    ::testing::Values(MenuCase{"nothing", 0, false, false, false, false, false, false},
+                      MenuCase{"one selected", 1, false, true, true, false, false, false},
+                      MenuCase{"two selected, nothing copied", 2, false, true, true, false, true, true},
+                      MenuCase{"something copied", 0, true, false, false, true, false, false}));
 
-TEST_F(EditorTest, EditorMenuCommandArrivesAfterTheMenuHasReturned)
-{
+TEST_F(EditorTest, EditorMenuCommandArrivesAfterTheMenuHasReturned) {
     PlainView();
     auto *a = Add(10, 10, 20, 20);
     auto *b = Add(30, 10, 40, 20);
     a->Select(TRUE);
     b->Select(TRUE);
     peer->menuChoice = [&](const CMenu &) {
-        EXPECT_EQ(a->GetGroup(), 0);  // not yet while the menu is up
+        EXPECT_EQ(a->GetGroup(), 0); // not yet while the menu is up
         return static_cast<UINT>(ID_EDIT_GROUP);
     };
     editor.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(250, 150));
@@ -100,15 +97,14 @@ TEST_F(EditorTest, EditorMenuCommandArrivesAfterTheMenuHasReturned)
     // The menu is built once and kept; its states follow the next selection.
     a->Select(FALSE);
     b->Select(FALSE);
-    peer->menuChoice = [](const CMenu &) { return static_cast<UINT>(ID_EDIT_CUT); };  // grayed now
+    peer->menuChoice = [](const CMenu &) { return static_cast<UINT>(ID_EDIT_CUT); }; // grayed now
     editor.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(250, 150));
     platform::DeliverPostedMessages();
     EXPECT_EQ(side().GetSize(), 2);
     EXPECT_EQ(peer->menus.size(), 2u);
 }
 
-TEST_F(EditorTest, RightClickOnTheOneSelectedObjectShowsItsOwnMenu)
-{
+TEST_F(EditorTest, RightClickOnTheOneSelectedObjectShowsItsOwnMenu) {
     PlainView();
     auto *a = Add(10, 10, 50, 30);
     Add(60, 10, 90, 30);
@@ -129,8 +125,7 @@ TEST_F(EditorTest, RightClickOnTheOneSelectedObjectShowsItsOwnMenu)
 
 // ---- reports to the parent ------------------------------------------------------------------
 
-TEST_F(EditorTest, EveryMouseMoveIsReportedWithTheSelectedObjectAfterIt)
-{
+TEST_F(EditorTest, EveryMouseMoveIsReportedWithTheSelectedObjectAfterIt) {
     PlainView();
     auto *obj = Add(10, 10, 50, 30);
     MoveTo(70, 80, 0);
@@ -143,15 +138,15 @@ TEST_F(EditorTest, EveryMouseMoveIsReportedWithTheSelectedObjectAfterIt)
     MoveTo(25, 22);
     Release(25, 22);
     std::vector<UINT> order;
-    for (const auto &m : parent.received) order.push_back(m.message);
+    for (const auto &m : parent.received)
+        order.push_back(m.message);
     EXPECT_EQ(order, (std::vector<UINT>{REPORT_EDITOR_MOUSE, REPORT_EDITOR_SELECTED_OBJECT_MOVING}));
     EXPECT_EQ(parent.received[0].point, CPoint(25, 22));
-    EXPECT_EQ(parent.received[1].rect, CRect(15, 12, 55, 32));  // after the move, object coordinates
+    EXPECT_EQ(parent.received[1].rect, CRect(15, 12, 55, 32)); // after the move, object coordinates
     EXPECT_EQ(obj->GetRect(), CRect(15, 12, 55, 32));
 }
 
-TEST_F(EditorTest, ReportsUseRegisteredMessagesKnownByName)
-{
+TEST_F(EditorTest, ReportsUseRegisteredMessagesKnownByName) {
     EXPECT_EQ(REPORT_EDITOR_HSCROLL, RegisterWindowMessage(L"REPORT_EDITOR_HSCROLL"));
     EXPECT_EQ(REPORT_EDITOR_ZOOM, RegisterWindowMessage(L"REPORT_EDITOR_ZOOM"));
     EXPECT_GE(REPORT_EDITOR_MOUSE, 0xC000u);
@@ -160,8 +155,7 @@ TEST_F(EditorTest, ReportsUseRegisteredMessagesKnownByName)
 
 // ---- print pass -----------------------------------------------------------------------------
 
-TEST_F(EditorTest, PrintLabelUnselectsAndDrawsEachObjectInTheGivenMode)
-{
+TEST_F(EditorTest, PrintLabelUnselectsAndDrawsEachObjectInTheGivenMode) {
     Add(10, 10, 50, 30)->Select(TRUE);
     Add(60, 10, 90, 30)->Select(TRUE);
     for (int mode : {OUTPUT_DRIVER, OUTPUT_SERIAL, OUTPUT_USB}) {
@@ -170,9 +164,9 @@ TEST_F(EditorTest, PrintLabelUnselectsAndDrawsEachObjectInTheGivenMode)
         editor.PrintLabel(&dc, mode, CRect(0, 0, 300, 200), 1.0);
         EXPECT_EQ(editor.GetSelectCount(), 0);
         auto rects = dc.CallsOf(DrawKind::Rectangle);
-        ASSERT_EQ(rects.size(), 3u) << mode;  // paper and two objects, no handles
+        ASSERT_EQ(rects.size(), 3u) << mode; // paper and two objects, no handles
         EXPECT_EQ(rects[0].rect, CRect(0, 0, 300, 200));
-        EXPECT_EQ(rects[0].pen.style, PS_NULL);  // a printed paper has no outline
+        EXPECT_EQ(rects[0].pen.style, PS_NULL); // a printed paper has no outline
         // A direct print at a zoom of its own is built as at 200 percent.
         EXPECT_EQ(rects[1].rect, mode == OUTPUT_DRIVER ? CRect(10, 10, 50, 30) : CRect(20, 20, 100, 60));
         EXPECT_EQ(At(0)->modes.back(), mode);
@@ -180,11 +174,10 @@ TEST_F(EditorTest, PrintLabelUnselectsAndDrawsEachObjectInTheGivenMode)
     }
     RecordingDC screen;
     editor.Paint(screen);
-    EXPECT_EQ(screen.CallsOf(DrawKind::Rectangle).size(), 3u);  // still no handles on screen
+    EXPECT_EQ(screen.CallsOf(DrawKind::Rectangle).size(), 3u); // still no handles on screen
 }
 
-TEST_F(EditorTest, PrintLabelDrawsTheSideChosenBefore)
-{
+TEST_F(EditorTest, PrintLabelDrawsTheSideChosenBefore) {
     auto *front = Add(10, 10, 50, 30);
     auto *back = new EditorTestObject;
     back->SetRect(100, 100, 120, 120);

@@ -14,26 +14,25 @@ struct DragBreaker {
 
 namespace {
 
-void PressKey(CTabrinoEditor &editor, UINT vk, bool shift, bool ctrl)
-{
+void PressKey(CTabrinoEditor &editor, UINT vk, bool shift, bool ctrl) {
     platform::SetKeyDown(VK_SHIFT, shift);
     platform::SetKeyDown(VK_CONTROL, ctrl);
     editor.SendMessage(WM_KEYDOWN, vk, 1);
     platform::ResetKeyState();
 }
 
-}  // namespace
+} // namespace
 
 class EditorDragSafetyTest : public EditorTest, public ::testing::WithParamInterface<DragBreaker> {
 protected:
     // Two objects and a drag in progress; the held objects are deleted by the operation.
-    void ExpectDragEndedSafely()
-    {
+    void ExpectDragEndedSafely() {
         GetParam().run(editor, sides);
         EXPECT_EQ(editor.GetMode(), EDIT_IDLE) << GetParam().name;
         EXPECT_FALSE(peer->captured) << GetParam().name;
         std::vector<CRect> before;
-        for (int i = 0; i < side().GetSize(); ++i) before.push_back(At(i)->GetRect());
+        for (int i = 0; i < side().GetSize(); ++i)
+            before.push_back(At(i)->GetRect());
         MoveTo(180, 140);
         MoveTo(190, 150);
         Release(190, 150);
@@ -43,12 +42,11 @@ protected:
 };
 
 // A move of two selected objects: the grabbed one is the move reference.
-TEST_P(EditorDragSafetyTest, MoveOfSeveralObjects)
-{
+TEST_P(EditorDragSafetyTest, MoveOfSeveralObjects) {
     PlainView();
     Add(10, 10, 50, 30)->Select(TRUE);
     Add(100, 10, 140, 30)->Select(TRUE);
-    editor.Copy();  // something to paste
+    editor.Copy(); // something to paste
     Press(110, 20);
     MoveTo(120, 25);
     ASSERT_EQ(editor.GetMode(), EDIT_MOVING);
@@ -56,8 +54,7 @@ TEST_P(EditorDragSafetyTest, MoveOfSeveralObjects)
 }
 
 // A resize: the grabbed object is the resize target.
-TEST_P(EditorDragSafetyTest, ResizeOfOneObject)
-{
+TEST_P(EditorDragSafetyTest, ResizeOfOneObject) {
     PlainView();
     Add(100, 10, 140, 30)->Select(TRUE);
     Add(10, 10, 50, 30)->Select(TRUE);
@@ -69,8 +66,7 @@ TEST_P(EditorDragSafetyTest, ResizeOfOneObject)
 }
 
 // A resize of an object just placed from a prototype.
-TEST_P(EditorDragSafetyTest, PlacingDrag)
-{
+TEST_P(EditorDragSafetyTest, PlacingDrag) {
     PlainView();
     Add(10, 10, 50, 30);
     editor.BeginPlacing(new EditorTestObject);
@@ -86,11 +82,16 @@ TEST_P(EditorDragSafetyTest, PlacingDrag)
 INSTANTIATE_TEST_SUITE_P(
     Operations, EditorDragSafetyTest,
     ::testing::Values(
-        DragBreaker{"Delete key", [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, VK_DELETE, false, false); }},
-        DragBreaker{"Shift+Delete", [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, VK_DELETE, true, false); }},
-        DragBreaker{"Ctrl+X", [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'X', false, true); }},
-        DragBreaker{"Ctrl+Z", [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'Z', false, true); }},
-        DragBreaker{"Ctrl+V", [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'V', false, true); }},
+        DragBreaker{"Delete key", [](CTabrinoEditor &e,
+                                     CDiagramEntityContainer *) { PressKey(e, VK_DELETE, false, false); }},
+        DragBreaker{"Shift+Delete", [](CTabrinoEditor &e,
+                                       CDiagramEntityContainer *) { PressKey(e, VK_DELETE, true, false); }},
+        DragBreaker{"Ctrl+X",
+                    [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'X', false, true); }},
+        DragBreaker{"Ctrl+Z",
+                    [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'Z', false, true); }},
+        DragBreaker{"Ctrl+V",
+                    [](CTabrinoEditor &e, CDiagramEntityContainer *) { PressKey(e, 'V', false, true); }},
         DragBreaker{"Ctrl+A then Delete",
                     [](CTabrinoEditor &e, CDiagramEntityContainer *) {
                         PressKey(e, 'A', false, true);
@@ -99,15 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         DragBreaker{"Cut", [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.Cut(); }},
         DragBreaker{"Undo", [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.Undo(); }},
         DragBreaker{"Paste", [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.Paste(); }},
-        DragBreaker{"DeleteAll (new label)", [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.DeleteAll(); }},
-        DragBreaker{"Cut from the editor menu",
-                    [](CTabrinoEditor &e, CDiagramEntityContainer *) {
-                        e.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
-                    }},
-        DragBreaker{"Cut from the object menu",
-                    [](CTabrinoEditor &e, CDiagramEntityContainer *) {
-                        e.SendMessage(WM_COMMAND, OBJCMD_CUT, 0);
-                    }},
+        DragBreaker{"DeleteAll (new label)",
+                    [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.DeleteAll(); }},
+        DragBreaker{
+            "Cut from the editor menu",
+            [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0); }},
+        DragBreaker{
+            "Cut from the object menu",
+            [](CTabrinoEditor &e, CDiagramEntityContainer *) { e.SendMessage(WM_COMMAND, OBJCMD_CUT, 0); }},
         DragBreaker{"New document: sides cleared, editor reset",
                     [](CTabrinoEditor &e, CDiagramEntityContainer *sides) {
                         e.DeleteAll();

@@ -6,8 +6,8 @@
 
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
-#include "tests/support/RecordingDC.h"
 #include "tests/support/FakeWindowPeer.h"
+#include "tests/support/RecordingDC.h"
 
 // A label object that draws one rectangle in its own pen colour, so a recorded paint shows
 // which object drew where, and remembers the output modes it was drawn in.
@@ -15,20 +15,17 @@ class EditorTestObject : public CDiagramEntity {
 public:
     explicit EditorTestObject(COLORREF tag = RGB(0, 0, 0)) { SetLineColor(tag); }
 
-    CDiagramEntity *Clone() const override
-    {
+    CDiagramEntity *Clone() const override {
         auto *obj = new EditorTestObject;
         obj->Copy(this);
         return obj;
     }
-    void Copy(const CDiagramEntity *source) override
-    {
+    void Copy(const CDiagramEntity *source) override {
         CDiagramEntity::Copy(source);
         SetLineColor(source->GetLineColor());
         SetLocked(source->IsLocked());
     }
-    void Draw(CDC *dc, int mode, CRect rect) override
-    {
+    void Draw(CDC *dc, int mode, CRect rect) override {
         modes.push_back(mode);
         dc->SelectPen(LOGPEN{PS_SOLID, 1, GetLineColor()});
         dc->Rectangle(rect);
@@ -38,8 +35,7 @@ public:
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         parent.pointMessage = REPORT_EDITOR_MOUSE;
         parent.rectMessage = REPORT_EDITOR_SELECTED_OBJECT_MOVING;
         sides[0].SetPaperSize(CSize(300, 200));
@@ -50,15 +46,13 @@ protected:
     }
 
     // Zoom 1 and a client large enough for the paper: window and object coordinates agree.
-    void PlainView()
-    {
+    void PlainView() {
         peer->clientSize = CSize(800, 600);
         editor.SetZoom(1.0);
         parent.received.clear();
     }
 
-    EditorTestObject *Add(double l, double t, double r, double b, COLORREF tag = RGB(0, 0, 0))
-    {
+    EditorTestObject *Add(double l, double t, double r, double b, COLORREF tag = RGB(0, 0, 0)) {
         auto *obj = new EditorTestObject(tag);
         obj->SetRect(l, t, r, b);
         side().Add(obj);
@@ -67,24 +61,25 @@ protected:
     CDiagramEntityContainer &side() { return sides[editor.GetCurrentSide()]; }
     EditorTestObject *At(int i) { return static_cast<EditorTestObject *>(side().GetAt(i)); }
 
-    void Press(int x, int y, UINT extra = 0) { editor.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | extra, MAKELPARAM(x, y)); }
-    void MoveTo(int x, int y, UINT extra = MK_LBUTTON) { editor.SendMessage(WM_MOUSEMOVE, extra, MAKELPARAM(x, y)); }
+    void Press(int x, int y, UINT extra = 0) {
+        editor.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | extra, MAKELPARAM(x, y));
+    }
+    void MoveTo(int x, int y, UINT extra = MK_LBUTTON) {
+        editor.SendMessage(WM_MOUSEMOVE, extra, MAKELPARAM(x, y));
+    }
     void Release(int x, int y, UINT extra = 0) { editor.SendMessage(WM_LBUTTONUP, extra, MAKELPARAM(x, y)); }
-    void Drag(CPoint from, CPoint to, UINT extra = 0)
-    {
+    void Drag(CPoint from, CPoint to, UINT extra = 0) {
         Press(from.x, from.y, extra);
         MoveTo(to.x, to.y, MK_LBUTTON | extra);
         Release(to.x, to.y, extra);
     }
-    void Key(UINT vk, bool shift = false, bool ctrl = false)
-    {
+    void Key(UINT vk, bool shift = false, bool ctrl = false) {
         platform::SetKeyDown(VK_SHIFT, shift);
         platform::SetKeyDown(VK_CONTROL, ctrl);
         editor.SendMessage(WM_KEYDOWN, vk, 1);
         platform::ResetKeyState();
     }
-    SCROLLINFO Bar(int bar)
-    {
+    SCROLLINFO Bar(int bar) {
         SCROLLINFO si;
         editor.GetScrollInfo(bar, &si, SIF_ALL);
         return si;

@@ -4,8 +4,7 @@
 
 #include "EditorFixture.h"
 
-TEST_F(EditorTest, ClickWithoutMovingTakesOneSnapshotAndLeavesWholePixels)
-{
+TEST_F(EditorTest, ClickWithoutMovingTakesOneSnapshotAndLeavesWholePixels) {
     PlainView();
     auto *obj = Add(10.4, 10.6, 50.7, 30.2);
     side().SetModified(FALSE);
@@ -24,15 +23,14 @@ TEST_F(EditorTest, ClickWithoutMovingTakesOneSnapshotAndLeavesWholePixels)
     EXPECT_EQ(obj->GetBottom(), 30.0);
 }
 
-TEST_F(EditorTest, MoveFollowsTheGrabPointAndSnapsToTheGrid)
-{
+TEST_F(EditorTest, MoveFollowsTheGrabPointAndSnapsToTheGrid) {
     struct {
         BOOL snap;
         CPoint to;
         CRect expected;
     } cases[] = {
         {FALSE, CPoint(37, 24), CRect(27, 14, 67, 34)},
-        {TRUE, CPoint(37, 24), CRect(31, 11, 71, 31)},  // left and top on 1 + multiples of 10
+        {TRUE, CPoint(37, 24), CRect(31, 11, 71, 31)}, // left and top on 1 + multiples of 10
         {TRUE, CPoint(84, 68), CRect(71, 61, 111, 81)},
     };
     for (auto c : cases) {
@@ -45,8 +43,7 @@ TEST_F(EditorTest, MoveFollowsTheGrabPointAndSnapsToTheGrid)
     }
 }
 
-TEST_F(EditorTest, PressOnOneOfSeveralSelectedObjectsMovesThemAll)
-{
+TEST_F(EditorTest, PressOnOneOfSeveralSelectedObjectsMovesThemAll) {
     PlainView();
     auto *a = Add(10, 10, 30, 30);
     auto *b = Add(100, 10, 120, 30);
@@ -60,8 +57,7 @@ TEST_F(EditorTest, PressOnOneOfSeveralSelectedObjectsMovesThemAll)
     EXPECT_EQ(side().GetUndoCount(), 1);
 }
 
-TEST_F(EditorTest, LockedObjectsStayWhereTheyAre)
-{
+TEST_F(EditorTest, LockedObjectsStayWhereTheyAre) {
     PlainView();
     auto *locked = Add(10, 10, 30, 30);
     auto *free = Add(100, 10, 120, 30);
@@ -73,8 +69,7 @@ TEST_F(EditorTest, LockedObjectsStayWhereTheyAre)
     EXPECT_EQ(free->GetRect(), CRect(120, 10, 140, 30));
 }
 
-TEST_F(EditorTest, CtrlClickTogglesOneObjectAndStartsNothing)
-{
+TEST_F(EditorTest, CtrlClickTogglesOneObjectAndStartsNothing) {
     PlainView();
     auto *a = Add(10, 10, 30, 30);
     auto *b = Add(100, 10, 120, 30);
@@ -89,14 +84,13 @@ TEST_F(EditorTest, CtrlClickTogglesOneObjectAndStartsNothing)
     EXPECT_EQ(a->GetRect(), CRect(10, 10, 30, 30));
     EXPECT_EQ(side().GetUndoCount(), 0);
 
-    Press(15, 15, MK_CONTROL);  // and back on
+    Press(15, 15, MK_CONTROL); // and back on
     Release(15, 15, MK_CONTROL);
     EXPECT_TRUE(a->IsSelected());
     EXPECT_TRUE(b->IsSelected());
 }
 
-TEST_F(EditorTest, CtrlBandOnEmptySpaceReplacesTheSelection)
-{
+TEST_F(EditorTest, CtrlBandOnEmptySpaceReplacesTheSelection) {
     PlainView();
     auto *a = Add(10, 10, 30, 30);
     auto *b = Add(100, 10, 120, 30);
@@ -109,13 +103,12 @@ TEST_F(EditorTest, CtrlBandOnEmptySpaceReplacesTheSelection)
     EXPECT_TRUE(b->IsSelected());
 }
 
-TEST_F(EditorTest, ZeroSizeBandSelectsWhatTouchesTheTwoPixelSquare)
-{
+TEST_F(EditorTest, ZeroSizeBandSelectsWhatTouchesTheTwoPixelSquare) {
     PlainView();
-    auto *left = Add(10, 10, 50, 50);    // its excluded right edge is x = 50
-    auto *right = Add(51, 10, 90, 50);   // starts at 51
-    auto *above = Add(0, 0, 200, 40);    // its excluded bottom edge is y = 40
-    auto *below = Add(0, 41, 200, 60);   // starts at y = 41
+    auto *left = Add(10, 10, 50, 50);  // its excluded right edge is x = 50
+    auto *right = Add(51, 10, 90, 50); // starts at 51
+    auto *above = Add(0, 0, 200, 40);  // its excluded bottom edge is y = 40
+    auto *below = Add(0, 41, 200, 60); // starts at y = 41
     // (50, 40) is on no body and no handle, so the press starts a band of zero size; the
     // square (49, 39) - (51, 41) touches the objects ending at 50 and at 40 only.
     Press(50, 40);
@@ -127,24 +120,22 @@ TEST_F(EditorTest, ZeroSizeBandSelectsWhatTouchesTheTwoPixelSquare)
     EXPECT_FALSE(below->IsSelected());
 }
 
-TEST_F(EditorTest, BandReleaseSelectsEveryObjectItTouches)
-{
+TEST_F(EditorTest, BandReleaseSelectsEveryObjectItTouches) {
     PlainView();
     auto *a = Add(10, 10, 30, 30);
     auto *b = Add(40, 40, 60, 60);
     auto *c = Add(200, 200, 220, 220);
-    Drag(CPoint(100, 100), CPoint(25, 25));  // drawn up-left
+    Drag(CPoint(100, 100), CPoint(25, 25)); // drawn up-left
     EXPECT_TRUE(a->IsSelected());
     EXPECT_TRUE(b->IsSelected());
     EXPECT_FALSE(c->IsSelected());
     EXPECT_EQ(side().GetUndoCount(), 0);
 }
 
-TEST_F(EditorTest, PressOnAHandleJustOutsideAnUnselectedObjectStartsResizingIt)
-{
+TEST_F(EditorTest, PressOnAHandleJustOutsideAnUnselectedObjectStartsResizingIt) {
     PlainView();
     auto *obj = Add(10, 10, 50, 30);
-    Press(52, 31);  // inside the bottom-right handle square, outside the rectangle
+    Press(52, 31); // inside the bottom-right handle square, outside the rectangle
     EXPECT_TRUE(obj->IsSelected());
     EXPECT_EQ(editor.GetMode(), EDIT_RESIZING);
     EXPECT_EQ(editor.GetSubMode(), HIT_BOTTOMRIGHT);
@@ -164,8 +155,7 @@ struct ResizeCase {
 class EditorResizeTest : public EditorTest, public ::testing::WithParamInterface<ResizeCase> {};
 
 // Object 100,100 - 200,160 with a minimum of 20 x 15 and a maximum of 150 x -1.
-TEST_P(EditorResizeTest, EdgesFollowTheMouseWithinTheSizeLimits)
-{
+TEST_P(EditorResizeTest, EdgesFollowTheMouseWithinTheSizeLimits) {
     const ResizeCase c = GetParam();
     PlainView();
     auto *obj = Add(100, 100, 200, 160);
@@ -179,16 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResizeCase{"right edge to 5 past the left edge holds the minimum", CPoint(200, 130), CPoint(105, 130),
                    CRect(100, 100, 120, 160)},
-        ResizeCase{"right edge past the maximum", CPoint(200, 130), CPoint(400, 130), CRect(100, 100, 250, 160)},
-        ResizeCase{"left edge moves, right stays", CPoint(100, 130), CPoint(60, 130), CRect(60, 100, 200, 160)},
+        ResizeCase{"right edge past the maximum", CPoint(200, 130), CPoint(400, 130),
+                   CRect(100, 100, 250, 160)},
+        ResizeCase{"left edge moves, right stays", CPoint(100, 130), CPoint(60, 130),
+                   CRect(60, 100, 200, 160)},
         ResizeCase{"left edge near the right", CPoint(100, 130), CPoint(195, 130), CRect(180, 100, 200, 160)},
-        ResizeCase{"top edge with minimum height", CPoint(150, 100), CPoint(150, 158), CRect(100, 145, 200, 160)},
-        ResizeCase{"bottom edge has no maximum", CPoint(150, 160), CPoint(150, 290), CRect(100, 100, 200, 290)},
+        ResizeCase{"top edge with minimum height", CPoint(150, 100), CPoint(150, 158),
+                   CRect(100, 145, 200, 160)},
+        ResizeCase{"bottom edge has no maximum", CPoint(150, 160), CPoint(150, 290),
+                   CRect(100, 100, 200, 290)},
         ResizeCase{"top-left corner", CPoint(100, 100), CPoint(90, 80), CRect(90, 80, 200, 160)},
         ResizeCase{"bottom-left corner", CPoint(100, 160), CPoint(120, 170), CRect(120, 100, 200, 170)}));
 
-TEST_F(EditorTest, ResizeActsOnTheObjectWhoseHandleWasGrabbed)
-{
+TEST_F(EditorTest, ResizeActsOnTheObjectWhoseHandleWasGrabbed) {
     // Two grouped objects: pressing one's handle selects both; the other (frontmost) one
     // must stay as it is.
     PlainView();
@@ -209,8 +202,7 @@ TEST_F(EditorTest, ResizeActsOnTheObjectWhoseHandleWasGrabbed)
     EXPECT_EQ(front->GetRect(), CRect(100, 10, 140, 30));
 }
 
-TEST_F(EditorTest, PlacingCreatesAZeroSizeCloneThatTheDragSizes)
-{
+TEST_F(EditorTest, PlacingCreatesAZeroSizeCloneThatTheDragSizes) {
     PlainView();
     editor.SetSnap(TRUE);
     auto *existing = Add(200, 150, 240, 180);
@@ -236,24 +228,22 @@ TEST_F(EditorTest, PlacingCreatesAZeroSizeCloneThatTheDragSizes)
     EXPECT_FALSE(editor.IsPlacing());
     EXPECT_EQ(side().GetUndoCount(), 1);
 
-    Press(150, 150);  // the next press picks again
+    Press(150, 150); // the next press picks again
     Release(150, 150);
     EXPECT_EQ(side().GetSize(), 2);
 }
 
-TEST_F(EditorTest, PlacingOutsideThePaperRestraintCancels)
-{
+TEST_F(EditorTest, PlacingOutsideThePaperRestraintCancels) {
     PlainView();
     editor.SetRestraint(RESTRAINT_PAPER);
     editor.BeginPlacing(new EditorTestObject);
-    Press(350, 50);  // paper is 300 wide
+    Press(350, 50); // paper is 300 wide
     EXPECT_EQ(editor.GetMode(), EDIT_IDLE);
     EXPECT_EQ(side().GetSize(), 0);
     Release(350, 50);
 }
 
-TEST_F(EditorTest, RightButtonAndEscapeStopPlacing)
-{
+TEST_F(EditorTest, RightButtonAndEscapeStopPlacing) {
     PlainView();
     editor.BeginPlacing(new EditorTestObject);
     Key(VK_ESCAPE);
@@ -268,8 +258,7 @@ TEST_F(EditorTest, RightButtonAndEscapeStopPlacing)
     EXPECT_EQ(side().GetSize(), 0);
 }
 
-TEST_F(EditorTest, LostCaptureEndsTheDragAsTheButtonGoingUpWould)
-{
+TEST_F(EditorTest, LostCaptureEndsTheDragAsTheButtonGoingUpWould) {
     PlainView();
     editor.SetSnap(TRUE);
     auto *obj = Add(10, 10, 50, 30);
@@ -290,12 +279,11 @@ TEST_F(EditorTest, LostCaptureEndsTheDragAsTheButtonGoingUpWould)
     EXPECT_EQ(editor.GetMode(), EDIT_IDLE);
 }
 
-TEST_F(EditorTest, DragAtTheWindowEdgeScrollsAndKeepsTheBandOnThePaper)
-{
+TEST_F(EditorTest, DragAtTheWindowEdgeScrollsAndKeepsTheBandOnThePaper) {
     // Zoom 2, paper 600 x 400 (1200 x 800 zoomed) in 500 x 300.
     editor.SetPaperSize(CSize(600, 400));
     Press(400, 200);
-    MoveTo(520, 250);  // beyond the right edge
+    MoveTo(520, 250); // beyond the right edge
     SCROLLINFO si;
     editor.GetScrollInfo(SB_HORZ, &si);
     EXPECT_EQ(si.nPos, 10);
@@ -303,17 +291,16 @@ TEST_F(EditorTest, DragAtTheWindowEdgeScrollsAndKeepsTheBandOnThePaper)
     Release(520, 250);
 }
 
-TEST_F(EditorTest, CursorShowsTheHandleUnderTheMouseOfSelectedObjects)
-{
+TEST_F(EditorTest, CursorShowsTheHandleUnderTheMouseOfSelectedObjects) {
     PlainView();
     auto *obj = Add(10, 10, 50, 30);
     auto cursorAt = [&](int x, int y) {
-        platform::SetMessagePos(CPoint(x + 100, y + 200));  // the fake client sits at 100, 200
+        platform::SetMessagePos(CPoint(x + 100, y + 200)); // the fake client sits at 100, 200
         peer->cursor = 0;
         LRESULT handled = editor.SendMessage(WM_SETCURSOR, 0, 0);
         return handled ? peer->cursor : 0;
     };
-    EXPECT_EQ(cursorAt(50, 30), 0);  // not selected: the window's own cursor
+    EXPECT_EQ(cursorAt(50, 30), 0); // not selected: the window's own cursor
     obj->Select(TRUE);
     // Each handle of the selected object shows the arrow of the way it resizes.
     const struct {
@@ -327,8 +314,8 @@ TEST_F(EditorTest, CursorShowsTheHandleUnderTheMouseOfSelectedObjects)
     };
     for (const auto &h : handles)
         EXPECT_EQ(cursorAt(h.x, h.y), h.cursor) << h.handle;
-    EXPECT_EQ(cursorAt(30, 20), 0);  // body
-    EXPECT_EQ(cursorAt(80, 60), 0);  // beside the object
+    EXPECT_EQ(cursorAt(30, 20), 0); // body
+    EXPECT_EQ(cursorAt(80, 60), 0); // beside the object
     editor.BeginPlacing(new EditorTestObject);
     EXPECT_EQ(cursorAt(200, 150), IDC_CROSS);
 }

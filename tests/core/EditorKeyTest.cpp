@@ -2,8 +2,8 @@
 // Escape and the key mask.
 #include <gtest/gtest.h>
 
-#include "core/DiagramPropertyDlg.h"
 #include "EditorFixture.h"
+#include "core/DiagramPropertyDlg.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ public:
     bool shown = false;
 };
 
-}  // namespace
+} // namespace
 
 struct ArrowCase {
     const char *name;
@@ -33,8 +33,7 @@ struct ArrowCase {
 
 class EditorArrowTest : public EditorTest, public ::testing::WithParamInterface<ArrowCase> {};
 
-TEST_P(EditorArrowTest, ArrowKeyMovesOrResizesTheSelection)
-{
+TEST_P(EditorArrowTest, ArrowKeyMovesOrResizesTheSelection) {
     const ArrowCase c = GetParam();
     editor.SetZoom(c.zoom);
     editor.SetSnap(c.snap);
@@ -56,28 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
                   CRect(10, 11, 50, 31)},
         ArrowCase{"left from x = 1", VK_LEFT, false, FALSE, 2.0, CRect(1, 10, 41, 30), CRect(0, 10, 40, 30)},
         // Without a restraint an object moves off the paper whole, keeping its size.
-        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30), CRect(-1, 10, 39, 30)},
+        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30),
+                  CRect(-1, 10, 39, 30)},
         ArrowCase{"left when partly off the left edge", VK_LEFT, false, FALSE, 2.0, CRect(-10, 10, 30, 30),
                   CRect(-11, 10, 29, 30)},
         ArrowCase{"up when partly off the top edge", VK_UP, false, FALSE, 1.0, CRect(10, -7, 50, 30),
                   CRect(10, -8, 50, 29)},
-        ArrowCase{"snap at zoom 2: step 5, 21 + 5 snaps to 31", VK_RIGHT, false, TRUE, 2.0, CRect(21, 21, 61, 41),
-                  CRect(31, 21, 71, 41)},
+        ArrowCase{"snap at zoom 2: step 5, 21 + 5 snaps to 31", VK_RIGHT, false, TRUE, 2.0,
+                  CRect(21, 21, 61, 41), CRect(31, 21, 71, 41)},
         ArrowCase{"snap at zoom 5: step 2, 21 + 2 snaps back to 21", VK_RIGHT, false, TRUE, 5.0,
                   CRect(21, 21, 61, 41), CRect(21, 21, 61, 41)},
-        ArrowCase{"shift right widens", VK_RIGHT, true, FALSE, 2.0, CRect(10, 10, 50, 30), CRect(10, 10, 51, 30)},
+        ArrowCase{"shift right widens", VK_RIGHT, true, FALSE, 2.0, CRect(10, 10, 50, 30),
+                  CRect(10, 10, 51, 30)},
         ArrowCase{"shift up lowers the bottom", VK_UP, true, FALSE, 2.0, CRect(10, 10, 50, 30),
                   CRect(10, 10, 50, 29)},
-        ArrowCase{"shift down with snap", VK_DOWN, true, TRUE, 2.0, CRect(11, 11, 51, 31), CRect(11, 11, 51, 41)}));
+        ArrowCase{"shift down with snap", VK_DOWN, true, TRUE, 2.0, CRect(11, 11, 51, 31),
+                  CRect(11, 11, 51, 41)}));
 
-TEST_F(EditorTest, ArrowsStopAtThePaperWhenRestrained)
-{
+TEST_F(EditorTest, ArrowsStopAtThePaperWhenRestrained) {
     editor.SetRestraint(RESTRAINT_PAPER);
     auto *obj = Add(0, 10, 40, 30);
     obj->Select(TRUE);
     Key(VK_LEFT);
     EXPECT_EQ(obj->GetRect(), CRect(0, 10, 40, 30));
-    auto *edge = Add(260, 170, 300, 200);  // touches the paper's right and bottom
+    auto *edge = Add(260, 170, 300, 200); // touches the paper's right and bottom
     obj->Select(FALSE);
     edge->Select(TRUE);
     Key(VK_RIGHT);
@@ -85,8 +86,7 @@ TEST_F(EditorTest, ArrowsStopAtThePaperWhenRestrained)
     EXPECT_EQ(edge->GetRect(), CRect(260, 170, 300, 200));
 }
 
-TEST_F(EditorTest, ArrowsLeaveLockedObjectsButStillTakeASnapshot)
-{
+TEST_F(EditorTest, ArrowsLeaveLockedObjectsButStillTakeASnapshot) {
     auto *obj = Add(10, 10, 50, 30);
     obj->SetLocked(TRUE);
     obj->Select(TRUE);
@@ -98,8 +98,7 @@ TEST_F(EditorTest, ArrowsLeaveLockedObjectsButStillTakeASnapshot)
     EXPECT_TRUE(side().IsModified());
 }
 
-TEST_F(EditorTest, DeleteRemovesAndShiftDeleteCutsForALaterPaste)
-{
+TEST_F(EditorTest, DeleteRemovesAndShiftDeleteCutsForALaterPaste) {
     Add(10, 10, 50, 30)->Select(TRUE);
     Add(60, 10, 90, 30);
     Key(VK_DELETE);
@@ -111,20 +110,19 @@ TEST_F(EditorTest, DeleteRemovesAndShiftDeleteCutsForALaterPaste)
     Key(VK_DELETE, true);
     EXPECT_EQ(side().GetSize(), 0);
     EXPECT_EQ(side().GetPasteCount(), 1);
-    EXPECT_EQ(side().GetUndoCount(), 3);  // cut takes two snapshots
+    EXPECT_EQ(side().GetUndoCount(), 3); // cut takes two snapshots
 
-    Key(VK_INSERT, true);  // Shift+Insert pastes, 10 down-right of the cut object
+    Key(VK_INSERT, true); // Shift+Insert pastes, 10 down-right of the cut object
     ASSERT_EQ(side().GetSize(), 1);
     EXPECT_EQ(At(0)->GetRect(), CRect(70, 20, 100, 40));
     EXPECT_TRUE(At(0)->IsSelected());
-    Key('V', false, true);  // and Ctrl+V again, at the same place
+    Key('V', false, true); // and Ctrl+V again, at the same place
     ASSERT_EQ(side().GetSize(), 2);
     EXPECT_FALSE(At(0)->IsSelected());
     EXPECT_EQ(At(1)->GetRect(), CRect(70, 20, 100, 40));
 }
 
-TEST_F(EditorTest, InsertDuplicatesExactlyOneSelectedObject)
-{
+TEST_F(EditorTest, InsertDuplicatesExactlyOneSelectedObject) {
     auto *a = Add(10, 10, 50, 30);
     a->Select(TRUE);
     Key(VK_INSERT);
@@ -134,57 +132,54 @@ TEST_F(EditorTest, InsertDuplicatesExactlyOneSelectedObject)
     EXPECT_FALSE(a->IsSelected());
     EXPECT_EQ(side().GetUndoCount(), 1);
 
-    a->Select(TRUE);  // two selected: nothing
+    a->Select(TRUE); // two selected: nothing
     Key(VK_INSERT);
     EXPECT_EQ(side().GetSize(), 2);
     EXPECT_EQ(side().GetUndoCount(), 1);
 }
 
-TEST_F(EditorTest, PageKeysReorderOneSelectedObjectWithoutASnapshot)
-{
+TEST_F(EditorTest, PageKeysReorderOneSelectedObjectWithoutASnapshot) {
     auto *a = Add(10, 10, 20, 20);
     auto *b = Add(30, 10, 40, 20);
     auto *c = Add(50, 10, 60, 20);
     a->Select(TRUE);
-    Key(VK_PRIOR);  // one step to the front
+    Key(VK_PRIOR); // one step to the front
     EXPECT_EQ(At(0), b);
     EXPECT_EQ(At(1), a);
-    Key(VK_PRIOR, false, true);  // Ctrl: to the front
+    Key(VK_PRIOR, false, true); // Ctrl: to the front
     EXPECT_EQ(At(2), a);
-    Key(VK_NEXT, false, true);  // Ctrl: to the back
+    Key(VK_NEXT, false, true); // Ctrl: to the back
     EXPECT_EQ(At(0), a);
-    Key(VK_NEXT);  // already backmost
+    Key(VK_NEXT); // already backmost
     EXPECT_EQ(At(0), a);
     EXPECT_EQ(side().GetUndoCount(), 0);
 
-    c->Select(TRUE);  // two selected: nothing moves
+    c->Select(TRUE); // two selected: nothing moves
     Key(VK_PRIOR);
     EXPECT_EQ(At(0), a);
     EXPECT_EQ(At(2), c);
 }
 
-TEST_F(EditorTest, CtrlShortcutsReachTheEditCommands)
-{
+TEST_F(EditorTest, CtrlShortcutsReachTheEditCommands) {
     Add(10, 10, 50, 30);
     Add(60, 10, 90, 30);
     Key('A', false, true);
     EXPECT_EQ(editor.GetSelectCount(), 2);
-    Key('A');  // without Ctrl nothing
+    Key('A'); // without Ctrl nothing
     Key('C', false, true);
     EXPECT_EQ(side().GetPasteCount(), 2);
-    EXPECT_EQ(side().GetUndoCount(), 1);  // copy takes a snapshot although nothing changes
+    EXPECT_EQ(side().GetUndoCount(), 1); // copy takes a snapshot although nothing changes
     Key('X', false, true);
     EXPECT_EQ(side().GetSize(), 0);
     EXPECT_EQ(side().GetUndoCount(), 3);
     Key('Z', false, true);
     EXPECT_EQ(side().GetSize(), 2);
-    Key('Z', false, true);  // the cut's first snapshot equals its second: nothing visible changes
+    Key('Z', false, true); // the cut's first snapshot equals its second: nothing visible changes
     EXPECT_EQ(side().GetSize(), 2);
     EXPECT_EQ(side().GetUndoCount(), 1);
 }
 
-TEST_F(EditorTest, CtrlEnterAndDoubleClickOpenThePropertiesOfTheOneSelectedObject)
-{
+TEST_F(EditorTest, CtrlEnterAndDoubleClickOpenThePropertiesOfTheOneSelectedObject) {
     PlainView();
     FakePropertyDlg dlgA, dlgB;
     auto *a = Add(10, 10, 50, 30);
@@ -192,7 +187,7 @@ TEST_F(EditorTest, CtrlEnterAndDoubleClickOpenThePropertiesOfTheOneSelectedObjec
     a->AttachPropertyDialog(&dlgA, 0);
     b->AttachPropertyDialog(&dlgB, 0);
     a->Select(TRUE);
-    Key(VK_RETURN);  // without Ctrl nothing
+    Key(VK_RETURN); // without Ctrl nothing
     EXPECT_FALSE(dlgA.shown);
     Key(VK_RETURN, false, true);
     EXPECT_TRUE(dlgA.shown);
@@ -207,8 +202,7 @@ TEST_F(EditorTest, CtrlEnterAndDoubleClickOpenThePropertiesOfTheOneSelectedObjec
     b->AttachPropertyDialog(nullptr, 0);
 }
 
-TEST_F(EditorTest, KeyMaskTurnsKeyGroupsOff)
-{
+TEST_F(EditorTest, KeyMaskTurnsKeyGroupsOff) {
     auto *obj = Add(10, 10, 50, 30);
     obj->Select(TRUE);
     editor.SetKeyMask(KEY_ALL & ~KEY_DELETE & ~KEY_PLUSMINUS);

@@ -8,14 +8,14 @@ using platform::RecordingDC;
 
 namespace {
 
-std::vector<CRect> Rectangles(const RecordingDC &dc)
-{
+std::vector<CRect> Rectangles(const RecordingDC &dc) {
     std::vector<CRect> out;
-    for (const auto &c : dc.CallsOf(DrawKind::Rectangle)) out.push_back(c.rect);
+    for (const auto &c : dc.CallsOf(DrawKind::Rectangle))
+        out.push_back(c.rect);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // ---- zoom -----------------------------------------------------------------------------------
 
@@ -27,8 +27,7 @@ struct ZoomCase {
 
 class EditorZoomTest : public EditorTest, public ::testing::WithParamInterface<ZoomCase> {};
 
-TEST_P(EditorZoomTest, ClampsAndReportsTruncatedHundredths)
-{
+TEST_P(EditorZoomTest, ClampsAndReportsTruncatedHundredths) {
     const ZoomCase c = GetParam();
     editor.SetZoom(c.asked);
     EXPECT_DOUBLE_EQ(editor.GetZoom(), c.zoom);
@@ -37,14 +36,14 @@ TEST_P(EditorZoomTest, ClampsAndReportsTruncatedHundredths)
     EXPECT_EQ(reports[0].wParam, c.reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorZoomTest,
-                         ::testing::Values(ZoomCase{0.5, 1.0, 100}, ZoomCase{7.0, 5.0, 500}, ZoomCase{9.0, 5.0, 500},
-                                           ZoomCase{2.6, 2.6, 260}, ZoomCase{2.5, 2.5, 250},
-                                           // Four additions of 0.2 to 1.0 fall just short of 1.8.
-                                           ZoomCase{1.0 + 0.2 + 0.2 + 0.2 + 0.2, 1.0 + 0.2 + 0.2 + 0.2 + 0.2, 179}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorZoomTest,
+    ::testing::Values(ZoomCase{0.5, 1.0, 100}, ZoomCase{7.0, 5.0, 500}, ZoomCase{9.0, 5.0, 500},
+                      ZoomCase{2.6, 2.6, 260}, ZoomCase{2.5, 2.5, 250},
+                      // Four additions of 0.2 to 1.0 fall just short of 1.8.
+                      ZoomCase{1.0 + 0.2 + 0.2 + 0.2 + 0.2, 1.0 + 0.2 + 0.2 + 0.2 + 0.2, 179}));
 
-TEST_F(EditorTest, KeypadZoomStepsThroughTheReportingZoom)
-{
+TEST_F(EditorTest, KeypadZoomStepsThroughTheReportingZoom) {
     editor.SetZoom(4.9);
     parent.received.clear();
     Key(VK_ADD);
@@ -60,8 +59,7 @@ TEST_F(EditorTest, KeypadZoomStepsThroughTheReportingZoom)
 
 // ---- scroll bars ----------------------------------------------------------------------------
 
-TEST_F(EditorTest, ScrollBarsFollowTheZoomedPaper)
-{
+TEST_F(EditorTest, ScrollBarsFollowTheZoomedPaper) {
     // Paper 300 x 200 at zoom 2.0 in 500 x 300.
     editor.SetZoom(2.0);
     SCROLLINFO h = Bar(SB_HORZ), v = Bar(SB_VERT);
@@ -95,8 +93,7 @@ struct ScrollCase {
 class EditorScrollTest : public EditorTest, public ::testing::WithParamInterface<ScrollCase> {};
 
 // Horizontal bar 0..600, page 500: the largest position is 600 - 500 + 1 = 101.
-TEST_P(EditorScrollTest, BarMessageMovesAndReportsThePositionTheBarHolds)
-{
+TEST_P(EditorScrollTest, BarMessageMovesAndReportsThePositionTheBarHolds) {
     const ScrollCase c = GetParam();
     editor.SetHScrollPos(c.start);
     parent.received.clear();
@@ -107,22 +104,20 @@ TEST_P(EditorScrollTest, BarMessageMovesAndReportsThePositionTheBarHolds)
     EXPECT_EQ(reports[0].wParam, static_cast<WPARAM>(c.expected)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditorScrollTest,
-    ::testing::Values(ScrollCase{"line left at 0", 0, SB_LINELEFT, 0, 0},
-                      ScrollCase{"line right mid", 50, SB_LINERIGHT, 0, 51},
-                      ScrollCase{"line right at the end", 101, SB_LINERIGHT, 0, 101},
-                      ScrollCase{"page right from 0", 0, SB_PAGERIGHT, 0, 101},
-                      ScrollCase{"page right at the end", 101, SB_PAGERIGHT, 0, 101},
-                      ScrollCase{"page left", 101, SB_PAGELEFT, 0, 0},
-                      ScrollCase{"thumb", 0, SB_THUMBTRACK, 77, 77},
-                      ScrollCase{"thumb beyond", 0, SB_THUMBPOSITION, 5000, 101},
-                      ScrollCase{"right end", 0, SB_RIGHT, 0, 101},
-                      ScrollCase{"left end", 60, SB_LEFT, 0, 0},
-                      ScrollCase{"end scroll keeps", 60, SB_ENDSCROLL, 0, 60}));
+INSTANTIATE_TEST_SUITE_P(Table, EditorScrollTest,
+                         ::testing::Values(ScrollCase{"line left at 0", 0, SB_LINELEFT, 0, 0},
+                                           ScrollCase{"line right mid", 50, SB_LINERIGHT, 0, 51},
+                                           ScrollCase{"line right at the end", 101, SB_LINERIGHT, 0, 101},
+                                           ScrollCase{"page right from 0", 0, SB_PAGERIGHT, 0, 101},
+                                           ScrollCase{"page right at the end", 101, SB_PAGERIGHT, 0, 101},
+                                           ScrollCase{"page left", 101, SB_PAGELEFT, 0, 0},
+                                           ScrollCase{"thumb", 0, SB_THUMBTRACK, 77, 77},
+                                           ScrollCase{"thumb beyond", 0, SB_THUMBPOSITION, 5000, 101},
+                                           ScrollCase{"right end", 0, SB_RIGHT, 0, 101},
+                                           ScrollCase{"left end", 60, SB_LEFT, 0, 0},
+                                           ScrollCase{"end scroll keeps", 60, SB_ENDSCROLL, 0, 60}));
 
-TEST_F(EditorTest, VerticalBarMessagesUseTheVerticalModel)
-{
+TEST_F(EditorTest, VerticalBarMessagesUseTheVerticalModel) {
     // 0..400, page 300: largest position 101 as well, reached by two pages down.
     editor.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     editor.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
@@ -133,16 +128,14 @@ TEST_F(EditorTest, VerticalBarMessagesUseTheVerticalModel)
     EXPECT_EQ(reports[1].wParam, 101u);
 }
 
-TEST_F(EditorTest, NegativeScrollRequestReportsZero)
-{
+TEST_F(EditorTest, NegativeScrollRequestReportsZero) {
     editor.SetHScrollPos(-40);
     auto reports = parent.Of(REPORT_EDITOR_HSCROLL);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].wParam, 0u);
 }
 
-TEST_F(EditorTest, AutoScrollRunsOnlyWhenTheUnzoomedPaperIsWiderThanTheClient)
-{
+TEST_F(EditorTest, AutoScrollRunsOnlyWhenTheUnzoomedPaperIsWiderThanTheClient) {
     // Paper 300 wide at zoom 2 needs a bar in 500, but 300 < 500: no auto-scrolling.
     EXPECT_EQ(editor.AutoScroll(CPoint(600, 10)), CSize(0, 0));
     EXPECT_EQ(Bar(SB_HORZ).nPos, 0);
@@ -161,8 +154,7 @@ TEST_F(EditorTest, AutoScrollRunsOnlyWhenTheUnzoomedPaperIsWiderThanTheClient)
     EXPECT_EQ(reports[0].wParam, 0u);
 }
 
-TEST_F(EditorTest, ResetStateScrollsHomeAndReportsIt)
-{
+TEST_F(EditorTest, ResetStateScrollsHomeAndReportsIt) {
     editor.SetHScrollPos(80);
     editor.SetVScrollPos(70);
     editor.SetZoom(3.0);
@@ -180,12 +172,11 @@ TEST_F(EditorTest, ResetStateScrollsHomeAndReportsIt)
 
 // ---- coordinates and snapping ---------------------------------------------------------------
 
-TEST_F(EditorTest, CoordinateConversionsRoundAndFollowTheScroll)
-{
+TEST_F(EditorTest, CoordinateConversionsRoundAndFollowTheScroll) {
     editor.SetZoom(2.0);
     editor.SetHScrollPos(30);
     editor.SetVScrollPos(7);
-    CRect r(20, 10, 10, 40);  // not normalised
+    CRect r(20, 10, 10, 40); // not normalised
     editor.ObjectToWindowRect(r);
     // Each edge to the nearest pixel, left of the window as right of it: the way back
     // gives the same rectangle.
@@ -194,14 +185,14 @@ TEST_F(EditorTest, CoordinateConversionsRoundAndFollowTheScroll)
     EXPECT_EQ(r, CRect(10, 10, 20, 40));
     CPoint p(5, 6);
     editor.WindowToObjectPoint(p);
-    EXPECT_EQ(p, CPoint(18, 7));  // (5 + 30) / 2 + 0.5, (6 + 7) / 2 + 0.5
+    EXPECT_EQ(p, CPoint(18, 7)); // (5 + 30) / 2 + 0.5, (6 + 7) / 2 + 0.5
 }
 
-TEST_F(EditorTest, SnapTakesTheNearestGridLineOffsetByOne)
-{
+TEST_F(EditorTest, SnapTakesTheNearestGridLineOffsetByOne) {
     const std::pair<int, int> cases[] = {{15, 11}, {16, 21}, {26, 31}, {1, 1}, {23, 21}, {21, 21}};
-    for (auto [in, out] : cases) EXPECT_EQ(editor.SnapX(in), out) << in;
-    editor.SetGridSize(CSize(4, 0));  // a 0 component is held at 1
+    for (auto [in, out] : cases)
+        EXPECT_EQ(editor.SnapX(in), out) << in;
+    editor.SetGridSize(CSize(4, 0)); // a 0 component is held at 1
     EXPECT_EQ(editor.GetGridSize(), CSize(4, 1));
     EXPECT_EQ(editor.SnapY(7), 7);
     EXPECT_EQ(editor.SnapX(7), 9);
@@ -209,37 +200,34 @@ TEST_F(EditorTest, SnapTakesTheNearestGridLineOffsetByOne)
 
 // ---- paper ----------------------------------------------------------------------------------
 
-TEST_F(EditorTest, PaperOfZeroSizeReadsAsTheClientArea)
-{
+TEST_F(EditorTest, PaperOfZeroSizeReadsAsTheClientArea) {
     sides[0].SetPaperSize(CSize(0, 0));
     EXPECT_EQ(editor.GetPaperSize(), CSize(500, 300));
     sides[0].SetPaperSize(CSize(0, 120));
     EXPECT_EQ(editor.GetPaperSize(), CSize(500, 120));
 }
 
-TEST_F(EditorTest, SettingTheShownPaperSizeChangesNothing)
-{
+TEST_F(EditorTest, SettingTheShownPaperSizeChangesNothing) {
     side().SetModified(FALSE);
     const int before = peer->updates;
     editor.SetPaperSize(CSize(300, 200));
     EXPECT_EQ(peer->updates, before);
     editor.ChangePaperSize(CSize(300, 200));
-    EXPECT_TRUE(side().IsModified());  // the change command marks the side even so
+    EXPECT_TRUE(side().IsModified()); // the change command marks the side even so
 
     side().SetModified(FALSE);
     editor.SetPaperSize(CSize(310, 200));
     EXPECT_GT(peer->updates, before);
-    EXPECT_EQ(sides[1].GetPaperSize(), CSize(310, 200));  // both sides take it
+    EXPECT_EQ(sides[1].GetPaperSize(), CSize(310, 200)); // both sides take it
     EXPECT_FALSE(side().IsModified());
 }
 
-TEST_F(EditorTest, UnsizedSidesShowAPaperAsLargeAsTheWindow)
-{
+TEST_F(EditorTest, UnsizedSidesShowAPaperAsLargeAsTheWindow) {
     CDiagramEntityContainer fresh[2];
     CDiagramEditor other;
     ASSERT_TRUE(other.Create(WS_CHILD, CRect(0, 0, 320, 240), &parent, fresh));
     EXPECT_EQ(fresh[0].GetPaperSize(), CSize(0, 0));
-    EXPECT_EQ(other.GetPaperSize(), CSize(500, 300));  // the fake window's client area
+    EXPECT_EQ(other.GetPaperSize(), CSize(500, 300)); // the fake window's client area
     other.MoveWindow(CRect(0, 0, 400, 100));
     EXPECT_EQ(other.GetPaperSize(), CSize(400, 100));
     // At zoom 2 a paper of the client's size never fits it.
@@ -251,8 +239,7 @@ TEST_F(EditorTest, UnsizedSidesShowAPaperAsLargeAsTheWindow)
 
 // ---- painting -------------------------------------------------------------------------------
 
-TEST_F(EditorTest, PaperRectangleStartsOneZoomStepIn)
-{
+TEST_F(EditorTest, PaperRectangleStartsOneZoomStepIn) {
     struct {
         double zoom;
         CRect paper;
@@ -272,12 +259,11 @@ TEST_F(EditorTest, PaperRectangleStartsOneZoomStepIn)
     }
 }
 
-TEST_F(EditorTest, PaintDrawsObjectsBackToFrontWithHandlesRightAfterEachSelectedOne)
-{
+TEST_F(EditorTest, PaintDrawsObjectsBackToFrontWithHandlesRightAfterEachSelectedOne) {
     Add(10, 10, 40, 30, RGB(1, 0, 0));
     Add(50, 10, 80, 30, RGB(2, 0, 0))->Select(TRUE);
     Add(90, 10, 120, 30, RGB(3, 0, 0));
-    editor.SetHScrollPos(20);  // the page moves left by the scroll position
+    editor.SetHScrollPos(20); // the page moves left by the scroll position
     RecordingDC dc;
     editor.Paint(dc);
     auto rects = Rectangles(dc);
@@ -294,8 +280,7 @@ TEST_F(EditorTest, PaintDrawsObjectsBackToFrontWithHandlesRightAfterEachSelected
     EXPECT_EQ(rectangles[11].pen.color, RGB(3, 0, 0));
 }
 
-TEST_F(EditorTest, GridLinesCoverWholeCellsOfThePaper)
-{
+TEST_F(EditorTest, GridLinesCoverWholeCellsOfThePaper) {
     editor.SetZoom(1.0);
     editor.SetGridVisible(TRUE);
     for (int width : {300, 305}) {
@@ -313,8 +298,7 @@ TEST_F(EditorTest, GridLinesCoverWholeCellsOfThePaper)
     }
 }
 
-TEST_F(EditorTest, RubberBandIsDrawnInThePaintPassOverTheObjects)
-{
+TEST_F(EditorTest, RubberBandIsDrawnInThePaintPassOverTheObjects) {
     PlainView();
     Add(10, 10, 40, 30);
     peer->paintOnUpdate = true;
@@ -324,17 +308,16 @@ TEST_F(EditorTest, RubberBandIsDrawnInThePaintPassOverTheObjects)
     ASSERT_TRUE(peer->lastPaint);
     auto rects = peer->lastPaint->CallsOf(DrawKind::Rectangle);
     ASSERT_FALSE(rects.empty());
-    EXPECT_EQ(rects.back().rect, CRect(120, 100, 200, 150));  // normalised, window coordinates
+    EXPECT_EQ(rects.back().rect, CRect(120, 100, 200, 150)); // normalised, window coordinates
     EXPECT_EQ(rects.back().pen.style, PS_DOT);
     EXPECT_TRUE(rects.back().brush.null);
     Release(120, 100);
     RecordingDC after;
     editor.Paint(after);
-    EXPECT_EQ(Rectangles(after).size(), 2u);  // paper and object only
+    EXPECT_EQ(Rectangles(after).size(), 2u); // paper and object only
 }
 
-TEST_F(EditorTest, RedrawSwitchedOffKeepsThePeerQuiet)
-{
+TEST_F(EditorTest, RedrawSwitchedOffKeepsThePeerQuiet) {
     const int before = peer->updates;
     editor.SetRedraw(FALSE);
     editor.SetZoom(3.0);

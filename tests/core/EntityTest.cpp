@@ -18,8 +18,7 @@ struct RoundTripCase {
 
 class HeaderRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(HeaderRoundTrip, TitleAndNameSurviveTheLine)
-{
+TEST_P(HeaderRoundTrip, TitleAndNameSurviveTheLine) {
     CDiagramEntity obj;
     obj.SetRect(1.5, 2.25, 30.125, 40.0);
     obj.SetTitle(GetParam().title);
@@ -42,31 +41,31 @@ TEST_P(HeaderRoundTrip, TitleAndNameSurviveTheLine)
     EXPECT_DOUBLE_EQ(back.GetBottom(), 40.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Escapes, HeaderRoundTrip,
-    ::testing::Values(RoundTripCase{L"plain", L""}, RoundTripCase{L"a:b", L"c;d"}, RoundTripCase{L"1,2,3", L"x,"},
-                      RoundTripCase{L"two\r\nlines", L"\r\n"}, RoundTripCase{L"한글 라벨", L"이름:값"},
-                      RoundTripCase{L"a|b#c", L"#|"}, RoundTripCase{L":;,\r\n:;,", L";;"},
-                      RoundTripCase{L"", L""}, RoundTripCase{L"back\\slash", L"\\"}));
+INSTANTIATE_TEST_SUITE_P(Escapes, HeaderRoundTrip,
+                         ::testing::Values(RoundTripCase{L"plain", L""}, RoundTripCase{L"a:b", L"c;d"},
+                                           RoundTripCase{L"1,2,3", L"x,"},
+                                           RoundTripCase{L"two\r\nlines", L"\r\n"},
+                                           RoundTripCase{L"한글 라벨", L"이름:값"},
+                                           RoundTripCase{L"a|b#c", L"#|"},
+                                           RoundTripCase{L":;,\r\n:;,", L";;"}, RoundTripCase{L"", L""},
+                                           RoundTripCase{L"back\\slash", L"\\"}));
 
-TEST(Header, ExactLineOfABareObject)
-{
+TEST(Header, ExactLineOfABareObject) {
     CDiagramEntity obj;
     EXPECT_EQ(obj.ToLine(), CString(L"basic:0.000000,0.000000,0.000000,0.000000,,,0;"));
 }
 
-TEST(Header, EscapesInTheWrittenLine)
-{
+TEST(Header, EscapesInTheWrittenLine) {
     CDiagramEntity obj;
     obj.SetTitle(L"a:b;c,d\r\ne");
     obj.SetName(L"|#");
     // The header has four escapes of its own; bar and hash stay as they are.
-    EXPECT_EQ(obj.FormatHeader(),
-              CString(L"basic:0.000000,0.000000,0.000000,0.000000,a\\colonb\\semicolonc\\commad\\newlinee,|#,0"));
+    EXPECT_EQ(
+        obj.FormatHeader(),
+        CString(L"basic:0.000000,0.000000,0.000000,0.000000,a\\colonb\\semicolonc\\commad\\newlinee,|#,0"));
 }
 
-TEST(Header, EscapeWordInTheTitleReadsBackAsItsCharacter)
-{
+TEST(Header, EscapeWordInTheTitleReadsBackAsItsCharacter) {
     CDiagramEntity obj;
     obj.SetTitle(L"x\\comma");
     CDiagramEntity back;
@@ -74,8 +73,7 @@ TEST(Header, EscapeWordInTheTitleReadsBackAsItsCharacter)
     EXPECT_EQ(back.GetTitle(), CString(L"x,"));
 }
 
-TEST(Header, LoneLineBreaksBecomeCrLfAndNeverSplitTheLine)
-{
+TEST(Header, LoneLineBreaksBecomeCrLfAndNeverSplitTheLine) {
     CDiagramEntity obj;
     obj.SetTitle(L"a\nb\rc");
     obj.SetName(L"\n");
@@ -93,8 +91,7 @@ TEST(Header, LoneLineBreaksBecomeCrLfAndNeverSplitTheLine)
     EXPECT_EQ(obj.GetTitle(), CString(L"x\r\ny"));
 }
 
-TEST(Header, ParseHeaderNeedsSevenPieces)
-{
+TEST(Header, ParseHeaderNeedsSevenPieces) {
     CDiagramEntity obj;
     obj.SetRect(1, 2, 3, 4);
     obj.SetTitle(L"keep");
@@ -117,8 +114,7 @@ TEST(Header, ParseHeaderNeedsSevenPieces)
     EXPECT_EQ(withTail, CString(L"a,,b"));
 }
 
-TEST(Header, TypeOfLineNeedsExactlyOneColon)
-{
+TEST(Header, TypeOfLineNeedsExactlyOneColon) {
     CDiagramEntity obj;
     CString line = L"  text : 1,2,3,4,,,0; ";
     EXPECT_EQ(obj.TypeOfLine(line), CString(L"text"));
@@ -128,15 +124,14 @@ TEST(Header, TypeOfLineNeedsExactlyOneColon)
     EXPECT_EQ(obj.TypeOfLine(two), CString(L""));
     EXPECT_EQ(two, CString(L"basic:1,2,3,4,a:b,,0;"));
     EXPECT_FALSE(obj.FromLine(L"basic:1,2,3,4,a:b,,0;"));
-    EXPECT_FALSE(obj.FromLine(L"text:1,2,3,4,,,0;"));  // another type's line
+    EXPECT_FALSE(obj.FromLine(L"text:1,2,3,4,,,0;")); // another type's line
 }
 
 // Numbers from a file: infinities and NaN are refused like a malformed field, and huge
 // values are held in range so that later conversions to int stay defined.
-TEST(Header, NumbersFromAFileAreChecked)
-{
+TEST(Header, NumbersFromAFileAreChecked) {
     const wchar_t *refused[] = {
-        L"basic:inf,0,1,1,,,0;",     L"basic:0,nan,1,1,,,0;",  L"basic:0,0,1e999,1,,,0;",
+        L"basic:inf,0,1,1,,,0;",       L"basic:0,nan,1,1,,,0;",    L"basic:0,0,1e999,1,,,0;",
         L"basic:0,0,1,-INFINITY,,,0;", L"basic:0,0,1,-1e400,,,0;",
     };
     for (const wchar_t *line : refused) {
@@ -164,8 +159,7 @@ struct LimitCase {
 
 class SetRectLimits : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(SetRectLimits, OnlyRightAndBottomMove)
-{
+TEST_P(SetRectLimits, OnlyRightAndBottomMove) {
     const LimitCase &c = GetParam();
     CDiagramEntity obj;
     obj.SetSizeLimits(c.minSize, c.maxSize);
@@ -176,23 +170,21 @@ TEST_P(SetRectLimits, OnlyRightAndBottomMove)
     EXPECT_DOUBLE_EQ(obj.GetBottom(), c.wantBottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SetRectLimits,
-    ::testing::Values(
-        // An inverted rectangle is widened to the minimum 0 x 0 ...
-        LimitCase{{0, 0}, {-1, -1}, 10, 10, 5, 5, 10, 10},
-        // ... but stays inverted without limits.
-        LimitCase{{-1, -1}, {-1, -1}, 10, 10, 5, 5, 5, 5},
-        // A maximum of 100 x -1 clips only the width.
-        LimitCase{{-1, -1}, {100, -1}, 0, 0, 300, 300, 100, 300},
-        LimitCase{{20, 30}, {-1, -1}, 1, 2, 5, 5, 21, 32},
-        // The width is measured on truncated edges: 10.4 - 0.5 counts as 10.
-        LimitCase{{10, 10}, {-1, -1}, 0.5, 0, 10.4, 10, 10.4, 10},
-        // The maximum is checked after the minimum.
-        LimitCase{{50, -1}, {40, -1}, 0, 0, 10, 10, 40, 10}));
+INSTANTIATE_TEST_SUITE_P(Table, SetRectLimits,
+                         ::testing::Values(
+                             // An inverted rectangle is widened to the minimum 0 x 0 ...
+                             LimitCase{{0, 0}, {-1, -1}, 10, 10, 5, 5, 10, 10},
+                             // ... but stays inverted without limits.
+                             LimitCase{{-1, -1}, {-1, -1}, 10, 10, 5, 5, 5, 5},
+                             // A maximum of 100 x -1 clips only the width.
+                             LimitCase{{-1, -1}, {100, -1}, 0, 0, 300, 300, 100, 300},
+                             LimitCase{{20, 30}, {-1, -1}, 1, 2, 5, 5, 21, 32},
+                             // The width is measured on truncated edges: 10.4 - 0.5 counts as 10.
+                             LimitCase{{10, 10}, {-1, -1}, 0.5, 0, 10.4, 10, 10.4, 10},
+                             // The maximum is checked after the minimum.
+                             LimitCase{{50, -1}, {40, -1}, 0, 0, 10, 10, 40, 10}));
 
-TEST(Geometry, MoveByKeepsLimitsAndDrawZoomedRoundsEveryEdge)
-{
+TEST(Geometry, MoveByKeepsLimitsAndDrawZoomedRoundsEveryEdge) {
     TestEntity obj;
     obj.SetRect(10.3, -10.3, 20.25, 0.24);
     obj.DrawZoomed(nullptr, OUTPUT_SCREEN, 2.0);
@@ -205,15 +197,13 @@ TEST(Geometry, MoveByKeepsLimitsAndDrawZoomedRoundsEveryEdge)
     EXPECT_DOUBLE_EQ(obj.GetRight(), 11.3 + 50);
 }
 
-TEST(Geometry, SetRectFromCRectNormalises)
-{
+TEST(Geometry, SetRectFromCRectNormalises) {
     CDiagramEntity obj;
     obj.SetRect(CRect(30, 40, 10, 20));
     EXPECT_EQ(obj.GetRect(), CRect(10, 20, 30, 40));
 }
 
-TEST(Geometry, GetRectSaturatesInsteadOfOverflowing)
-{
+TEST(Geometry, GetRectSaturatesInsteadOfOverflowing) {
     CDiagramEntity obj;
     obj.SetRect(-1e12, 0, 1e12, std::nan(""));
     const CRect r = obj.GetRect();
@@ -233,8 +223,7 @@ struct HitCase {
 
 class HitTestTable : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(HitTestTable, LastMatchingHandleWins)
-{
+TEST_P(HitTestTable, LastMatchingHandleWins) {
     const HitCase &c = GetParam();
     CDiagramEntity obj;
     obj.SetType(c.type);
@@ -244,29 +233,27 @@ TEST_P(HitTestTable, LastMatchingHandleWins)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HitTestTable,
-    ::testing::Values(
-        HitCase{L"basic", {10, 10, 14, 14}, {14, 12}, HIT_RIGHTMIDDLE},
-        HitCase{L"qrcode", {10, 10, 14, 14}, {14, 12}, HIT_BOTTOMRIGHT},
-        HitCase{L"barcode", {10, 10, 14, 14}, {14, 12}, HIT_BOTTOMMIDDLE},
-        HitCase{L"basic", {10, 10, 14, 14}, {12, 12}, HIT_RIGHTMIDDLE},
-        HitCase{L"qrcode", {10, 10, 14, 14}, {12, 12}, HIT_BOTTOMLEFT},
-        HitCase{L"text", {10, 10, 14, 14}, {8, 8}, HIT_TOPLEFT},
-        HitCase{L"text", {10, 10, 14, 14}, {7, 7}, HIT_TOPLEFT},
-        HitCase{L"text", {10, 10, 14, 14}, {6, 6}, HIT_NONE},
-        // Large objects: the handles a type does not offer give body or nothing.
-        HitCase{L"qrcode", {0, 0, 100, 100}, {50, 0}, HIT_BODY},
-        HitCase{L"qrcode", {0, 0, 100, 100}, {50, -2}, HIT_NONE},
-        HitCase{L"basic", {0, 0, 100, 100}, {50, -2}, HIT_TOPMIDDLE},
-        HitCase{L"barcode", {0, 0, 100, 100}, {0, 0}, HIT_BODY},
-        HitCase{L"barcode", {0, 0, 100, 100}, {-2, -2}, HIT_NONE},
-        HitCase{L"barcode", {0, 0, 100, 100}, {50, 101}, HIT_BOTTOMMIDDLE},
-        HitCase{L"line", {0, 0, 100, 100}, {100, 50}, HIT_RIGHTMIDDLE},
-        // Right and bottom edges are outside the body.
-        HitCase{L"qrcode", {0, 0, 100, 100}, {50, 100}, HIT_NONE},
-        HitCase{L"qrcode", {0, 0, 100, 100}, {99, 50}, HIT_BODY}));
+    ::testing::Values(HitCase{L"basic", {10, 10, 14, 14}, {14, 12}, HIT_RIGHTMIDDLE},
+                      HitCase{L"qrcode", {10, 10, 14, 14}, {14, 12}, HIT_BOTTOMRIGHT},
+                      HitCase{L"barcode", {10, 10, 14, 14}, {14, 12}, HIT_BOTTOMMIDDLE},
+                      HitCase{L"basic", {10, 10, 14, 14}, {12, 12}, HIT_RIGHTMIDDLE},
+                      HitCase{L"qrcode", {10, 10, 14, 14}, {12, 12}, HIT_BOTTOMLEFT},
+                      HitCase{L"text", {10, 10, 14, 14}, {8, 8}, HIT_TOPLEFT},
+                      HitCase{L"text", {10, 10, 14, 14}, {7, 7}, HIT_TOPLEFT},
+                      HitCase{L"text", {10, 10, 14, 14}, {6, 6}, HIT_NONE},
+                      // Large objects: the handles a type does not offer give body or nothing.
+                      HitCase{L"qrcode", {0, 0, 100, 100}, {50, 0}, HIT_BODY},
+                      HitCase{L"qrcode", {0, 0, 100, 100}, {50, -2}, HIT_NONE},
+                      HitCase{L"basic", {0, 0, 100, 100}, {50, -2}, HIT_TOPMIDDLE},
+                      HitCase{L"barcode", {0, 0, 100, 100}, {0, 0}, HIT_BODY},
+                      HitCase{L"barcode", {0, 0, 100, 100}, {-2, -2}, HIT_NONE},
+                      HitCase{L"barcode", {0, 0, 100, 100}, {50, 101}, HIT_BOTTOMMIDDLE},
+                      HitCase{L"line", {0, 0, 100, 100}, {100, 50}, HIT_RIGHTMIDDLE},
+                      // Right and bottom edges are outside the body.
+                      HitCase{L"qrcode", {0, 0, 100, 100}, {50, 100}, HIT_NONE},
+                      HitCase{L"qrcode", {0, 0, 100, 100}, {99, 50}, HIT_BODY}));
 
-TEST(HitTest, TheObjectArgumentChoosesTheHandleSet)
-{
+TEST(HitTest, TheObjectArgumentChoosesTheHandleSet) {
     CDiagramEntity plain;
     plain.SetRect(CRect(0, 0, 100, 100));
     CDiagramEntity qr;
@@ -275,12 +262,11 @@ TEST(HitTest, TheObjectArgumentChoosesTheHandleSet)
     EXPECT_EQ(plain.HitTestRect(&plain, CPoint(50, 0), CRect(0, 0, 100, 100)), HIT_TOPMIDDLE);
 }
 
-TEST(Handles, RectanglesAroundTheHandleCentres)
-{
+TEST(Handles, RectanglesAroundTheHandleCentres) {
     CDiagramEntity obj;
     const CRect r(10, 20, 31, 41);
     EXPECT_EQ(obj.GetHandleRect(HIT_TOPLEFT, r), CRect(7, 17, 13, 23));
-    EXPECT_EQ(obj.GetHandleRect(HIT_TOPMIDDLE, r), CRect(17, 17, 23, 23));  // 10 + 21/2
+    EXPECT_EQ(obj.GetHandleRect(HIT_TOPMIDDLE, r), CRect(17, 17, 23, 23)); // 10 + 21/2
     EXPECT_EQ(obj.GetHandleRect(HIT_RIGHTMIDDLE, r), CRect(28, 27, 34, 33));
     EXPECT_EQ(obj.GetHandleRect(HIT_BODY, r), CRect());
     obj.SetHandleSize(CSize(7, 5));
@@ -289,8 +275,7 @@ TEST(Handles, RectanglesAroundTheHandleCentres)
 
 // Group selection through a side: selecting one member selects the group, unselecting one
 // leaves the others.
-TEST(Groups, SelectingOneMemberSelectsTheGroup)
-{
+TEST(Groups, SelectingOneMemberSelectsTheGroup) {
     CDiagramEntityContainer side;
     CDiagramEntity *members[3];
     for (auto &m : members) {
@@ -304,9 +289,10 @@ TEST(Groups, SelectingOneMemberSelectsTheGroup)
     side.SetModified(FALSE);
 
     members[1]->Select(TRUE);
-    for (auto *m : members) EXPECT_TRUE(m->IsSelected());
+    for (auto *m : members)
+        EXPECT_TRUE(m->IsSelected());
     EXPECT_FALSE(other->IsSelected());
-    EXPECT_TRUE(side.IsModified());  // every object that received the broadcast marks the side
+    EXPECT_TRUE(side.IsModified()); // every object that received the broadcast marks the side
 
     members[0]->Select(FALSE);
     EXPECT_FALSE(members[0]->IsSelected());
@@ -314,18 +300,16 @@ TEST(Groups, SelectingOneMemberSelectsTheGroup)
     EXPECT_TRUE(members[2]->IsSelected());
 }
 
-TEST(Groups, NewIdsRunUpwardAndMovePastLoadedOnes)
-{
+TEST(Groups, NewIdsRunUpwardAndMovePastLoadedOnes) {
     const int a = GetNewGroupId();
     EXPECT_EQ(GetNewGroupId(), a + 1);
     core::ReserveGroupId(a + 100);
     EXPECT_EQ(GetNewGroupId(), a + 101);
-    core::ReserveGroupId(3);  // never moves back
+    core::ReserveGroupId(3); // never moves back
     EXPECT_EQ(GetNewGroupId(), a + 102);
 }
 
-TEST(Copying, CloneKeepsSelectionAndParentButNotGroupOrData)
-{
+TEST(Copying, CloneKeepsSelectionAndParentButNotGroupOrData) {
     CDiagramEntityContainer side;
     auto *src = new TestEntity;
     src->SetRect(1, 2, 3, 4);
@@ -351,8 +335,7 @@ TEST(Copying, CloneKeepsSelectionAndParentButNotGroupOrData)
 
 class FakeDialog : public CDiagramPropertyDlg {
 public:
-    BOOL Create(UINT templateId, CWnd *parent) override
-    {
+    BOOL Create(UINT templateId, CWnd *parent) override {
         ++creates;
         createdWith = templateId;
         SetRedrawWnd(parent);
@@ -370,11 +353,10 @@ public:
     BOOL window = FALSE, shown = FALSE;
 };
 
-TEST(PropertyDialog, CreatedOnceShownAndRefreshedByGeometry)
-{
+TEST(PropertyDialog, CreatedOnceShownAndRefreshedByGeometry) {
     FakeDialog dlg;
     CDiagramEntity obj;
-    obj.ShowPropertyDialog(nullptr, TRUE);  // no dialog: nothing happens
+    obj.ShowPropertyDialog(nullptr, TRUE); // no dialog: nothing happens
     obj.AttachPropertyDialog(&dlg, 1234);
     EXPECT_EQ(dlg.GetEntity(), &obj);
 
@@ -400,12 +382,12 @@ TEST(PropertyDialog, CreatedOnceShownAndRefreshedByGeometry)
     EXPECT_TRUE(dlg.shown);
 }
 
-TEST(Commands, NeedASelectedObjectWithAParent)
-{
+TEST(Commands, NeedASelectedObjectWithAParent) {
     CDiagramEntity loose;
     loose.Select(TRUE);
-    for (int cmd : std::initializer_list<int>{OBJCMD_CUT, OBJCMD_COPY, OBJCMD_DUPLICATE, OBJCMD_FORWARD, OBJCMD_BACKWARD, OBJCMD_TO_FRONT,
-                    OBJCMD_TO_BACK, OBJCMD_SELECT_GROUP, 99, 109})
+    for (int cmd : std::initializer_list<int>{OBJCMD_CUT, OBJCMD_COPY, OBJCMD_DUPLICATE, OBJCMD_FORWARD,
+                                              OBJCMD_BACKWARD, OBJCMD_TO_FRONT, OBJCMD_TO_BACK,
+                                              OBJCMD_SELECT_GROUP, 99, 109})
         EXPECT_FALSE(loose.HandleCommand(cmd, nullptr, nullptr)) << cmd;
 
     CDiagramEntityContainer side;
@@ -421,10 +403,10 @@ TEST(Commands, NeedASelectedObjectWithAParent)
 // as WM_COMMAND only after the menu call has returned.
 class MenuPeer : public IWindowPeer {
 public:
-    UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override
-    {
+    UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override {
         for (const auto &item : menu.Items())
-            shown.push_back(item.flags & MF_SEPARATOR ? CString(L"-") : FormatString(L"%u %s", item.id, item.text.c_str()));
+            shown.push_back(item.flags & MF_SEPARATOR ? CString(L"-")
+                                                      : FormatString(L"%u %s", item.id, item.text.c_str()));
         trackFlags = flags;
         at = screen;
         return choice;
@@ -440,15 +422,13 @@ public:
     std::vector<UINT> commands;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM) override
-    {
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
         commands.push_back(LOWORD(wParam));
         return TRUE;
     }
 };
 
-TEST(ContextMenu, ItemsInOrderAndTheChoiceArrivesAfterTheCall)
-{
+TEST(ContextMenu, ItemsInOrderAndTheChoiceArrivesAfterTheCall) {
     auto peer = std::make_unique<MenuPeer>();
     MenuPeer *p = peer.get();
     CommandWindow wnd;
@@ -457,9 +437,9 @@ TEST(ContextMenu, ItemsInOrderAndTheChoiceArrivesAfterTheCall)
     CDiagramEntity obj;
     obj.ShowContextMenu(120, 80, &wnd);
     EXPECT_EQ(p->shown, (std::vector<CString>{L"100 잘라내기", L"101 복사", L"102 복사후 붙이기", L"-",
-                                                L"104 앞쪽으로 가져오기", L"105 뒤쪽으로 보내기",
-                                                L"106 맨 앞으로 가져오기", L"107 맨 뒤로 보내기", L"-",
-                                                L"103 Properties"}));
+                                              L"104 앞쪽으로 가져오기", L"105 뒤쪽으로 보내기",
+                                              L"106 맨 앞으로 가져오기", L"107 맨 뒤로 보내기", L"-",
+                                              L"103 Properties"}));
     EXPECT_EQ(p->trackFlags, static_cast<UINT>(TPM_LEFTALIGN | TPM_RIGHTBUTTON));
     EXPECT_EQ(p->at, CPoint(120, 80));
     EXPECT_TRUE(wnd.commands.empty());

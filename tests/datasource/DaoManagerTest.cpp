@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/TextCodec.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
-#include "platform/TextCodec.h"
-#include "tests/support/FifoTrap.h"
 
 namespace {
 
@@ -27,12 +27,11 @@ protected:
 } // namespace
 
 // The sample database: its one user table, fields, count and every value in stored order.
-TEST_F(DaoManagerTest, ReadsTheSampleInStoredOrder)
-{
+TEST_F(DaoManagerTest, ReadsTheSampleInStoredOrder) {
     ASSERT_TRUE(db.Open(Path(mdbtest::SamplePath())));
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(db.GetFirstUserTableName(), kTable);
-    EXPECT_GT(db.GetTableDefCount(), 1);  // the system tables count too
+    EXPECT_GT(db.GetTableDefCount(), 1); // the system tables count too
     ASSERT_EQ(db.GetFieldCount(kTable), 3);
     EXPECT_EQ(db.GetFieldName(kTable, 0), L"id");
     EXPECT_EQ(db.GetFieldName(kTable, 1), L"UserName");
@@ -40,7 +39,8 @@ TEST_F(DaoManagerTest, ReadsTheSampleInStoredOrder)
     EXPECT_EQ(db.GetQueryRecordCount(kTable), 8);
 
     const wchar_t *ids[] = {L"1", L"2", L"3", L"4", L"5", L"7", L"8", L"6"};
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(db.GetValue(kTable, r, 0), ids[r]) << r;
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(db.GetValue(kTable, r, 0), ids[r]) << r;
     EXPECT_EQ(db.GetValue(kTable, 7, 1), L"Jonas Maebe");
     EXPECT_EQ(db.GetRecordText(kTable, 0, 3), L"1|Michael Van Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
     EXPECT_EQ(db.GetRecordValues(kTable, 4, 3),
@@ -51,7 +51,7 @@ TEST_F(DaoManagerTest, ReadsTheSampleInStoredOrder)
     EXPECT_EQ(db.GetValue(kTable, -1, 0), L"");
     EXPECT_EQ(db.GetValue(kTable, 0, 3), L"");
     EXPECT_EQ(db.GetRecordText(kTable, 0, 4), L"1|Michael Van Canneyt|Michael@tfdec1.fys.kuleuven.ac.be|");
-    EXPECT_EQ(db.GetFieldCount(L"fpdev"), 0);  // names are exact
+    EXPECT_EQ(db.GetFieldCount(L"fpdev"), 0); // names are exact
     EXPECT_EQ(db.GetQueryRecordCount(L"FPdev; drop table FPdev"), 0);
     EXPECT_TRUE(prompt.messages.empty());
 
@@ -62,8 +62,7 @@ TEST_F(DaoManagerTest, ReadsTheSampleInStoredOrder)
 }
 
 // The three searches over a real column with duplicates (ids 1, 2, 1, 4, 5, 1, 8, 6).
-TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate)
-{
+TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate) {
     mdbtest::Variant v(dir.Path());
     v.SetId(2, 1);
     v.SetId(5, 1);
@@ -73,9 +72,9 @@ TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate)
         int n;
         int index, number;
     } cases[] = {
-        {L"1", 0, 0, 9},  // FindRecordNumber counts n from 1: n = 0 never stops
-        {L"1", 1, 2, 1}, {L"1", 2, 5, 3}, {L"1", 3, 8, 6}, {L"1", 4, 8, 9}, {L"6", 0, 7, 9}, {L"6", 1, 8, 8},
-        {L"9", 0, 8, 9}, {L"", 0, 8, 9},
+        {L"1", 0, 0, 9}, // FindRecordNumber counts n from 1: n = 0 never stops
+        {L"1", 1, 2, 1}, {L"1", 2, 5, 3}, {L"1", 3, 8, 6}, {L"1", 4, 8, 9},
+        {L"6", 0, 7, 9}, {L"6", 1, 8, 8}, {L"9", 0, 8, 9}, {L"", 0, 8, 9},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << CString(c.text).ToUtf8() << " n=" << c.n);
@@ -86,7 +85,7 @@ TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate)
     EXPECT_EQ(db.FindRecord(L"8", kTable, 0), 7);
     EXPECT_EQ(db.FindRecord(L"9", kTable, 0), 9);
     EXPECT_EQ(db.FindRecord(L"Jonas Maebe", kTable, 1), 8);
-    EXPECT_EQ(db.FindRecord(L"jonas maebe", kTable, 1), 9);  // exact, case-sensitive
+    EXPECT_EQ(db.FindRecord(L"jonas maebe", kTable, 1), 9); // exact, case-sensitive
     EXPECT_TRUE(prompt.messages.empty());
 
     // A search on a table that is not there reports it and gives the counter reached.
@@ -96,14 +95,13 @@ TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate)
 }
 
 // NULL is told from empty text by the null bitmap; dates and binary fields by their type.
-TEST_F(DaoManagerTest, RecordTextWithNullDateAndBinary)
-{
+TEST_F(DaoManagerTest, RecordTextWithNullDateAndBinary) {
     mdbtest::Variant v(dir.Path());
     v.SetColumnType(0, MDB_DATETIME, 8);
-    v.SetFixedBytes(0, {0x00, 0x00, 0x00, 0x00, 0xA0, 0x26, 0xE6, 0x40});  // 45365.0: 14 March 2024
+    v.SetFixedBytes(0, {0x00, 0x00, 0x00, 0x00, 0xA0, 0x26, 0xE6, 0x40}); // 45365.0: 14 March 2024
     v.SetNull(0, 1);
     v.SetColumnType(2, MDB_BINARY, 255);
-    v.SetText(1, 1, std::string(16, ' '));  // blanks stay: only NULL reads "NULL"
+    v.SetText(1, 1, std::string(16, ' ')); // blanks stay: only NULL reads "NULL"
     ASSERT_TRUE(db.Open(Path(v.Path())));
     EXPECT_EQ(db.GetRecordText(kTable, 0, 3), L"03 14 24|NULL|Array of VT_UI1|");
     EXPECT_EQ(db.GetValue(kTable, 1, 1), CString(std::wstring(16, L' ')));
@@ -111,8 +109,7 @@ TEST_F(DaoManagerTest, RecordTextWithNullDateAndBinary)
 }
 
 // A value holding "|" stays whole in the list form; the joined text keeps its old shape.
-TEST_F(DaoManagerTest, ValueWithBarStaysWholeInTheList)
-{
+TEST_F(DaoManagerTest, ValueWithBarStaysWholeInTheList) {
     mdbtest::Variant v(dir.Path());
     v.SetText(0, 1, "Michael|Van|Canneyt");
     ASSERT_TRUE(db.Open(Path(v.Path())));
@@ -121,8 +118,7 @@ TEST_F(DaoManagerTest, ValueWithBarStaysWholeInTheList)
 }
 
 // Jet3 text in code page 949 reads as Korean, whatever the environment asks libmdb for.
-TEST_F(DaoManagerTest, KoreanCodePage949)
-{
+TEST_F(DaoManagerTest, KoreanCodePage949) {
     mdbtest::Variant v(dir.Path());
     const std::string korean = platform::WideToCp949(L"홍길동");
     v.SetCodePage(949);
@@ -140,8 +136,7 @@ TEST_F(DaoManagerTest, KoreanCodePage949)
 
 // Files that are no database: the reason in an error box, and no database kept (not even
 // the one open before).
-TEST_F(DaoManagerTest, FailuresShowTheReasonAndKeepNoDatabase)
-{
+TEST_F(DaoManagerTest, FailuresShowTheReasonAndKeepNoDatabase) {
     std::ifstream in(mdbtest::SamplePath(), std::ios::binary);
     const std::string sample((std::istreambuf_iterator<char>(in)), {});
     struct Case {
@@ -171,7 +166,7 @@ TEST_F(DaoManagerTest, FailuresShowTheReasonAndKeepNoDatabase)
         EXPECT_EQ(prompt.messages[0].style, MB_ICONERROR);
         EXPECT_EQ(db.GetFirstUserTableName(), L"");
     }
-    EXPECT_FALSE(db.Open(Path(dir.Path())));  // a folder
+    EXPECT_FALSE(db.Open(Path(dir.Path()))); // a folder
 }
 
 // A FIFO named like a database is no file to open: refused at once, never waited on.
@@ -184,8 +179,7 @@ TEST_F(DaoManagerTest, AFifoNamedLikeADatabaseIsRefusedWithoutWaiting) {
 }
 
 // No writer exists: Create and Execute report failure and leave the open database as it was.
-TEST_F(DaoManagerTest, CreateAndExecuteChangeNothing)
-{
+TEST_F(DaoManagerTest, CreateAndExecuteChangeNothing) {
     ASSERT_TRUE(db.Open(Path(mdbtest::SamplePath())));
     const std::string created = dir.Path() + "/new.mdb";
     db.Create(Path(created));
@@ -197,8 +191,7 @@ TEST_F(DaoManagerTest, CreateAndExecuteChangeNothing)
 }
 
 // One table over every type row of the value texts.
-TEST(VariantToString, EveryTypeRow)
-{
+TEST(VariantToString, EveryTypeRow) {
     auto make = [](VARTYPE vt) {
         COleVariant v;
         v.vt = vt;
@@ -229,9 +222,11 @@ TEST(VariantToString, EveryTypeRow)
         v.cyVal = cy;
         cases.push_back({v, text});
     }
-    for (auto [date, text] : std::vector<std::pair<double, const wchar_t *>>{
-             {45365.75, L"03 14 24"}, {0.0, L"12 30 99"}, {36526.0, L"01 01 00"}, {-1.5, L"12 29 99"},
-             {2.0, L"01 01 00"}}) {
+    for (auto [date, text] : std::vector<std::pair<double, const wchar_t *>>{{45365.75, L"03 14 24"},
+                                                                             {0.0, L"12 30 99"},
+                                                                             {36526.0, L"01 01 00"},
+                                                                             {-1.5, L"12 29 99"},
+                                                                             {2.0, L"01 01 00"}}) {
         v = make(VT_DATE);
         v.date = date;
         cases.push_back({v, text});
@@ -250,14 +245,24 @@ TEST(VariantToString, EveryTypeRow)
     v.bVal = 7;
     cases.push_back({v, L"0x07"});
     for (auto [vt, text] : std::vector<std::pair<VARTYPE, const wchar_t *>>{
-             {VT_DISPATCH, L"VT_DISPATCH"}, {VT_ERROR, L"VT_ERROR"}, {VT_UNKNOWN, L"VT_UNKNOWN"},
-             {VT_I8, L"VT_I8"}, {VT_HRESULT, L"VT_HRESULT"}, {VT_LPWSTR, L"VT_LPWSTR"},
-             {VT_FILETIME, L"VT_FILETIME"}, {VT_CLSID, L"VT_CLSID"},
-             {VT_ARRAY | VT_UI1, L"Array of VT_UI1"}, {VT_BYREF | VT_I4, L"Pointer to VT_I4"},
+             {VT_DISPATCH, L"VT_DISPATCH"},
+             {VT_ERROR, L"VT_ERROR"},
+             {VT_UNKNOWN, L"VT_UNKNOWN"},
+             {VT_I8, L"VT_I8"},
+             {VT_HRESULT, L"VT_HRESULT"},
+             {VT_LPWSTR, L"VT_LPWSTR"},
+             {VT_FILETIME, L"VT_FILETIME"},
+             {VT_CLSID, L"VT_CLSID"},
+             {VT_ARRAY | VT_UI1, L"Array of VT_UI1"},
+             {VT_BYREF | VT_I4, L"Pointer to VT_I4"},
              {VT_ARRAY | VT_BYREF | VT_BSTR, L"Array of Pointer to VT_BSTR"},
-             {VT_ARRAY | VT_DECIMAL, L"Array of "}, {VT_BYREF | VT_EMPTY, L"Pointer to VT_EMPTY"},
-             {VT_DECIMAL, L""}, {VT_RECORD, L""}, {0x0FFF, L""}}) {
+             {VT_ARRAY | VT_DECIMAL, L"Array of "},
+             {VT_BYREF | VT_EMPTY, L"Pointer to VT_EMPTY"},
+             {VT_DECIMAL, L""},
+             {VT_RECORD, L""},
+             {0x0FFF, L""}}) {
         cases.push_back({make(vt), text});
     }
-    for (const Case &c : cases) EXPECT_EQ(CDaoManager::VariantToString(c.v), c.text) << "vt " << c.v.vt;
+    for (const Case &c : cases)
+        EXPECT_EQ(CDaoManager::VariantToString(c.v), c.text) << "vt " << c.v.vt;
 }

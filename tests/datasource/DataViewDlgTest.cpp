@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "datasource/DataLink.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/HeadlessDialogWindow.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
-#include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
 
 // Control places read as x, y, width x height.

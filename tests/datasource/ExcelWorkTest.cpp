@@ -6,17 +6,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/RecordingPrompt.h"
 #include "tests/support/DataFixtures.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class ExcelWorkTest : public ::testing::Test {
 protected:
-    CString Read(int sheet, int row, int column)
-    {
+    CString Read(int sheet, int row, int column) {
         CString out = L"stale";
         const CString r = book.ReadExcelFile(out, sheet, row, column);
         EXPECT_EQ(r, out);
@@ -29,8 +28,7 @@ protected:
 } // namespace
 
 // Counts and texts of the Korean, mixed-type workbook: the header row and eight records.
-TEST_F(ExcelWorkTest, CountsAndTexts)
-{
+TEST_F(ExcelWorkTest, CountsAndTexts) {
     const CString path(Fixture("records.xls"));
     ASSERT_TRUE(book.OpenWorkBook(path));
     EXPECT_EQ(book.GetFilePath(), path);
@@ -40,18 +38,23 @@ TEST_F(ExcelWorkTest, CountsAndTexts)
         int row, column;
         const wchar_t *text;
     } cells[] = {
-        {1, 0, L"이름"}, {1, 5, L"메모"},  {2, 0, L"김민준"},   {2, 2, L"3"},         {2, 3, L"1.5"},
-        {2, 4, L"2024-03-14"},             {2, 5, L"앞뒤 공백"}, {3, 3, L"2.25"},     {3, 5, L"pipe|in|text"},
-        {4, 2, L"0"},   {4, 3, L"-4"},     {5, 3, L"1E+20"},     {5, 5, L""},         {6, 2, L"-7"},
-        {6, 3, L"0.1"}, {6, 4, L"2024-02-29"}, {9, 0, L"윤지우"}, {9, 3, L"12.75"},
-        {10, 0, L""},   {2, 6, L""},       {65536, 0, L""},     {2, 255, L""},
+        {1, 0, L"이름"},       {1, 5, L"메모"},   {2, 0, L"김민준"},
+        {2, 2, L"3"},          {2, 3, L"1.5"},    {2, 4, L"2024-03-14"},
+        {2, 5, L"앞뒤 공백"},  {3, 3, L"2.25"},   {3, 5, L"pipe|in|text"},
+        {4, 2, L"0"},          {4, 3, L"-4"},     {5, 3, L"1E+20"},
+        {5, 5, L""},           {6, 2, L"-7"},     {6, 3, L"0.1"},
+        {6, 4, L"2024-02-29"}, {9, 0, L"윤지우"}, {9, 3, L"12.75"},
+        {10, 0, L""},          {2, 6, L""},       {65536, 0, L""},
+        {2, 255, L""},
     };
-    for (const Cell &c : cells) EXPECT_EQ(Read(1, c.row, c.column), c.text) << c.row << "," << c.column;
+    for (const Cell &c : cells)
+        EXPECT_EQ(Read(1, c.row, c.column), c.text) << c.row << "," << c.column;
     EXPECT_EQ(Read(2, 1, 0), L"second sheet");
     EXPECT_TRUE(prompt.messages.empty());
 
     // Cells that do not exist at all: the read fails with its message and an empty text.
-    for (auto [sheet, row, column] : {std::tuple{3, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 65537, 0}, {1, 1, -1}, {1, 1, 256}}) {
+    for (auto [sheet, row, column] :
+         {std::tuple{3, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 65537, 0}, {1, 1, -1}, {1, 1, 256}}) {
         prompt.messages.clear();
         EXPECT_EQ(Read(sheet, row, column), L"");
         ASSERT_EQ(prompt.messages.size(), 1u);
@@ -71,8 +74,7 @@ TEST_F(ExcelWorkTest, CountsAndTexts)
 }
 
 // Shapes of sheets: past column BZ, headers only, an empty A1, an upper-case extension.
-TEST_F(ExcelWorkTest, SheetShapes)
-{
+TEST_F(ExcelWorkTest, SheetShapes) {
     struct Case {
         const char *file;
         int rows, columns;
@@ -99,8 +101,7 @@ TEST_F(ExcelWorkTest, SheetShapes)
 // made at test time: the NUMBER record of C2 becomes a BOOLERR record with the error flag,
 // followed by a CALCCOUNT record that keeps the stream's length. A TRUE in D2 made the same
 // way is no error.
-TEST_F(ExcelWorkTest, ErrorCellReadsEmpty)
-{
+TEST_F(ExcelWorkTest, ErrorCellReadsEmpty) {
     TempDir dir;
     std::ifstream in(Fixture("records.xls"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -109,7 +110,8 @@ TEST_F(ExcelWorkTest, ErrorCellReadsEmpty)
         const size_t at = bytes.find(number);
         ASSERT_NE(at, std::string::npos);
         const std::string xf = bytes.substr(at + 8, 2);
-        const std::string record = std::string("\x05\x02\x08\x00\x01\x00", 6) + column + '\0' + xf + value + error;
+        const std::string record =
+            std::string("\x05\x02\x08\x00\x01\x00", 6) + column + '\0' + xf + value + error;
         bytes.replace(at, 18, record + std::string("\x0C\x00\x02\x00\x64\x00", 6));
     };
     boolerr(2, 0x07, 1);
@@ -125,8 +127,7 @@ TEST_F(ExcelWorkTest, ErrorCellReadsEmpty)
 
 // What cannot be opened: another extension quietly, an unreadable file with its message.
 // Either way the workbook open before is closed.
-TEST_F(ExcelWorkTest, OpenFailures)
-{
+TEST_F(ExcelWorkTest, OpenFailures) {
     TempDir dir;
     struct Case {
         std::string path;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ObjectTestSupport.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
@@ -12,23 +13,20 @@
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
-#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;
 
 namespace {
 
-std::unique_ptr<CDiagramBarcode> BarcodeAt(double left, double top, double right, double bottom)
-{
+std::unique_ptr<CDiagramBarcode> BarcodeAt(double left, double top, double right, double bottom) {
     auto bc = std::make_unique<CDiagramBarcode>();
     bc->SetRect(left, top, right, bottom);
     return bc;
 }
 
 // Data set and the symbol built again, as the property dialog applies it.
-void Apply(CDiagramBarcode &bc, int symbology, const CString &data, int rotation = 0, double ratio = 2.0)
-{
+void Apply(CDiagramBarcode &bc, int symbology, const CString &data, int rotation = 0, double ratio = 2.0) {
     bc.SetSymbology(symbology);
     bc.SetData(data);
     bc.SetRatio(ratio);
@@ -36,8 +34,7 @@ void Apply(CDiagramBarcode &bc, int symbology, const CString &data, int rotation
     bc.SetRotation(rotation);
 }
 
-std::string Decode(const CDiagramBarcode &bc)
-{
+std::string Decode(const CDiagramBarcode &bc) {
     if (!bc.GetImage())
         return "(no image)";
     const auto decoded = peers::DecodeRaster(*bc.GetImage());
@@ -48,8 +45,7 @@ std::string Decode(const CDiagramBarcode &bc)
 
 class BarcodeObject : public ObjectTest {};
 
-TEST_F(BarcodeObject, NewObjectDefaults)
-{
+TEST_F(BarcodeObject, NewObjectDefaults) {
     CDiagramBarcode bc;
     EXPECT_EQ(bc.GetSymbology(), BARCODE_CODE39);
     EXPECT_EQ(bc.GetRatio(), 2.0);
@@ -57,13 +53,13 @@ TEST_F(BarcodeObject, NewObjectDefaults)
     EXPECT_EQ(Decode(bc), "0123456789");
     EXPECT_EQ(bc.GetPropertyDialogTemplate(), 158u);
     // The bitmap path field never holds a path of this machine.
-    EXPECT_EQ(bc.ToLine().str(),
-              L"barcode:0.000000,0.000000,0.000000,0.000000,0123456789,,0,"
-              L"4,0123456789,0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,C\\colon\\TBTEMP\\tempbar.bmp,0,1,1;");
+    EXPECT_EQ(
+        bc.ToLine().str(),
+        L"barcode:0.000000,0.000000,0.000000,0.000000,0123456789,,0,"
+        L"4,0123456789,0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,C\\colon\\TBTEMP\\tempbar.bmp,0,1,1;");
 }
 
-TEST_F(BarcodeObject, EveryFieldSurvivesALidFile)
-{
+TEST_F(BarcodeObject, EveryFieldSurvivesALidFile) {
     auto bc = BarcodeAt(20, 30, 220, 90);
     Apply(*bc, BARCODE_CODE128C, L"12:34,56;78|#", 3, 3.8);
     bc->SetFontName(L"Nanum, Gothic");
@@ -110,8 +106,7 @@ TEST_F(BarcodeObject, EveryFieldSurvivesALidFile)
 
 // A build that fails leaves no symbol: not the constructor's Code 39 bars, not the file
 // another object wrote last.
-TEST_F(BarcodeObject, FailedBuildNeverShowsAStaleSymbol)
-{
+TEST_F(BarcodeObject, FailedBuildNeverShowsAStaleSymbol) {
     CDiagramBarcode other;
     Apply(other, BARCODE_CODE39, L"OTHER");
     ASSERT_TRUE(other.IsBitmapReady());
@@ -141,8 +136,7 @@ TEST_F(BarcodeObject, FailedBuildNeverShowsAStaleSymbol)
 
 // An object read with data that does not encode keeps its rotation, saves it, and shows it
 // once its data is fixed.
-TEST_F(BarcodeObject, RotationSurvivesAFailedBuild)
-{
+TEST_F(BarcodeObject, RotationSurvivesAFailedBuild) {
     std::unique_ptr<CDiagramEntity> obj(CreateEntityFromString(
         L"barcode:0.5,0.5,1.5,1,t,n,0,1,2654321,0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,,3,1,1;"));
     auto *bc = dynamic_cast<CDiagramBarcode *>(obj.get());
@@ -160,8 +154,7 @@ TEST_F(BarcodeObject, RotationSurvivesAFailedBuild)
     EXPECT_EQ(Decode(*bc), "06543217");
 }
 
-TEST_F(BarcodeObject, ClonesShareTheBuiltSymbol)
-{
+TEST_F(BarcodeObject, ClonesShareTheBuiltSymbol) {
     auto bc = BarcodeAt(0, 0, 100, 30);
     Apply(*bc, BARCODE_CODE93, L"SHARED", 1);
     objects::ClearBarcodeImageCache();
@@ -200,8 +193,7 @@ TEST_F(BarcodeObject, TheSymbolIsBuiltWhenFirstNeeded) {
     EXPECT_EQ(Decode(*made), "SET LATER");
 }
 
-TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint)
-{
+TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint) {
     auto bc = BarcodeAt(40, 30, 40, 30);
     RecordingDC dc;
     bc->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
@@ -211,8 +203,7 @@ TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint)
     EXPECT_EQ(bc->GetRect(), CRect(40, 30, 40 + bc->GetImage()->Width() / 2, 68));
 }
 
-TEST_F(BarcodeObject, ScreenAndDriverDrawing)
-{
+TEST_F(BarcodeObject, ScreenAndDriverDrawing) {
     auto bc = BarcodeAt(100, 50, 200, 90);
     RecordingDC screen;
     bc->DrawZoomed(&screen, OUTPUT_SCREEN, 2.0);
@@ -247,15 +238,13 @@ struct PrintRow {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const PrintRow &row, std::ostream *os)
-{
+void PrintTo(const PrintRow &row, std::ostream *os) {
     *os << row.what;
 }
 
 class BarcodePrint : public BarcodeObject, public ::testing::WithParamInterface<PrintRow> {};
 
-TEST_P(BarcodePrint, CommandLines)
-{
+TEST_P(BarcodePrint, CommandLines) {
     const PrintRow &r = GetParam();
     auto bc = BarcodeAt(r.left, r.top, r.right, r.bottom);
     bc->SetShowText(r.showText);
@@ -275,31 +264,153 @@ const PrintRow kPrintRows[] = {
     {"rotation 1", 100, 50, 140, 90, 1, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,96,1,4,2,5,80,B,\"AB\""}},
     {"rotation 2", 100, 50, 300, 90, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B593,176,2,4,2,5,80,B,\"AB\""}},
     // The margin test looks at L + h: R stays x however far right it is.
-    {"rotation 2 near the edge", -20, 50, 100, 52, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB",
+    {"rotation 2 near the edge",
+     -20,
+     50,
+     100,
+     52,
+     2,
+     2.0,
+     2.0,
+     BARCODE_CODE39,
+     1,
+     L"AB",
      {"B226,100,2,4,2,5,4,B,\"AB\""}},
     {"rotation 3", 100, 50, 140, 90, 3, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,176,3,4,2,5,80,B,\"AB\""}},
-    {"left inside the margin", 0, 50, 100, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB",
+    {"left inside the margin",
+     0,
+     50,
+     100,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE39,
+     1,
+     L"AB",
      {"B26,96,0,4,2,5,80,B,\"AB\""}},
     {"zoom 150", 100, 50, 200, 90, 0, 1.5, 2.0, BARCODE_CODE39, 1, L"AB", {"B190,104,0,4,2,5,79,B,\"AB\""}},
     {"zoom 250", 100, 50, 200, 90, 0, 2.5, 2.0, BARCODE_CODE39, 1, L"AB", {"B194,90,0,4,2,5,80,B,\"AB\""}},
-    {"ratio 1.5", 100, 50, 200, 90, 0, 2.0, 1.5, BARCODE_I2OF5, 1, L"1234", {"B193,96,0,5,2,4,80,B,\"1234\""}},
-    {"ratio 3.8", 100, 50, 200, 90, 0, 2.0, 3.8, BARCODE_CODABAR, 1, L"A12A", {"B193,96,0,6,3,6,80,B,\"A12A\""}},
+    {"ratio 1.5",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     1.5,
+     BARCODE_I2OF5,
+     1,
+     L"1234",
+     {"B193,96,0,5,2,4,80,B,\"1234\""}},
+    {"ratio 3.8",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     3.8,
+     BARCODE_CODABAR,
+     1,
+     L"A12A",
+     {"B193,96,0,6,3,6,80,B,\"A12A\""}},
     {"ratio 3.0", 100, 50, 200, 90, 0, 2.0, 3.0, BARCODE_CODE39, 1, L"AB", {"B193,96,0,4,2,6,80,B,\"AB\""}},
-    {"text off", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_EAN13, 0, L"400638133393",
+    {"text off",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_EAN13,
+     0,
+     L"400638133393",
      {"B193,96,0,2,2,5,80,N,\"400638133393\""}},
-    {"code 128 sets print as type 8", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128A, 1, L"12",
+    {"code 128 sets print as type 8",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE128A,
+     1,
+     L"12",
      {"B193,96,0,8,2,5,80,B,\"12\""}},
-    {"counter", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^C01100+01",
+    {"counter",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE128B,
+     1,
+     L"^C01100+01",
      {"C01,\"100\"", "B193,96,0,8,2,5,80,B,\"\"C01+1"}},
-    {"two counters", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^C01100+01X^C0207+05",
+    {"two counters",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE128B,
+     1,
+     L"^C01100+01X^C0207+05",
      {"C01,\"100\"", "C02,\"07\"", "B193,96,0,8,2,5,80,B,\"\"C01+1\"X\"C02+5"}},
-    {"date", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"ABC^D0DEF",
+    {"date",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE39,
+     1,
+     L"ABC^D0DEF",
      {"TDy4-mn-dd", "B193,96,0,4,2,5,80,B,\"ABC\"TD\"DEF\""}},
-    {"variable", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"^V01,03+5\x7f",
+    {"variable",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE128B,
+     1,
+     L"^V01,03+5\x7f",
      {"V01,03", "B193,96,0,8,2,5,80,B,\"\"V01+5"}},
-    {"Korean ends the data", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB\uD55C\uAE00CD",
+    {"Korean ends the data",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE39,
+     1,
+     L"AB\uD55C\uAE00CD",
      {"B193,96,0,4,2,5,80,B,\"AB\""}},
-    {"Latin-1 byte", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE128B, 1, L"Caf\u00e9",
+    {"Latin-1 byte",
+     100,
+     50,
+     200,
+     90,
+     0,
+     2.0,
+     2.0,
+     BARCODE_CODE128B,
+     1,
+     L"Caf\u00e9",
      {"B193,96,0,8,2,5,80,B,\"Caf\xe9\""}},
     // A rotation outside 0-3 uses the geometry of rotation 0 and is sent as stored.
     {"rotation 7", 100, 50, 200, 90, 7, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B193,96,7,4,2,5,80,B,\"AB\""}},
@@ -312,8 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BarcodePrint, ::testing::ValuesIn(kPrintRows),
                              return name;
                          });
 
-TEST_F(BarcodeObject, WhatCannotPrintIsReported)
-{
+TEST_F(BarcodeObject, WhatCannotPrintIsReported) {
     // Not ready: nothing is sent, one report line counted as an error.
     {
         JobReportCapture job(false);
@@ -355,8 +465,7 @@ TEST_F(BarcodeObject, WhatCannotPrintIsReported)
 
 // The symbol shows the field codes of the present moment; the digits drawn under it are the
 // same text.
-TEST_F(BarcodeObject, SymbolEncodesTheDisplayText)
-{
+TEST_F(BarcodeObject, SymbolEncodesTheDisplayText) {
     auto bc = BarcodeAt(0, 0, 200, 40);
     Apply(*bc, BARCODE_CODE128B, L"X^C017+01Y^V03,02");
     EXPECT_EQ(bc->GetDisplayText().str(), L"X7Y33");

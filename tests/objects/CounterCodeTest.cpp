@@ -6,13 +6,13 @@
 #include <memory>
 #include <ostream>
 
+#include "ObjectTestSupport.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramText.h"
 #include "objects/PrinterOutput.h"
 #include "peers/QrReader.h"
 #include "peers/ZbarReader.h"
-#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "ObjectTestSupport.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
-#include "ObjectTestSupport.h"
 #include "platform/Wnd.h"
 
 using platform::DrawKind;
@@ -14,8 +14,7 @@ using platform::RecordingDC;
 
 class LineObject : public ObjectTest {
 protected:
-    std::vector<int> PrintedAt(CDiagramLine &line, double zoom, int mode = OUTPUT_SERIAL)
-    {
+    std::vector<int> PrintedAt(CDiagramLine &line, double zoom, int mode = OUTPUT_SERIAL) {
         printer.calls.clear();
         RecordingDC dc = PrintingDC();
         line.DrawZoomed(&dc, mode, zoom);
@@ -25,15 +24,13 @@ protected:
     }
 };
 
-TEST_F(LineObject, NewObjectWritesItsExactTail)
-{
+TEST_F(LineObject, NewObjectWritesItsExactTail) {
     CDiagramLine line;
     EXPECT_EQ(line.ToLine().str(), L"line:0.000000,0.000000,0.000000,0.000000,,,0,0.010417,0,0;");
 }
 
 // Zoomed points given at zoom 2.0 as object points at zoom 1.
-TEST_F(LineObject, PrinterCommandValues)
-{
+TEST_F(LineObject, PrinterCommandValues) {
     struct Row {
         double x1, y1, x2, y2, zoom;
         std::vector<int> sent; // x1, y1, x2, y2, thickness
@@ -63,8 +60,7 @@ TEST_F(LineObject, PrinterCommandValues)
     }
 }
 
-TEST_F(LineObject, UsbModeUsesTheUsbRoute)
-{
+TEST_F(LineObject, UsbModeUsesTheUsbRoute) {
     CDiagramLine line;
     line.SetRect(CRect(50, 25, 150, 25));
     EXPECT_EQ(PrintedAt(line, 2.0, OUTPUT_USB).size(), 5u);
@@ -79,8 +75,7 @@ TEST_F(LineObject, UsbModeUsesTheUsbRoute)
     EXPECT_EQ(screen.CallsOf(DrawKind::LineTo)[0].points, (std::vector<CPoint>{{100, 50}, {300, 50}}));
 }
 
-TEST_F(LineObject, RightToLeftLineKeepsItsDirectionThroughALidFile)
-{
+TEST_F(LineObject, RightToLeftLineKeepsItsDirectionThroughALidFile) {
     auto line = std::make_unique<CDiagramLine>();
     line->SetRect(CRect(300, 200, 100, 50));
     line->SetLineWidth(3);
@@ -88,8 +83,7 @@ TEST_F(LineObject, RightToLeftLineKeepsItsDirectionThroughALidFile)
     line->SetLocked(TRUE);
     EXPECT_EQ(line->GetRect(), CRect(300, 200, 100, 50));
     const CString written = line->ToLine();
-    EXPECT_EQ(written.str(),
-              L"line:3.125000,2.083333,1.041667,0.520833,,,0,0.031250,200,1;");
+    EXPECT_EQ(written.str(), L"line:3.125000,2.083333,1.041667,0.520833,,,0,0.031250,200,1;");
     std::unique_ptr<CDiagramEntity> clone(line->Clone());
     EXPECT_EQ(clone->GetRect(), CRect(300, 200, 100, 50));
 
@@ -111,8 +105,7 @@ TEST_F(LineObject, RightToLeftLineKeepsItsDirectionThroughALidFile)
     EXPECT_EQ(back->GetRect(), CRect(310, 210, 110, 60));
 }
 
-TEST_F(LineObject, HitsAlongTheLineAndOnItsEnds)
-{
+TEST_F(LineObject, HitsAlongTheLineAndOnItsEnds) {
     CDiagramLine level;
     level.SetRect(CRect(10, 10, 110, 10));
     EXPECT_EQ(level.HitTest(&level, CPoint(60, 10)), HIT_BODY);
@@ -133,8 +126,7 @@ TEST_F(LineObject, HitsAlongTheLineAndOnItsEnds)
     EXPECT_EQ(line.GetCursor(HIT_TOPMIDDLE), nullptr);
 }
 
-TEST_F(LineObject, HandlesSitOnTheLinesOwnEndsInAnyDirection)
-{
+TEST_F(LineObject, HandlesSitOnTheLinesOwnEndsInAnyDirection) {
     // Drawn from bottom-left to top-right; the editor passes the normalised window box.
     CDiagramLine line;
     line.SetRect(CRect(10, 60, 110, 10));
@@ -146,8 +138,7 @@ TEST_F(LineObject, HandlesSitOnTheLinesOwnEndsInAnyDirection)
     EXPECT_EQ(line.HitTestRect(&line, CPoint(120, 70), window), HIT_BODY);
 }
 
-TEST_F(LineObject, RubberBandSelectsByTheSegmentWithoutItsEnd)
-{
+TEST_F(LineObject, RubberBandSelectsByTheSegmentWithoutItsEnd) {
     CDiagramLine line;
     line.SetRect(CRect(10, 10, 110, 10));
     // The end point itself does not count.
@@ -157,8 +148,7 @@ TEST_F(LineObject, RubberBandSelectsByTheSegmentWithoutItsEnd)
 }
 
 // A line far longer than any label: a click and a band on it answer without walking it.
-TEST_F(LineObject, HugeLineIsHitAndBandedByItsSegment)
-{
+TEST_F(LineObject, HugeLineIsHitAndBandedByItsSegment) {
     CDiagramLine line;
     line.SetRect(CRect(-9600000, -9600000, 9600000, 9600000));
     EXPECT_EQ(line.HitTest(&line, CPoint(1000, 1001)), HIT_BODY);
@@ -167,8 +157,7 @@ TEST_F(LineObject, HugeLineIsHitAndBandedByItsSegment)
     EXPECT_FALSE(line.IntersectsRect(CRect(500, 0, 520, 400)));
 }
 
-TEST_F(LineObject, HandlesAreTwoBlackBoxes)
-{
+TEST_F(LineObject, HandlesAreTwoBlackBoxes) {
     CDiagramLine line;
     line.SetRect(CRect(10, 10, 110, 60));
     RecordingDC dc;

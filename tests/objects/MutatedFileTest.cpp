@@ -13,17 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "ObjectTestSupport.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/PrinterOutput.h"
 #include "platform/TextCodec.h"
-#include "ObjectTestSupport.h"
 #include "text/FieldTokenizer.h"
 
 namespace {
 
-std::vector<std::wstring> Seeds()
-{
+std::vector<std::wstring> Seeds() {
     std::ifstream in(TABRINO_SOURCE_DIR "/tests/objects/seeds/objects.txt");
     std::vector<std::wstring> lines;
     for (std::string line; std::getline(in, line);)
@@ -34,11 +33,10 @@ std::vector<std::wstring> Seeds()
 
 // Small edits that reach the readers' edge cases: numbers at the ends of int and double,
 // dropped and doubled separators, stray escapes.
-std::wstring Mutate(std::wstring s, std::mt19937 &rng)
-{
-    static const wchar_t *const kPieces[] = {L"2147483647", L"-2147483648", L"99999999999", L"1e308", L"-1e308",
-                                             L"nan",        L"inf",         L",",           L";",     L":",
-                                             L"\\newline",  L"\\comma",     L"-0.5",        L"",      L"\\"};
+std::wstring Mutate(std::wstring s, std::mt19937 &rng) {
+    static const wchar_t *const kPieces[] = {
+        L"2147483647", L"-2147483648", L"99999999999", L"1e308",   L"-1e308", L"nan", L"inf", L",",
+        L";",          L":",           L"\\newline",   L"\\comma", L"-0.5",   L"",    L"\\"};
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !s.empty(); ++e) {
         const size_t at = rng() % s.size();
@@ -62,8 +60,7 @@ std::wstring Mutate(std::wstring s, std::mt19937 &rng)
 
 class MutatedFile : public ObjectTest {};
 
-TEST_F(MutatedFile, EveryMutantReadsDrawsAndWritesSafely)
-{
+TEST_F(MutatedFile, EveryMutantReadsDrawsAndWritesSafely) {
     const std::vector<std::wstring> seeds = Seeds();
     ASSERT_FALSE(seeds.empty());
     std::mt19937 rng(8);
@@ -96,24 +93,21 @@ TEST_F(MutatedFile, EveryMutantReadsDrawsAndWritesSafely)
     }
 }
 
-std::string ReadBytes(const std::filesystem::path &path)
-{
+std::string ReadBytes(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void WriteBytes(const std::filesystem::path &path, const std::string &bytes)
-{
+void WriteBytes(const std::filesystem::path &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 // Seed documents written by the document itself from the seed objects: all of them,
 // the text objects alone, and one with the paper line repeated so that a second side starts.
-std::vector<std::string> SeedDocuments(const std::vector<std::wstring> &objects)
-{
+std::vector<std::string> SeedDocuments(const std::vector<std::wstring> &objects) {
     std::vector<std::string> docs;
     CTabrinoDoc all;
     CTabrinoDoc texts;
@@ -133,8 +127,7 @@ std::vector<std::string> SeedDocuments(const std::vector<std::wstring> &objects)
     return docs;
 }
 
-std::vector<std::wstring> SplitLines(const std::wstring &text)
-{
+std::vector<std::wstring> SplitLines(const std::wstring &text) {
     std::vector<std::wstring> lines;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -149,8 +142,7 @@ std::vector<std::wstring> SplitLines(const std::wstring &text)
 
 // Whole-file edits: lines dropped, doubled, swapped or edited as object lines, then and
 // now a raw byte changed, inserted or cut, which also reaches odd lengths and lone surrogates.
-std::string MutateDocument(const std::string &bytes, std::mt19937 &rng)
-{
+std::string MutateDocument(const std::string &bytes, std::mt19937 &rng) {
     std::vector<std::wstring> lines = SplitLines(platform::Utf16LeToWide(bytes));
     const int edits = 1 + static_cast<int>(rng() % 3);
     for (int e = 0; e < edits && !lines.empty(); ++e) {
@@ -195,8 +187,7 @@ std::string MutateDocument(const std::string &bytes, std::mt19937 &rng)
     return out;
 }
 
-void DrawEverywhere(CDiagramEntity &obj)
-{
+void DrawEverywhere(CDiagramEntity &obj) {
     for (double zoom : {1.0, 2.0}) {
         platform::RecordingDC screen;
         obj.DrawZoomed(&screen, OUTPUT_SCREEN, zoom);
@@ -209,8 +200,7 @@ void DrawEverywhere(CDiagramEntity &obj)
     }
 }
 
-TEST_F(MutatedFile, EveryMutatedDocumentLoadsDrawsAndSavesStably)
-{
+TEST_F(MutatedFile, EveryMutatedDocumentLoadsDrawsAndSavesStably) {
     const std::vector<std::string> seeds = SeedDocuments(Seeds());
     const std::filesystem::path mutant = dir / "mutant.LID";
     const std::filesystem::path first = dir / "first.LID";
@@ -251,8 +241,7 @@ TEST_F(MutatedFile, EveryMutatedDocumentLoadsDrawsAndSavesStably)
 // Field-code text edits: codes cut, doubled and run together, with their parts replaced
 // by edge characters. Inputs carry no line breaks or NUL, as the objects hand them over,
 // so none may appear in what goes to the printer.
-std::string MutateFieldText(std::string s, std::mt19937 &rng)
-{
+std::string MutateFieldText(std::string s, std::mt19937 &rng) {
     static const char *const kPieces[] = {"^",   "^D",  "^T", "^C", "^V",           "+",  "!",  "\x7f", "99",
                                           "^D9", "^C0", "+0", "-",  "\xea\xb0\x80", "00", "^^", "abc"};
     const int edits = 1 + static_cast<int>(rng() % 4);
@@ -274,13 +263,11 @@ std::string MutateFieldText(std::string s, std::mt19937 &rng)
     return s;
 }
 
-bool HasBreakOrNul(const std::string &line)
-{
+bool HasBreakOrNul(const std::string &line) {
     return line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-TEST_F(MutatedFile, EveryMutatedFieldCodeTextTranslatesToSingleLines)
-{
+TEST_F(MutatedFile, EveryMutatedFieldCodeTextTranslatesToSingleLines) {
     static const char *const kSeeds[] = {"^D0",           "^T1",
                                          "^C0100+01",     "^V01abc\x7f",
                                          "Lot ^C0100+1!", "Made ^D2 at ^T0",

@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include "objects/LabelObjects.h"
-#include "tests/support/RecordingPrinter.h"
 #include "objects/Utility.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/RecordingPrinter.h"
 
 class ObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_savedDpi = g_screenDpi;
         g_screenDpi = 96;
         objects::RegisterLabelObjectTypes();
@@ -26,16 +25,14 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_screenDpi = m_savedDpi;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
     // A device context marked as printing, as the print road's pass has it.
-    static platform::RecordingDC PrintingDC()
-    {
+    static platform::RecordingDC PrintingDC() {
         platform::RecordingDC dc;
         dc.SetPrinting(true);
         return dc;

@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
+#include "ObjectTestSupport.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "core/TabrinoEditor.h"
 #include "objects/DiagramPicture.h"
 #include "objects/PictureFiles.h"
-#include "tests/support/PictureFixtures.h"
 #include "platform/SharedPictures.h"
-#include "ObjectTestSupport.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;

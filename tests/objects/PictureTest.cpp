@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "objects/DiagramPicture.h"
 #include "ObjectTestSupport.h"
+#include "objects/DiagramPicture.h"
 #include "objects/PictureFiles.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
@@ -36,12 +36,8 @@ Pixel Asymmetric(int x, int y) {
 
 class Pictures : public ObjectTest {
 protected:
-    std::string Path(const std::string &name) const {
-        return (dir / name).string();
-    }
-    std::string Out() const {
-        return Path("imagetemp.bmp");
-    }
+    std::string Path(const std::string &name) const { return (dir / name).string(); }
+    std::string Out() const { return Path("imagetemp.bmp"); }
     BOOL Convert(int w, int h, const std::string &picture, int rotation = 0) {
         return ConvertPictureToBmp(CString(Out().c_str()).c_str(), w, h, CString(picture.c_str()).c_str(),
                                    rotation, SRCAND);
@@ -53,7 +49,8 @@ TEST_F(Pictures, ConverterSizesPadToWholeWordsWithWhite) {
         int w, h;
         int outW, outH;
     };
-    const Case cases[] = {{100, 50, 128, 56}, {96, 8, 128, 8}, {127, 1, 160, 8}, {384, 784, 416, 784}, {1, 9, 32, 16}};
+    const Case cases[] = {
+        {100, 50, 128, 56}, {96, 8, 128, 8}, {127, 1, 160, 8}, {384, 784, 416, 784}, {1, 9, 32, 16}};
     const std::string black = Path("black.bmp");
     ASSERT_TRUE(fixtures::WriteBmp24(black, 200, 100, [](int, int) { return Pixel{RGB(0, 0, 0)}; }));
     for (const Case &c : cases) {
@@ -80,10 +77,11 @@ TEST_F(Pictures, ConverterHeaderIsTheOneThePrinterReads) {
     const auto bmp = fixtures::ReadFile(Out());
     ASSERT_EQ(958u, bmp.size());
     const std::vector<uint8_t> header = {
-        'B', 'M', 0xBE, 0x03, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,              // file header
-        40, 0, 0, 0, 128, 0, 0, 0, 56, 0, 0, 0, 1, 0, 1, 0,              // size, planes, bits
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // the rest 0
-        0, 0, 0, 0, 255, 255, 255, 0};                                    // black, white
+        'B', 'M', 0xBE, 0x03, 0,   0,   0,   0, 0,  0, 62, 0, 0, 0,       // file header
+        40,  0,   0,    0,    128, 0,   0,   0, 56, 0, 0,  0, 1, 0, 1, 0, // size, planes, bits
+        0,   0,   0,    0,    0,   0,   0,   0, 0,  0, 0,  0, 0, 0, 0, 0,
+        0,   0,   0,    0,    0,   0,   0,   0,  // the rest 0
+        0,   0,   0,    0,    255, 255, 255, 0}; // black, white
     EXPECT_EQ(header, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 62));
 }
 
@@ -96,12 +94,8 @@ TEST_F(Pictures, ConverterTurnsClockwiseBitForBit) {
         std::vector<std::pair<int, int>> black;
     };
     const Case cases[] = {
-        {0, 3, 2, {{0, 0}, {1, 0}}},
-        {1, 2, 3, {{1, 0}, {1, 1}}},
-        {2, 3, 2, {{2, 1}, {1, 1}}},
-        {3, 2, 3, {{0, 2}, {0, 1}}},
-        {180, 3, 2, {{2, 1}, {1, 1}}},
-        {270, 2, 3, {{0, 2}, {0, 1}}},
+        {0, 3, 2, {{0, 0}, {1, 0}}}, {1, 2, 3, {{1, 0}, {1, 1}}},   {2, 3, 2, {{2, 1}, {1, 1}}},
+        {3, 2, 3, {{0, 2}, {0, 1}}}, {180, 3, 2, {{2, 1}, {1, 1}}}, {270, 2, 3, {{0, 2}, {0, 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -133,7 +127,10 @@ TEST_F(Pictures, ConverterKnowsPicturesByContentAndLaysTransparencyOnWhite) {
     // A logo on a transparent ground: the ground is paper, only the logo prints.
     ASSERT_TRUE(fixtures::WritePng(
         Path("logo.png"), 8, 8,
-        [](int x, int) { return x < 2 ? Pixel{RGB(0, 0, 0), 255} : Pixel{RGB(0, 0, 0), 0}; }, true));
+        [](int x, int) {
+            return x < 2 ? Pixel{RGB(0, 0, 0), 255} : Pixel{RGB(0, 0, 0), 0};
+        },
+        true));
     ASSERT_TRUE(Convert(8, 8, Path("logo.png")));
     const auto bmp = fixtures::ReadFile(Out());
     EXPECT_TRUE(fixtures::MonoBlack(bmp, 1, 3));
@@ -151,12 +148,9 @@ TEST_F(Pictures, AFailedConversionLeavesNoOlderFile) {
         std::string picture;
     };
     const Case cases[] = {
-        {"missing picture", 8, 8, Path("none.png")},
-        {"broken PNG", 8, 8, Path("broken.png")},
-        {"unknown kind", 8, 8, Path("text.gif")},
-        {"negative width", -1, 8, Path("ok.png")},
-        {"huge height", 8, INT_MAX, Path("ok.png")},
-        {"beyond the raster", 30000, 30000, Path("ok.png")},
+        {"missing picture", 8, 8, Path("none.png")}, {"broken PNG", 8, 8, Path("broken.png")},
+        {"unknown kind", 8, 8, Path("text.gif")},    {"negative width", -1, 8, Path("ok.png")},
+        {"huge height", 8, INT_MAX, Path("ok.png")}, {"beyond the raster", 30000, 30000, Path("ok.png")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +174,8 @@ TEST_F(Pictures, OnlyRegularReadableFilesLoadAndNothingBlocks) {
         std::string path;
         bool loads;
     };
-    const Case cases[] = {{readOnly, true},          {Path("missing.png"), false}, {Path("corrupt.jpg"), false},
-                          {fifo, false},             {"/dev/zero", false},         {dir.string(), false},
+    const Case cases[] = {{readOnly, true}, {Path("missing.png"), false}, {Path("corrupt.jpg"), false},
+                          {fifo, false},    {"/dev/zero", false},         {dir.string(), false},
                           {"", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -272,14 +266,15 @@ TEST_F(Pictures, ScreenDrawsFittedFromTheCornerOrStretchedAndAPlaceholderWithout
 TEST_F(Pictures, PrinterGetsTheTurnedPictureAtItsPrintedSizeAndPlace) {
     const std::string pic = Path("tall.png");
     // Left column black: turned a quarter clockwise it becomes the top row.
-    ASSERT_TRUE(fixtures::WritePng(pic, 50, 100, [](int x, int) { return Pixel{x < 5 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }));
+    ASSERT_TRUE(fixtures::WritePng(
+        pic, 50, 100, [](int x, int) { return Pixel{x < 5 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }));
     struct Case {
         double zoom;
         int x, y, w, h;
     };
     // Drawn at left 100, top 50, right 300, bottom 150 of the zoomed label.
-    const Case cases[] = {{2.0, 93, 46, 200, 100}, {1.5, 123, 71, 266, 133}, {2.5, 74, 30, 160, 80},
-                          {1.0, 193, 96, 400, 200}};
+    const Case cases[] = {
+        {2.0, 93, 46, 200, 100}, {1.5, 123, 71, 266, 133}, {2.5, 74, 30, 160, 80}, {1.0, 193, 96, 400, 200}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zoom);
         CDiagramPicture picture;

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "ObjectTestSupport.h"
-#include "tests/support/PictureFixtures.h"
 #include "objects/PngBitmap.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
 using fixtures::Pixel;
@@ -19,7 +19,8 @@ namespace {
 
 class PngBitmap : public ObjectTest {
 protected:
-    std::string Write(const std::string &name, int w, int h, const fixtures::Painter &paint, bool alpha = false) {
+    std::string Write(const std::string &name, int w, int h, const fixtures::Painter &paint,
+                      bool alpha = false) {
         const std::string path = (dir / name).string();
         EXPECT_TRUE(fixtures::WritePng(path, w, h, paint, alpha));
         return path;
@@ -39,8 +40,8 @@ TEST_F(PngBitmap, BmpImageRowsArePaddedBottomUpInBlueGreenRed) {
     const auto &bmp = png.BmpImage();
     ASSERT_EQ(78u, bmp.size());
     EXPECT_EQ(78, bmp[2]);
-    EXPECT_EQ((std::vector<uint8_t>{'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0,
-                                    0, 0, 1, 0, 24, 0}),
+    EXPECT_EQ((std::vector<uint8_t>{'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                    0,   0,   0,  3, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0}),
               std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
     // The picture's last row first: white, white, blue (0, 0, 255 as blue, green, red).
     EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0}),
@@ -55,7 +56,12 @@ TEST_F(PngBitmap, BmpImageRowsArePaddedBottomUpInBlueGreenRed) {
 }
 
 TEST_F(PngBitmap, TransparencyIsLaidOnWhite) {
-    CPngBitmap png(Write("clear.png", 2, 1, [](int x, int) { return Pixel{RGB(0, 0, 0), BYTE(x ? 0 : 255)}; }, true)
+    CPngBitmap png(Write(
+                       "clear.png", 2, 1,
+                       [](int x, int) {
+                           return Pixel{RGB(0, 0, 0), BYTE(x ? 0 : 255)};
+                       },
+                       true)
                        .c_str());
     ASSERT_TRUE(png.GetBitmap());
     EXPECT_EQ(RGB(0, 0, 0), png.GetBitmap()->GetPixel(0, 0));
@@ -66,9 +72,8 @@ TEST_F(PngBitmap, TransparencyIsLaidOnWhite) {
 TEST_F(PngBitmap, FilesThatAreNoPngGiveNoPictureAndADebugLine) {
     std::ofstream((dir / "text.png").string()) << "not a picture";
     // A real PNG cut off in its pixel data.
-    const auto whole = fixtures::ReadFile(Write("whole.png", 40, 40, [](int x, int y) {
-        return Pixel{RGB(BYTE(x * 6), BYTE(y * 6), 0)};
-    }));
+    const auto whole = fixtures::ReadFile(
+        Write("whole.png", 40, 40, [](int x, int y) { return Pixel{RGB(BYTE(x * 6), BYTE(y * 6), 0)}; }));
     {
         std::ofstream cut((dir / "cut.png").string(), std::ios::binary);
         cut.write(reinterpret_cast<const char *>(whole.data()), std::streamsize(whole.size() / 2));

@@ -15,8 +15,7 @@ namespace {
 struct ExactBytes {
     std::unique_ptr<char[]> block;
     size_t size;
-    explicit ExactBytes(const std::string &s) : block(new char[s.size() ? s.size() : 1]), size(s.size())
-    {
+    explicit ExactBytes(const std::string &s) : block(new char[s.size() ? s.size() : 1]), size(s.size()) {
         if (!s.empty())
             std::memcpy(block.get(), s.data(), s.size());
     }
@@ -26,15 +25,13 @@ struct ExactBytes {
 struct ExactWide {
     std::unique_ptr<wchar_t[]> block;
     size_t size;
-    explicit ExactWide(const std::wstring &s) : block(new wchar_t[s.size() ? s.size() : 1]), size(s.size())
-    {
+    explicit ExactWide(const std::wstring &s) : block(new wchar_t[s.size() ? s.size() : 1]), size(s.size()) {
         if (!s.empty())
             std::wmemcpy(block.get(), s.data(), s.size());
     }
 };
 
-std::tm At(int year, int month, int day, int hour, int minute, int second)
-{
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -51,14 +48,13 @@ const char *const kHead = "A93,46,0,3,1,1,N,";
 
 // ---------------------------------------------------------------------------------------
 
-TEST(PrinterGeometry, MarginRules)
-{
+TEST(PrinterGeometry, MarginRules) {
     struct Row {
         int x, fold, clamp, keep;
     };
     const Row rows[] = {
-        {40, 7, 7, 7},     {34, 1, 1, 1},       {33, 0, 33, 33},   {20, 13, 33, 20},
-        {1, 32, 33, 1},    {0, 0, 33, 0},       {-5, 0, 33, -5},   {126, 93, 93, 93},
+        {40, 7, 7, 7},  {34, 1, 1, 1}, {33, 0, 33, 33}, {20, 13, 33, 20},
+        {1, 32, 33, 1}, {0, 0, 33, 0}, {-5, 0, 33, -5}, {126, 93, 93, 93},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.x);
@@ -68,15 +64,13 @@ TEST(PrinterGeometry, MarginRules)
     }
 }
 
-TEST(PrinterGeometry, TopRule)
-{
+TEST(PrinterGeometry, TopRule) {
     const int rows[][2] = {{29, 1}, {30, 0}, {31, 1}, {0, 1}, {-40, 1}, {76, 46}};
     for (const auto &r : rows)
         EXPECT_EQ(ApplyTopRule(r[0]), r[1]) << r[0];
 }
 
-TEST(PrinterGeometry, ZoomPercentTruncates)
-{
+TEST(PrinterGeometry, ZoomPercentTruncates) {
     EXPECT_EQ(ZoomPercent(1.5), 150);
     EXPECT_EQ(ZoomPercent(2.0), 200);
     EXPECT_EQ(ZoomPercent(2.5), 250);
@@ -90,15 +84,13 @@ TEST(PrinterGeometry, ZoomPercentTruncates)
 
 // Printed size does not follow the zoom: the same object printed at any zoom lands on
 // (about) the dots it has at 200 percent.
-TEST(PrinterGeometry, ScaleFactorByZoom)
-{
+TEST(PrinterGeometry, ScaleFactorByZoom) {
     struct Row {
         int value, percent, expected;
     };
     const Row rows[] = {
-        {93, 150, 123},  {61, 150, 81},   {293, 150, 389}, {93, 200, 93},   {93, 250, 74},
-        {11, 250, 8},    {93, 100, 186},  {93, 300, 62},   {100, 199, 100}, {199, 199, 200},
-        {-7, 100, -14},  {450, 500, 180},
+        {93, 150, 123}, {61, 150, 81}, {293, 150, 389}, {93, 200, 93},   {93, 250, 74},  {11, 250, 8},
+        {93, 100, 186}, {93, 300, 62}, {100, 199, 100}, {199, 199, 200}, {-7, 100, -14}, {450, 500, 180},
     };
     for (const Row &r : rows)
         EXPECT_EQ(ScaleToPrinter(r.value, r.percent), r.expected) << r.value << " at " << r.percent;
@@ -115,8 +107,7 @@ struct TranslationRow {
 
 class FieldTranslation : public ::testing::TestWithParam<TranslationRow> {};
 
-TEST_P(FieldTranslation, DefinitionsThenCommand)
-{
+TEST_P(FieldTranslation, DefinitionsThenCommand) {
     const TranslationRow &row = GetParam();
     const ExactBytes content(row.content);
     const CommandLines lines = TranslateFieldCodes(kHead, content.view(), row.style);
@@ -144,7 +135,11 @@ const TranslationRow kTranslationRows[] = {
     {"x^Cabc", CounterStep::UpToBang, {}, "\"xCabc\""},
     {"^V01,03", CounterStep::UpToBang, {"V01,03"}, "\"\"V01"},
     {"^V01,03+5\x7f", CounterStep::UpToBang, {"V01,03"}, "\"\"V01+5"},
-    {"^V01,03+5\x7f" "end", CounterStep::UpToBang, {"V01,03"}, "\"\"V01+5\"end\""},
+    {"^V01,03+5\x7f"
+     "end",
+     CounterStep::UpToBang,
+     {"V01,03"},
+     "\"\"V01+5\"end\""},
     // No DEL among the six bytes after the operation: no value, the rest is text.
     {"^V01,03+5abcdef\x7f", CounterStep::UpToBang, {"V01,03"}, "\"\"V01\"+5abcdef\x7f\""},
     // Each counter keeps its own step length.
@@ -171,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FieldTranslation, ::testing::ValuesIn(kTranslatio
 
 // ---------------------------------------------------------------------------------------
 
-TEST(FieldDisplay, DateAndTimeFormats)
-{
+TEST(FieldDisplay, DateAndTimeFormats) {
     const std::tm afternoon = At(2026, 3, 5, 14, 7, 9);
     const std::tm noon = At(2026, 12, 31, 12, 30, 0);
     struct Row {
@@ -181,20 +175,25 @@ TEST(FieldDisplay, DateAndTimeFormats)
         const wchar_t *shown;
     };
     const Row rows[] = {
-        {L"^D0", &afternoon, L"2026-03-05"}, {L"^D1", &afternoon, L"26-03-05"},
-        {L"^D2", &afternoon, L"05/MAR/2026"}, {L"^D3", &afternoon, L"2026/03/05"},
-        {L"^D4", &afternoon, L"05/03/2026"}, {L"^D7", &afternoon, L""},
-        {L"^T0", &afternoon, L"14:07:09"},   {L"^T1", &afternoon, L"14:07"},
-        {L"^T2", &afternoon, L"14:07 PM"},   {L"^T3", &afternoon, L"14:07:09 PM"},
-        {L"^T2", &noon, L"12:30 AM"},        {L"^D2", &noon, L"31/DEC/2026"},
+        {L"^D0", &afternoon, L"2026-03-05"},
+        {L"^D1", &afternoon, L"26-03-05"},
+        {L"^D2", &afternoon, L"05/MAR/2026"},
+        {L"^D3", &afternoon, L"2026/03/05"},
+        {L"^D4", &afternoon, L"05/03/2026"},
+        {L"^D7", &afternoon, L""},
+        {L"^T0", &afternoon, L"14:07:09"},
+        {L"^T1", &afternoon, L"14:07"},
+        {L"^T2", &afternoon, L"14:07 PM"},
+        {L"^T3", &afternoon, L"14:07:09 PM"},
+        {L"^T2", &noon, L"12:30 AM"},
+        {L"^D2", &noon, L"31/DEC/2026"},
         {L"Made ^D0 at ^T1.", &afternoon, L"Made 2026-03-05 at 14:07."},
     };
     for (const Row &r : rows)
         EXPECT_EQ(ExpandFieldCodes(r.content, *r.now).str(), r.shown) << r.content;
 }
 
-TEST(FieldDisplay, CountersVariablesAndDel)
-{
+TEST(FieldDisplay, CountersVariablesAndDel) {
     const std::tm now = At(2026, 3, 5, 14, 7, 9);
     struct Row {
         const wchar_t *content;
@@ -206,7 +205,9 @@ TEST(FieldDisplay, CountersVariablesAndDel)
         {L"^V01,03", L"111"},
         {L"^V12,05", L"22222"},
         {L"^V01,03+5\x7f", L"111+5"},
-        {L"a\x7f" L"b", L"ab"},
+        {L"a\x7f"
+         L"b",
+         L"ab"},
         {L"x^Cabc", L"xCabc"},
         {L"\uD55C\uAE00 ^D9", L"\uD55C\uAE00 "},
     };
@@ -216,8 +217,7 @@ TEST(FieldDisplay, CountersVariablesAndDel)
 
 // Barcode and QR code symbols show dates 0 and 2 in their own forms and read a counter's
 // step as two characters; the rest is shared with the text object.
-TEST(FieldDisplay, SymbolStyle)
-{
+TEST(FieldDisplay, SymbolStyle) {
     const std::tm afternoon = At(2026, 12, 13, 14, 5, 0);
     const std::tm morning = At(2026, 3, 5, 9, 15, 0);
     const std::tm noon = At(2026, 3, 5, 12, 30, 0);
@@ -253,16 +253,14 @@ TEST(FieldDisplay, SymbolStyle)
 }
 
 // A code cut short shows as it is written, as it prints; nothing is read past the end.
-TEST(FieldDisplay, TruncatedCodesStayLiteralOnScreenAndPrinter)
-{
+TEST(FieldDisplay, TruncatedCodesStayLiteralOnScreenAndPrinter) {
     const std::tm now = At(2026, 3, 5, 14, 7, 9);
     const char *const cut[] = {"AB^D", "^T", "^V0", "^V01,0", "^C01+", "^C01+5", "^", "x^", "^C+1"};
     for (const char *text : cut) {
         SCOPED_TRACE(text);
         const std::string narrow(text);
         const ExactWide wide(std::wstring(narrow.begin(), narrow.end()));
-        const CString shown =
-            ExpandFieldCodes(CString(std::wstring(wide.block.get(), wide.size)), now);
+        const CString shown = ExpandFieldCodes(CString(std::wstring(wide.block.get(), wide.size)), now);
         EXPECT_EQ(shown.ToUtf8(), narrow);
 
         // The reader itself, on a block of exactly the code's size.
@@ -286,8 +284,7 @@ protected:
     RecordingPrinter printer;
 };
 
-TEST_F(SendingTest, DefinitionsGoBeforeTheirCommand)
-{
+TEST_F(SendingTest, DefinitionsGoBeforeTheirCommand) {
     JobReportCapture job;
     const CommandLines lines = TranslateFieldCodes(kHead, "Lot ^C0100+1! ^D0", CounterStep::UpToBang);
     EXPECT_TRUE(SendCommandLines(3, lines));
@@ -299,8 +296,7 @@ TEST_F(SendingTest, DefinitionsGoBeforeTheirCommand)
     EXPECT_TRUE(job.lines.empty());
 }
 
-TEST_F(SendingTest, AJobHearsOnlyFromSendsWithinItsOutput)
-{
+TEST_F(SendingTest, AJobHearsOnlyFromSendsWithinItsOutput) {
     PrintJobReport job;
     job.stopOnError = false;
     std::vector<std::wstring> lines;
@@ -328,8 +324,7 @@ TEST_F(SendingTest, AJobHearsOnlyFromSendsWithinItsOutput)
     EXPECT_EQ(printer.calls.size(), 4u);
 }
 
-TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine)
-{
+TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine) {
     const char *const bad[] = {"A\r\nB", "A\nB", "A\rB"};
     for (const char *content : bad) {
         JobReportCapture job(false);
@@ -345,12 +340,12 @@ TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine)
     EXPECT_TRUE(printer.calls.empty());
 }
 
-TEST_F(SendingTest, OverlongLinesAreRefusedWhole)
-{
+TEST_F(SendingTest, OverlongLinesAreRefusedWhole) {
     JobReportCapture job(false);
     const std::string head = "A1,1,0,3,1,1,N,";
     const size_t room = kMaxCommandBytes - head.size() - 2; // the two quotes
-    EXPECT_TRUE(SendCommandLines(2, TranslateFieldCodes(head, std::string(room, 'x'), CounterStep::UpToBang)));
+    EXPECT_TRUE(
+        SendCommandLines(2, TranslateFieldCodes(head, std::string(room, 'x'), CounterStep::UpToBang)));
     EXPECT_EQ(printer.Commands().back().size(), kMaxCommandBytes);
     printer.calls.clear();
     EXPECT_FALSE(
@@ -360,8 +355,7 @@ TEST_F(SendingTest, OverlongLinesAreRefusedWhole)
     EXPECT_NE(job.lines[0].find(L"510"), std::wstring::npos);
 }
 
-TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError)
-{
+TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError) {
     {
         JobReportCapture job(false);
         printer.results = {105};
@@ -386,8 +380,7 @@ TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError)
     }
 }
 
-TEST_F(SendingTest, TransportFailureAlwaysEndsTheJob)
-{
+TEST_F(SendingTest, TransportFailureAlwaysEndsTheJob) {
     JobReportCapture job(false);
     printer.results = {0, -1};
     EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(kHead, "^D0AB^T1", CounterStep::UpToBang)));
@@ -399,8 +392,7 @@ TEST_F(SendingTest, TransportFailureAlwaysEndsTheJob)
     EXPECT_NE(job.lines[0].find(L"-1"), std::wstring::npos);
 }
 
-TEST_F(SendingTest, ALineThatIsDownSaysSoAndEndsTheJob)
-{
+TEST_F(SendingTest, ALineThatIsDownSaysSoAndEndsTheJob) {
     JobReportCapture job(false);
     printer.results = {kLineDown};
     EXPECT_FALSE(SendBox(2, 1, 2, 3, 4, 1));

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "objects/DiagramQRCode.h"
 #include "ObjectTestSupport.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/QREncoder.h"
 #include "peers/QrReader.h"
-#include "tests/support/RecordingDC.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
+#include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;
 
@@ -28,8 +28,8 @@ struct RecordingEncoder : objects::QREncoder {
     std::vector<Call> calls;
     RecordingEncoder() { objects::SetQREncoder(this); }
     ~RecordingEncoder() override { objects::SetQREncoder(nullptr); }
-    int Encode(const char *content, const char *path, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
-               int a11, int a12) override {
+    int Encode(const char *content, const char *path, int a3, int a4, int a5, int a6, int a7, int a8, int a9,
+               int a10, int a11, int a12) override {
         calls.push_back({content, path, {a3, a4, a5, a6, a7, a8, a9, a10, a11, a12}});
         return objects::LibraryQREncoder().Encode(content, path, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12);
     }
@@ -222,7 +222,8 @@ TEST_F(QRCode, PrinterFieldsOutsideTheListsFallToTheirDefaults) {
         int rotation, version, level, mode;
         const char *head;
     };
-    const Case cases[] = {{2, 0, 2, 0, "R99,50,2,1,Q,0,100,"}, {7, 9, 7, 1, "R99,50,0,3,L,1,100,"},
+    const Case cases[] = {{2, 0, 2, 0, "R99,50,2,1,Q,0,100,"},
+                          {7, 9, 7, 1, "R99,50,0,3,L,1,100,"},
                           {3, 5, 3, 5, "R99,50,3,6,H,1,100,"}};
     for (const Case &c : cases) {
         CDiagramQRCode qr;
@@ -245,7 +246,8 @@ TEST_F(QRCode, FieldCodeDefinitionsGoBeforeTheCommand) {
     qr.SetData(L"Batch ^C0100+01");
     platform::RecordingDC dc = PrintingDC();
     qr.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
-    EXPECT_EQ((std::vector<std::string>{"C01,\"00\"", "R99,50,0,3,L,2,100,\"Batch \"C01+1"}), printer.Commands());
+    EXPECT_EQ((std::vector<std::string>{"C01,\"00\"", "R99,50,0,3,L,2,100,\"Batch \"C01+1"}),
+              printer.Commands());
 }
 
 TEST_F(QRCode, ContentThatGivesNoSymbolIsReportedAndNothingIsSent) {

@@ -2,35 +2,32 @@
 
 #include <memory>
 
+#include "ObjectTestSupport.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "ObjectTestSupport.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;
 
 class RectObject : public ObjectTest {};
 
-TEST_F(RectObject, NewObjectWritesItsExactTail)
-{
+TEST_F(RectObject, NewObjectWritesItsExactTail) {
     CDiagramRect rect;
     EXPECT_EQ(rect.ToLine().str(),
               L"rect:0.000000,0.000000,0.000000,0.000000,,,0,0.010417,0,16777215,0,0,0;");
 }
 
-TEST_F(RectObject, DrawnLeftwardsIsStoredNormalised)
-{
+TEST_F(RectObject, DrawnLeftwardsIsStoredNormalised) {
     CDiagramRect rect;
     rect.SetRect(CRect(300, 200, 100, 50));
     EXPECT_EQ(rect.GetRect(), CRect(100, 50, 300, 200));
 }
 
 // The four combinations of the no-outline and no-fill flags on the screen.
-TEST_F(RectObject, OutlineAndFillFlags)
-{
+TEST_F(RectObject, OutlineAndFillFlags) {
     struct Row {
         BOOL noOutline, noFill;
         int rectangles;
@@ -73,8 +70,7 @@ TEST_F(RectObject, OutlineAndFillFlags)
     }
 }
 
-TEST_F(RectObject, PrinterCommandValues)
-{
+TEST_F(RectObject, PrinterCommandValues) {
     struct Row {
         double left, top, right, bottom; // at zoom 1
         double zoom;
@@ -102,8 +98,7 @@ TEST_F(RectObject, PrinterCommandValues)
 }
 
 // On the label printer a box is always an outline of the line width.
-TEST_F(RectObject, PrinterGetsTheOutlineWhateverTheFlags)
-{
+TEST_F(RectObject, PrinterGetsTheOutlineWhateverTheFlags) {
     for (int flags = 0; flags < 4; ++flags) {
         CDiagramRect rect;
         rect.SetRect(CRect(50, 25, 150, 75));
@@ -128,8 +123,7 @@ TEST_F(RectObject, PrinterGetsTheOutlineWhateverTheFlags)
 }
 
 // A label of all three kinds read back from a file.
-TEST_F(RectObject, MixedLabelRoundTripsThroughALidFile)
-{
+TEST_F(RectObject, MixedLabelRoundTripsThroughALidFile) {
     const std::string path = (dir / "label.lid").string();
     std::vector<CString> written;
     {
@@ -160,5 +154,6 @@ TEST_F(RectObject, MixedLabelRoundTripsThroughALidFile)
     EXPECT_NE(dynamic_cast<CDiagramText *>(doc.GetSide(0).GetAt(2)), nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(doc.GetSide(0).GetAt(i)->ToLine(), written[static_cast<size_t>(i)]);
-    EXPECT_EQ(written[0].str(), L"rect:0.104167,0.208333,1.145833,0.729167,,,0,0.020833,197121,394500,0,1,1;");
+    EXPECT_EQ(written[0].str(),
+              L"rect:0.104167,0.208333,1.145833,0.729167,,,0,0.020833,197121,394500,0,1,1;");
 }

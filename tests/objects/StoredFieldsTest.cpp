@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include "ObjectTestSupport.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
@@ -15,7 +16,6 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "ObjectTestSupport.h"
 #include "tests/support/PictureFixtures.h"
 #include "text/FieldTokenizer.h"
 

@@ -5,31 +5,28 @@
 #include <fstream>
 #include <iterator>
 
-#include "objects/DiagramText.h"
-#include "tests/support/FakeMemoryDC.h"
 #include "ObjectTestSupport.h"
+#include "objects/DiagramText.h"
 #include "objects/TextBitmap.h"
 #include "platform/TempFolder.h"
+#include "tests/support/FakeMemoryDC.h"
 
 using objects::LayoutTextBitmap;
 using objects::TextBitmapLayout;
 
 namespace {
 
-std::vector<uint8_t> ReadFile(const std::string &path)
-{
+std::vector<uint8_t> ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t U32(const std::vector<uint8_t> &b, size_t at)
-{
+uint32_t U32(const std::vector<uint8_t> &b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 // The black pixels' bounding box of a bottom-up 1-bit BMP (bit 0 black); empty when none.
-CRect BlackBox(const std::vector<uint8_t> &bmp)
-{
+CRect BlackBox(const std::vector<uint8_t> &bmp) {
     const int w = static_cast<int>(U32(bmp, 18)), h = static_cast<int>(U32(bmp, 22));
     const size_t stride = (static_cast<size_t>(w) + 31) / 32 * 4;
     CRect box(w, h, 0, 0);
@@ -39,15 +36,14 @@ CRect BlackBox(const std::vector<uint8_t> &bmp)
         for (int x = 0; x < w; ++x)
             if (!(row[x / 8] & (0x80 >> (x % 8)))) {
                 any = true;
-                box = CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
-                            std::max<LONG>(box.bottom, y + 1));
+                box = CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                            std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1));
             }
     }
     return any ? box : CRect();
 }
 
-LOGFONT FontOf(int height, int escapement)
-{
+LOGFONT FontOf(int height, int escapement) {
     LOGFONT f;
     f.lfHeight = height;
     f.lfEscapement = f.lfOrientation = escapement;
@@ -58,29 +54,26 @@ LOGFONT FontOf(int height, int escapement)
 
 class TextBitmap : public ObjectTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ObjectTest::SetUp();
         FakeMemoryDC::Install();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         FakeMemoryDC::Uninstall();
         ObjectTest::TearDown();
     }
     std::string Path(const char *name) const { return (dir / name).string(); }
 };
 
-TEST_F(TextBitmap, SizesFollowTheTurnAndPadTheRows)
-{
+TEST_F(TextBitmap, SizesFollowTheTurnAndPadTheRows) {
     struct Row {
         int escapement, cx, cy;
         int w, h, W, H;
         CPoint origin;
     };
     const Row rows[] = {
-        {0, 20, 10, 20, 10, 32, 16, {0, 0}},      // 3 bytes padded by 1
-        {0, 32, 8, 32, 8, 64, 8, {0, 0}},         // 4 bytes padded by 4 more
+        {0, 20, 10, 20, 10, 32, 16, {0, 0}}, // 3 bytes padded by 1
+        {0, 32, 8, 32, 8, 64, 8, {0, 0}},    // 4 bytes padded by 4 more
         {0, 100, 33, 100, 33, 128, 40, {0, 0}},
         {1800, 20, 10, 20, 10, 32, 16, {20, 10}},
         // A quarter turn is as wide as the whole text height.
@@ -105,18 +98,17 @@ TEST_F(TextBitmap, SizesFollowTheTurnAndPadTheRows)
     EXPECT_EQ(odd.H, 672);
 }
 
-TEST_F(TextBitmap, GoldenHeaderAndTheTextWhereItWasDrawn)
-{
+TEST_F(TextBitmap, GoldenHeaderAndTheTextWhereItWasDrawn) {
     const std::string path = Path("ab.bmp");
     const LOGFONT font = FontOf(32, 0);
     ASSERT_TRUE(CDiagramText::RenderToBitmapFile(CString(path).c_str(), &font, L"AB", 16, 32));
     const std::vector<uint8_t> bmp = ReadFile(path);
     ASSERT_EQ(bmp.size(), 62u + 4 * 32);
     const uint8_t golden[62] = {
-        'B', 'M', 190, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,         // file header
-        40, 0, 0, 0, 32, 0, 0, 0, 32, 0, 0, 0, 1, 0, 1, 0,       // size, width, height, planes, bits
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 0, 255, 255, 255, 0,                            // black, white
+        'B', 'M', 190, 0, 0,  0, 0, 0, 0,  0, 62, 0, 0,   0,           // file header
+        40,  0,   0,   0, 32, 0, 0, 0, 32, 0, 0,  0, 1,   0,   1,   0, // size, width, height, planes, bits
+        0,   0,   0,   0, 0,  0, 0, 0, 0,  0, 0,  0, 0,   0,   0,   0,
+        0,   0,   0,   0, 0,  0, 0, 0, 0,  0, 0,  0, 255, 255, 255, 0, // black, white
     };
     EXPECT_TRUE(std::equal(std::begin(golden), std::end(golden), bmp.begin()));
     EXPECT_EQ(BlackBox(bmp), CRect(0, 0, 16, 32));
@@ -125,8 +117,7 @@ TEST_F(TextBitmap, GoldenHeaderAndTheTextWhereItWasDrawn)
     EXPECT_EQ(FakeMemoryDC::Log()[0].size, CSize(32, 32));
 }
 
-TEST_F(TextBitmap, QuarterTurnedTextIsNotCut)
-{
+TEST_F(TextBitmap, QuarterTurnedTextIsNotCut) {
     struct Row {
         int escapement;
         CRect box;
@@ -145,8 +136,7 @@ TEST_F(TextBitmap, QuarterTurnedTextIsNotCut)
     }
 }
 
-TEST_F(TextBitmap, WindowsFontTextPrintsAsAGraphic)
-{
+TEST_F(TextBitmap, WindowsFontTextPrintsAsAGraphic) {
     struct Row {
         double zoom;
         int x, y;
@@ -155,9 +145,9 @@ TEST_F(TextBitmap, WindowsFontTextPrintsAsAGraphic)
     };
     const Row rows[] = {
         {2.0, 93, 46, 32, 128, 32},
-        {1.5, 90, 55, 32, 192, 32},  // 120 x 1.33 = 159, 23 x 1.33 = 30
-        {2.5, 94, 41, 32, 128, 32},  // 120 x 0.8 = 96, 39 x 0.8 = 31
-        {1.0, 93, 46, 32, 128, 32},  // built as at 200 percent: the same as the first row
+        {1.5, 90, 55, 32, 192, 32}, // 120 x 1.33 = 159, 23 x 1.33 = 30
+        {2.5, 94, 41, 32, 128, 32}, // 120 x 0.8 = 96, 39 x 0.8 = 31
+        {1.0, 93, 46, 32, 128, 32}, // built as at 200 percent: the same as the first row
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.zoom);
@@ -192,8 +182,7 @@ TEST_F(TextBitmap, WindowsFontTextPrintsAsAGraphic)
     }
 }
 
-TEST_F(TextBitmap, EachLineIsItsOwnGraphicAtItsOwnPlace)
-{
+TEST_F(TextBitmap, EachLineIsItsOwnGraphicAtItsOwnPlace) {
     CDiagramText text;
     text.SetRect(0, 25, 250, 125);
     text.SetPrinterFont(0);
@@ -215,8 +204,7 @@ TEST_F(TextBitmap, EachLineIsItsOwnGraphicAtItsOwnPlace)
     }
 }
 
-TEST_F(TextBitmap, DriverPageWritesTheFileButSendsNothing)
-{
+TEST_F(TextBitmap, DriverPageWritesTheFileButSendsNothing) {
     std::remove(platform::TempFile(platform::kTempTextBmp).c_str());
     CDiagramText text;
     text.SetRect(50, 25, 250, 85);
@@ -227,8 +215,7 @@ TEST_F(TextBitmap, DriverPageWritesTheFileButSendsNothing)
     EXPECT_FALSE(ReadFile(platform::TempFile(platform::kTempTextBmp)).empty());
 }
 
-TEST_F(TextBitmap, NoSurfaceMeansAReportAndNoStaleGraphic)
-{
+TEST_F(TextBitmap, NoSurfaceMeansAReportAndNoStaleGraphic) {
     FakeMemoryDC::Uninstall();
     JobReportCapture job(false);
     CDiagramText text;

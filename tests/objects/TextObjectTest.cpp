@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ObjectTestSupport.h"
 #include "core/DiagramEntity.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramText.h"
-#include "ObjectTestSupport.h"
 #include "objects/PrinterOutput.h"
 
 using platform::DrawKind;
@@ -18,29 +18,28 @@ using platform::RecordingDC;
 namespace {
 
 // A text object whose rectangle, at zoom 1, is (left, top, right, bottom).
-std::unique_ptr<CDiagramText> TextAt(double left, double top, double right, double bottom)
-{
+std::unique_ptr<CDiagramText> TextAt(double left, double top, double right, double bottom) {
     auto text = std::make_unique<CDiagramText>();
     text->SetRect(left, top, right, bottom);
     return text;
 }
 
-std::vector<platform::DrawCall> TextOuts(const RecordingDC &dc) { return dc.CallsOf(DrawKind::TextOut); }
+std::vector<platform::DrawCall> TextOuts(const RecordingDC &dc) {
+    return dc.CallsOf(DrawKind::TextOut);
+}
 
 } // namespace
 
 class TextObject : public ObjectTest {};
 
-TEST_F(TextObject, NewObjectWritesItsExactTail)
-{
+TEST_F(TextObject, NewObjectWritesItsExactTail) {
     CDiagramText text;
     EXPECT_EQ(text.ToLine().str(),
               L"text:0.000000,0.000000,0.000000,0.000000,Label Text Data,,0,"
               L"Label Text Data,0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;");
 }
 
-TEST_F(TextObject, EveryFieldSurvivesALidFile)
-{
+TEST_F(TextObject, EveryFieldSurvivesALidFile) {
     auto text = TextAt(20, 30, 220, 90);
     text->SetData(L"Lot: 7, ^D0|#x\r\nnext; line");
     text->SetFontName(L"Nanum, Gothic");
@@ -88,8 +87,7 @@ TEST_F(TextObject, EveryFieldSurvivesALidFile)
     EXPECT_EQ(back->GetLineWidth(), 3);
 }
 
-TEST_F(TextObject, ShortTailReadsMissingFieldsAsZero)
-{
+TEST_F(TextObject, ShortTailReadsMissingFieldsAsZero) {
     std::unique_ptr<CDiagramEntity> obj(
         CreateEntityFromString(L"text:0.5,0.25,1.5,0.75,t,n,0,Hello,0.010417,0,16777215,1"));
     auto *text = dynamic_cast<CDiagramText *>(obj.get());
@@ -105,8 +103,7 @@ TEST_F(TextObject, ShortTailReadsMissingFieldsAsZero)
     EXPECT_EQ(CDiagramText::CreateFromLine(L"rect:0,0,1,1,,,0,0.01,0,0,0,0,0;"), nullptr);
 }
 
-TEST_F(TextObject, CloneCopiesContentAndStyle)
-{
+TEST_F(TextObject, CloneCopiesContentAndStyle) {
     auto text = TextAt(5, 6, 105, 46);
     text->SetData(L"copy ^T1");
     text->SetRotation(2);
@@ -116,23 +113,22 @@ TEST_F(TextObject, CloneCopiesContentAndStyle)
     EXPECT_EQ(clone->ToLine(), text->ToLine());
 }
 
-TEST_F(TextObject, FontByZoomAndSource)
-{
+TEST_F(TextObject, FontByZoomAndSource) {
     struct Row {
         int printerFont, size, horz, vert, height;
         double zoom;
         LONG lfHeight, lfWidth;
     };
     const Row rows[] = {
-        {0, 2, 0, 0, 16, 2.0, 32, 0},  // Windows font
-        {0, 2, 0, 0, 16, 1.5, 23, 0},  // trunc(trunc(24.5) x 0.98)
-        {0, 2, 0, 0, 16, 2.5, 39, 0},  // trunc(40 x 0.98)
+        {0, 2, 0, 0, 16, 2.0, 32, 0}, // Windows font
+        {0, 2, 0, 0, 16, 1.5, 23, 0}, // trunc(trunc(24.5) x 0.98)
+        {0, 2, 0, 0, 16, 2.5, 39, 0}, // trunc(40 x 0.98)
         {0, 2, 0, 0, 16, 1.0, 16, 0},
-        {1, 2, 0, 0, 16, 2.0, 30, 12}, // printer font preview: 15 x 2, trunc(13 x 0.95)
-        {1, 0, 0, 0, 16, 1.5, 11, 6},  // trunc(7 x 1.5 + 0.5), trunc(10 x 0.68)
+        {1, 2, 0, 0, 16, 2.0, 30, 12},  // printer font preview: 15 x 2, trunc(13 x 0.95)
+        {1, 0, 0, 0, 16, 1.5, 11, 6},   // trunc(7 x 1.5 + 0.5), trunc(10 x 0.68)
         {1, 3, 2, 2, 16, 2.5, 115, 54}, // 45 + 70, trunc(45 x 1.21)
         {1, 1, 1, 1, 16, 2.0, 54, 17},  // 22 + 32, trunc(18 x 0.95)
-        {1, 7, 0, 0, 20, 2.0, 40, 0},  // size outside the table: fontHeight, no cell
+        {1, 7, 0, 0, 20, 2.0, 40, 0},   // size outside the table: fontHeight, no cell
     };
     for (const Row &r : rows) {
         CDiagramText text;
@@ -149,8 +145,7 @@ TEST_F(TextObject, FontByZoomAndSource)
     }
 }
 
-TEST_F(TextObject, RotationTurnsTheFontClockwise)
-{
+TEST_F(TextObject, RotationTurnsTheFontClockwise) {
     const LONG escapement[] = {0, 2700, 1800, 900};
     for (int rotation = 0; rotation < 4; ++rotation) {
         CDiagramText text;
@@ -161,8 +156,7 @@ TEST_F(TextObject, RotationTurnsTheFontClockwise)
     }
 }
 
-TEST_F(TextObject, LinesStackInsideTheBox)
-{
+TEST_F(TextObject, LinesStackInsideTheBox) {
     // Windows font 16 at zoom 2.0: lines 32 high, 8 pixels a character. The box takes the
     // widest line by the three lines: halves 20 x 48, x 1.05.
     auto text = TextAt(10, 10, 110, 50);
@@ -183,11 +177,9 @@ TEST_F(TextObject, LinesStackInsideTheBox)
 
 // Some drawing surfaces measure a text with line breaks as several lines; the layout still
 // steps by one line's height.
-TEST_F(TextObject, LineHeightDoesNotDependOnHowTheSurfaceMeasuresLineBreaks)
-{
+TEST_F(TextObject, LineHeightDoesNotDependOnHowTheSurfaceMeasuresLineBreaks) {
     struct MultiLineDC : RecordingDC {
-        CSize GetTextExtent(const CString &text) override
-        {
+        CSize GetTextExtent(const CString &text) override {
             CSize one = RecordingDC::GetTextExtent(text);
             int lines = 1;
             for (int i = 0; i + 1 < text.GetLength(); ++i)
@@ -207,8 +199,7 @@ TEST_F(TextObject, LineHeightDoesNotDependOnHowTheSurfaceMeasuresLineBreaks)
     EXPECT_EQ(outs[2].points[0], CPoint(20, 84));
 }
 
-TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
-{
+TEST_F(TextObject, QuarterTurnedLinesStayInTheBox) {
     for (int rotation : {1, 3}) {
         auto text = TextAt(10, 10, 110, 110);
         text->SetPrinterFont(0);
@@ -237,8 +228,7 @@ TEST_F(TextObject, QuarterTurnedLinesStayInTheBox)
     }
 }
 
-TEST_F(TextObject, ReversedTextIsWhiteOnABlackCellAndTheColourFieldIsNotUsed)
-{
+TEST_F(TextObject, ReversedTextIsWhiteOnABlackCellAndTheColourFieldIsNotUsed) {
     auto text = TextAt(10, 10, 210, 60);
     text->SetPrinterFont(0);
     text->SetData(L"REV");
@@ -262,8 +252,7 @@ TEST_F(TextObject, ReversedTextIsWhiteOnABlackCellAndTheColourFieldIsNotUsed)
     EXPECT_EQ(TextOuts(dc)[0].textColor, RGB(0, 0, 0));
 }
 
-TEST_F(TextObject, DrawingSnapsTheSizeToTheText)
-{
+TEST_F(TextObject, DrawingSnapsTheSizeToTheText) {
     auto text = TextAt(0, 0, 0, 0);
     RecordingDC dc;
     text->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
@@ -280,8 +269,7 @@ namespace {
 
 // Where a text out of the recording surface puts its glyphs: the text's extent laid from the
 // reference point along the font's escapement, as the alignment places it.
-CRect GlyphBox(const platform::DrawCall &out, int charWidth)
-{
+CRect GlyphBox(const platform::DrawCall &out, int charWidth) {
     const int w = out.text.GetLength() * charWidth;
     const int h = out.font.lfHeight == 0 ? 16 : std::abs(out.font.lfHeight);
     const UINT horizontal = out.textAlign & (TA_CENTER | TA_RIGHT);
@@ -313,8 +301,7 @@ CRect GlyphBox(const platform::DrawCall &out, int charWidth)
     return box;
 }
 
-bool Inside(const CRect &inner, const CRect &outer)
-{
+bool Inside(const CRect &inner, const CRect &outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
 }
@@ -324,8 +311,7 @@ bool Inside(const CRect &inner, const CRect &outer)
 // The selection frame is the object's box, and the box follows what the text draws: every
 // glyph and every black cell lies inside it and inside its own line, the frame has width and
 // height, and it is hardly larger than the text. The handles frame it in the same paint.
-TEST_F(TextObject, TheFrameCoversWhatIsDrawnAtEveryTurnLengthAndZoom)
-{
+TEST_F(TextObject, TheFrameCoversWhatIsDrawnAtEveryTurnLengthAndZoom) {
     const std::wstring contents[] = {L"A", L"Label Text Data", std::wstring(600, L'x'), L"",
                                      L"one\r\nlonger two\r\nthree"};
     for (const std::wstring &content : contents)
@@ -382,16 +368,15 @@ TEST_F(TextObject, TheFrameCoversWhatIsDrawnAtEveryTurnLengthAndZoom)
 // ---------------------------------------------------------------------------------------
 // Printer output
 
-TEST_F(TextObject, PrinterCommandAtZoom2And15)
-{
+TEST_F(TextObject, PrinterCommandAtZoom2And15) {
     struct Row {
         double zoom;
         const char *command;
     };
     const Row rows[] = {
-        {2.0, "A93,46,0,3,1,1,N,\"Label Text Data\""},  // top-left (100, 50)
-        {1.5, "A90,55,0,3,1,1,N,\"Label Text Data\""},  // top-left (75, 38)
-        {2.5, "A94,41,0,3,1,1,N,\"Label Text Data\""},  // trunc(118 x 0.8), trunc(89 x 0.8) - 30
+        {2.0, "A93,46,0,3,1,1,N,\"Label Text Data\""}, // top-left (100, 50)
+        {1.5, "A90,55,0,3,1,1,N,\"Label Text Data\""}, // top-left (75, 38)
+        {2.5, "A94,41,0,3,1,1,N,\"Label Text Data\""}, // trunc(118 x 0.8), trunc(89 x 0.8) - 30
         // Any other zoom prints exactly as at 200 percent (a text used to land lower).
         {1.0, "A93,46,0,3,1,1,N,\"Label Text Data\""},
         {1.0 / 3, "A93,46,0,3,1,1,N,\"Label Text Data\""},
@@ -413,8 +398,7 @@ TEST_F(TextObject, PrinterCommandAtZoom2And15)
 // The text commands of one and of three lines at every turn. Each line stands where the
 // screen draws it (shifted by 26): a single line at the box's top-left corner as the
 // rotation turns it, several lines one after the other in reading order.
-TEST_F(TextObject, PrinterLinesByTurnAndLineCount)
-{
+TEST_F(TextObject, PrinterLinesByTurnAndLineCount) {
     struct Row {
         int rotation;
         const wchar_t *data;
@@ -427,13 +411,33 @@ TEST_F(TextObject, PrinterLinesByTurnAndLineCount)
         {1, L"AB", 2, 0, 0, 0, {"A123,46,1,3,1,1,N,\"AB\""}},
         {2, L"AB", 2, 0, 0, 0, {"A109,76,2,3,1,1,N,\"AB\""}},
         {3, L"AB", 2, 0, 0, 0, {"A93,62,3,3,1,1,N,\"AB\""}},
-        {0, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+        {0,
+         L"AB\r\nCD\r\nEF",
+         2,
+         0,
+         0,
+         0,
          {"A93,46,0,3,1,1,N,\"AB\"", "A93,76,0,3,1,1,N,\"CD\"", "A93,106,0,3,1,1,N,\"EF\""}},
-        {1, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+        {1,
+         L"AB\r\nCD\r\nEF",
+         2,
+         0,
+         0,
+         0,
          {"A187,46,1,3,1,1,N,\"AB\"", "A157,46,1,3,1,1,N,\"CD\"", "A127,46,1,3,1,1,N,\"EF\""}},
-        {2, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+        {2,
+         L"AB\r\nCD\r\nEF",
+         2,
+         0,
+         0,
+         0,
          {"A109,140,2,3,1,1,N,\"AB\"", "A109,110,2,3,1,1,N,\"CD\"", "A109,80,2,3,1,1,N,\"EF\""}},
-        {3, L"AB\r\nCD\r\nEF", 2, 0, 0, 0,
+        {3,
+         L"AB\r\nCD\r\nEF",
+         2,
+         0,
+         0,
+         0,
          {"A93,62,3,3,1,1,N,\"AB\"", "A123,62,3,3,1,1,N,\"CD\"", "A153,62,3,3,1,1,N,\"EF\""}},
         // A line 104 high in a box 108 wide: turned by 90 degrees it keeps the left edge.
         {1, L"AB", 3, 0, 2, 0, {"A197,46,1,4,1,3,N,\"AB\""}},
@@ -457,8 +461,7 @@ TEST_F(TextObject, PrinterLinesByTurnAndLineCount)
     }
 }
 
-TEST_F(TextObject, EachLayoutLinePrintsAtItsOwnPlace)
-{
+TEST_F(TextObject, EachLayoutLinePrintsAtItsOwnPlace) {
     auto text = TextAt(50, 25, 250, 125);
     text->SetData(L"Lot ^C0100+1!\r\nMade ^D0\r\n\"q\"");
     RecordingDC dc = PrintingDC();
@@ -475,8 +478,7 @@ TEST_F(TextObject, EachLayoutLinePrintsAtItsOwnPlace)
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
 }
 
-TEST_F(TextObject, KoreanContentGoesOutAsCp949)
-{
+TEST_F(TextObject, KoreanContentGoesOutAsCp949) {
     auto text = TextAt(50, 25, 250, 85);
     text->SetData(L"한글");
     RecordingDC dc = PrintingDC();
@@ -485,8 +487,7 @@ TEST_F(TextObject, KoreanContentGoesOutAsCp949)
     EXPECT_EQ(printer.Commands()[0], "A93,46,0,3,1,1,N,\"\xC7\xD1\xB1\xDB\"");
 }
 
-TEST_F(TextObject, NoCommandOnTheScreenOrAWindowsPrinter)
-{
+TEST_F(TextObject, NoCommandOnTheScreenOrAWindowsPrinter) {
     auto text = TextAt(50, 25, 250, 85);
     RecordingDC screen;
     text->DrawZoomed(&screen, OUTPUT_SCREEN, 2.0);
@@ -499,8 +500,7 @@ TEST_F(TextObject, NoCommandOnTheScreenOrAWindowsPrinter)
     EXPECT_EQ(TextOuts(screen)[0].points[0], CPoint(100, 50));
 }
 
-TEST_F(TextObject, ContentTooLongIsRefusedWithAReportLine)
-{
+TEST_F(TextObject, ContentTooLongIsRefusedWithAReportLine) {
     JobReportCapture job(true);
     auto text = TextAt(50, 25, 5000, 85);
     text->SetData(CString(std::wstring(600, L'x')));

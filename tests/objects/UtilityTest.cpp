@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(Split, AtCrLf)
-{
+TEST(Split, AtCrLf) {
     std::vector<CString> out{L"stale"};
     SplitString(L"", out, L"\r\n");
     EXPECT_TRUE(out.empty());
@@ -30,12 +29,11 @@ TEST(Split, AtCrLf)
     EXPECT_EQ(out, (std::vector<CString>{L"", L"", L"x"}));
     SplitString(L"a\nb", out, L"\r\n");
     EXPECT_EQ(out, (std::vector<CString>{L"a\nb"}));
-    SplitString(L"abc", out, L"");  // an empty separator never loops
+    SplitString(L"abc", out, L""); // an empty separator never loops
     EXPECT_EQ(out, (std::vector<CString>{L"abc"}));
 }
 
-TEST(ImageRect, IsTheImageSizeAtTheOrigin)
-{
+TEST(ImageRect, IsTheImageSizeAtTheOrigin) {
     EXPECT_EQ(GetImageRect(platform::Raster(7, 3)), CRect(0, 0, 7, 3));
     EXPECT_EQ(GetImageRect(platform::Raster(1, 200, 32)), CRect(0, 0, 1, 200));
     EXPECT_TRUE(GetImageRect(platform::Raster()).IsRectEmpty());
@@ -53,8 +51,7 @@ struct RotatedCase {
 
 class RotatedText : public ::testing::TestWithParam<RotatedCase> {};
 
-TEST_P(RotatedText, ReferencePoint)
-{
+TEST_P(RotatedText, ReferencePoint) {
     const RotatedCase &c = GetParam();
     platform::RecordingDC dc;
     dc.SetTextAlign(TA_BASELINE);
@@ -90,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RotatedCase{7, 180, true, {31, 61}, TA_LEFT}, RotatedCase{0, 270, true, {10, 61}, TA_LEFT},
         RotatedCase{0, 45, true, {10, 20}, TA_LEFT}));
 
-TEST(Ansi, KoreanTextIsTwoBytesPerSyllable)
-{
+TEST(Ansi, KoreanTextIsTwoBytesPerSyllable) {
     char *block = nullptr;
     int length = -1;
     ASSERT_EQ(WideToAnsi(L"한글 A1", &block, &length), 0);
@@ -108,7 +104,7 @@ TEST(Ansi, KoreanTextIsTwoBytesPerSyllable)
     length = 5;
     EXPECT_EQ(WideToAnsi(nullptr, &block, &length), 0);
     EXPECT_EQ(block, nullptr);
-    EXPECT_EQ(length, 5);  // not written for a null text
+    EXPECT_EQ(length, 5); // not written for a null text
 
     // Long texts are measured whole.
     const std::wstring longText(3000, L'가');
@@ -119,8 +115,7 @@ TEST(Ansi, KoreanTextIsTwoBytesPerSyllable)
 
 class Folders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char tmpl[] = "/tmp/tabrino-util-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -129,8 +124,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(Folders, CreateFolderPathMakesEveryMissingFolder)
-{
+TEST_F(Folders, CreateFolderPathMakesEveryMissingFolder) {
     const fs::path deep = dir / "a" / "b" / "c";
     EXPECT_TRUE(CreateFolderPath(CString(deep.string()).c_str()));
     EXPECT_TRUE(fs::is_directory(deep));
@@ -142,8 +136,7 @@ TEST_F(Folders, CreateFolderPathMakesEveryMissingFolder)
     EXPECT_FALSE(fs::exists(dir / "file" / "sub"));
 }
 
-TEST_F(Folders, WritabilityOfAPath)
-{
+TEST_F(Folders, WritabilityOfAPath) {
     std::ofstream(dir / "there") << "x";
     EXPECT_TRUE(IsFileWritable(CString((dir / "there").string())));
     EXPECT_FALSE(IsFileWritable(CString((dir / "missing").string())));

@@ -12,8 +12,7 @@
 
 namespace {
 
-platform::Raster ToRaster(platform::MemoryDC &memory)
-{
+platform::Raster ToRaster(platform::MemoryDC &memory) {
     const CSize size = memory.GetSize();
     const std::vector<uint8_t> pixels = memory.ReadPixels();
     platform::Raster raster(size.cx, size.cy);
@@ -32,16 +31,20 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {BARCODE_UPCA, L"03600029145", "036000291452"},  {BARCODE_UPCE, L"0654321", "06543217"},
-    {BARCODE_EAN13, L"400638133393", "4006381333931"}, {BARCODE_EAN8, L"9638507", "96385074"},
-    {BARCODE_CODE39, L"CODE-39", "CODE-39"},          {BARCODE_I2OF5, L"123456", "123456"},
-    {BARCODE_CODABAR, L"40156", "A40156A"},           {BARCODE_CODE93, L"CODE93", "CODE93"},
-    {BARCODE_CODE128A, L"1234ABC", "1234ABC"},        {BARCODE_CODE128B, L"Label 128", "Label 128"},
+    {BARCODE_UPCA, L"03600029145", "036000291452"},
+    {BARCODE_UPCE, L"0654321", "06543217"},
+    {BARCODE_EAN13, L"400638133393", "4006381333931"},
+    {BARCODE_EAN8, L"9638507", "96385074"},
+    {BARCODE_CODE39, L"CODE-39", "CODE-39"},
+    {BARCODE_I2OF5, L"123456", "123456"},
+    {BARCODE_CODABAR, L"40156", "A40156A"},
+    {BARCODE_CODE93, L"CODE93", "CODE93"},
+    {BARCODE_CODE128A, L"1234ABC", "1234ABC"},
+    {BARCODE_CODE128B, L"Label 128", "Label 128"},
     {BARCODE_CODE128C, L"20261214", "20261214"},
 };
 
-TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen)
-{
+TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen) {
     g_screenDpi = 96;
     for (const bool printing : {false, true})
         for (const Case &c : kCases)
@@ -55,12 +58,13 @@ TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen)
                 bc.SetRotation(rotation);
                 // Bars as long as the symbol at zoom 2; 40 pixels across.
                 const int length = bc.GetImage()->Width() > bc.GetImage()->Height() ? bc.GetImage()->Width()
-                                                                                     : bc.GetImage()->Height();
+                                                                                    : bc.GetImage()->Height();
                 if (rotation % 2 == 0)
                     bc.SetRect(30, 30, 30 + length / 2, 70);
                 else
                     bc.SetRect(30, 30, 70, 30 + length / 2);
-                std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(length + 200, length + 200);
+                std::unique_ptr<platform::MemoryDC> memory =
+                    platform::CreateMemoryDC(length + 200, length + 200);
                 ASSERT_NE(memory, nullptr);
                 if (printing)
                     bc.DrawZoomed(&memory->Dc(), OUTPUT_DRIVER, 2.0);
@@ -78,8 +82,7 @@ namespace {
 
 // The toolkit keeps converted images between paints; an image whose pixels change shows
 // its new pixels at once, even at the same address and size, whichever way they changed.
-TEST(StretchedImages, ConvertedBitmapsFollowThePixels)
-{
+TEST(StretchedImages, ConvertedBitmapsFollowThePixels) {
     platform::Raster image(20, 10, 24, RGB(255, 255, 255));
     std::unique_ptr<platform::MemoryDC> memory = platform::CreateMemoryDC(60, 30);
     ASSERT_NE(memory, nullptr);

@@ -13,22 +13,21 @@
 
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramText.h"
-#include "peers/QrReader.h"
-#include "tests/support/RecordingPrinter.h"
 #include "objects/TextBitmap.h"
 #include "objects/Utility.h"
+#include "peers/QrReader.h"
 #include "platform/MemoryDC.h"
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/RecordingPrinter.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
 class WxEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "objects_gui_tests";
         static char *argv[] = {name, nullptr};
@@ -37,22 +36,19 @@ public:
         support::InstallToolkitCheck();
         platform::InstallWxMemoryDC();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SetMemoryDCFactory(nullptr);
         wxEntryCleanup();
     }
 };
 const auto *const g_env = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-std::vector<uint8_t> ReadFile(const std::string &path)
-{
+std::vector<uint8_t> ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t U32(const std::vector<uint8_t> &b, size_t at)
-{
+uint32_t U32(const std::vector<uint8_t> &b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
@@ -62,8 +58,7 @@ struct Bitmap {
     int blackPixels = 0;
 };
 
-Bitmap ReadBitmap(const std::string &path)
-{
+Bitmap ReadBitmap(const std::string &path) {
     const std::vector<uint8_t> bmp = ReadFile(path);
     Bitmap b;
     if (bmp.size() < 62 || bmp[0] != 'B' || bmp[1] != 'M')
@@ -88,8 +83,7 @@ Bitmap ReadBitmap(const std::string &path)
     return b;
 }
 
-LOGFONT Font(const wchar_t *face, int height, int escapement)
-{
+LOGFONT Font(const wchar_t *face, int height, int escapement) {
     LOGFONT f;
     wcsncpy(f.lfFaceName, face, LF_FACESIZE - 1);
     f.lfHeight = height;
@@ -97,8 +91,7 @@ LOGFONT Font(const wchar_t *face, int height, int escapement)
     return f;
 }
 
-CSize Extent(const LOGFONT &font, const wchar_t *text)
-{
+CSize Extent(const LOGFONT &font, const wchar_t *text) {
     std::unique_ptr<platform::MemoryDC> m = platform::CreateMemoryDC(8, 8);
     m->Dc().SelectFont(font);
     LOGFONT flat = font;
@@ -107,8 +100,7 @@ CSize Extent(const LOGFONT &font, const wchar_t *text)
     return m->Dc().GetTextExtent(text);
 }
 
-std::string TempPath(const char *name)
-{
+std::string TempPath(const char *name) {
     return "/tmp/tabrino-objects-gui-" + std::to_string(::getpid()) + "-" + name;
 }
 
@@ -116,15 +108,13 @@ std::string TempPath(const char *name)
 
 // The text stands inside the box its extent gives, in every quarter turn, and a text
 // turned a quarter is not cut at half its height.
-TEST(TextGraphic, BlackPixelsInsideTheExpectedBox)
-{
+TEST(TextGraphic, BlackPixelsInsideTheExpectedBox) {
     const wchar_t *text = L"Label Text Data, gjpq";
     struct Row {
         const wchar_t *face;
         int escapement;
     };
-    const Row rows[] = {{L"Arial", 0}, {L"Arial", 2700}, {L"Arial", 900}, {L"Arial", 1800},
-                        {L"굴림체", 0}};
+    const Row rows[] = {{L"Arial", 0}, {L"Arial", 2700}, {L"Arial", 900}, {L"Arial", 1800}, {L"굴림체", 0}};
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.escapement);
         const LOGFONT font = Font(r.face, 64, r.escapement);
@@ -154,8 +144,7 @@ TEST(TextGraphic, BlackPixelsInsideTheExpectedBox)
 }
 
 // A Windows-font text object at zoom 2.0 sends a graphic whose text sits in its box.
-TEST(TextGraphic, ObjectSendsItsRenderedLine)
-{
+TEST(TextGraphic, ObjectSendsItsRenderedLine) {
     g_screenDpi = 96;
     RecordingPrinter printer;
     std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(64, 64);
@@ -178,8 +167,7 @@ TEST(TextGraphic, ObjectSendsItsRenderedLine)
 
 // Three QR codes painted at zoom 2 into a memory bitmap, as the editing window paints them:
 // zbar reads every one.
-TEST(QRCodeScreen, ThreeSymbolsAtZoom2AllRead)
-{
+TEST(QRCodeScreen, ThreeSymbolsAtZoom2AllRead) {
     const std::vector<std::string> contents = {"ONE", "TWO 2", "THREE 333"};
     std::vector<std::unique_ptr<CDiagramQRCode>> codes;
     for (size_t i = 0; i < contents.size(); ++i) {
@@ -213,8 +201,7 @@ struct LongestRun {
     CRect ink;
 };
 
-template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark dark)
-{
+template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark dark) {
     LongestRun r;
     r.ink = CRect(width, height, 0, 0);
     for (int y = 0; y < height; ++y) {
@@ -240,8 +227,7 @@ template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark d
 // A Windows-font text with underline or strike-out shows the line on the screen and in the
 // graphic it prints: one run of ink across the whole text, low for the underline, in the
 // middle for the strike-out.
-TEST(TextGraphic, UnderlineAndStrikeOutShowOnScreenAndInPrint)
-{
+TEST(TextGraphic, UnderlineAndStrikeOutShowOnScreenAndInPrint) {
     g_screenDpi = 96;
     enum Effect { None, Underline, StrikeOut };
     for (const Effect effect : {None, Underline, StrikeOut}) {

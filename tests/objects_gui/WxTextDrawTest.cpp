@@ -20,8 +20,8 @@ namespace {
 struct TextCase {
     const char *name;
     const wchar_t *text;
-    int height;     // LOGFONT height
-    int weight;     // FW_NORMAL or FW_BOLD
+    int height; // LOGFONT height
+    int weight; // FW_NORMAL or FW_BOLD
     bool italic, underline, strikeOut;
     int escapement; // tenths of a degree
     COLORREF color;
@@ -44,10 +44,11 @@ const TextCase kCases[] = {
     {"Empty", L"", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TextCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
-LOGFONT FontOf(const TextCase &c)
-{
+LOGFONT FontOf(const TextCase &c) {
     LOGFONT lf{};
     lf.lfHeight = c.height;
     lf.lfWeight = c.weight;
@@ -60,13 +61,11 @@ LOGFONT FontOf(const TextCase &c)
 
 // A white 24-bit bitmap with a memory DC on it.
 struct Surface {
-    Surface() : bitmap(360, 360, 24), dc(bitmap)
-    {
+    Surface() : bitmap(360, 360, 24), dc(bitmap) {
         dc.SetBackground(wxBrush(wxColour(90, 140, 200)));
         dc.Clear();
     }
-    std::vector<unsigned char> Pixels()
-    {
+    std::vector<unsigned char> Pixels() {
         dc.SelectObject(wxNullBitmap);
         const wxImage image = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
@@ -78,8 +77,7 @@ struct Surface {
 
 class WxTextDraw : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes)
-{
+TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes) {
     const TextCase &c = GetParam();
     const LOGFONT lf = FontOf(c);
     const wxString text(c.text);
@@ -90,7 +88,8 @@ TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes)
         expected.dc.SetFont(platform::FontFromLogFont(lf));
         expected.dc.SetTextForeground(platform::ToWx(c.color));
         expected.dc.SetTextBackground(wxColour(255, 255, 0));
-        expected.dc.SetBackgroundMode(c.bkMode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+        expected.dc.SetBackgroundMode(c.bkMode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT
+                                                              : wxBRUSHSTYLE_SOLID);
         if (c.escapement == 0)
             expected.dc.DrawText(text, 150, 150);
         else
@@ -114,11 +113,12 @@ TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WxTextDraw, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TextCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A surface scaled by the toolkit measures its own sizes, not those kept from an unscaled one.
-TEST(WxTextMeasure, ScaledSurfaceMeasuresAtItsScale)
-{
+TEST(WxTextMeasure, ScaledSurfaceMeasuresAtItsScale) {
     const LOGFONT lf = FontOf(kCases[0]);
     Surface plain, scaled;
     scaled.dc.SetUserScale(2.0, 2.0);

@@ -10,13 +10,13 @@
 
 namespace peers {
 
-PtyPrinter::PtyPrinter()
-{
+PtyPrinter::PtyPrinter() {
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
         throw std::runtime_error("no pseudo-terminal");
     char name[128];
-    if (ptsname_r(m_master, name, sizeof name) != 0) throw std::runtime_error("no slave name");
+    if (ptsname_r(m_master, name, sizeof name) != 0)
+        throw std::runtime_error("no slave name");
     m_slavePath = name;
     termios t{};
     tcgetattr(m_master, &t);
@@ -25,67 +25,70 @@ PtyPrinter::PtyPrinter()
     m_reader = std::thread([this] { Run(); });
 }
 
-PtyPrinter::~PtyPrinter() { HangUp(); }
+PtyPrinter::~PtyPrinter() {
+    HangUp();
+}
 
-termios PtyPrinter::SlaveSettings() const
-{
+termios PtyPrinter::SlaveSettings() const {
     // On the master, TCGETS reports the slave's settings.
     termios t{};
     std::lock_guard lock(m_mutex);
-    if (m_master >= 0) tcgetattr(m_master, &t);
+    if (m_master >= 0)
+        tcgetattr(m_master, &t);
     return t;
 }
 
-void PtyPrinter::AnswerStatus(std::string bytes, std::chrono::milliseconds delay)
-{
+void PtyPrinter::AnswerStatus(std::string bytes, std::chrono::milliseconds delay) {
     std::lock_guard lock(m_mutex);
     m_answer = std::move(bytes);
     m_answerDelay = delay;
 }
 
-void PtyPrinter::StaySilent()
-{
+void PtyPrinter::StaySilent() {
     std::lock_guard lock(m_mutex);
     m_answer.reset();
 }
 
-void PtyPrinter::Send(const std::string &bytes)
-{
+void PtyPrinter::Send(const std::string &bytes) {
     std::lock_guard lock(m_mutex);
-    if (m_master < 0) return;
+    if (m_master < 0)
+        return;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(m_master, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += static_cast<size_t>(n);
     }
 }
 
-void PtyPrinter::HangUp()
-{
+void PtyPrinter::HangUp() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    if (m_reader.joinable()) m_reader.join();
+    if (m_reader.joinable())
+        m_reader.join();
     std::lock_guard lock(m_mutex);
-    if (m_master >= 0) close(m_master);
+    if (m_master >= 0)
+        close(m_master);
     m_master = -1;
 }
 
-void PtyPrinter::Run()
-{
+void PtyPrinter::Run() {
     char buf[4096];
     for (;;) {
         int fd;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop) return;
+            if (m_stop)
+                return;
             fd = m_master;
         }
         pollfd p{fd, POLLIN, 0};
         int r = poll(&p, 1, 10);
-        if (r <= 0) continue;
+        if (r <= 0)
+            continue;
         ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) {
             Take(buf, static_cast<size_t>(n));
@@ -96,8 +99,7 @@ void PtyPrinter::Run()
     }
 }
 
-void PtyPrinter::Take(const char *data, size_t n)
-{
+void PtyPrinter::Take(const char *data, size_t n) {
     static const std::regex kGraphicHeader("GP-?[0-9]+,-?[0-9]+,([0-9]+),([0-9]+),");
     bool query = false;
     {
@@ -107,7 +109,8 @@ void PtyPrinter::Take(const char *data, size_t n)
             char c = data[i];
             if (m_payloadLeft > 0) {
                 m_items.back().payload += c;
-                if (--m_payloadLeft == 0) m_wantTerminator = true;
+                if (--m_payloadLeft == 0)
+                    m_wantTerminator = true;
                 continue;
             }
             if (m_wantTerminator) {
@@ -138,11 +141,11 @@ void PtyPrinter::Take(const char *data, size_t n)
         }
     }
     m_changed.notify_all();
-    if (query) Reply();
+    if (query)
+        Reply();
 }
 
-void PtyPrinter::Reply()
-{
+void PtyPrinter::Reply() {
     std::optional<std::string> answer;
     std::chrono::milliseconds delay{0};
     {
@@ -150,59 +153,55 @@ void PtyPrinter::Reply()
         answer = m_answer;
         delay = m_answerDelay;
     }
-    if (!answer) return;
-    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    if (!answer)
+        return;
+    if (delay.count() > 0)
+        std::this_thread::sleep_for(delay);
     Send(*answer);
 }
 
-std::vector<PtyPrinter::Item> PtyPrinter::Items() const
-{
+std::vector<PtyPrinter::Item> PtyPrinter::Items() const {
     std::lock_guard lock(m_mutex);
     return m_items;
 }
 
-std::vector<std::string> PtyPrinter::Lines() const
-{
+std::vector<std::string> PtyPrinter::Lines() const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> lines;
-    for (const Item &item : m_items) lines.push_back(item.line);
+    for (const Item &item : m_items)
+        lines.push_back(item.line);
     return lines;
 }
 
-std::string PtyPrinter::Raw() const
-{
+std::string PtyPrinter::Raw() const {
     std::lock_guard lock(m_mutex);
     return m_raw;
 }
 
-size_t PtyPrinter::StatusQueries() const
-{
+size_t PtyPrinter::StatusQueries() const {
     std::lock_guard lock(m_mutex);
     return m_statusQueries;
 }
 
-bool PtyPrinter::WaitForBytes(size_t n, std::chrono::milliseconds limit) const
-{
+bool PtyPrinter::WaitForBytes(size_t n, std::chrono::milliseconds limit) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] { return m_raw.size() >= n; });
 }
 
-bool PtyPrinter::WaitForItems(size_t n, std::chrono::milliseconds limit) const
-{
+bool PtyPrinter::WaitForItems(size_t n, std::chrono::milliseconds limit) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] { return m_items.size() >= n; });
 }
 
-bool PtyPrinter::WaitForEnding(const std::string &tail, std::chrono::milliseconds limit) const
-{
+bool PtyPrinter::WaitForEnding(const std::string &tail, std::chrono::milliseconds limit) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] {
-        return m_raw.size() >= tail.size() && m_raw.compare(m_raw.size() - tail.size(), tail.size(), tail) == 0;
+        return m_raw.size() >= tail.size() &&
+               m_raw.compare(m_raw.size() - tail.size(), tail.size(), tail) == 0;
     });
 }
 
-void PtyPrinter::Clear()
-{
+void PtyPrinter::Clear() {
     std::lock_guard lock(m_mutex);
     m_raw.clear();
     m_current.clear();

@@ -58,7 +58,8 @@ public:
     bool WaitForItems(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
     // Waits (bounded) until the bytes received so far end with `tail`: a marker sent after
     // a job tells that everything before it has arrived, or that nothing did.
-    bool WaitForEnding(const std::string &tail, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+    bool WaitForEnding(const std::string &tail,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
 
     void Clear();
 

@@ -24,21 +24,19 @@ public:
     explicit ScriptedInput(PtyPrinter &printer) : m_printer(printer) {}
 
     // The printer sends these bytes once the script has run this long.
-    void Answer(std::chrono::milliseconds at, std::string bytes)
-    {
+    void Answer(std::chrono::milliseconds at, std::string bytes) {
         m_events.push_back({at, std::move(bytes), {}});
     }
     // Something else happens then (a window event is queued, a button pressed).
-    void At(std::chrono::milliseconds at, std::function<void()> what)
-    {
+    void At(std::chrono::milliseconds at, std::function<void()> what) {
         m_events.push_back({at, {}, std::move(what)});
     }
 
-    bool Wait(int fd, std::chrono::milliseconds time) override
-    {
+    bool Wait(int fd, std::chrono::milliseconds time) override {
         m_elapsed += time;
         size_t sent = 0;
-        std::stable_sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) { return a.at < b.at; });
+        std::stable_sort(m_events.begin(), m_events.end(),
+                         [](const Event &a, const Event &b) { return a.at < b.at; });
         while (!m_events.empty() && m_events.front().at <= m_elapsed) {
             Event e = std::move(m_events.front());
             m_events.erase(m_events.begin());
@@ -53,7 +51,8 @@ public:
         // it needs to arrive, on the real clock.
         const auto limit = Clock::now() + std::chrono::seconds(2);
         int waiting = 0;
-        while (ioctl(fd, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) < sent && Clock::now() < limit)
+        while (ioctl(fd, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) < sent &&
+               Clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return waiting > 0;
     }

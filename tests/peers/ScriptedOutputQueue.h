@@ -17,12 +17,9 @@ public:
     // A queue of `bytes` held for `held`, then sent at `baud` (ten bit times a byte); a baud
     // of 0 never drains.
     ScriptedOutputQueue(int bytes, std::chrono::milliseconds held, int baud)
-        : m_bytes(bytes), m_held(held), m_bytesPerSecond(baud / 10.0)
-    {
-    }
+        : m_bytes(bytes), m_held(held), m_bytesPerSecond(baud / 10.0) {}
 
-    bool Get(int, int &bytes) override
-    {
+    bool Get(int, int &bytes) override {
         const double running = std::chrono::duration<double>(m_elapsed - m_held).count();
         const double sent = running > 0 ? running * m_bytesPerSecond : 0.0;
         bytes = static_cast<int>(std::max(0.0, m_bytes - sent));

@@ -30,48 +30,41 @@ struct FakeTwainState {
     bool unlockableContainer = false; // a query answers success but no container
     TW_UINT16 conditionCode = 0;
     TW_BOOL modalUI = 0;
-    TW_UINT16 eventMessage = 0;            // what processing an event asks of the application
-    std::deque<TW_UINT16> pendingCounts;   // Count after each MSG_ENDXFER, then 0
-    std::vector<TW_HANDLE> images;         // handles given out by native transfers
+    TW_UINT16 eventMessage = 0;          // what processing an event asks of the application
+    std::deque<TW_UINT16> pendingCounts; // Count after each MSG_ENDXFER, then 0
+    std::vector<TW_HANDLE> images;       // handles given out by native transfers
     const MSG *lastEvent = nullptr;
-    size_t callLimit = 1000;               // a loop that never ends fails the test instead
+    size_t callLimit = 1000; // a loop that never ends fails the test instead
 
-    TW_UINT16 Answer(TW_UINT16 dat, TW_UINT16 msg, TW_UINT16 fallback = TWRC_SUCCESS) const
-    {
+    TW_UINT16 Answer(TW_UINT16 dat, TW_UINT16 msg, TW_UINT16 fallback = TWRC_SUCCESS) const {
         auto it = answers.find({dat, msg});
         return it == answers.end() ? fallback : it->second;
     }
-    size_t Count(TW_UINT16 dat, TW_UINT16 msg) const
-    {
+    size_t Count(TW_UINT16 dat, TW_UINT16 msg) const {
         size_t n = 0;
-        for (const Call &c : calls) n += c.dat == dat && c.msg == msg;
+        for (const Call &c : calls)
+            n += c.dat == dat && c.msg == msg;
         return n;
     }
     // The calls after the first `from`, as words, without the status queries.
-    std::string Trace(size_t from = 0) const
-    {
+    std::string Trace(size_t from = 0) const {
         static const std::map<std::pair<TW_UINT16, TW_UINT16>, const char *> words = {
-            {{DAT_PARENT, MSG_OPENDSM}, "opendsm"},
-            {{DAT_PARENT, MSG_CLOSEDSM}, "closedsm"},
-            {{DAT_IDENTITY, MSG_GETDEFAULT}, "default"},
-            {{DAT_IDENTITY, MSG_USERSELECT}, "select"},
-            {{DAT_IDENTITY, MSG_OPENDS}, "open"},
-            {{DAT_IDENTITY, MSG_CLOSEDS}, "close"},
-            {{DAT_CAPABILITY, MSG_GET}, "capget"},
-            {{DAT_CAPABILITY, MSG_SET}, "capset"},
-            {{DAT_USERINTERFACE, MSG_ENABLEDS}, "enable"},
-            {{DAT_USERINTERFACE, MSG_DISABLEDS}, "disable"},
-            {{DAT_EVENT, MSG_PROCESSEVENT}, "event"},
-            {{DAT_IMAGEINFO, MSG_GET}, "info"},
-            {{DAT_IMAGENATIVEXFER, MSG_GET}, "xfer"},
-            {{DAT_PENDINGXFERS, MSG_ENDXFER}, "end"},
+            {{DAT_PARENT, MSG_OPENDSM}, "opendsm"},        {{DAT_PARENT, MSG_CLOSEDSM}, "closedsm"},
+            {{DAT_IDENTITY, MSG_GETDEFAULT}, "default"},   {{DAT_IDENTITY, MSG_USERSELECT}, "select"},
+            {{DAT_IDENTITY, MSG_OPENDS}, "open"},          {{DAT_IDENTITY, MSG_CLOSEDS}, "close"},
+            {{DAT_CAPABILITY, MSG_GET}, "capget"},         {{DAT_CAPABILITY, MSG_SET}, "capset"},
+            {{DAT_USERINTERFACE, MSG_ENABLEDS}, "enable"}, {{DAT_USERINTERFACE, MSG_DISABLEDS}, "disable"},
+            {{DAT_EVENT, MSG_PROCESSEVENT}, "event"},      {{DAT_IMAGEINFO, MSG_GET}, "info"},
+            {{DAT_IMAGENATIVEXFER, MSG_GET}, "xfer"},      {{DAT_PENDINGXFERS, MSG_ENDXFER}, "end"},
             {{DAT_PENDINGXFERS, MSG_RESET}, "reset"},
         };
         std::string out;
         for (size_t i = from; i < calls.size(); ++i) {
-            if (calls[i].dat == DAT_STATUS) continue;
+            if (calls[i].dat == DAT_STATUS)
+                continue;
             auto it = words.find({calls[i].dat, calls[i].msg});
-            if (!out.empty()) out += ' ';
+            if (!out.empty())
+                out += ' ';
             out += it == words.end() ? "?" : it->second;
         }
         return out;
@@ -83,12 +76,13 @@ public:
     explicit FakeTwainManager(std::shared_ptr<FakeTwainState> state) : m_state(std::move(state)) {}
 
     TW_UINT16 Entry(TW_IDENTITY *origin, TW_IDENTITY *dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg,
-                    TW_MEMREF data) override
-    {
+                    TW_MEMREF data) override {
         FakeTwainState &s = *m_state;
-        if (!origin) throw std::logic_error("call without origin");
+        if (!origin)
+            throw std::logic_error("call without origin");
         s.calls.push_back({dg, dat, msg, dest != nullptr});
-        if (s.calls.size() > s.callLimit) throw std::runtime_error("the manager is called without end");
+        if (s.calls.size() > s.callLimit)
+            throw std::runtime_error("the manager is called without end");
         if (dat == DAT_STATUS) {
             static_cast<TW_STATUS *>(data)->ConditionCode = s.conditionCode;
             return TWRC_SUCCESS;
@@ -120,14 +114,16 @@ public:
                 s.setValues.push_back(*one);
                 GlobalUnlock(cap->hContainer);
             }
-            if (s.setAnswers.empty()) return s.Answer(dat, msg);
+            if (s.setAnswers.empty())
+                return s.Answer(dat, msg);
             const TW_UINT16 rc = s.setAnswers.front();
             s.setAnswers.pop_front();
             return rc;
         }
         if (dat == DAT_USERINTERFACE && msg == MSG_ENABLEDS) {
             const TW_UINT16 rc = s.Answer(dat, msg);
-            if (rc == TWRC_SUCCESS) static_cast<TW_USERINTERFACE *>(data)->ModalUI = s.modalUI;
+            if (rc == TWRC_SUCCESS)
+                static_cast<TW_USERINTERFACE *>(data)->ModalUI = s.modalUI;
             return rc;
         }
         if (dat == DAT_EVENT) {
@@ -138,7 +134,8 @@ public:
         }
         if (dat == DAT_IMAGEINFO) {
             const TW_UINT16 rc = s.Answer(dat, msg);
-            if (rc == TWRC_SUCCESS) static_cast<TW_IMAGEINFO *>(data)->ImageWidth = 100 + int(s.images.size());
+            if (rc == TWRC_SUCCESS)
+                static_cast<TW_IMAGEINFO *>(data)->ImageWidth = 100 + int(s.images.size());
             return rc;
         }
         if (dat == DAT_IMAGENATIVEXFER) {

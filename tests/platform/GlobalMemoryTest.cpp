@@ -4,16 +4,16 @@
 
 #include "platform/GlobalMemory.h"
 
-TEST(GlobalMemory, LiveBlocksOnlyAndZeroFilledWhenAsked)
-{
+TEST(GlobalMemory, LiveBlocksOnlyAndZeroFilledWhenAsked) {
     HGLOBAL h = GlobalAlloc(GHND, 6);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GlobalSize(h), 6u);
     auto *bytes = static_cast<unsigned char *>(GlobalLock(h));
     ASSERT_NE(bytes, nullptr);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(bytes[i], 0) << i;
-    EXPECT_FALSE(GlobalUnlock(h));  // the last lock released
-    EXPECT_FALSE(GlobalUnlock(h));  // not locked at all
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_FALSE(GlobalUnlock(h)); // the last lock released
+    EXPECT_FALSE(GlobalUnlock(h)); // not locked at all
     EXPECT_EQ(GlobalFree(h), nullptr);
 
     // Freed, foreign and null handles.

@@ -18,33 +18,38 @@ namespace fs = std::filesystem;
 
 class IniFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "initest.XXXXXX").string();
         dir = mkdtemp(tmpl.data());
         path = dir + "/Test.ini";
     }
     void TearDown() override { fs::remove_all(dir); }
     void Put(const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string Text() const
-    {
+    std::string Text() const {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string dir, path;
 };
 
-TEST_F(IniFile, ReadsWithWin32Rules)
-{
+TEST_F(IniFile, ReadsWithWin32Rules) {
     Put("; comment\r\nstray=1\r\n[LogLevel]\r\n  LOGLEVEL = 3 \r\nName=\"quoted value\"\r\nSingle='x'\r\n"
         "Open=\"half\r\nEmpty=\r\nEq=a=b\r\n[ Other ]\r\nLogLevel=7\r\n[loglevel]\r\nLater=9\r\n");
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
-        {"LogLevel", "LogLevel", "3"},    {"loglevel", "loglevel", "3"}, {"LogLevel", "Name", "quoted value"},
-        {"LogLevel", "Single", "x"},      {"LogLevel", "Open", "\"half"}, {"LogLevel", "Empty", ""},
-        {"LogLevel", "Eq", "a=b"},        {"Other", "LogLevel", "7"},    {"LogLevel", "stray", "dflt"},
-        {"LogLevel", "Missing", "dflt"},  {"Nowhere", "LogLevel", "dflt"}, {"LogLevel", "; comment", "dflt"},
+        {"LogLevel", "LogLevel", "3"},
+        {"loglevel", "loglevel", "3"},
+        {"LogLevel", "Name", "quoted value"},
+        {"LogLevel", "Single", "x"},
+        {"LogLevel", "Open", "\"half"},
+        {"LogLevel", "Empty", ""},
+        {"LogLevel", "Eq", "a=b"},
+        {"Other", "LogLevel", "7"},
+        {"LogLevel", "stray", "dflt"},
+        {"LogLevel", "Missing", "dflt"},
+        {"Nowhere", "LogLevel", "dflt"},
+        {"LogLevel", "; comment", "dflt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -53,38 +58,39 @@ TEST_F(IniFile, ReadsWithWin32Rules)
     EXPECT_EQ(GetPrivateProfileString("LogLevel", "Missing", "dflt", dir + "/none.ini"), "dflt");
 }
 
-TEST_F(IniFile, IntegersFromLeadingDigits)
-{
+TEST_F(IniFile, IntegersFromLeadingDigits) {
     Put("[N]\na=12\nb=12abc\nc=abc\nd=-5\ne= +7\nf=\ng=99999999999\nh=-99999999999\n");
     struct Case {
         const char *key;
         int value;
-    } cases[] = {{"a", 12}, {"b", 12}, {"c", 0}, {"d", -5}, {"e", 7}, {"f", 0}, {"g", 2147483647}, {"h", -2147483647 - 1},
+    } cases[] = {{"a", 12},      {"b", 12}, {"c", 0},          {"d", -5},
+                 {"e", 7},       {"f", 0},  {"g", 2147483647}, {"h", -2147483647 - 1},
                  {"missing", 42}};
-    for (const Case &c : cases) EXPECT_EQ(GetPrivateProfileInt("N", c.key, 42, path), c.value) << c.key;
+    for (const Case &c : cases)
+        EXPECT_EQ(GetPrivateProfileInt("N", c.key, 42, path), c.value) << c.key;
     EXPECT_EQ(GetPrivateProfileInt("N", "a", 42, dir + "/none.ini"), 42);
 }
 
-TEST_F(IniFile, WritesKeepEverythingElse)
-{
+TEST_F(IniFile, WritesKeepEverythingElse) {
     Put("; keep me\r\n[A]\r\nx=1\r\n; note in A\r\nY = 2\r\n\r\n[B]\r\nz=3\r\n");
-    EXPECT_TRUE(WritePrivateProfileString("a", "y", "20", path));     // replaced where it stands
-    EXPECT_TRUE(WritePrivateProfileString("A", "new", "n", path));    // appended to its section
-    EXPECT_TRUE(WritePrivateProfileString("C", "k", "v", path));      // a new section at the end
-    EXPECT_TRUE(WritePrivateProfileString("B", "z", nullptr, path));  // a key deleted
+    EXPECT_TRUE(WritePrivateProfileString("a", "y", "20", path));    // replaced where it stands
+    EXPECT_TRUE(WritePrivateProfileString("A", "new", "n", path));   // appended to its section
+    EXPECT_TRUE(WritePrivateProfileString("C", "k", "v", path));     // a new section at the end
+    EXPECT_TRUE(WritePrivateProfileString("B", "z", nullptr, path)); // a key deleted
     EXPECT_TRUE(WritePrivateProfileString("B", "gone", nullptr, path));
-    EXPECT_EQ(Text(), "; keep me\r\n[A]\r\nx=1\r\n; note in A\r\nY=20\r\nnew=n\r\n\r\n[B]\r\n\r\n[C]\r\nk=v\r\n");
+    EXPECT_EQ(Text(),
+              "; keep me\r\n[A]\r\nx=1\r\n; note in A\r\nY=20\r\nnew=n\r\n\r\n[B]\r\n\r\n[C]\r\nk=v\r\n");
     EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, path)); // a section deleted
     EXPECT_EQ(GetPrivateProfileString("A", "x", "-", path), "-");
     EXPECT_EQ(GetPrivateProfileString("C", "k", "-", path), "v");
     // No temporary file is left behind.
     int files = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir)) ++files;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly)
-{
+TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly) {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", path));
     EXPECT_EQ(Text(), "[S]\nk=1\n");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", dir + "/no/such/folder/x.ini"));
@@ -107,8 +113,7 @@ TEST_F(IniFile, AFifoInPlaceOfTheFileIsNeverWaitedOn) {
     EXPECT_EQ(GetPrivateProfileInt("PROGRAM", "RANGE", 7, path), 2);
 }
 
-TEST_F(IniFile, WideFormsMatchTheNarrowOnes)
-{
+TEST_F(IniFile, WideFormsMatchTheNarrowOnes) {
     EXPECT_TRUE(WritePrivateProfileString(L"설정", L"이름", L"값 1", CString(path.c_str())));
     EXPECT_EQ(GetPrivateProfileString("설정", "이름", "", path), "값 1");
     EXPECT_EQ(GetPrivateProfileString(L"설정", L"이름", L"", CString(path.c_str())).str(), L"값 1");
@@ -117,17 +122,20 @@ TEST_F(IniFile, WideFormsMatchTheNarrowOnes)
 
 class Env {
 public:
-    Env(const char *name, const char *value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name)) m_old = old;
+    Env(const char *name, const char *value) : m_name(name) {
+        if (const char *old = std::getenv(name))
+            m_old = old;
         m_had = std::getenv(name) != nullptr;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
-    ~Env()
-    {
-        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-        else unsetenv(m_name.c_str());
+    ~Env() {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
     }
 
 private:
@@ -135,8 +143,7 @@ private:
     bool m_had = false;
 };
 
-TEST_F(IniFile, ProgramFolderFromTheEnvironment)
-{
+TEST_F(IniFile, ProgramFolderFromTheEnvironment) {
     {
         Env home("TABRINO_HOME", (dir + "/home/").c_str());
         EXPECT_EQ(platform::ProgramFolder(false), dir + "/home");
@@ -158,8 +165,7 @@ TEST_F(IniFile, ProgramFolderFromTheEnvironment)
     }
 }
 
-TEST_F(IniFile, ComPortsMapToDevices)
-{
+TEST_F(IniFile, ComPortsMapToDevices) {
     Env home("TABRINO_HOME", dir.c_str());
     std::ofstream(dir + "/Inkroll.ini") << "[ComPorts]\ncom3=/dev/ttyUSB0\n";
     EXPECT_EQ(platform::SerialPort::DevicePath(3), "/dev/ttyUSB0");
@@ -167,8 +173,7 @@ TEST_F(IniFile, ComPortsMapToDevices)
     EXPECT_EQ(platform::SerialPort::DevicePath(12), "/dev/ttyS11");
 }
 
-TEST(SerialPortTest, ClosedPortAnswersWithoutADescriptor)
-{
+TEST(SerialPortTest, ClosedPortAnswersWithoutADescriptor) {
     platform::SerialPort port;
     EXPECT_TRUE(port.DsrReady());
     EXPECT_FALSE(port.Write("x", 1, 10));

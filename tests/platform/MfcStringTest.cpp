@@ -10,15 +10,13 @@
 
 // glibc keeps the LOCPATH list that setlocale builds for the rest of the process; the leak
 // checker would blame it on the comma-locale test below.
-extern "C" const char *__lsan_default_suppressions()
-{
+extern "C" const char *__lsan_default_suppressions() {
     return "leak:__argz_add_sep\n";
 }
 
 namespace {
 
-std::string Utf8(const CString &s)
-{
+std::string Utf8(const CString &s) {
     return s.ToUtf8();
 }
 
@@ -27,10 +25,9 @@ std::string Utf8(const CString &s)
 // ---------------------------------------------------------------------------------------
 // Format keeps the Windows meaning of the conversions
 
-TEST(CStringFormat, StringAndCharacterConversionsHaveTheWindowsMeaning)
-{
+TEST(CStringFormat, StringAndCharacterConversionsHaveTheWindowsMeaning) {
     const wchar_t *wide = L"가나다";
-    const char *narrow = "\xea\xb0\x80 utf8";  // "가 utf8"
+    const char *narrow = "\xea\xb0\x80 utf8"; // "가 utf8"
     struct Case {
         CString got;
         const wchar_t *want;
@@ -52,20 +49,19 @@ TEST(CStringFormat, StringAndCharacterConversionsHaveTheWindowsMeaning)
         {FormatString(L"%s:%f,%f,%s,%i;", L"text", 1.5, -0.25, L"a\\comma", 7),
          L"text:1.500000,-0.250000,a\\comma,7;"},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << Utf8(c.got);
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want) << Utf8(c.got);
 }
 
 // Narrow text that is not valid UTF-8, and narrow characters above 0x7F, must not make the
 // whole result vanish: the bad bytes become U+FFFD and the rest stays.
-TEST(CStringFormat, BadNarrowTextIsReplacedNotLost)
-{
+TEST(CStringFormat, BadNarrowTextIsReplacedNotLost) {
     EXPECT_EQ(FormatString(L"a%Sb", "x\xff\xfey"), L"ax\uFFFD\uFFFDyb");
     EXPECT_EQ(FormatString(L"a%Cb", '\xe9'), L"a\uFFFDb");
-    EXPECT_EQ(FormatString(L"%S", "\xb0\xa1"), L"\uFFFD\uFFFD");  // CP949 bytes are not UTF-8
+    EXPECT_EQ(FormatString(L"%S", "\xb0\xa1"), L"\uFFFD\uFFFD"); // CP949 bytes are not UTF-8
 }
 
-TEST(CStringFormat, NumbersFollowTheWindowsSizes)
-{
+TEST(CStringFormat, NumbersFollowTheWindowsSizes) {
     struct Case {
         CString got;
         const wchar_t *want;
@@ -84,19 +80,18 @@ TEST(CStringFormat, NumbersFollowTheWindowsSizes)
          L"1.000000|2.35|10.0| 2|0.5|1.000000e+10"},
         {FormatString(L"%5.1f|%-6.2f|%+.1f", 3.14159, 2.5, 1.0), L"  3.1|2.50  |+1.0"},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << Utf8(c.got);
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want) << Utf8(c.got);
 }
 
-TEST(CStringFormat, MalformedFormatsStayText)
-{
+TEST(CStringFormat, MalformedFormatsStayText) {
     EXPECT_EQ(FormatString(L"50%"), L"50%");
     EXPECT_EQ(FormatString(L"a%-5"), L"a%-5");
     EXPECT_EQ(FormatString(L"a%yb"), L"a%yb");
     EXPECT_EQ(FormatString(nullptr), L"");
 }
 
-TEST(CStringFormat, LongResultsAndAppend)
-{
+TEST(CStringFormat, LongResultsAndAppend) {
     const std::wstring big(5000, L'가');
     CString s = FormatString(L"<%s>", big.c_str());
     EXPECT_EQ(s.GetLength(), 5002);
@@ -111,24 +106,26 @@ TEST(CStringFormat, LongResultsAndAppend)
 
 // The process locale may use a comma (GTK sets LC_NUMERIC from the environment); the
 // program's numbers must still be written with a point.
-TEST(CStringFormat, DecimalPointUnderACommaLocale)
-{
+TEST(CStringFormat, DecimalPointUnderACommaLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     const char *names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
     bool comma = false;
     for (const char *n : names)
-        if (std::setlocale(LC_ALL, n)) { comma = true; break; }
+        if (std::setlocale(LC_ALL, n)) {
+            comma = true;
+            break;
+        }
     if (!comma) {
         // Not generated on this machine: build one in a private folder if the sources exist.
         const std::string dir = platform::TempFolder();
-        const std::string cmd =
-            "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
         if (!dir.empty() && std::system(cmd.c_str()) == 0) {
             setenv("LOCPATH", dir.c_str(), 1);
             comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         }
     }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma available";
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma available";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5") << "the locale did not switch to a comma";
@@ -143,28 +140,39 @@ TEST(CStringFormat, DecimalPointUnderACommaLocale)
 // ---------------------------------------------------------------------------------------
 // Substrings clamp as MFC does
 
-TEST(CStringParts, MidLeftRightClamp)
-{
+TEST(CStringParts, MidLeftRightClamp) {
     const CString s = L"가나다라마";
     struct Case {
         CString got;
         const wchar_t *want;
     } cases[] = {
-        {s.Mid(1, 2), L"나다"},     {s.Mid(-3, 2), L"가나"},       {s.Mid(3, 100), L"라마"},
-        {s.Mid(5, 1), L""},         {s.Mid(99, 1), L""},           {s.Mid(2, -1), L""},
-        {s.Mid(2), L"다라마"},      {s.Mid(-1), L"가나다라마"},    {s.Mid(1, 0x7FFFFFFF), L"나다라마"},
-        {s.Left(2), L"가나"},       {s.Left(0), L""},              {s.Left(-4), L""},
-        {s.Left(99), L"가나다라마"}, {s.Right(2), L"라마"},         {s.Right(0), L""},
-        {s.Right(-1), L""},         {s.Right(99), L"가나다라마"},  {CString().Mid(0, 3), L""},
+        {s.Mid(1, 2), L"나다"},
+        {s.Mid(-3, 2), L"가나"},
+        {s.Mid(3, 100), L"라마"},
+        {s.Mid(5, 1), L""},
+        {s.Mid(99, 1), L""},
+        {s.Mid(2, -1), L""},
+        {s.Mid(2), L"다라마"},
+        {s.Mid(-1), L"가나다라마"},
+        {s.Mid(1, 0x7FFFFFFF), L"나다라마"},
+        {s.Left(2), L"가나"},
+        {s.Left(0), L""},
+        {s.Left(-4), L""},
+        {s.Left(99), L"가나다라마"},
+        {s.Right(2), L"라마"},
+        {s.Right(0), L""},
+        {s.Right(-1), L""},
+        {s.Right(99), L"가나다라마"},
+        {CString().Mid(0, 3), L""},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << Utf8(c.got);
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want) << Utf8(c.got);
     EXPECT_EQ(s.GetAt(-1), L'\0');
     EXPECT_EQ(s.GetAt(5), L'\0');
     EXPECT_EQ(s[4], L'마');
 }
 
-TEST(CStringParts, TokenizeSkipsEmptyPiecesAndEndsWithMinusOne)
-{
+TEST(CStringParts, TokenizeSkipsEmptyPiecesAndEndsWithMinusOne) {
     struct Case {
         const wchar_t *text;
         const wchar_t *delims;
@@ -195,8 +203,7 @@ TEST(CStringParts, TokenizeSkipsEmptyPiecesAndEndsWithMinusOne)
     EXPECT_EQ(pos, -1);
 }
 
-TEST(CStringParts, ReplaceCountsAndDoesNotRescan)
-{
+TEST(CStringParts, ReplaceCountsAndDoesNotRescan) {
     struct Case {
         const wchar_t *text;
         const wchar_t *from;
@@ -223,8 +230,7 @@ TEST(CStringParts, ReplaceCountsAndDoesNotRescan)
     EXPECT_EQ(s, L"a+b+c");
 }
 
-TEST(CStringParts, FindTrimInsertDelete)
-{
+TEST(CStringParts, FindTrimInsertDelete) {
     const CString s = L"  가a나a  ";
     EXPECT_EQ(s.Find(L'a'), 3);
     EXPECT_EQ(s.Find(L'a', 4), 5);
@@ -248,8 +254,7 @@ TEST(CStringParts, FindTrimInsertDelete)
     EXPECT_LT(CString(L"abc").CompareNoCase(L"ABD"), 0);
 }
 
-TEST(CStringParts, NarrowConstructionIsUtf8)
-{
+TEST(CStringParts, NarrowConstructionIsUtf8) {
     EXPECT_EQ(CString("\xea\xb0\x80\xf0\x9f\x98\x80"), L"가\U0001F600");
     EXPECT_EQ(CString(std::string("a\xff")), L"a\uFFFD");
     EXPECT_EQ(CString(L"가\U0001F600").ToUtf8(), "\xea\xb0\x80\xf0\x9f\x98\x80");

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(Numbers, FixedAsTheCLocaleWritesIt)
-{
+TEST(Numbers, FixedAsTheCLocaleWritesIt) {
     EXPECT_EQ(platform::FormatFixed(0.0), L"0.000000");
     EXPECT_EQ(platform::FormatFixed(1.5), L"1.500000");
     EXPECT_EQ(platform::FormatFixed(-0.104166666), L"-0.104167");
@@ -26,8 +25,7 @@ struct IntCase {
 
 class ReadInt : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(ReadInt, AsWtoi)
-{
+TEST_P(ReadInt, AsWtoi) {
     EXPECT_EQ(platform::ParseInt(GetParam().text), GetParam().want);
 }
 
@@ -46,8 +44,7 @@ struct DoubleCase {
 
 class ReadDouble : public ::testing::TestWithParam<DoubleCase> {};
 
-TEST_P(ReadDouble, AsWcstodWithoutInfinities)
-{
+TEST_P(ReadDouble, AsWcstodWithoutInfinities) {
     const auto got = platform::ParseDouble(GetParam().text);
     ASSERT_EQ(got.has_value(), GetParam().want.has_value()) << CString(GetParam().text).ToUtf8();
     if (got) {
@@ -64,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{L"nan", std::nullopt}, DoubleCase{L"NAN(123)", std::nullopt},
                       DoubleCase{L"1e999", std::nullopt}, DoubleCase{L"-1e309", std::nullopt}));
 
-TEST(Numbers, SaturatingTruncation)
-{
+TEST(Numbers, SaturatingTruncation) {
     EXPECT_EQ(platform::SaturatingTrunc(2.9), 2);
     EXPECT_EQ(platform::SaturatingTrunc(-2.9), -2);
     EXPECT_EQ(platform::SaturatingTrunc(3e9), INT_MAX);
@@ -76,7 +72,7 @@ TEST(Numbers, SaturatingTruncation)
     EXPECT_EQ(platform::SaturatingTrunc(2147483646.9), 2147483646);
     EXPECT_EQ(platform::RoundHalfUp(-20.6), -21);
     EXPECT_EQ(platform::RoundHalfUp(20.6), 21);
-    EXPECT_EQ(platform::RoundHalfUp(-20.5), -20);  // halves go up on both sides of zero
+    EXPECT_EQ(platform::RoundHalfUp(-20.5), -20); // halves go up on both sides of zero
     EXPECT_EQ(platform::RoundHalfUp(20.5), 21);
     EXPECT_EQ(platform::RoundHalfUp(3e9), INT_MAX);
     EXPECT_EQ(platform::RoundHalfUp(-3e9), INT_MIN);

@@ -21,15 +21,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes &v, size_t at, uint32_t x)
-{
+void Put16(Bytes &v, size_t at, uint32_t x) {
     v[at] = uint8_t(x);
     v[at + 1] = uint8_t(x >> 8);
 }
 
-void Put32(Bytes &v, size_t at, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(x >> (8 * i));
+void Put32(Bytes &v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i)
+        v[at + size_t(i)] = uint8_t(x >> (8 * i));
 }
 
 // A 3 x 2 picture with six different colours, top row first.
@@ -40,17 +39,20 @@ const COLORREF kPicture[2][3] = {
 
 // Writes kPicture (or any picture given as palette indexes / colours) as a BMP of the given
 // depth, the way common writers do: BITMAPINFOHEADER, palette for <= 8 bits, rows padded.
-Bytes MakeBmp(int bpp, bool topDown, int width = 3, int height = 2)
-{
+Bytes MakeBmp(int bpp, bool topDown, int width = 3, int height = 2) {
     std::vector<COLORREF> palette;
-    std::vector<std::vector<int>> index(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width)));
+    std::vector<std::vector<int>> index(static_cast<size_t>(height),
+                                        std::vector<int>(static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             COLORREF c = kPicture[y % 2][x % 3];
-            if (bpp == 1) c = (c == RGB(0, 0, 0) || c == RGB(0, 0, 255)) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            if (bpp == 1)
+                c = (c == RGB(0, 0, 0) || c == RGB(0, 0, 255)) ? RGB(0, 0, 0) : RGB(255, 255, 255);
             size_t i = 0;
-            while (i < palette.size() && palette[i] != c) ++i;
-            if (i == palette.size()) palette.push_back(c);
+            while (i < palette.size() && palette[i] != c)
+                ++i;
+            if (i == palette.size())
+                palette.push_back(c);
             index[size_t(y)][size_t(x)] = int(i);
         }
     const size_t paletteBytes = bpp <= 8 ? (size_t(1) << bpp) * 4 : 0;
@@ -89,16 +91,15 @@ Bytes MakeBmp(int bpp, bool topDown, int width = 3, int height = 2)
     return b;
 }
 
-Raster MakePicture(int bpp = 24)
-{
+Raster MakePicture(int bpp = 24) {
     Raster r(3, 2, bpp);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) r.SetPixel(x, y, kPicture[y][x]);
+        for (int x = 0; x < 3; ++x)
+            r.SetPixel(x, y, kPicture[y][x]);
     return r;
 }
 
-Bytes EncodePng(const Raster &r)
-{
+Bytes EncodePng(const Raster &r) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -108,14 +109,14 @@ Bytes EncodePng(const Raster &r)
     png_alloc_size_t size = 0;
     png_image_write_to_memory(&image, nullptr, &size, 0, r.Row(0), png_int_32(r.RowBytes()), nullptr);
     Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, r.Row(0), png_int_32(r.RowBytes()), nullptr))
+    EXPECT_TRUE(
+        png_image_write_to_memory(&image, out.data(), &size, 0, r.Row(0), png_int_32(r.RowBytes()), nullptr))
         << image.message;
     out.resize(size);
     return out;
 }
 
-Bytes EncodeJpeg(const Raster &r)
-{
+Bytes EncodeJpeg(const Raster &r) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -141,33 +142,32 @@ Bytes EncodeJpeg(const Raster &r)
     return out;
 }
 
-bool Near(COLORREF a, COLORREF b, int tol)
-{
+bool Near(COLORREF a, COLORREF b, int tol) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tol;
 }
 
-bool SamePixels(const Raster &a, const Raster &b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+bool SamePixels(const Raster &a, const Raster &b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
     return true;
 }
 
-bool HaveConvert()
-{
+bool HaveConvert() {
     static const bool have = std::system("convert -version >/dev/null 2>&1") == 0;
     return have;
 }
 
-std::string RunText(const std::string &cmd)
-{
+std::string RunText(const std::string &cmd) {
     std::string out;
     if (FILE *p = popen(cmd.c_str(), "r")) {
         char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
         pclose(p);
     }
     return out;
@@ -185,8 +185,7 @@ struct BmpCase {
 
 class RasterBmpDepths : public ::testing::TestWithParam<BmpCase> {};
 
-TEST_P(RasterBmpDepths, EveryPixelLandsWhereItBelongs)
-{
+TEST_P(RasterBmpDepths, EveryPixelLandsWhereItBelongs) {
     const BmpCase c = GetParam();
     std::string error;
     Raster r = Raster::FromBmp(MakeBmp(c.bpp, c.topDown), &error);
@@ -197,7 +196,8 @@ TEST_P(RasterBmpDepths, EveryPixelLandsWhereItBelongs)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             COLORREF want = kPicture[y][x];
-            if (c.bpp == 1) want = (want == RGB(0, 0, 0) || want == RGB(0, 0, 255)) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            if (c.bpp == 1)
+                want = (want == RGB(0, 0, 0) || want == RGB(0, 0, 255)) ? RGB(0, 0, 0) : RGB(255, 255, 255);
             EXPECT_EQ(r.GetPixel(x, y), want) << "x " << x << " y " << y;
             // 32-bit BI_RGB files leave the fourth byte 0; that must not read as transparent.
             EXPECT_EQ(r.GetAlpha(x, y), 255);
@@ -205,16 +205,17 @@ TEST_P(RasterBmpDepths, EveryPixelLandsWhereItBelongs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RasterBmpDepths,
-                         ::testing::Values(BmpCase{1, false}, BmpCase{1, true}, BmpCase{4, false}, BmpCase{4, true},
-                                           BmpCase{8, false}, BmpCase{8, true}, BmpCase{24, false},
-                                           BmpCase{24, true}, BmpCase{32, false}, BmpCase{32, true}),
+                         ::testing::Values(BmpCase{1, false}, BmpCase{1, true}, BmpCase{4, false},
+                                           BmpCase{4, true}, BmpCase{8, false}, BmpCase{8, true},
+                                           BmpCase{24, false}, BmpCase{24, true}, BmpCase{32, false},
+                                           BmpCase{32, true}),
                          [](const auto &info) {
-                             return std::to_string(info.param.bpp) + (info.param.topDown ? "TopDown" : "BottomUp");
+                             return std::to_string(info.param.bpp) +
+                                    (info.param.topDown ? "TopDown" : "BottomUp");
                          });
 
 // Widths that leave partly used bytes and padded rows.
-TEST(RasterBmp, OddWidthsReadTheirRowsAtTheRightStride)
-{
+TEST(RasterBmp, OddWidthsReadTheirRowsAtTheRightStride) {
     for (int bpp : {1, 4, 8, 24}) {
         for (int width : {1, 5, 9, 13, 33}) {
             Raster r = Raster::FromBmp(MakeBmp(bpp, false, width, 3));
@@ -223,15 +224,16 @@ TEST(RasterBmp, OddWidthsReadTheirRowsAtTheRightStride)
                 for (int x = 0; x < width; ++x) {
                     COLORREF want = kPicture[y % 2][x % 3];
                     if (bpp == 1)
-                        want = (want == RGB(0, 0, 0) || want == RGB(0, 0, 255)) ? RGB(0, 0, 0) : RGB(255, 255, 255);
-                    ASSERT_EQ(r.GetPixel(x, y), want) << bpp << " bits, width " << width << " at " << x << "," << y;
+                        want = (want == RGB(0, 0, 0) || want == RGB(0, 0, 255)) ? RGB(0, 0, 0)
+                                                                                : RGB(255, 255, 255);
+                    ASSERT_EQ(r.GetPixel(x, y), want)
+                        << bpp << " bits, width " << width << " at " << x << "," << y;
                 }
         }
     }
 }
 
-TEST(RasterBmp, ThirtyTwoBitBitfieldsKeepTheirAlpha)
-{
+TEST(RasterBmp, ThirtyTwoBitBitfieldsKeepTheirAlpha) {
     // BITMAPV5HEADER with BI_BITFIELDS and an alpha mask, as most 32-bit writers make it.
     const size_t off = 14 + 124;
     Bytes b(off + 8, 0);
@@ -249,8 +251,8 @@ TEST(RasterBmp, ThirtyTwoBitBitfieldsKeepTheirAlpha)
     Put32(b, 58, 0x0000FF00);
     Put32(b, 62, 0x000000FF);
     Put32(b, 66, 0xFF000000);
-    Put32(b, off, 0x80FF0000);      // red, half transparent
-    Put32(b, off + 4, 0x000000FF);  // blue, fully transparent
+    Put32(b, off, 0x80FF0000);     // red, half transparent
+    Put32(b, off + 4, 0x000000FF); // blue, fully transparent
     std::string error;
     Raster r = Raster::FromBmp(b, &error);
     ASSERT_TRUE(r.IsValid()) << error;
@@ -262,8 +264,7 @@ TEST(RasterBmp, ThirtyTwoBitBitfieldsKeepTheirAlpha)
 
 // Broken and hostile headers are refused with a reason; none may crash or read past the
 // data (this suite also runs under AddressSanitizer).
-TEST(RasterBmp, HostileHeadersAreRefused)
-{
+TEST(RasterBmp, HostileHeadersAreRefused) {
     struct Case {
         const char *name;
         void (*spoil)(Bytes &);
@@ -272,13 +273,21 @@ TEST(RasterBmp, HostileHeadersAreRefused)
         {"cut inside the file header", [](Bytes &b) { b.resize(10); }},
         {"cut inside the info header", [](Bytes &b) { b.resize(30); }},
         {"unknown header size", [](Bytes &b) { Put32(b, 14, 1000); }},
-        {"header size past the end", [](Bytes &b) { Put32(b, 14, 124); b.resize(60); }},
+        {"header size past the end",
+         [](Bytes &b) {
+             Put32(b, 14, 124);
+             b.resize(60);
+         }},
         {"zero width", [](Bytes &b) { Put32(b, 18, 0); }},
         {"negative width", [](Bytes &b) { Put32(b, 18, uint32_t(-3)); }},
         {"zero height", [](Bytes &b) { Put32(b, 22, 0); }},
         {"most negative height", [](Bytes &b) { Put32(b, 22, 0x80000000u); }},
         {"huge width", [](Bytes &b) { Put32(b, 18, 0x7FFFFFFF); }},
-        {"huge pixel count", [](Bytes &b) { Put32(b, 18, 30000); Put32(b, 22, 30000); }},
+        {"huge pixel count",
+         [](Bytes &b) {
+             Put32(b, 18, 30000);
+             Put32(b, 22, 30000);
+         }},
         {"16 bits per pixel", [](Bytes &b) { Put16(b, 28, 16); }},
         {"0 bits per pixel", [](Bytes &b) { Put16(b, 28, 0); }},
         {"RLE compression", [](Bytes &b) { Put32(b, 30, 1); }},
@@ -298,8 +307,7 @@ TEST(RasterBmp, HostileHeadersAreRefused)
     }
 }
 
-TEST(RasterBmp, ShortOrMissingPaletteGivesBlackNotAWildRead)
-{
+TEST(RasterBmp, ShortOrMissingPaletteGivesBlackNotAWildRead) {
     Bytes b = MakeBmp(8, false);
     // Claim 2^32-1 colours: only the 256 an 8-bit image can use are looked at.
     Put32(b, 46, 0xFFFFFFFFu);
@@ -311,19 +319,20 @@ TEST(RasterBmp, ShortOrMissingPaletteGivesBlackNotAWildRead)
     Raster r = Raster::FromBmp(one);
     ASSERT_TRUE(r.IsValid());
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(r.GetPixel(x, y), RGB(0, 0, 0));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(r.GetPixel(x, y), RGB(0, 0, 0));
 }
 
 // Random damage to valid files of each kind: every result is either a valid image or a
 // refusal with a reason.
-TEST(RasterLoad, DamagedFilesNeverCrash)
-{
+TEST(RasterLoad, DamagedFilesNeverCrash) {
     Raster pic(17, 9);
     for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 17; ++x) pic.SetPixel(x, y, RGB(x * 15, y * 28, (x + y) * 9));
-    const std::vector<Bytes> seeds = {MakeBmp(1, false, 13, 5), MakeBmp(4, true, 9, 4), MakeBmp(8, false, 7, 3),
-                                      MakeBmp(24, false, 5, 5), MakeBmp(32, true, 4, 3), EncodePng(pic),
-                                      EncodeJpeg(pic)};
+        for (int x = 0; x < 17; ++x)
+            pic.SetPixel(x, y, RGB(x * 15, y * 28, (x + y) * 9));
+    const std::vector<Bytes> seeds = {
+        MakeBmp(1, false, 13, 5), MakeBmp(4, true, 9, 4), MakeBmp(8, false, 7, 3), MakeBmp(24, false, 5, 5),
+        MakeBmp(32, true, 4, 3),  EncodePng(pic),         EncodeJpeg(pic)};
     std::mt19937 rng(20261214);
     for (const Bytes &seed : seeds) {
         for (int round = 0; round < 300; ++round) {
@@ -331,10 +340,18 @@ TEST(RasterLoad, DamagedFilesNeverCrash)
             const int edits = 1 + int(rng() % 6);
             for (int e = 0; e < edits; ++e) {
                 switch (rng() % 4) {
-                case 0: b[rng() % b.size()] = uint8_t(rng()); break;
-                case 1: b[rng() % std::min<size_t>(b.size(), 70)] = uint8_t(rng()); break;  // headers
-                case 2: b.resize(rng() % b.size() + 1); break;
-                default: b[rng() % b.size()] ^= uint8_t(1u << (rng() % 8)); break;
+                case 0:
+                    b[rng() % b.size()] = uint8_t(rng());
+                    break;
+                case 1:
+                    b[rng() % std::min<size_t>(b.size(), 70)] = uint8_t(rng());
+                    break; // headers
+                case 2:
+                    b.resize(rng() % b.size() + 1);
+                    break;
+                default:
+                    b[rng() % b.size()] ^= uint8_t(1u << (rng() % 8));
+                    break;
                 }
             }
             std::string error;
@@ -349,11 +366,11 @@ TEST(RasterLoad, DamagedFilesNeverCrash)
 // ---------------------------------------------------------------------------------------
 // PNG and JPEG
 
-TEST(RasterPng, ColourAndAlphaComeBack)
-{
+TEST(RasterPng, ColourAndAlphaComeBack) {
     for (int bpp : {24, 32}) {
         Raster pic = MakePicture(bpp);
-        if (bpp == 32) pic.SetPixel(1, 1, RGB(255, 255, 255), 0);
+        if (bpp == 32)
+            pic.SetPixel(1, 1, RGB(255, 255, 255), 0);
         std::string error;
         Raster r = Raster::FromPng(EncodePng(pic), &error);
         ASSERT_TRUE(r.IsValid()) << error;
@@ -364,12 +381,11 @@ TEST(RasterPng, ColourAndAlphaComeBack)
     }
 }
 
-TEST(RasterPng, BrokenFilesAreRefused)
-{
+TEST(RasterPng, BrokenFilesAreRefused) {
     const Bytes good = EncodePng(MakePicture());
     Bytes cut(good.begin(), good.begin() + long(good.size() / 2));
     Bytes badCrc = good;
-    badCrc[40] ^= 0xFF;  // inside the image data
+    badCrc[40] ^= 0xFF; // inside the image data
     Bytes hugeSize = good;
     // IHDR width = 0x7FFFFFFF (CRC left wrong on purpose: either check must refuse it).
     hugeSize[16] = 0x7F, hugeSize[17] = hugeSize[18] = hugeSize[19] = 0xFF;
@@ -380,11 +396,11 @@ TEST(RasterPng, BrokenFilesAreRefused)
     }
 }
 
-TEST(RasterJpeg, DecodesCloseToTheSource)
-{
+TEST(RasterJpeg, DecodesCloseToTheSource) {
     Raster pic(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) pic.SetPixel(x, y, x < 8 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        for (int x = 0; x < 16; ++x)
+            pic.SetPixel(x, y, x < 8 ? RGB(0, 0, 0) : RGB(255, 255, 255));
     std::string error;
     Raster r = Raster::FromJpeg(EncodeJpeg(pic), &error);
     ASSERT_TRUE(r.IsValid()) << error;
@@ -398,8 +414,7 @@ TEST(RasterJpeg, DecodesCloseToTheSource)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(RasterLoad, FileKindIsTakenFromTheContent)
-{
+TEST(RasterLoad, FileKindIsTakenFromTheContent) {
     const std::string dir = platform::TempFolder();
     ASSERT_FALSE(dir.empty());
     struct Case {
@@ -407,7 +422,7 @@ TEST(RasterLoad, FileKindIsTakenFromTheContent)
         Bytes bytes;
         bool valid;
     } cases[] = {
-        {"picture.png", MakeBmp(24, false), true},  // a BMP under a PNG name still loads
+        {"picture.png", MakeBmp(24, false), true}, // a BMP under a PNG name still loads
         {"picture.bmp", EncodePng(MakePicture()), true},
         {"picture.jpg", EncodeJpeg(MakePicture()), true},
         {"notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
@@ -417,7 +432,8 @@ TEST(RasterLoad, FileKindIsTakenFromTheContent)
         const std::string path = dir + "/" + c.name;
         FILE *f = std::fopen(path.c_str(), "wb");
         ASSERT_TRUE(f);
-        if (!c.bytes.empty()) std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        if (!c.bytes.empty())
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
         std::fclose(f);
         std::string error;
         EXPECT_EQ(Raster::LoadFile(path, &error).IsValid(), c.valid) << c.name << ": " << error;
@@ -431,9 +447,9 @@ TEST(RasterLoad, FileKindIsTakenFromTheContent)
 }
 
 // ImageMagick writes the files; we must read what it writes.
-TEST(RasterLoad, ReadsWhatImageMagickWrites)
-{
-    if (!HaveConvert()) GTEST_SKIP() << "ImageMagick convert not found";
+TEST(RasterLoad, ReadsWhatImageMagickWrites) {
+    if (!HaveConvert())
+        GTEST_SKIP() << "ImageMagick convert not found";
     const std::string dir = platform::TempFolder();
     const std::string src = dir + "/src.ppm";
     {
@@ -443,7 +459,8 @@ TEST(RasterLoad, ReadsWhatImageMagickWrites)
         std::fprintf(f, "P6\n3 2\n255\n");
         for (auto &row : kPicture)
             for (COLORREF c : row) {
-                const unsigned char px[3] = {uint8_t(GetRValue(c)), uint8_t(GetGValue(c)), uint8_t(GetBValue(c))};
+                const unsigned char px[3] = {uint8_t(GetRValue(c)), uint8_t(GetGValue(c)),
+                                             uint8_t(GetBValue(c))};
                 std::fwrite(px, 1, 3, f);
             }
         std::fclose(f);
@@ -464,8 +481,7 @@ TEST(RasterLoad, ReadsWhatImageMagickWrites)
     };
     for (const Case &c : cases) {
         const std::string out = dir + "/" + c.out;
-        const std::string cmd =
-            "convert '" + src + "' " + c.options + " '" + c.format + out + "' 2>&1";
+        const std::string cmd = "convert '" + src + "' " + c.options + " '" + c.format + out + "' 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::string error;
         Raster r = Raster::LoadFile(out, &error);
@@ -482,8 +498,7 @@ TEST(RasterLoad, ReadsWhatImageMagickWrites)
 // ---------------------------------------------------------------------------------------
 // Turning and stretching
 
-TEST(RasterTurns, QuarterTurnsAreClockwise)
-{
+TEST(RasterTurns, QuarterTurnsAreClockwise) {
     const Raster pic = MakePicture();
     const Raster r90 = pic.RotatedClockwise(1);
     ASSERT_EQ(r90.Width(), 2);
@@ -514,20 +529,20 @@ TEST(RasterTurns, QuarterTurnsAreClockwise)
     EXPECT_EQ(alpha.RotatedClockwise(1).GetAlpha(1, 0), 7);
 }
 
-TEST(RasterStretch, NearestNeighbour)
-{
+TEST(RasterStretch, NearestNeighbour) {
     const Raster pic = MakePicture();
     const Raster big = pic.Stretched(6, 4);
     ASSERT_EQ(big.Width(), 6);
     ASSERT_EQ(big.Height(), 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(big.GetPixel(x, y), kPicture[y / 2][x / 2]) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(big.GetPixel(x, y), kPicture[y / 2][x / 2]) << x << "," << y;
     EXPECT_TRUE(SamePixels(big.Stretched(3, 2), pic));
     EXPECT_TRUE(SamePixels(pic.Stretched(3, 2), pic));
 
     const Raster one = pic.Stretched(1, 1);
     ASSERT_TRUE(one.IsValid());
-    EXPECT_EQ(one.GetPixel(0, 0), kPicture[1][1]);  // the centre sample
+    EXPECT_EQ(one.GetPixel(0, 0), kPicture[1][1]); // the centre sample
 
     EXPECT_FALSE(pic.Stretched(0, 5).IsValid());
     EXPECT_FALSE(pic.Stretched(5, -1).IsValid());
@@ -535,8 +550,7 @@ TEST(RasterStretch, NearestNeighbour)
     EXPECT_FALSE(Raster().Stretched(5, 5).IsValid());
 }
 
-TEST(Raster, PixelAccessOutsideTheImageIsHarmless)
-{
+TEST(Raster, PixelAccessOutsideTheImageIsHarmless) {
     Raster r(2, 2, 24, RGB(9, 9, 9));
     r.SetPixel(-1, 0, RGB(1, 1, 1));
     r.SetPixel(2, 0, RGB(1, 1, 1));
@@ -544,7 +558,8 @@ TEST(Raster, PixelAccessOutsideTheImageIsHarmless)
     EXPECT_EQ(r.GetPixel(-1, 0), RGB(0, 0, 0));
     EXPECT_EQ(r.GetPixel(5, 5), RGB(0, 0, 0));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) EXPECT_EQ(r.GetPixel(x, y), RGB(9, 9, 9));
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(r.GetPixel(x, y), RGB(9, 9, 9));
     EXPECT_FALSE(Raster(0, 5).IsValid());
     EXPECT_FALSE(Raster(5, 5, 16).IsValid());
     EXPECT_FALSE(Raster(Raster::kMaxSide + 1, 1).IsValid());
@@ -560,41 +575,41 @@ TEST(Raster, PixelAccessOutsideTheImageIsHarmless)
 // ---------------------------------------------------------------------------------------
 // The 1-bit BMP for the printer
 
-TEST(MonoBmp, SizesForThePrinter)
-{
+TEST(MonoBmp, SizesForThePrinter) {
     struct Case {
         int in;
         int width;
     } widths[] = {{96, 128}, {100, 128}, {127, 160}, {20, 32}, {32, 64}, {1, 32}, {384, 416}};
-    for (const Case &c : widths) EXPECT_EQ(platform::MonoBmpWidth(c.in), c.width) << c.in;
+    for (const Case &c : widths)
+        EXPECT_EQ(platform::MonoBmpWidth(c.in), c.width) << c.in;
     EXPECT_EQ(platform::MonoBmpHeight(50), 56);
     EXPECT_EQ(platform::MonoBmpHeight(56), 56);
     EXPECT_EQ(platform::MonoBmpHeight(1), 8);
 }
 
-TEST(MonoBmp, GoldenHeader)
-{
+TEST(MonoBmp, GoldenHeader) {
     // A picture converted for a 100 x 50 object: 128 x 56 pixels, 958 bytes.
     Raster r(platform::MonoBmpWidth(100), platform::MonoBmpHeight(50));
     const Bytes bmp = r.EncodeMonoBmp();
     const Bytes golden = {
-        'B', 'M', 0xBE, 0x03, 0, 0,  0, 0, 0, 0,  62, 0, 0, 0,            // file header
-        40, 0, 0, 0,  128, 0, 0, 0,  56, 0, 0, 0,  1, 0,  1, 0,           // size, width, height, planes, bits
-        0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,
-        0, 0, 0, 0,  255, 255, 255, 0,                                    // black, white
+        'B', 'M', 0xBE, 0x03, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, // file header
+        40, 0, 0, 0, 128, 0, 0, 0, 56, 0, 0, 0, 1, 0, 1, 0,  // size, width, height, planes,
+                                                             // bits
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255,
+        0, // black, white
     };
     ASSERT_EQ(bmp.size(), 958u);
     EXPECT_EQ(Bytes(bmp.begin(), bmp.begin() + 62), golden);
     // All white: every pixel bit set.
-    for (size_t i = 62; i < bmp.size(); ++i) ASSERT_EQ(bmp[i], 0xFF) << i;
+    for (size_t i = 62; i < bmp.size(); ++i)
+        ASSERT_EQ(bmp[i], 0xFF) << i;
 }
 
-TEST(MonoBmp, RowsBottomUpDarkPixelsAreZeroBits)
-{
+TEST(MonoBmp, RowsBottomUpDarkPixelsAreZeroBits) {
     Raster r(32, 3);
-    r.SetPixel(0, 0, RGB(0, 0, 0));      // top-left
-    r.SetPixel(31, 2, RGB(40, 40, 40));  // bottom-right, dark grey
-    r.SetPixel(9, 1, RGB(200, 0, 0));    // red is dark
+    r.SetPixel(0, 0, RGB(0, 0, 0));     // top-left
+    r.SetPixel(31, 2, RGB(40, 40, 40)); // bottom-right, dark grey
+    r.SetPixel(9, 1, RGB(200, 0, 0));   // red is dark
     const Bytes bmp = r.EncodeMonoBmp();
     ASSERT_EQ(bmp.size(), 62u + 3 * 4);
     const uint8_t *bottom = &bmp[62], *middle = &bmp[66], *top = &bmp[70];
@@ -605,8 +620,7 @@ TEST(MonoBmp, RowsBottomUpDarkPixelsAreZeroBits)
     EXPECT_EQ(middle[1], 0xBF);
 }
 
-TEST(MonoBmp, RowsArePaddedWithZeroBytes)
-{
+TEST(MonoBmp, RowsArePaddedWithZeroBytes) {
     // 100 pixels: 13 bytes a row plus 3 padding bytes. The printer library tells padded rows
     // from packed ones by the zero byte after the first row's data.
     Raster r(100, 2);
@@ -615,31 +629,32 @@ TEST(MonoBmp, RowsArePaddedWithZeroBytes)
     EXPECT_EQ(bmp[2] | bmp[3] << 8, 94);
     for (int row = 0; row < 2; ++row) {
         const uint8_t *p = &bmp[62 + 16 * size_t(row)];
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(p[i], 0xFF);
-        EXPECT_EQ(p[12], 0xF0);  // 4 pixels, then the bits past the width
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(p[i], 0xFF);
+        EXPECT_EQ(p[12], 0xF0); // 4 pixels, then the bits past the width
         EXPECT_EQ(p[13], 0);
         EXPECT_EQ(p[14], 0);
         EXPECT_EQ(p[15], 0);
     }
 }
 
-TEST(MonoBmp, ThresholdIsTheNearerOfBlackAndWhite)
-{
+TEST(MonoBmp, ThresholdIsTheNearerOfBlackAndWhite) {
     struct Case {
         COLORREF c;
         bool dark;
     } cases[] = {
-        {RGB(0, 0, 0), true},       {RGB(255, 255, 255), false}, {RGB(127, 127, 127), true},
+        {RGB(0, 0, 0), true},        {RGB(255, 255, 255), false}, {RGB(127, 127, 127), true},
         {RGB(128, 128, 128), false}, {RGB(255, 0, 0), true},      {RGB(0, 255, 0), false},
-        {RGB(0, 0, 255), true},     {RGB(255, 255, 0), false},
+        {RGB(0, 0, 255), true},      {RGB(255, 255, 0), false},
     };
-    for (const Case &c : cases) EXPECT_EQ(platform::IsDarkPixel(c.c), c.dark) << std::hex << c.c;
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::IsDarkPixel(c.c), c.dark) << std::hex << c.c;
 }
 
-TEST(MonoBmp, WrittenFileReadsBackHereAndInImageMagick)
-{
+TEST(MonoBmp, WrittenFileReadsBackHereAndInImageMagick) {
     Raster r(40, 10);
-    for (int x = 0; x < 40; ++x) r.SetPixel(x, 3, RGB(0, 0, 0));
+    for (int x = 0; x < 40; ++x)
+        r.SetPixel(x, 3, RGB(0, 0, 0));
     r.SetPixel(39, 9, RGB(0, 0, 0));
     const std::string path = platform::TempFile(platform::kTempTextBmp);
     {
@@ -660,14 +675,15 @@ TEST(MonoBmp, WrittenFileReadsBackHereAndInImageMagick)
     ASSERT_TRUE(back.IsValid()) << error;
     EXPECT_TRUE(SamePixels(back, r));
 
-    if (!HaveConvert()) GTEST_SKIP() << "ImageMagick convert not found";
-    const std::string txt = RunText("convert '" + path + "' -format '%w %h %[pixel:p{0,3}] %[pixel:p{5,4}] "
-                                                          "%[pixel:p{39,9}]' info: 2>&1");
+    if (!HaveConvert())
+        GTEST_SKIP() << "ImageMagick convert not found";
+    const std::string txt = RunText("convert '" + path +
+                                    "' -format '%w %h %[pixel:p{0,3}] %[pixel:p{5,4}] "
+                                    "%[pixel:p{39,9}]' info: 2>&1");
     EXPECT_EQ(txt, "40 10 srgb(0,0,0) srgb(255,255,255) srgb(0,0,0)") << txt;
 }
 
-TEST(MonoBmp, UnwritablePathIsReported)
-{
+TEST(MonoBmp, UnwritablePathIsReported) {
     Raster r(8, 8);
     std::string error;
     EXPECT_FALSE(r.SaveMonoBmp(platform::TempFolder() + "/no/such/folder/x.bmp", &error));

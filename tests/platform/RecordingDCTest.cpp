@@ -11,8 +11,7 @@ using platform::RecordingDC;
 
 namespace {
 
-LOGFONT Font(const wchar_t *face, LONG height, LONG escapement = 0)
-{
+LOGFONT Font(const wchar_t *face, LONG height, LONG escapement = 0) {
     LOGFONT f;
     std::wcsncpy(f.lfFaceName, face, LF_FACESIZE - 1);
     f.lfHeight = height;
@@ -24,8 +23,7 @@ LOGFONT Font(const wchar_t *face, LONG height, LONG escapement = 0)
 
 // Each call keeps the state that was current when it was made, and Select* hands back the
 // previous object so that callers can restore it.
-TEST(RecordingDC, CallsCarryTheStateOfTheirMoment)
-{
+TEST(RecordingDC, CallsCarryTheStateOfTheirMoment) {
     RecordingDC dc;
     LOGPEN red{PS_DASH, 3, RGB(255, 0, 0)};
     LOGPEN old = dc.SelectPen(red);
@@ -64,8 +62,7 @@ TEST(RecordingDC, CallsCarryTheStateOfTheirMoment)
 }
 
 // Fixed metrics: CharWidth() pixels per character, |lfHeight| (16 by default) per line.
-TEST(RecordingDC, TextMetricsArePredictable)
-{
+TEST(RecordingDC, TextMetricsArePredictable) {
     RecordingDC dc;
     EXPECT_EQ(dc.GetTextExtent(L"abc"), CSize(24, 16));
     dc.SelectFont(Font(L"Arial", -30));
@@ -89,8 +86,7 @@ struct CalcCase {
 class RecordingDCCalcRect : public ::testing::TestWithParam<CalcCase> {};
 
 // DT_CALCRECT measures without drawing: the widest line and the number of lines.
-TEST_P(RecordingDCCalcRect, MeasuresLikeDrawText)
-{
+TEST_P(RecordingDCCalcRect, MeasuresLikeDrawText) {
     const CalcCase &c = GetParam();
     RecordingDC dc;
     CRect r(10, 20, 10 + c.boxWidth, 20);
@@ -111,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{L"abcdefgh ij", 40, DT_WORDBREAK, CRect(10, 20, 74, 52), 32},
                       CalcCase{L"one two three", 40, 0, CRect(10, 20, 114, 36), 16}));
 
-TEST(RecordingDC, DrawTextRecordsTheBoxAndLeavesItAlone)
-{
+TEST(RecordingDC, DrawTextRecordsTheBoxAndLeavesItAlone) {
     RecordingDC dc;
     CRect r(0, 0, 100, 50);
     EXPECT_EQ(dc.DrawText(L"a\nb", r, DT_CENTER), 32);
@@ -125,8 +120,7 @@ TEST(RecordingDC, DrawTextRecordsTheBoxAndLeavesItAlone)
 
 // Clips nest by intersection; every call records the clip in force; a pop without a push
 // is counted rather than ignored, so a test can catch unbalanced callers.
-TEST(RecordingDC, ClipStackNestsAndCountsUnbalancedPops)
-{
+TEST(RecordingDC, ClipStackNestsAndCountsUnbalancedPops) {
     RecordingDC dc;
     dc.PushClip(CRect(0, 0, 100, 100));
     dc.PushClip(CRect(50, 50, 200, 200));
@@ -149,8 +143,7 @@ TEST(RecordingDC, ClipStackNestsAndCountsUnbalancedPops)
     EXPECT_FALSE(px[2].clipped);
 }
 
-TEST(RecordingDC, PrintingAndDeviceCapsAreSetByTheTest)
-{
+TEST(RecordingDC, PrintingAndDeviceCapsAreSetByTheTest) {
     RecordingDC dc;
     EXPECT_FALSE(dc.IsPrinting());
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
@@ -161,8 +154,7 @@ TEST(RecordingDC, PrintingAndDeviceCapsAreSetByTheTest)
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 203);
 }
 
-TEST(RecordingDC, StretchImageRecordsSourceSizeAndDestination)
-{
+TEST(RecordingDC, StretchImageRecordsSourceSizeAndDestination) {
     RecordingDC dc;
     platform::Raster img(7, 3);
     dc.StretchImage(img, CRect(0, 0, 70, 30));

@@ -12,14 +12,12 @@
 
 namespace {
 
-bool IsDir(const std::string &p)
-{
+bool IsDir(const std::string &p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string &p)
-{
+bool Exists(const std::string &p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
 }
@@ -27,10 +25,10 @@ bool Exists(const std::string &p)
 // A scratch folder for the environment variables to point at.
 class Scratch {
 public:
-    Scratch()
-    {
+    Scratch() {
         char t[] = "/tmp/tabrino-test-XXXXXX";
-        if (mkdtemp(t)) m_path = t;
+        if (mkdtemp(t))
+            m_path = t;
     }
     ~Scratch() { std::system(("rm -rf '" + m_path + "'").c_str()); }
     const std::string &path() const { return m_path; }
@@ -48,10 +46,10 @@ struct ChildResult {
 
 // Makes the folder in a fresh child process with the given environment, writes one of the
 // program's files into it, and exits normally, so the exit-time removal runs.
-ChildResult RunChild(const char *xdg, const char *tmpdir)
-{
+ChildResult RunChild(const char *xdg, const char *tmpdir) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0)
+        return {};
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -66,8 +64,10 @@ ChildResult RunChild(const char *xdg, const char *tmpdir)
         lstat(folder.c_str(), &st);
         FILE *f = std::fopen(platform::TempFile(platform::kTempTextBmp).c_str(), "wb");
         bool written = f && std::fputs("BM", f) >= 0;
-        if (f) std::fclose(f);
-        std::string line = folder + "\n" + std::to_string(st.st_mode & 07777) + "\n" + (written ? "1" : "0") + "\n";
+        if (f)
+            std::fclose(f);
+        std::string line =
+            folder + "\n" + std::to_string(st.st_mode & 07777) + "\n" + (written ? "1" : "0") + "\n";
         (void)!write(fds[1], line.data(), line.size());
         close(fds[1]);
         std::exit(0);
@@ -76,29 +76,29 @@ ChildResult RunChild(const char *xdg, const char *tmpdir)
     std::string out;
     char buf[512];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ChildResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     size_t a = out.find('\n'), b = out.find('\n', a + 1);
-    if (a == std::string::npos || b == std::string::npos) return r;
+    if (a == std::string::npos || b == std::string::npos)
+        return r;
     r.folder = out.substr(0, a);
     r.mode = static_cast<unsigned>(std::stoul(out.substr(a + 1, b - a - 1)));
     r.fileWritten = out.substr(b + 1, 1) == "1";
     return r;
 }
 
-std::string Parent(const std::string &p)
-{
+std::string Parent(const std::string &p) {
     return p.substr(0, p.rfind('/'));
 }
 
 } // namespace
 
-TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit)
-{
+TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit) {
     Scratch xdg, tmp;
     ASSERT_FALSE(xdg.path().empty());
     ASSERT_FALSE(tmp.path().empty());
@@ -128,8 +128,7 @@ TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit)
     }
 }
 
-TEST(TempFolder, ARuntimeDirThatIsAFileIsSkipped)
-{
+TEST(TempFolder, ARuntimeDirThatIsAFileIsSkipped) {
     Scratch tmp;
     const std::string file = tmp.path() + "/plain";
     FILE *f = std::fopen(file.c_str(), "wb");
@@ -139,8 +138,7 @@ TEST(TempFolder, ARuntimeDirThatIsAFileIsSkipped)
     EXPECT_EQ(Parent(r.folder), "/tmp");
 }
 
-TEST(TempFolder, OneFolderPerProcessAndFreshAfterRemoval)
-{
+TEST(TempFolder, OneFolderPerProcessAndFreshAfterRemoval) {
     const std::string a = platform::TempFolder();
     ASSERT_TRUE(IsDir(a));
     EXPECT_EQ(platform::TempFolder(), a);
@@ -159,16 +157,14 @@ TEST(TempFolder, OneFolderPerProcessAndFreshAfterRemoval)
     EXPECT_NE(a, b);
 }
 
-TEST(TempFolder, AFolderRemovedBehindOurBackIsMadeAgain)
-{
+TEST(TempFolder, AFolderRemovedBehindOurBackIsMadeAgain) {
     const std::string a = platform::TempFolder();
     ASSERT_EQ(rmdir(a.c_str()), 0);
     const std::string b = platform::TempFolder();
     EXPECT_TRUE(IsDir(b));
 }
 
-TEST(TempFolder, AForkedChildDoesNotRemoveItsParentsFolder)
-{
+TEST(TempFolder, AForkedChildDoesNotRemoveItsParentsFolder) {
     const std::string mine = platform::TempFolder();
     fflush(nullptr);
     pid_t pid = fork();

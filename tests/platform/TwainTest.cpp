@@ -16,20 +16,19 @@ namespace {
 class TestTwain : public CTwain {
 public:
     using CTwain::CTwain;
-    std::deque<int> decisions;  // answers of DecideTransfer, then 0
-    std::vector<int> received;  // first byte and width of each image
+    std::deque<int> decisions; // answers of DecideTransfer, then 0
+    std::vector<int> received; // first byte and width of each image
     BOOL allowClose = TRUE;
 
-    int DecideTransfer(const TW_IMAGEINFO &) override
-    {
-        if (decisions.empty()) return 0;
+    int DecideTransfer(const TW_IMAGEINFO &) override {
+        if (decisions.empty())
+            return 0;
         const int d = decisions.front();
         decisions.pop_front();
         return d;
     }
     BOOL AllowSourceClose() override { return allowClose; }
-    void ReceiveImage(TW_HANDLE image, const TW_IMAGEINFO &info) override
-    {
+    void ReceiveImage(TW_HANDLE image, const TW_IMAGEINFO &info) override {
         const auto *bytes = static_cast<const uint8_t *>(GlobalLock(image));
         ASSERT_NE(bytes, nullptr);
         received.push_back(bytes[0] * 1000 + info.ImageWidth);
@@ -39,8 +38,7 @@ public:
 
 class TwainTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         state = std::make_shared<FakeTwainState>();
         platform::SetTwainManagerLoader([this] {
             ++loads;
@@ -51,15 +49,13 @@ protected:
     void TearDown() override { platform::SetTwainManagerLoader({}); }
 
     // A scanner with its source open and enabled, ready for window messages.
-    std::unique_ptr<TestTwain> EnabledScanner()
-    {
+    std::unique_ptr<TestTwain> EnabledScanner() {
         auto twain = std::make_unique<TestTwain>(&parent);
         EXPECT_TRUE(twain->StartAcquisition(-1));
         EXPECT_TRUE(twain->IsScanSourceEnabled());
         return twain;
     }
-    MSG Message(UINT message) const
-    {
+    MSG Message(UINT message) const {
         MSG msg;
         msg.hwnd = const_cast<CWnd *>(&parent);
         msg.message = message;
@@ -73,8 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(TwainTest, WithoutAWindowNothingLoadsAndEveryCallFails)
-{
+TEST_F(TwainTest, WithoutAWindowNothingLoadsAndEveryCallFails) {
     TestTwain twain;
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(twain.IsManagerLoaded());
@@ -95,8 +90,7 @@ TEST_F(TwainTest, WithoutAWindowNothingLoadsAndEveryCallFails)
     EXPECT_TRUE(state->calls.empty());
 }
 
-TEST_F(TwainTest, TheSystemHasNoManagerSoEveryCallFails)
-{
+TEST_F(TwainTest, TheSystemHasNoManagerSoEveryCallFails) {
     platform::SetTwainManagerLoader({});
     TestTwain twain(&parent);
     EXPECT_FALSE(twain.IsManagerLoaded());
@@ -105,8 +99,7 @@ TEST_F(TwainTest, TheSystemHasNoManagerSoEveryCallFails)
     EXPECT_EQ(twain.GetLastReturnCode(), TWRC_FAILURE);
 }
 
-TEST_F(TwainTest, StatesStepDownAndCloseBackInOrder)
-{
+TEST_F(TwainTest, StatesStepDownAndCloseBackInOrder) {
     {
         TestTwain twain(&parent);
         EXPECT_EQ(loads, 1);
@@ -115,11 +108,11 @@ TEST_F(TwainTest, StatesStepDownAndCloseBackInOrder)
         EXPECT_EQ(twain.GetAppIdentity().ProtocolMinor, 8);
         EXPECT_STREQ(twain.GetAppIdentity().ProductFamily, "Generic");
         EXPECT_STREQ(twain.GetAppIdentity().Version.Info, "3.5");
-        EXPECT_TRUE(twain.LoadSourceManager(&parent));  // loaded already: nothing new
+        EXPECT_TRUE(twain.LoadSourceManager(&parent)); // loaded already: nothing new
         EXPECT_EQ(loads, 1);
 
         EXPECT_TRUE(twain.ChooseSource());
-        EXPECT_EQ(TW_UINT32(twain.GetSourceIdentity().Id), 8u);  // the user's choice replaced the default
+        EXPECT_EQ(TW_UINT32(twain.GetSourceIdentity().Id), 8u); // the user's choice replaced the default
 
         state->modalUI = TRUE;
         EXPECT_TRUE(twain.StartAcquisition(3));
@@ -147,8 +140,7 @@ TEST_F(TwainTest, StatesStepDownAndCloseBackInOrder)
     }
 }
 
-TEST_F(TwainTest, AManagerThatWillNotOpenStillLoads)
-{
+TEST_F(TwainTest, AManagerThatWillNotOpenStillLoads) {
     state->answers[{DAT_PARENT, MSG_OPENDSM}] = TWRC_FAILURE;
     state->conditionCode = 9;
     TestTwain twain(&parent);
@@ -160,8 +152,7 @@ TEST_F(TwainTest, AManagerThatWillNotOpenStillLoads)
     EXPECT_EQ(state->Trace(), "opendsm");
 }
 
-TEST_F(TwainTest, EnablingThatFailsLeavesTheSourceDisabledWithAModalInterface)
-{
+TEST_F(TwainTest, EnablingThatFailsLeavesTheSourceDisabledWithAModalInterface) {
     TestTwain twain(&parent);
     ASSERT_TRUE(twain.OpenScanSource());
     state->answers[{DAT_USERINTERFACE, MSG_ENABLEDS}] = TWRC_FAILURE;
@@ -177,8 +168,7 @@ TEST_F(TwainTest, EnablingThatFailsLeavesTheSourceDisabledWithAModalInterface)
     EXPECT_TRUE(twain.IsScanSourceEnabled());
 }
 
-TEST_F(TwainTest, TransferCountFallsBackToTheSourcesOwnCount)
-{
+TEST_F(TwainTest, TransferCountFallsBackToTheSourcesOwnCount) {
     TestTwain twain(&parent);
     ASSERT_TRUE(twain.OpenScanSource());
     // The signed count is refused with CHECKSTATUS; the source's own count goes back unsigned.
@@ -187,7 +177,7 @@ TEST_F(TwainTest, TransferCountFallsBackToTheSourcesOwnCount)
     EXPECT_TRUE(twain.SetTransferCount(-1));
     ASSERT_EQ(state->setValues.size(), 2u);
     EXPECT_EQ(state->setValues[0].ItemType, TWTY_INT16);
-    EXPECT_EQ(TW_UINT32(state->setValues[0].Item), 0xFFFFFFFFu);  // -1 widened with its sign
+    EXPECT_EQ(TW_UINT32(state->setValues[0].Item), 0xFFFFFFFFu); // -1 widened with its sign
     EXPECT_EQ(state->setValues[1].ItemType, TWTY_UINT16);
     EXPECT_EQ(TW_UINT32(state->setValues[1].Item), 0xFFFEu);
     EXPECT_EQ(twain.GetTransferCount(), 0xFFFE);
@@ -206,8 +196,7 @@ TEST_F(TwainTest, TransferCountFallsBackToTheSourcesOwnCount)
     EXPECT_EQ(item, 123u);
 }
 
-TEST_F(TwainTest, WindowMessagesReachTheSourceOnlyWhileEnabled)
-{
+TEST_F(TwainTest, WindowMessagesReachTheSourceOnlyWhileEnabled) {
     TestTwain twain(&parent);
     ASSERT_TRUE(twain.OpenScanSource());
     const size_t before = state->calls.size();
@@ -223,8 +212,7 @@ TEST_F(TwainTest, WindowMessagesReachTheSourceOnlyWhileEnabled)
     EXPECT_EQ(state->Count(DAT_STATUS, MSG_GET), 0u);
 }
 
-TEST_F(TwainTest, CloseRequestClosesTheSourceWhenAllowed)
-{
+TEST_F(TwainTest, CloseRequestClosesTheSourceWhenAllowed) {
     auto twain = EnabledScanner();
     state->eventMessage = MSG_CLOSEDSREQ;
     twain->allowClose = FALSE;
@@ -239,8 +227,7 @@ TEST_F(TwainTest, CloseRequestClosesTheSourceWhenAllowed)
     EXPECT_EQ(state->Trace(from), "event disable close");
 }
 
-TEST_F(TwainTest, TransferLoopRunsWhileImagesArePendingAndAlwaysEnds)
-{
+TEST_F(TwainTest, TransferLoopRunsWhileImagesArePendingAndAlwaysEnds) {
     struct Case {
         const char *name;
         std::deque<int> decisions;
@@ -249,17 +236,33 @@ TEST_F(TwainTest, TransferLoopRunsWhileImagesArePendingAndAlwaysEnds)
         std::vector<int> received;
         const char *trace;
     } cases[] = {
-        {"two images, open count then none", {0, 0}, {0xFFFF, 0}, {}, {1100, 2101},
+        {"two images, open count then none",
+         {0, 0},
+         {0xFFFF, 0},
+         {},
+         {1100, 2101},
          "event info xfer end info xfer end"},
         {"skip one, take the next", {1, 0}, {1, 0}, {}, {1100}, "event info end info xfer end"},
         {"cancel the rest", {2}, {5}, {}, {}, "event info reset"},
         {"an unknown answer cancels too", {7}, {5}, {}, {}, "event info reset"},
         {"no image information", {}, {5}, {{{DAT_IMAGEINFO, MSG_GET}, TWRC_FAILURE}}, {}, "event info reset"},
-        {"failed transfer", {}, {5}, {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_FAILURE}}, {},
+        {"failed transfer",
+         {},
+         {5},
+         {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_FAILURE}},
+         {},
          "event info xfer reset"},
-        {"cancelled transfer delivers nothing", {}, {0}, {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_CANCEL}}, {},
+        {"cancelled transfer delivers nothing",
+         {},
+         {0},
+         {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_CANCEL}},
+         {},
          "event info xfer end"},
-        {"ending fails", {}, {3}, {{{DAT_PENDINGXFERS, MSG_ENDXFER}, TWRC_FAILURE}}, {1100},
+        {"ending fails",
+         {},
+         {3},
+         {{{DAT_PENDINGXFERS, MSG_ENDXFER}, TWRC_FAILURE}},
+         {1100},
          "event info xfer end"},
     };
     for (Case &c : cases) {
@@ -275,7 +278,8 @@ TEST_F(TwainTest, TransferLoopRunsWhileImagesArePendingAndAlwaysEnds)
         EXPECT_EQ(twain->received, c.received);
         EXPECT_EQ(state->Trace(from), c.trace);
         // Every image handle is freed once the derived class has had it.
-        for (TW_HANDLE image : state->images) EXPECT_EQ(GlobalSize(image), 0u);
+        for (TW_HANDLE image : state->images)
+            EXPECT_EQ(GlobalSize(image), 0u);
         state->answers.clear();
     }
 }

@@ -25,16 +25,14 @@ namespace {
 
 struct TempDir {
     std::string path;
-    TempDir()
-    {
+    TempDir() {
         char pattern[] = "/tmp/tabrino-util-XXXXXX";
         path = ::mkdtemp(pattern);
     }
     ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
 
-std::string ReadAll(const std::string &path)
-{
+std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -43,8 +41,7 @@ std::string ReadAll(const std::string &path)
 
 } // namespace
 
-TEST(UtilityFunctions, Crc16IsCrc16Arc)
-{
+TEST(UtilityFunctions, Crc16IsCrc16Arc) {
     const char *check = "123456789";
     EXPECT_EQ(Crc16(check, 9), 0xBB3D);
     // A start value carries a CRC across pieces of one buffer.
@@ -52,8 +49,7 @@ TEST(UtilityFunctions, Crc16IsCrc16Arc)
     EXPECT_EQ(Crc16(check, 0, 0x1234), 0x1234);
 }
 
-TEST(UtilityFunctions, RandomSequenceAndRangeWithoutOverflow)
-{
+TEST(UtilityFunctions, RandomSequenceAndRangeWithoutOverflow) {
     RandomSeed(1);
     EXPECT_EQ(RandomNext(), 41);
     EXPECT_EQ(RandomNext(), 18467);
@@ -68,11 +64,11 @@ TEST(UtilityFunctions, RandomSequenceAndRangeWithoutOverflow)
         const uint32_t n = 0xFFFFFFFFu - static_cast<uint32_t>(i) * 977u;
         ASSERT_LT(RandomBelow(n), n);
     }
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomBelow(1), 0u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(RandomBelow(1), 0u);
 }
 
-TEST(UtilityFunctions, TextHelpers)
-{
+TEST(UtilityFunctions, TextHelpers) {
     // Each case runs one helper on a copy of the input; "rest" is what the helper answers
     // (empty for the helpers that answer nothing), "after" what is left of the input.
     enum Op { Next, Split, TrimEnd, Skip, TrimBlanks };
@@ -80,7 +76,7 @@ TEST(UtilityFunctions, TextHelpers)
         Op op;
         const char *input;
         const char *after;
-        const char *rest;  // nullptr: the helper answers null
+        const char *rest; // nullptr: the helper answers null
     } cases[] = {
         {Next, "word  \tnext", "word  \tnext", "next"},
         {Next, "word", "word", ""},
@@ -102,11 +98,21 @@ TEST(UtilityFunctions, TextHelpers)
         char *text = buffer.data();
         const char *rest = "";
         switch (c.op) {
-        case Next: rest = NextWord(text); break;
-        case Split: rest = SplitLine(text); break;
-        case TrimEnd: TrimLineEnd(text); break;
-        case Skip: rest = SkipBlanks(text); break;
-        case TrimBlanks: TrimTrailingBlanks(text); break;
+        case Next:
+            rest = NextWord(text);
+            break;
+        case Split:
+            rest = SplitLine(text);
+            break;
+        case TrimEnd:
+            TrimLineEnd(text);
+            break;
+        case Skip:
+            rest = SkipBlanks(text);
+            break;
+        case TrimBlanks:
+            TrimTrailingBlanks(text);
+            break;
         }
         EXPECT_STREQ(text, c.after) << "op " << c.op << " on \"" << c.input << "\"";
         if (c.rest)
@@ -119,8 +125,7 @@ TEST(UtilityFunctions, TextHelpers)
     EXPECT_FALSE(IsDecimalDigit('/') || IsDecimalDigit(':') || IsDecimalDigit('a'));
 }
 
-TEST(UtilityFunctions, HexParsersReadTheirDigitsAndStopAtAShorterEnd)
-{
+TEST(UtilityFunctions, HexParsersReadTheirDigitsAndStopAtAShorterEnd) {
     EXPECT_EQ(ParseHex2("1A2B"), 0x1Au);
     EXPECT_EQ(ParseHex4("1a2B3c"), 0x1A2Bu);
     EXPECT_EQ(ParseHex8("DEADBEEF99"), 0xDEADBEEFu);
@@ -135,8 +140,7 @@ TEST(UtilityFunctions, HexParsersReadTheirDigitsAndStopAtAShorterEnd)
     }
 }
 
-TEST(UtilityFunctions, NumbersAndColours)
-{
+TEST(UtilityFunctions, NumbersAndColours) {
     EXPECT_EQ(AbsDifference(3u, 10u), 7u);
     EXPECT_EQ(AbsDifference(10u, 3u), 7u);
     EXPECT_EQ(AbsDifference(0u, 0xFFFFFFFFu), 0xFFFFFFFFu);
@@ -156,8 +160,7 @@ TEST(UtilityFunctions, NumbersAndColours)
     EXPECT_GE(counted, std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count());
 }
 
-TEST(UtilityFunctions, PathsNextToTheProgram)
-{
+TEST(UtilityFunctions, PathsNextToTheProgram) {
     struct Case {
         const char *module;
         int (*compose)(const std::string &, std::string &);
@@ -167,7 +170,8 @@ TEST(UtilityFunctions, PathsNextToTheProgram)
         {"/opt/tabrino/bin/Tabrino.bin",
          [](const std::string &m, std::string &o) { return SiblingPathOf(m, "Tabrinoinfo.ini", o); }, 0,
          "/opt/tabrino/bin/Tabrinoinfo.ini"},
-        {"Tabrino", [](const std::string &m, std::string &o) { return SiblingPathOf(m, "x.ini", o); }, 11, ""},
+        {"Tabrino", [](const std::string &m, std::string &o) { return SiblingPathOf(m, "x.ini", o); }, 11,
+         ""},
         {"", [](const std::string &m, std::string &o) { return SiblingPathOf(m, "x.ini", o); }, 2, ""},
         {"/opt/tabrino/bin/Tabrino.bin",
          [](const std::string &m, std::string &o) { return PathWithExtensionOf(m, ".ini", o); }, 0,
@@ -210,8 +214,7 @@ TEST(UtilityFunctions, PathsNextToTheProgram)
     EXPECT_EQ(LastSeparator("name"), nullptr);
 }
 
-TEST(UtilityFunctions, FilesFoldersAndDrives)
-{
+TEST(UtilityFunctions, FilesFoldersAndDrives) {
     TempDir dir;
     const std::string file = dir.path + "/a.txt";
     std::ofstream(file) << "x";
@@ -229,8 +232,7 @@ TEST(UtilityFunctions, FilesFoldersAndDrives)
     }
 }
 
-TEST(UtilityFunctions, TimeTextAndFileTimes)
-{
+TEST(UtilityFunctions, TimeTextAndFileTimes) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     EXPECT_EQ(LocalTimeText(1700000000), "11/14/23, 22:13:20");
@@ -257,8 +259,7 @@ TEST(UtilityFunctions, TimeTextAndFileTimes)
     EXPECT_FALSE(GetFileTimeOf((dir.path + "/missing").c_str(), 2, st));
 }
 
-TEST(UtilityFunctions, CopyTextFile)
-{
+TEST(UtilityFunctions, CopyTextFile) {
     TempDir dir;
     const std::string from = dir.path + "/in.txt";
     const std::string to = dir.path + "/out.txt";
@@ -268,12 +269,11 @@ TEST(UtilityFunctions, CopyTextFile)
     EXPECT_EQ(ReadAll(to), text);
 
     EXPECT_EQ(CopyTextFile((dir.path + "/missing").c_str(), to.c_str()), -ENOENT);
-    EXPECT_EQ(ReadAll(to), text);  // a failed copy leaves the target alone
+    EXPECT_EQ(ReadAll(to), text); // a failed copy leaves the target alone
     EXPECT_EQ(CopyTextFile(from.c_str(), (dir.path + "/no/such/folder").c_str()), -ENOENT);
 }
 
-TEST(UtilityFunctions, CentredPositionStaysOnTheScreen)
-{
+TEST(UtilityFunctions, CentredPositionStaysOnTheScreen) {
     struct Case {
         CSize window, screen;
         CPoint at;
@@ -281,15 +281,14 @@ TEST(UtilityFunctions, CentredPositionStaysOnTheScreen)
         {{400, 300}, {1600, 1000}, {600, 350}},
         {{1600, 1000}, {1600, 1000}, {0, 0}},
         {{401, 301}, {1600, 1000}, {599, 349}},
-        {{2000, 300}, {1600, 1000}, {0, 350}},   // wider than the screen: its left edge shows
+        {{2000, 300}, {1600, 1000}, {0, 350}}, // wider than the screen: its left edge shows
         {{300, 1200}, {1600, 1000}, {650, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CenteredPosition(c.window, c.screen), c.at) << c.window.cx << "x" << c.window.cy;
 }
 
-TEST(UtilityFunctions, ControlKeyFollowsTheKeyboardState)
-{
+TEST(UtilityFunctions, ControlKeyFollowsTheKeyboardState) {
     platform::SetKeyDown(VK_CONTROL, true);
     EXPECT_TRUE(IsControlKeyDown());
     platform::SetKeyDown(VK_CONTROL, false);

@@ -1,8 +1,8 @@
 // The window seam: scroll-bar rules, messages, popup menus, capture, redraw switch, keys.
 #include <gtest/gtest.h>
 
-#include "tests/support/FakeWindowPeer.h"
 #include "platform/Wnd.h"
+#include "tests/support/FakeWindowPeer.h"
 
 namespace {
 
@@ -15,19 +15,16 @@ public:
     int captureChanges = 0;
 
 protected:
-    void OnLButtonDown(UINT, CPoint p) override
-    {
+    void OnLButtonDown(UINT, CPoint p) override {
         log.push_back(WM_LBUTTONDOWN);
         points.push_back(p);
     }
     void OnCaptureChanged(CWnd *) override { ++captureChanges; }
-    BOOL OnCommand(WPARAM wParam, LPARAM) override
-    {
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
         commands.push_back(LOWORD(wParam));
         return TRUE;
     }
-    BOOL OnSetCursor(CWnd *, UINT, UINT) override
-    {
+    BOOL OnSetCursor(CWnd *, UINT, UINT) override {
         SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
         return TRUE;
     }
@@ -35,8 +32,7 @@ protected:
 
 class WndTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 7));
         peer = &scope.PeerOf(wnd);
     }
@@ -45,7 +41,7 @@ protected:
     FakeWindowPeer *peer = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 struct ScrollRuleCase {
     const char *name;
@@ -58,8 +54,7 @@ struct ScrollRuleCase {
 
 class WndScrollRuleTest : public WndTest, public ::testing::WithParamInterface<ScrollRuleCase> {};
 
-TEST_P(WndScrollRuleTest, PositionAndPageStayWithinTheRange)
-{
+TEST_P(WndScrollRuleTest, PositionAndPageStayWithinTheRange) {
     const ScrollRuleCase c = GetParam();
     SCROLLINFO si;
     si.fMask = SIF_ALL;
@@ -73,7 +68,7 @@ TEST_P(WndScrollRuleTest, PositionAndPageStayWithinTheRange)
     EXPECT_EQ(out.nPos, c.expectedPos) << c.name;
     EXPECT_EQ(out.nPage, c.expectedPage) << c.name;
     EXPECT_EQ(peer->bars[SB_HORZ].nPos, c.expectedPos) << c.name;
-    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 0);  // the other bar is its own model
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 0); // the other bar is its own model
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollRuleCase{"below the minimum", 10, 20, 0, 5, 10, 0},
                       ScrollRuleCase{"empty range", 0, 0, 0, 7, 0, 0}));
 
-TEST_F(WndTest, NarrowingTheRangePullsThePositionIn)
-{
+TEST_F(WndTest, NarrowingTheRangePullsThePositionIn) {
     wnd.SetScrollRange(SB_VERT, 0, 600);
     wnd.SetScrollPos(SB_VERT, 400);
     EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 400);
@@ -99,8 +93,7 @@ TEST_F(WndTest, NarrowingTheRangePullsThePositionIn)
     EXPECT_EQ(wnd.GetScrollLimit(SB_VERT), 51);
 }
 
-TEST_F(WndTest, RegisteredMessagesAreStableByName)
-{
+TEST_F(WndTest, RegisteredMessagesAreStableByName) {
     const UINT a = RegisterWindowMessage(L"TABRINO_TEST_A");
     EXPECT_GE(a, 0xC000u);
     EXPECT_EQ(RegisterWindowMessage(L"TABRINO_TEST_A"), a);
@@ -108,16 +101,14 @@ TEST_F(WndTest, RegisteredMessagesAreStableByName)
     EXPECT_EQ(RegisterWindowMessage(L""), 0u);
 }
 
-TEST_F(WndTest, MouseMessagesCarrySignedClientPoints)
-{
+TEST_F(WndTest, MouseMessagesCarrySignedClientPoints) {
     wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, 70000 % 65536));
     ASSERT_EQ(wnd.points.size(), 1u);
     EXPECT_EQ(wnd.points[0], CPoint(-5, static_cast<int16_t>(70000 % 65536)));
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELPARAM(95, static_cast<int16_t>(70000 % 65536) + 200)));
 }
 
-TEST_F(WndTest, PostedMessagesWaitForDeliveryAndSkipDestroyedWindows)
-{
+TEST_F(WndTest, PostedMessagesWaitForDeliveryAndSkipDestroyedWindows) {
     wnd.PostMessage(WM_COMMAND, 11, 0);
     wnd.PostMessage(WM_COMMAND, 12, 0);
     EXPECT_TRUE(wnd.commands.empty());
@@ -131,8 +122,7 @@ TEST_F(WndTest, PostedMessagesWaitForDeliveryAndSkipDestroyedWindows)
     EXPECT_FALSE(platform::HasPostedMessages());
 }
 
-TEST_F(WndTest, PopupMenuCommandArrivesAfterTrackingReturns)
-{
+TEST_F(WndTest, PopupMenuCommandArrivesAfterTrackingReturns) {
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 40, L"On");
@@ -146,7 +136,7 @@ TEST_F(WndTest, PopupMenuCommandArrivesAfterTrackingReturns)
     peer->menuChoice = [](const CMenu &) { return 40u; };
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 5, 6, &wnd));
     EXPECT_TRUE(wnd.commands.empty());
-    menu.DestroyMenu();  // the command does not need the menu any more
+    menu.DestroyMenu(); // the command does not need the menu any more
     platform::DeliverPostedMessages();
     EXPECT_EQ(wnd.commands, std::vector<UINT>{40});
     EXPECT_EQ(peer->menus.back().screen, CPoint(5, 6));
@@ -156,14 +146,13 @@ TEST_F(WndTest, PopupMenuCommandArrivesAfterTrackingReturns)
     again.AppendMenu(MF_STRING, 40, L"On");
     again.AppendMenu(MF_STRING | MF_GRAYED, 41, L"Off");
     EXPECT_EQ(again.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd), 40);
-    peer->menuChoice = [](const CMenu &) { return 41u; };  // grayed: not a choice
+    peer->menuChoice = [](const CMenu &) { return 41u; }; // grayed: not a choice
     EXPECT_TRUE(again.TrackPopupMenu(0, 0, 0, &wnd));
     platform::DeliverPostedMessages();
     EXPECT_EQ(wnd.commands, std::vector<UINT>{40});
 }
 
-TEST_F(WndTest, CaptureIsIdempotentAndOnlyAForeignLossIsReported)
-{
+TEST_F(WndTest, CaptureIsIdempotentAndOnlyAForeignLossIsReported) {
     wnd.SetCapture();
     wnd.SetCapture();
     EXPECT_EQ(peer->captureCalls, 1);
@@ -189,8 +178,7 @@ TEST_F(WndTest, CaptureIsIdempotentAndOnlyAForeignLossIsReported)
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
-TEST_F(WndTest, RedrawSwitchStopsInvalidationAndPainting)
-{
+TEST_F(WndTest, RedrawSwitchStopsInvalidationAndPainting) {
     wnd.RedrawWindow();
     EXPECT_EQ(peer->invalidations, 1);
     EXPECT_EQ(peer->updates, 1);
@@ -205,8 +193,7 @@ TEST_F(WndTest, RedrawSwitchStopsInvalidationAndPainting)
     EXPECT_EQ(peer->invalidations, 2);
 }
 
-TEST_F(WndTest, CursorsAreSharedHandlesSetOnTheWindowInDispatch)
-{
+TEST_F(WndTest, CursorsAreSharedHandlesSetOnTheWindowInDispatch) {
     EXPECT_EQ(LoadCursor(nullptr, IDC_SIZENS), LoadCursor(nullptr, IDC_SIZENS));
     EXPECT_EQ(CursorId(LoadCursor(nullptr, IDC_SIZENWSE)), IDC_SIZENWSE);
     EXPECT_EQ(LoadCursor(nullptr, 12345), nullptr);
@@ -214,8 +201,7 @@ TEST_F(WndTest, CursorsAreSharedHandlesSetOnTheWindowInDispatch)
     EXPECT_EQ(peer->cursor, IDC_SIZEALL);
 }
 
-TEST_F(WndTest, KeyStateHasTheHighBitWhileDown)
-{
+TEST_F(WndTest, KeyStateHasTheHighBitWhileDown) {
     platform::SetKeyDown(VK_SHIFT, true);
     EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
     EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
@@ -226,12 +212,11 @@ TEST_F(WndTest, KeyStateHasTheHighBitWhileDown)
     platform::ResetKeyState();
 }
 
-TEST_F(WndTest, MovingAWindowReportsItsNewClientSize)
-{
+TEST_F(WndTest, MovingAWindowReportsItsNewClientSize) {
     wnd.MoveWindow(CRect(10, 10, 310, 160));
     EXPECT_EQ(wnd.GetClientRect(), CRect(0, 0, 300, 150));
     EXPECT_EQ(wnd.GetDlgCtrlID(), 7u);
-    CWnd headless;  // no peer factory: the window keeps its own size
+    CWnd headless; // no peer factory: the window keeps its own size
     platform::SetWindowPeerFactory(nullptr);
     headless.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 40, 30), &wnd, 0);
     headless.MoveWindow(5, 5, 60, 20);

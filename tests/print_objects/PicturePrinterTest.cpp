@@ -6,9 +6,9 @@
 
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "tests/support/PictureFixtures.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/PictureFixtures.h"
 
 namespace {
 

@@ -13,16 +13,15 @@
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"
 #include "peers/PtyPrinter.h"
-#include "tests/support/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/ScopedProgramFolder.h"
 
 class SerialPrinterJob : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(home.Made());
         g_screenDpi = 96;
         WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(),
@@ -32,16 +31,14 @@ protected:
         output.emplace(job);
         dc.SetPrinting(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         output.reset();
         RB_SerialClose();
     }
 
     // Everything the printer took in before a marker line sent after it: once the marker is
     // there, whatever the job sent has arrived too.
-    std::string SentBeforeMarker()
-    {
+    std::string SentBeforeMarker() {
         const std::string marker = "#MARK#";
         EXPECT_EQ(RB_DirectCommand(marker.data(), static_cast<int>(marker.size())), 0);
         EXPECT_TRUE(printer.WaitForEnding(marker + "\r\n"));

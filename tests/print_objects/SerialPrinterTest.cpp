@@ -8,9 +8,9 @@
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
-#include "tests/support/FakeMemoryDC.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/FakeMemoryDC.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ using SerialPrinter = SerialPrinterJob;
 
 } // namespace
 
-TEST_F(SerialPrinter, LabelOfTextLineAndBoxAtZoom2)
-{
+TEST_F(SerialPrinter, LabelOfTextLineAndBoxAtZoom2) {
     CDiagramText text;
     text.SetRect(50, 25, 250, 85);
     text.SetData(L"Lot ^C0100+1!");
@@ -44,8 +43,7 @@ TEST_F(SerialPrinter, LabelOfTextLineAndBoxAtZoom2)
     EXPECT_EQ(job.errors, 0);
 }
 
-TEST_F(SerialPrinter, WindowsFontTextArrivesAsAGraphic)
-{
+TEST_F(SerialPrinter, WindowsFontTextArrivesAsAGraphic) {
     FakeMemoryDC::Install();
     CDiagramText text;
     text.SetRect(50, 25, 250, 85);
@@ -62,14 +60,13 @@ TEST_F(SerialPrinter, WindowsFontTextArrivesAsAGraphic)
     EXPECT_EQ(items[0].line, "GP93,46,4,32,");
     ASSERT_EQ(items[0].payload.size(), 4u * 32);
     EXPECT_TRUE(items[0].terminated);
-    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[0]), 0x00);  // black text
-    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[2]), 0xFF);  // white padding
+    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[0]), 0x00); // black text
+    EXPECT_EQ(static_cast<unsigned char>(items[0].payload[2]), 0xFF); // white padding
     EXPECT_TRUE(lines.empty());
 }
 
 // A graphic larger than the library takes is refused; the job hears of it and ends.
-TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob)
-{
+TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob) {
     FakeMemoryDC::Install();
     CDiagramText text;
     text.SetRect(0, 0, 5000, 200);
@@ -89,8 +86,7 @@ TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob)
     EXPECT_EQ(SentBeforeMarker(), "");
 }
 
-TEST_F(SerialPrinter, ClosedPortIsATransportFailure)
-{
+TEST_F(SerialPrinter, ClosedPortIsATransportFailure) {
     RB_SerialClose();
     job.stopOnError = false;
     CDiagramLine line;

@@ -12,12 +12,11 @@
 namespace rbtest {
 namespace {
 
-void Put32(std::string &b, size_t at, uint32_t v)
-{
-    for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+void Put32(std::string &b, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
 }
-void Put16(std::string &b, size_t at, uint16_t v)
-{
+void Put16(std::string &b, size_t at, uint16_t v) {
     b[at] = static_cast<char>(v);
     b[at + 1] = static_cast<char>(v >> 8);
 }
@@ -25,8 +24,7 @@ void Put16(std::string &b, size_t at, uint16_t v)
 // A BMP with a 62-byte header; pixel(row, byte) gives each stored byte, rows in the order
 // given by height (positive: bottom-up). Rows padded to four bytes unless told otherwise.
 std::string MakeBmp(int width, int height, int bitCount, bool padded,
-                    const std::function<char(int, int)> &pixel)
-{
+                    const std::function<char(int, int)> &pixel) {
     const int rowBytes = (width * bitCount + 7) / 8;
     const int stride = padded ? (rowBytes + 3) / 4 * 4 : rowBytes;
     const int rows = height < 0 ? -height : height;
@@ -42,15 +40,15 @@ std::string MakeBmp(int width, int height, int bitCount, bool padded,
     Put32(b, 34, static_cast<uint32_t>(stride * rows));
     Put32(b, 58, 0x00FFFFFF);
     for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < stride; ++k) b += k < rowBytes ? pixel(r, k) : '\0';
+        for (int k = 0; k < stride; ++k)
+            b += k < rowBytes ? pixel(r, k) : '\0';
     Put32(b, 2, static_cast<uint32_t>(b.size()));
     return b;
 }
 
 class BmpTest : public SerialTest {
 protected:
-    std::string Write(const std::string &name, const std::string &bytes)
-    {
+    std::string Write(const std::string &name, const std::string &bytes) {
         const std::string path = home.Path() + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
@@ -65,8 +63,7 @@ struct ShapeCase {
     unsigned char mask;
 };
 
-TEST_F(BmpTest, ShapesAndRowsTopRowFirst)
-{
+TEST_F(BmpTest, ShapesAndRowsTopRowFirst) {
     const ShapeCase cases[] = {
         {"100 x 50, padded to 16", 100, 50, true, 13, 0x0F},
         {"8 wide", 8, 3, true, 1, 0x00},
@@ -91,16 +88,17 @@ TEST_F(BmpTest, ShapesAndRowsTopRowFirst)
             const int stored = c.height > 0 ? rows - 1 - out : out;
             for (int k = 0; k < c.bytesPerRow; ++k) {
                 char want = pixel(stored, k);
-                if (k == c.bytesPerRow - 1) want = static_cast<char>(static_cast<unsigned char>(want) | c.mask);
+                if (k == c.bytesPerRow - 1)
+                    want = static_cast<char>(static_cast<unsigned char>(want) | c.mask);
                 ASSERT_EQ(g.data[static_cast<size_t>(out * c.bytesPerRow + k)], want) << out << "," << k;
             }
         }
     }
 }
 
-TEST_F(BmpTest, GraphicFileGoesOutAsHeaderAndRowsOnBothRoutes)
-{
-    const std::string path = Write("label.bmp", MakeBmp(100, 50, 1, true, [](int r, int) { return static_cast<char>(r + 1); }));
+TEST_F(BmpTest, GraphicFileGoesOutAsHeaderAndRowsOnBothRoutes) {
+    const std::string path =
+        Write("label.bmp", MakeBmp(100, 50, 1, true, [](int r, int) { return static_cast<char>(r + 1); }));
     Open();
     ASSERT_EQ(RB_GP_DirectGraphicPrintFile(30, 40, path.c_str(), static_cast<int>(path.size())), 0);
     ASSERT_EQ(RB_P_Print(1), 0);
@@ -129,34 +127,97 @@ struct RefusalCase {
     int code;
 };
 
-TEST_F(BmpTest, BadFilesAreRefusedAndNothingIsSent)
-{
+TEST_F(BmpTest, BadFilesAreRefusedAndNothingIsSent) {
     auto ok = [] { return MakeBmp(16, 4, 1, true, [](int, int) { return '\x55'; }); };
     const RefusalCase cases[] = {
         {"missing file", nullptr, 159},
         {"a PNG", [] { return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x'); }, 160},
         {"24 bits per pixel", [] { return MakeBmp(4, 4, 24, true, [](int, int) { return '\x01'; }); }, 161},
-        {"size field 40961", [&] { auto b = ok(); Put32(b, 2, 40961); return b; }, 162},
-        {"size field 40960 is fine", [&] { auto b = ok(); Put32(b, 2, 40960); return b; }, 0},
+        {"size field 40961",
+         [&] {
+             auto b = ok();
+             Put32(b, 2, 40961);
+             return b;
+         },
+         162},
+        {"size field 40960 is fine",
+         [&] {
+             auto b = ok();
+             Put32(b, 2, 40960);
+             return b;
+         },
+         0},
         {"only the file header", [] { return std::string("BM\x3e\0\0\0\0\0\0\0\x3e\0\0\0", 14); }, 160},
-        {"width 0", [&] { auto b = ok(); Put32(b, 18, 0); return b; }, 160},
-        {"negative width", [&] { auto b = ok(); Put32(b, 18, 0xFFFFFFF0u); return b; }, 160},
-        {"height 0", [&] { auto b = ok(); Put32(b, 22, 0); return b; }, 160},
-        {"pixels past the end", [&] { auto b = ok(); Put32(b, 10, 5000); return b; }, 160},
-        {"pixels inside the header", [&] { auto b = ok(); Put32(b, 10, 2); return b; }, 160},
-        {"more rows than the file holds", [&] { auto b = ok(); Put32(b, 22, 400); return b; }, 160},
-        {"rows beyond the printer's buffer", [&] { auto b = ok(); Put32(b, 18, 0x7FFFFFF0); Put32(b, 22, 0x7FFFFFF0); return b; }, 162},
-        {"most negative height", [&] { auto b = ok(); Put32(b, 22, 0x80000000u); return b; }, 162},
+        {"width 0",
+         [&] {
+             auto b = ok();
+             Put32(b, 18, 0);
+             return b;
+         },
+         160},
+        {"negative width",
+         [&] {
+             auto b = ok();
+             Put32(b, 18, 0xFFFFFFF0u);
+             return b;
+         },
+         160},
+        {"height 0",
+         [&] {
+             auto b = ok();
+             Put32(b, 22, 0);
+             return b;
+         },
+         160},
+        {"pixels past the end",
+         [&] {
+             auto b = ok();
+             Put32(b, 10, 5000);
+             return b;
+         },
+         160},
+        {"pixels inside the header",
+         [&] {
+             auto b = ok();
+             Put32(b, 10, 2);
+             return b;
+         },
+         160},
+        {"more rows than the file holds",
+         [&] {
+             auto b = ok();
+             Put32(b, 22, 400);
+             return b;
+         },
+         160},
+        {"rows beyond the printer's buffer",
+         [&] {
+             auto b = ok();
+             Put32(b, 18, 0x7FFFFFF0);
+             Put32(b, 22, 0x7FFFFFF0);
+             return b;
+         },
+         162},
+        {"most negative height",
+         [&] {
+             auto b = ok();
+             Put32(b, 22, 0x80000000u);
+             return b;
+         },
+         162},
     };
     Open();
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = home.Path() + "/missing.bmp";
-        if (c.file) path = Write("bad.bmp", c.file());
+        if (c.file)
+            path = Write("bad.bmp", c.file());
         EXPECT_EQ(RB_GP_DirectGraphicPrintFile(0, 0, path.c_str(), static_cast<int>(path.size())), c.code);
         const std::string sent = Sent();
-        if (c.code) EXPECT_EQ(sent, "");
-        else EXPECT_EQ(sent.rfind("GP0,0,2,4,", 0), 0u);
+        if (c.code)
+            EXPECT_EQ(sent, "");
+        else
+            EXPECT_EQ(sent.rfind("GP0,0,2,4,", 0), 0u);
     }
     EXPECT_EQ(RB_GP_DirectGraphicPrintFile(0, 0, nullptr, 5), 159);
     EXPECT_EQ(RB_GP_DirectGraphicPrintFile(0, 0, "x", -1), 159);
@@ -165,8 +226,7 @@ TEST_F(BmpTest, BadFilesAreRefusedAndNothingIsSent)
 
 // A job sends the same picture file with every label. Whatever happens to the file between
 // two labels, each label gets the file as it is at that moment.
-TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow)
-{
+TEST_F(BmpTest, EachLabelGetsThePictureFileAsItIsNow) {
     auto picture = [](char v) { return MakeBmp(16, 2, 1, true, [v](int, int) { return v; }); };
     const std::string path = Write("pic.bmp", picture('\x11'));
     const std::string other = Write("other.bmp", picture('\x22'));
@@ -240,23 +300,26 @@ TEST_F(BmpTest, AFifoOrADeviceIsAFileThatCannotBeOpened) {
     EXPECT_EQ(Sent(), "");
 }
 
-TEST_F(BmpTest, HostileHeadersNeverReadOutsideTheFile)
-{
+TEST_F(BmpTest, HostileHeadersNeverReadOutsideTheFile) {
     // Every header field at its extremes; the sanitizer build watches the reads.
-    const uint32_t values[] = {0, 1, 2, 13, 62, 63, 0x7FFF, 40960, 40961, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+    const uint32_t values[] = {0,      1,     2,     13,         62,          63,
+                               0x7FFF, 40960, 40961, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
     const size_t fields[] = {2, 10, 18, 22, 28, 34};
     const std::string base = MakeBmp(40, 8, 1, true, [](int, int) { return '\x00'; });
     for (size_t field : fields) {
         for (uint32_t v : values) {
             std::string b = base;
-            if (field == 28) Put16(b, field, static_cast<uint16_t>(v));
-            else Put32(b, field, v);
+            if (field == 28)
+                Put16(b, field, static_cast<uint16_t>(v));
+            else
+                Put32(b, field, v);
             for (size_t cut : {b.size(), size_t{54}, size_t{70}, b.size() - 1}) {
                 const std::string path = Write("hostile.bmp", b.substr(0, cut));
                 ribbonet::Graphic g;
                 const int code = ribbonet::FileReadToBuffer(path, g);
                 if (code == 0) {
-                    EXPECT_EQ(g.data.size(), static_cast<size_t>(g.bytesPerRow) * static_cast<size_t>(g.rows) + 1);
+                    EXPECT_EQ(g.data.size(),
+                              static_cast<size_t>(g.bytesPerRow) * static_cast<size_t>(g.rows) + 1);
                     EXPECT_LE(g.data.size(), ribbonet::kBmpBufferSize);
                 } else {
                     EXPECT_TRUE(g.data.empty());
@@ -270,12 +333,11 @@ TEST_F(BmpTest, HostileHeadersNeverReadOutsideTheFile)
     }
 }
 
-TEST_F(BmpTest, EightBitBitmapPacksToOneBit)
-{
+TEST_F(BmpTest, EightBitBitmapPacksToOneBit) {
     // 16 pixels a row, one byte each: 0xFF sets the pixel's bit.
     const std::string path = Write("gray.bmp", MakeBmp(16, 3, 8, true, [](int r, int k) {
-        return static_cast<char>((k + r) % 2 ? 0xFF : 0x00);
-    }));
+                                       return static_cast<char>((k + r) % 2 ? 0xFF : 0x00);
+                                   }));
     ribbonet::Graphic g;
     ASSERT_EQ(ribbonet::ConvertBitmapToBuffer(path, g), 0);
     EXPECT_EQ(g.bytesPerRow, 3);
@@ -293,8 +355,7 @@ TEST_F(BmpTest, EightBitBitmapPacksToOneBit)
     EXPECT_EQ(RB_GP_DirectGraphicPrintConvertBitmap(0, 0, "/no/such.bmp", 12), 159);
 }
 
-TEST_F(BmpTest, StoredGraphicSendsTheWholeFile)
-{
+TEST_F(BmpTest, StoredGraphicSendsTheWholeFile) {
     const std::string bmp = MakeBmp(16, 2, 1, true, [](int, int) { return '\x0F'; });
     const std::string path = Write("logo.bmp", bmp);
     Open();

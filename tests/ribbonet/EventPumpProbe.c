@@ -7,18 +7,19 @@
 static int slices;
 static int otherLength;
 
-void TabrinoRunPendingEvents(int milliseconds)
-{
+void TabrinoRunPendingEvents(int milliseconds) {
     ++slices;
-    if (milliseconds != 10) otherLength = 1;
+    if (milliseconds != 10)
+        otherLength = 1;
 }
 
-int main(void)
-{
+int main(void) {
     unsigned char status = 0;
-    if (RB_SerialOpenOption(1, 115200, 'N', 8, 1) != 0) return 2;
+    if (RB_SerialOpenOption(1, 115200, 'N', 8, 1) != 0)
+        return 2;
     const int code = RB_PrinterStatus(&status);
     RB_SerialClose();
-    if (code != RB_ERR_NO_REPLY) return 3;
+    if (code != RB_ERR_NO_REPLY)
+        return 3;
     return slices > 0 && !otherLength ? 0 : 1;
 }

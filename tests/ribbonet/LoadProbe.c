@@ -3,8 +3,8 @@
  * the library answered as a freshly loaded one must. */
 #include "printerlink/ribbonet/Ribbonet.h"
 
-int main(void)
-{
-    if (RB_PrinterLastError() != 0) return 2;
+int main(void) {
+    if (RB_PrinterLastError() != 0)
+        return 2;
     return RB_P_Print(0) == 126 ? 0 : 1;
 }

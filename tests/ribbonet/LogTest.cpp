@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 namespace rbtest {
 namespace {
@@ -16,8 +16,7 @@ namespace {
 using namespace std::chrono;
 
 // 21 March 2014, 09:08:07.006 local time.
-system_clock::time_point Stamp(int dayOffset = 0, int hour = 9)
-{
+system_clock::time_point Stamp(int dayOffset = 0, int hour = 9) {
     std::tm tm{};
     tm.tm_year = 2014 - 1900;
     tm.tm_mon = 2;
@@ -34,15 +33,13 @@ const std::string kStamp = "\r\n[2014/03/21 09:08:07.006] ";
 
 class LogTest : public SerialTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SerialTest::SetUp();
         ribbonet::Log::Instance().SetClock([] { return Stamp(); });
     }
 };
 
-TEST_F(LogTest, CallsWriteTheirLinesExactly)
-{
+TEST_F(LogTest, CallsWriteTheirLinesExactly) {
     home.StartLog(3);
     EXPECT_EQ(ribbonet::Log::Instance().Path(), home.Path() + "/Inkroll/RB_20140321.LOG");
     EXPECT_EQ(RB_P_Print(0), 126);
@@ -51,25 +48,24 @@ TEST_F(LogTest, CallsWriteTheirLinesExactly)
     EXPECT_EQ(RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "\xC7\xD1", 2), 0);
     const std::string dump = "\r\n0000h :  41 31 2C 32 2C 30 2C 31 - 2C 31 2C 31 2C 4E 2C 22      "
                              "[A1,2,0,1 ,1,1,N,\"]\r\n"
-                             "0010h :  C7 D1 22 0D 0A " + std::string(40, ' ') + "[\xC7\xD1\"\r\n   " + std::string(8, ' ') + "]\r\n";
+                             "0010h :  C7 D1 22 0D 0A " +
+                             std::string(40, ' ') + "[\xC7\xD1\"\r\n   " + std::string(8, ' ') + "]\r\n";
     const std::string expected =
-        "\r\n" + std::string(69, '-') + kStamp + "Start Label Printer Version [2014/03/21]....." +
-        kStamp + kStars + kStamp + "1.P_Print Start, P1_FormNo=[0]" +
-        kStamp + "2.P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!" +
-        kStamp + kStars + kStamp + "1.Z_PrintDirection Start, Direction=[x]" +
-        kStamp + "2.Z_PrintDirection CheckZ_PrintDirectionArgu Error, Direction=[x],rrorCode=[163]!!!" +
-        kStamp + kStars +
-        kStamp + "1.RB_SerialOpenOption. port=[1],baudrate=[115200],Parity=[N],Databit=[8],Stopbit=[1]" +
-        kStamp + "1.RB_SerialOpenOption 성공" + kStamp + std::string(83, '=') +
-        kStamp + kStars +
-        kStamp + "1.A_ASCIIText Start P1_XPos=[1],P2_YPos=[2],P3_Roatation=[0],P4_Font=[1],P5_Horizontal=[1],"
-                 "P6_Vertcal=[1],P7_Image=[N],ASCII_DATA=[한],DataLen=[2]" +
+        "\r\n" + std::string(69, '-') + kStamp + "Start Label Printer Version [2014/03/21]....." + kStamp +
+        kStars + kStamp + "1.P_Print Start, P1_FormNo=[0]" + kStamp +
+        "2.P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!" + kStamp + kStars + kStamp +
+        "1.Z_PrintDirection Start, Direction=[x]" + kStamp +
+        "2.Z_PrintDirection CheckZ_PrintDirectionArgu Error, Direction=[x],rrorCode=[163]!!!" + kStamp +
+        kStars + kStamp +
+        "1.RB_SerialOpenOption. port=[1],baudrate=[115200],Parity=[N],Databit=[8],Stopbit=[1]" + kStamp +
+        "1.RB_SerialOpenOption 성공" + kStamp + std::string(83, '=') + kStamp + kStars + kStamp +
+        "1.A_ASCIIText Start P1_XPos=[1],P2_YPos=[2],P3_Roatation=[0],P4_Font=[1],P5_Horizontal=[1],"
+        "P6_Vertcal=[1],P7_Image=[N],ASCII_DATA=[한],DataLen=[2]" +
         dump + kStamp + "1.A_ASCIIText END";
     EXPECT_EQ(home.LogText(), expected);
 }
 
-TEST_F(LogTest, LevelBitsChooseTheLines)
-{
+TEST_F(LogTest, LevelBitsChooseTheLines) {
     struct Case {
         int level;
         bool start, error;
@@ -87,8 +83,7 @@ TEST_F(LogTest, LevelBitsChooseTheLines)
     }
 }
 
-TEST_F(LogTest, OpensLogEachOutcome)
-{
+TEST_F(LogTest, OpensLogEachOutcome) {
     home.MapPort(2, home.Path() + "/no-such-tty");
     ScriptedDsr dsr;
     bool dsrHigh = true;
@@ -104,16 +99,32 @@ TEST_F(LogTest, OpensLogEachOutcome)
         std::vector<std::string> lines; // the lines after the start line, in order
     } cases[] = {
         {"plain open", [] { return RB_SerialOpen(1, 9600); }, true, 0, {"1.RB_SerialOpen 성공"}},
-        {"plain open, no device", [] { return RB_SerialOpen(2, 9600); }, true, -11,
+        {"plain open, no device",
+         [] { return RB_SerialOpen(2, 9600); },
+         true,
+         -11,
          {"2.RB_SerialOpen CreateFile  Error Code=[-11], !!!"}},
-        {"plain open, line fault", [] { return RB_SerialOpen(1, 9600); }, false, -15,
+        {"plain open, line fault",
+         [] { return RB_SerialOpen(1, 9600); },
+         false,
+         -15,
          {"1.PrinterStatusRec END  Response=[53]", "2.RB_SerialOpen 성공으나 프린터 라인장애..."}},
-        {"open with settings", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); }, true, 0,
+        {"open with settings",
+         [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); },
+         true,
+         0,
          {"1.RB_SerialOpenOption 성공", equals}},
-        {"open with settings, no device", [] { return RB_SerialOpenOption(2, 9600, 'N', 8, 1); }, true, -11,
+        {"open with settings, no device",
+         [] { return RB_SerialOpenOption(2, 9600, 'N', 8, 1); },
+         true,
+         -11,
          {"2.RB_SerialOpenOption CreateFile  Error,ErrorCode=[-11] !!!"}},
-        {"open with settings, line fault", [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); }, false, -15,
-         {"1.PrinterStatusRec END  Response=[53]", "2.RB_SerialOpenOption 성공으나 프린터 라인장애...", equals}},
+        {"open with settings, line fault",
+         [] { return RB_SerialOpenOption(1, 9600, 'N', 8, 1); },
+         false,
+         -15,
+         {"1.PrinterStatusRec END  Response=[53]", "2.RB_SerialOpenOption 성공으나 프린터 라인장애...",
+          equals}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +133,8 @@ TEST_F(LogTest, OpensLogEachOutcome)
         dsrHigh = c.dsr;
         EXPECT_EQ(c.open(), c.code);
         std::string expected;
-        for (const std::string &line : c.lines) expected += kStamp + line;
+        for (const std::string &line : c.lines)
+            expected += kStamp + line;
         const std::string log = home.LogText();
         ASSERT_GE(log.size(), expected.size());
         EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
@@ -138,8 +150,7 @@ struct FailureLineCase {
     std::string line;
 };
 
-TEST_F(LogTest, SerialFailuresLogTheirLines)
-{
+TEST_F(LogTest, SerialFailuresLogTheirLines) {
     ScriptedDsr dsr;
     Open();
     platform::SerialPort::SetModemLines(&dsr);
@@ -149,8 +160,10 @@ TEST_F(LogTest, SerialFailuresLogTheirLines)
     const FailureLineCase cases[] = {
         {"text", [] { return RB_A_ASCIIText(0, 0, 0, 1, 1, 1, 'N', "A", 1); }, -15,
          "2.A_ASCIIText DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
-        {"end form", [] { return RB_FE_EndFormStore(); }, -15, "2.EF_EndFormStore DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
-        {"speed", [] { return RB_S_SelectSpeed(1); }, -15, "2.S_SelectSpeed DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
+        {"end form", [] { return RB_FE_EndFormStore(); }, -15,
+         "2.EF_EndFormStore DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
+        {"speed", [] { return RB_S_SelectSpeed(1); }, -15,
+         "2.S_SelectSpeed DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
         {"direction", [] { return RB_Z_PrintDirection('B'); }, -15,
          "2.Z_PrintDirection DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
         {"time recall", [] { return RB_TT_TimeRecall(); }, -15,
@@ -165,9 +178,13 @@ TEST_F(LogTest, SerialFailuresLogTheirLines)
          "2.GP_DirectGraphicPrint DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
         {"port setup", [] { return RB_SerialPortSetup(9600, 'N', 8, 1); }, -15,
          "2.SerialPortSetup DeviceActiveStatus  Error, ErrorCode=[-15]!!!"},
-        {"graphic from 8-bit file", [&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), 5); }, -15,
+        {"graphic from 8-bit file",
+         [&] { return RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), 5); }, -15,
          "2.GP_DirectGraphicPrintConvertBitmap DeviceActiveStatus Error, ErrorCode=[-15]!!!"},
-        {"graphic file: the file is read first", [&] { return RB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size())); },
+        {"graphic file: the file is read first",
+         [&] {
+             return RB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size()));
+         },
          159, "2.GP_DirectGraphicPrintFile, FileReadToBuffer  Error, ErrorCode=[159]!!!"},
     };
     for (const FailureLineCase &c : cases) {
@@ -178,12 +195,13 @@ TEST_F(LogTest, SerialFailuresLogTheirLines)
     }
     dsr.high = [](int) { return true; };
     home.StartLog(3);
-    EXPECT_EQ(RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), static_cast<int>(missing.size())), 159);
-    EXPECT_TRUE(HasLogLine(home.LogText(), "2.GP_DirectGraphicPrintConvertBitmap, FileReadToBuffer  Error, ErrorCode=[159]!!!"));
+    EXPECT_EQ(RB_GP_DirectGraphicPrintConvertBitmap(0, 0, missing.c_str(), static_cast<int>(missing.size())),
+              159);
+    EXPECT_TRUE(HasLogLine(
+        home.LogText(), "2.GP_DirectGraphicPrintConvertBitmap, FileReadToBuffer  Error, ErrorCode=[159]!!!"));
 }
 
-TEST_F(LogTest, UsbFailuresLogTheirLines)
-{
+TEST_F(LogTest, UsbFailuresLogTheirLines) {
     auto fake = std::make_shared<peers::FakeUsbBackend>();
     fake->AddDevice("P1");
     zorvek::InstallBackend(fake);
@@ -196,7 +214,8 @@ TEST_F(LogTest, UsbFailuresLogTheirLines)
         {"print", [] { return RB_USB_P_Print(1); }, -1, "2.USB_P_Print, ZV_WriteFile Error ErrorCode=[0]!!!"},
         {"end form", [] { return RB_USB_FE_EndFormStore(); }, -1,
          "2.USB_FE_EndFormStore SerialWrite1  Error ErrorCode=[0]!!!"},
-        {"time recall", [] { return RB_USB_TT_TimeRecall(); }, -1, "2.USB_TT_TimeRecall ZV_WriteFile  Error ErrorCode=[0]!!!"},
+        {"time recall", [] { return RB_USB_TT_TimeRecall(); }, -1,
+         "2.USB_TT_TimeRecall ZV_WriteFile  Error ErrorCode=[0]!!!"},
         {"pass-through", [] { return RB_USB_DirectCommand("X", 1); }, -1,
          "2.USB_DirectCommand, ZV_WriteFile Second Error ErrorCode=[0]!!!"},
         {"pass-through with reply", [&reply] { return RB_USB_DirectCommandAndResp("X", 1, reply); }, -1,
@@ -205,7 +224,10 @@ TEST_F(LogTest, UsbFailuresLogTheirLines)
          "2.USB_GP_DirectGraphicPrint ZV_WriteFile  Error ErrorCode=[0]!!!"},
         {"status", [&reply] { return RB_USB_PrinterStatus(reply); }, -1,
          "2.USB_PrinterStatus ZV_WriteFile  Error ErrorCode=[0]!!!"},
-        {"graphic file", [&] { return RB_USB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size())); },
+        {"graphic file",
+         [&] {
+             return RB_USB_GP_DirectGraphicPrintFile(0, 0, missing.c_str(), static_cast<int>(missing.size()));
+         },
          159, "2.USB_GP_DirectGraphicPrintFile, FileReadToBuffer  Error, ErrorCode=[159]!!!"},
         {"direction check", [] { return RB_USB_Z_PrintDirection('x'); }, 163,
          "2.Z_PrintDirection CheckZ_PrintDirectionArgu Error, Direction=[x],rrorCode=[163]!!!"},
@@ -216,19 +238,21 @@ TEST_F(LogTest, UsbFailuresLogTheirLines)
         SCOPED_TRACE(c.name);
         home.StartLog(3);
         // Only the transport faults write; the refusals stop before the transfer.
-        if (c.code == -1) fake->FailNextWrite("P1", platform::UsbStatus::Error);
+        if (c.code == -1)
+            fake->FailNextWrite("P1", platform::UsbStatus::Error);
         EXPECT_EQ(c.call(), c.code);
         EXPECT_TRUE(HasLogLine(home.LogText(), c.line)) << home.LogText();
     }
     EXPECT_EQ(RB_USB_P_Print(1), 0) << "no fault was left over";
 }
 
-TEST(HexDump, LinesOfSixteenWithTheirCharacters)
-{
+TEST(HexDump, LinesOfSixteenWithTheirCharacters) {
     const std::string bytes = std::string("ABCDEFGHIJKLMNOPQR\0T", 20);
-    const std::string expected = "\r\n"
-                                 "0000h :  41 42 43 44 45 46 47 48 - 49 4A 4B 4C 4D 4E 4F 50      [ABCDEFGH IJKLMNOP]\r\n"
-                                 "0010h :  51 52 00 54 " + std::string(43, ' ') + "[QR      " + std::string(8, ' ') + "]\r\n";
+    const std::string expected =
+        "\r\n"
+        "0000h :  41 42 43 44 45 46 47 48 - 49 4A 4B 4C 4D 4E 4F 50      [ABCDEFGH IJKLMNOP]\r\n"
+        "0010h :  51 52 00 54 " +
+        std::string(43, ' ') + "[QR      " + std::string(8, ' ') + "]\r\n";
     EXPECT_EQ(ribbonet::Log::HexDump(bytes), expected);
     // A full last line keeps the blank between its halves; a zero ends its half.
     EXPECT_EQ(ribbonet::Log::HexDump(std::string("0123\0x67abcdefgh", 16)),
@@ -239,8 +263,7 @@ TEST(HexDump, LinesOfSixteenWithTheirCharacters)
     EXPECT_NE(dump.find("1B50h :  5A 5A 5A 5A 5A 5A 5A 5A "), std::string::npos);
 }
 
-TEST_F(LogTest, OldLogsAreDeletedAfterTenDays)
-{
+TEST_F(LogTest, OldLogsAreDeletedAfterTenDays) {
     const std::string folder = home.Path() + "/Inkroll";
     fs::create_directories(folder);
     struct File {
@@ -249,25 +272,24 @@ TEST_F(LogTest, OldLogsAreDeletedAfterTenDays)
         bool kept;
         bool folder = false;
     } files[] = {
-        {"RB_20140310.LOG", 11, false},
-        {"RB_20140311.LOG", 10, true},
-        {"rb_20140101.log", 79, false},
-        {"Rb_Anything.Log", 30, false},
-        {"RB_20140101.TXT", 79, true},
-        {"XRB_20140101.LOG", 79, true},
+        {"RB_20140310.LOG", 11, false},    {"RB_20140311.LOG", 10, true}, {"rb_20140101.log", 79, false},
+        {"Rb_Anything.Log", 30, false},    {"RB_20140101.TXT", 79, true}, {"XRB_20140101.LOG", 79, true},
         {"RB_folder.log", 79, true, true},
     };
     for (const File &f : files) {
         const std::string path = folder + "/" + f.name;
-        if (f.folder) fs::create_directory(path);
-        else std::ofstream(path) << "old";
+        if (f.folder)
+            fs::create_directory(path);
+        else
+            std::ofstream(path) << "old";
         // Late in the day, so that only the calendar day counts, not the hours.
         const auto when = system_clock::to_time_t(Stamp(-f.ageDays, 23));
         timespec times[2] = {{when, 0}, {when, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
     home.StartLog(1);
-    for (const File &f : files) EXPECT_EQ(fs::exists(folder + "/" + f.name), f.kept) << f.name;
+    for (const File &f : files)
+        EXPECT_EQ(fs::exists(folder + "/" + f.name), f.kept) << f.name;
     EXPECT_TRUE(fs::exists(folder + "/RB_20140321.LOG"));
 }
 
@@ -308,8 +330,7 @@ struct LoadCase {
     bool errorLine;
 };
 
-TEST(LoadTime, LogLevelDecidesWhatLoadingWrites)
-{
+TEST(LoadTime, LogLevelDecidesWhatLoadingWrites) {
     const LoadCase cases[] = {
         {"no ini file", std::nullopt, false, false, false},
         {"level 0", "0", false, false, false},
@@ -330,7 +351,8 @@ TEST(LoadTime, LogLevelDecidesWhatLoadingWrites)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's calls failed";
         const std::string folder = home.Path() + "/Inkroll";
         EXPECT_EQ(fs::exists(folder), c.folder);
-        if (!c.folder) continue;
+        if (!c.folder)
+            continue;
         std::string log;
         for (const auto &e : fs::directory_iterator(folder)) {
             std::ifstream in(e.path(), std::ios::binary);

@@ -16,12 +16,12 @@ std::vector<int> g_sliceLengths;
 
 } // namespace
 
-extern "C" void TabrinoRunPendingEvents(int milliseconds)
-{
+extern "C" void TabrinoRunPendingEvents(int milliseconds) {
     g_sliceLengths.push_back(milliseconds);
     auto events = std::move(g_pendingEvents);
     g_pendingEvents.clear();
-    for (auto &event : events) event();
+    for (auto &event : events)
+        event();
 }
 
 namespace rbtest {
@@ -31,8 +31,7 @@ using namespace std::chrono_literals;
 
 class ReplyWaitTest : public SerialTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         g_pendingEvents.clear();
         g_sliceLengths.clear();
         SerialTest::TearDown();
@@ -45,12 +44,13 @@ struct Handled {
     bool operator==(const Handled &) const = default;
 };
 
-void PrintTo(const Handled &h, std::ostream *os) { *os << h.what << " at " << h.at.count() << " ms"; }
+void PrintTo(const Handled &h, std::ostream *os) {
+    *os << h.what << " at " << h.at.count() << " ms";
+}
 
 // A printer that never answers: each wait lasts its full second, and the events queued
 // before it and in the middle of it are handled in the slice that follows, not after it.
-TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited)
-{
+TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited) {
     ScriptedDsr lowDsr;
     lowDsr.high = [](int) { return false; };
     const struct {
@@ -58,21 +58,27 @@ TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited)
         std::function<int()> call;
         int code;
     } waits[] = {
-        {"status query", [] {
+        {"status query",
+         [] {
              unsigned char status = 0;
              return RB_PrinterStatus(&status);
-         }, -19},
-        {"command with reply", [] {
+         },
+         -19},
+        {"command with reply",
+         [] {
              unsigned char reply = 0;
              return RB_DirectCommandAndResp("^S", 2, &reply);
-         }, -19},
+         },
+         -19},
         // DSR low: the command asks for the printer's status before it gives up.
-        {"status asked by a command", [&lowDsr] {
+        {"status asked by a command",
+         [&lowDsr] {
              platform::SerialPort::SetModemLines(&lowDsr);
              const int code = RB_P_Print(1);
              platform::SerialPort::SetModemLines(nullptr);
              return code;
-         }, -15},
+         },
+         -15},
     };
     Open();
     for (const auto &w : waits) {
@@ -82,7 +88,9 @@ TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited)
         std::vector<Handled> handled;
         g_sliceLengths.clear();
         g_pendingEvents.push_back([&] { handled.push_back({"queued before", input.Elapsed()}); });
-        input.At(500ms, [&] { g_pendingEvents.push_back([&] { handled.push_back({"queued at 500 ms", input.Elapsed()}); }); });
+        input.At(500ms, [&] {
+            g_pendingEvents.push_back([&] { handled.push_back({"queued at 500 ms", input.Elapsed()}); });
+        });
         EXPECT_EQ(w.call(), w.code);
         EXPECT_EQ(input.Elapsed(), 1000ms);
         EXPECT_EQ(handled, (std::vector<Handled>{{"queued before", 0ms}, {"queued at 500 ms", 500ms}}));
@@ -94,8 +102,7 @@ TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited)
 
 // The same across the shared library's boundary: a program that defines the event pump and
 // links the real libRibbonet.so gets the waiting time of a status query nobody answers.
-TEST(EventPump, AProgramThatDefinesItGetsTheReplyWaitsTime)
-{
+TEST(EventPump, AProgramThatDefinesItGetsTheReplyWaitsTime) {
     TempHome home;
     peers::PtyPrinter printer;
     home.MapPort(1, printer.SlavePath());

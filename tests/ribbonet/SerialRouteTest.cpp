@@ -22,10 +22,10 @@ struct LineCase {
     int stopBits;
 };
 
-TEST_F(SerialTest, OpenSetsTheLineAsAsked)
-{
+TEST_F(SerialTest, OpenSetsTheLineAsAsked) {
     const std::vector<LineCase> cases = {
-        {"plain open: 8 bits, even parity, one stop", [] { return RB_SerialOpen(1, 9600); }, B9600, 8, 'E', 1},
+        {"plain open: 8 bits, even parity, one stop", [] { return RB_SerialOpen(1, 9600); }, B9600, 8, 'E',
+         1},
         {"115200 8N1", [] { return RB_SerialOpenOption(1, 115200, 'N', 8, 1); }, B115200, 8, 'N', 1},
         {"1200 7O2", [] { return RB_SerialOpenOption(1, 1200, 'O', 7, 2); }, B1200, 7, 'O', 2},
         {"38400 8E1", [] { return RB_SerialOpenOption(1, 38400, 'E', 8, 1); }, B38400, 8, 'E', 1},
@@ -54,8 +54,7 @@ TEST_F(SerialTest, OpenSetsTheLineAsAsked)
     }
 }
 
-TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed)
-{
+TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed) {
     home.MapPort(2, home.Path() + "/no-such-tty");
     struct Case {
         const char *name;
@@ -78,7 +77,8 @@ TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed)
     };
     home.MapPort(3, "/dev/null");
     // Ports out of range lead to the printer too: only the range keeps them closed.
-    for (int port : {0, -3, 256}) home.MapPort(port, printer.SlavePath());
+    for (int port : {0, -3, 256})
+        home.MapPort(port, printer.SlavePath());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.open(), c.code);
@@ -94,8 +94,7 @@ TEST_F(SerialTest, OpenRefusalsLeaveThePortClosed)
     EXPECT_EQ(RB_P_Print(1), 0);
 }
 
-TEST_F(SerialTest, PortIsOursAlone)
-{
+TEST_F(SerialTest, PortIsOursAlone) {
     Open();
     platform::SerialPort other;
     EXPECT_FALSE(other.Open(printer.SlavePath()));
@@ -108,8 +107,7 @@ TEST_F(SerialTest, PortIsOursAlone)
     EXPECT_TRUE(other.Open(printer.SlavePath()));
 }
 
-TEST_F(SerialTest, PortNamesFollowTheNumber)
-{
+TEST_F(SerialTest, PortNamesFollowTheNumber) {
     home.MapPort(9, printer.SlavePath());
     ASSERT_EQ(RB_SerialOpen(9, 9600), 0);
     EXPECT_STREQ(g_printDevice.m_portName, "COM9");
@@ -119,8 +117,7 @@ TEST_F(SerialTest, PortNamesFollowTheNumber)
     EXPECT_STREQ(g_printDevice.m_portName, "\\\\.\\com10");
 }
 
-TEST_F(SerialTest, ClosedPortRefusesCommands)
-{
+TEST_F(SerialTest, ClosedPortRefusesCommands) {
     EXPECT_EQ(RB_SerialClose(), 0);
     EXPECT_EQ(RB_P_Print(1), -12);
     unsigned char status = 0;
@@ -129,11 +126,11 @@ TEST_F(SerialTest, ClosedPortRefusesCommands)
     EXPECT_EQ(printer.Raw(), "");
 }
 
-TEST_F(SerialTest, EveryByteValueArrivesAfterAnImmediateClose)
-{
+TEST_F(SerialTest, EveryByteValueArrivesAfterAnImmediateClose) {
     Open();
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     ASSERT_EQ(RB_DirectCommand(all.data(), static_cast<int>(all.size())), 0);
     ASSERT_EQ(RB_P_Print(1), 0);
     ASSERT_EQ(RB_SerialClose(), 0);
@@ -151,8 +148,7 @@ struct ReplyCase {
 
 // The reply wait on a scripted clock: the printer answers when the script says, and the
 // second the library waits for it passes at once.
-TEST_F(SerialTest, RepliesAndTimeOuts)
-{
+TEST_F(SerialTest, RepliesAndTimeOuts) {
     std::string longReply(600, 'x');
     longReply[510] = 'K';
     const ReplyCase cases[] = {
@@ -175,7 +171,8 @@ TEST_F(SerialTest, RepliesAndTimeOuts)
             SCOPED_TRACE(c.name);
             peers::ScriptedInput input(printer);
             peers::InputWaitScope scope(input);
-            if (c.answer) input.Answer(c.at, *c.answer);
+            if (c.answer)
+                input.Answer(c.at, *c.answer);
             unsigned char status = 0xEE;
             EXPECT_EQ(query(status), c.code);
             if (c.code == 0) {
@@ -192,8 +189,7 @@ TEST_F(SerialTest, RepliesAndTimeOuts)
     EXPECT_EQ(RB_PrinterStatus(nullptr), -12);
 }
 
-TEST_F(SerialTest, DsrLowAtOpenQueriesTheStatusAndCloses)
-{
+TEST_F(SerialTest, DsrLowAtOpenQueriesTheStatusAndCloses) {
     ScriptedDsr dsr;
     dsr.high = [](int) { return false; };
     platform::SerialPort::SetModemLines(&dsr);
@@ -208,8 +204,7 @@ TEST_F(SerialTest, DsrLowAtOpenQueriesTheStatusAndCloses)
     EXPECT_EQ(static_cast<unsigned char>(RB_PrinterLastError()), 0xFF) << "a failed query";
 }
 
-TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
-{
+TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine) {
     Open();
     ScriptedDsr dsr;
     // The command's own check, then one query before each step of a few milliseconds of
@@ -218,7 +213,8 @@ TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
     platform::SerialPort::SetModemLines(&dsr);
     printer.AnswerStatus("R");
     std::string command;
-    for (int i = 0; i < 200; ++i) command += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 200; ++i)
+        command += static_cast<char>('A' + i % 26);
     const size_t step = g_printDevice.m_hComPort.ChunkBytes();
     ASSERT_LT(2 * step, command.size());
     EXPECT_EQ(RB_DirectCommand(command.data(), static_cast<int>(command.size())), -15);
@@ -234,8 +230,7 @@ TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine)
     EXPECT_EQ(RB_PrinterStatus(&status), -15);
 }
 
-TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt)
-{
+TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt) {
     Open();
     // The port takes the printer's bytes in order: once a byte sent after the XOFF waits
     // at the port, the XOFF has stopped the output. That byte is read off again.
@@ -247,7 +242,8 @@ TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt)
     ASSERT_EQ(mark, '#');
     // Holding the line is the kernel's doing, not the library's, so no clock of ours can
     // stand in for it: the command is given real time to send anything.
-    auto pending = std::async(std::launch::async, [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "HELD", 4); });
+    auto pending =
+        std::async(std::launch::async, [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "HELD", 4); });
     EXPECT_EQ(pending.wait_for(300ms), std::future_status::timeout);
     EXPECT_EQ(printer.Raw(), "");
     printer.SendXon();
@@ -263,16 +259,17 @@ struct QueueCase {
     int bytes;
     std::chrono::milliseconds held;
     int baud;
-    int result; // of the print command
+    int result;                    // of the print command
     double minSeconds, maxSeconds; // script time the print command (and a close) took
 };
 
-void PrintTo(const QueueCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QueueCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SerialQueueTest : public SerialTest, public ::testing::WithParamInterface<QueueCase> {};
 
-TEST_P(SerialQueueTest, PrintAndCloseWaitWhileTheQueueMoves)
-{
+TEST_P(SerialQueueTest, PrintAndCloseWaitWhileTheQueueMoves) {
     const QueueCase c = GetParam();
     home.StartLog(2);
     Open();
@@ -318,8 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{"NeverDrains", 4096, 1000000ms, 115200, -1, 5.0, 5.1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose)
-{
+TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose) {
     home.StartLog(2);
     Open();
     EXPECT_EQ(RB_P_Print(1), 0);
@@ -327,13 +323,13 @@ TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose)
     peers::OutputQueueScope scope(queue);
     EXPECT_EQ(RB_SerialClose(), -1);
     EXPECT_GE(queue.Elapsed().count(), 5.0);
-    EXPECT_TRUE(HasLogLine(home.LogText(), "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!")) << home.LogText();
+    EXPECT_TRUE(HasLogLine(home.LogText(), "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!"))
+        << home.LogText();
 }
 
 // Once a write has stalled, the line is dead until it is closed: a label to a printer that
 // stopped taking bytes ends with its first command instead of waiting out the stall at each.
-TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed)
-{
+TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed) {
     home.StartLog(2);
     Open();
     unsigned char status = 0;
@@ -361,7 +357,8 @@ TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed)
             EXPECT_EQ(queue.Elapsed(), stalled) << "no second wait on a dead line";
         }
     }
-    EXPECT_TRUE(HasLogLine(home.LogText(), "2.P_Print, SerialWrite1 Error ErrorCode=[-1]!!!")) << home.LogText();
+    EXPECT_TRUE(HasLogLine(home.LogText(), "2.P_Print, SerialWrite1 Error ErrorCode=[-1]!!!"))
+        << home.LogText();
     EXPECT_EQ(RB_SerialClose(), 0);
     // A fresh open of the same port is a live line again; nothing of the dead one went out.
     Open();
@@ -369,8 +366,7 @@ TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed)
     EXPECT_EQ(Sent(), "P2\r\n");
 }
 
-TEST_F(SerialTest, HangUpFailsTheWrite)
-{
+TEST_F(SerialTest, HangUpFailsTheWrite) {
     Open();
     printer.HangUp();
     EXPECT_EQ(RB_P_Print(1), -1);

@@ -14,8 +14,7 @@ struct NotOpenCase {
     std::function<int()> call;
 };
 
-TEST_F(UsbTest, CommandsBeforeTheOpenTouchNothing)
-{
+TEST_F(UsbTest, CommandsBeforeTheOpenTouchNothing) {
     static const short f = 0x3030;
     char reply[RB_USB_REPLY_SIZE];
     const NotOpenCase cases[] = {
@@ -70,8 +69,7 @@ struct FaultCase {
     size_t transferred;
 };
 
-TEST_F(UsbTest, TransportFaultsGiveMinusOne)
-{
+TEST_F(UsbTest, TransportFaultsGiveMinusOne) {
     ASSERT_EQ(RB_USB_Open(), 0);
     const FaultCase cases[] = {
         {"error", UsbStatus::Error, 0},
@@ -95,8 +93,7 @@ TEST_F(UsbTest, TransportFaultsGiveMinusOne)
     EXPECT_EQ(RB_USB_P_Print(1), -1);
 }
 
-TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader)
-{
+TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader) {
     ASSERT_EQ(RB_USB_Open(), 0);
     EXPECT_EQ(RB_USB_GP_DirectGraphicPrint(1, 2, 0, 0, "", 0), 0);
     EXPECT_EQ(RB_USB_GP_DirectGraphicPrint(1, 2, 0, 0, nullptr, 0), 0);
@@ -104,8 +101,7 @@ TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader)
     EXPECT_EQ(fake->WrittenText("P1"), "GP1,2,0,0,GP1,2,0,0,");
 }
 
-TEST_F(UsbTest, RepliesAreTextTerminatedAndBounded)
-{
+TEST_F(UsbTest, RepliesAreTextTerminatedAndBounded) {
     ASSERT_EQ(RB_USB_Open(), 0);
     struct Case {
         const char *name;
@@ -136,13 +132,13 @@ TEST_F(UsbTest, RepliesAreTextTerminatedAndBounded)
         }
     }
     std::string queries;
-    for (int i = 0; i < 10; ++i) queries += "^S\r\n";
+    for (int i = 0; i < 10; ++i)
+        queries += "^S\r\n";
     EXPECT_EQ(fake->WrittenText("P1"), queries);
     EXPECT_EQ(RB_USB_PrinterStatus(nullptr), -12);
 }
 
-TEST_F(UsbTest, OpenAndCloseLifecycle)
-{
+TEST_F(UsbTest, OpenAndCloseLifecycle) {
     // Nothing plugged in: the open fails and the device stays closed.
     zorvek::InstallBackend(std::make_shared<peers::FakeUsbBackend>());
     EXPECT_EQ(RB_USB_Open(), -1);
@@ -164,8 +160,7 @@ TEST_F(UsbTest, OpenAndCloseLifecycle)
     EXPECT_EQ(fake->WrittenText("P1"), "P2\r\n");
 }
 
-TEST_F(UsbTest, OpenCloseLinesInTheLog)
-{
+TEST_F(UsbTest, OpenCloseLinesInTheLog) {
     home.StartLog(3);
     EXPECT_EQ(RB_USB_P_Print(1), -23);
     EXPECT_EQ(RB_USB_Open(), 0);
@@ -174,9 +169,10 @@ TEST_F(UsbTest, OpenCloseLinesInTheLog)
     EXPECT_EQ(RB_USB_Close(), 0);
     EXPECT_EQ(RB_USB_Close(), 0);
     const std::string log = home.LogText();
-    for (const char *line : {"1.USB_P_Print Start, P1_FormNo=[1]", "2.USB_P_Print Not Open, Open 필요!!!",
-                             "1.USB_Open Start ", "1.USB_Open 성공", "2.USB_P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!",
-                             "1.USB_P_Print END ", "1.USB_Close 성공", "1.USB_Close 실패"}) {
+    for (const char *line :
+         {"1.USB_P_Print Start, P1_FormNo=[1]", "2.USB_P_Print Not Open, Open 필요!!!", "1.USB_Open Start ",
+          "1.USB_Open 성공", "2.USB_P_Print, CheckP_PrintArgu  Error, ErrorCode=[126]!!!",
+          "1.USB_P_Print END ", "1.USB_Close 성공", "1.USB_Close 실패"}) {
         EXPECT_TRUE(HasLogLine(log, line)) << line;
     }
 }

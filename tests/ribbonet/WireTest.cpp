@@ -20,27 +20,30 @@ struct WireCase {
     bool serialOnly = false;
 };
 
-const std::vector<WireCase> &WireCases()
-{
+const std::vector<WireCase> &WireCases() {
     using namespace std::string_literals;
     static const std::vector<WireCase> cases = {
         {"text", BOTH(A_ASCIIText, 10, 20, 0, 3, 1, 1, 'N', "AB", 2), "A10,20,0,3,1,1,N,\"AB\"\r\n"},
-        {"text empty data keeps its quotes", BOTH(A_ASCIIText, 10, 20, 0, 3, 1, 1, 'N', "", 0), "A10,20,0,3,1,1,N,\"\"\r\n"},
-        {"text bytes above 0x7F and a zero pass whole", BOTH(A_ASCIIText, 0, 0, 3, 4, 3, 3, 'R', "\xC7\xD1\0Z", 4),
-         "A0,0,3,4,3,3,R,\"\xC7\xD1\0Z\"\r\n"s},
+        {"text empty data keeps its quotes", BOTH(A_ASCIIText, 10, 20, 0, 3, 1, 1, 'N', "", 0),
+         "A10,20,0,3,1,1,N,\"\"\r\n"},
+        {"text bytes above 0x7F and a zero pass whole",
+         BOTH(A_ASCIIText, 0, 0, 3, 4, 3, 3, 'R', "\xC7\xD1\0Z", 4), "A0,0,3,4,3,3,R,\"\xC7\xD1\0Z\"\r\n"s},
         {"text option without data or tail", BOTH(A_ASCIIText_Option, 10, 20, 0, 3, 1, 1, 'N', "", 0, "", 0),
          "A10,20,0,3,1,1,N,\r\n"},
         {"text option data and tail", BOTH(A_ASCIIText_Option, 1, 2, 1, 1, 2, 2, 'N', "AB", 2, ",V01", 4),
          "A1,2,1,1,2,2,N,\"AB\",V01\r\n"},
-        {"barcode", BOTH(B_BarCode, 10, 20, 0, 8, 2, 5, 100, 'B', "1234", 4), "B10,20,0,8,2,5,100,B,\"1234\"\r\n"},
-        {"barcode height unchecked", BOTH(B_BarCode, 0, 0, 3, 0, 10, 30, -7, 'N', "9", 1), "B0,0,3,0,10,30,-7,N,\"9\"\r\n"},
+        {"barcode", BOTH(B_BarCode, 10, 20, 0, 8, 2, 5, 100, 'B', "1234", 4),
+         "B10,20,0,8,2,5,100,B,\"1234\"\r\n"},
+        {"barcode height unchecked", BOTH(B_BarCode, 0, 0, 3, 0, 10, 30, -7, 'N', "9", 1),
+         "B0,0,3,0,10,30,-7,N,\"9\"\r\n"},
         {"barcode option tail only", BOTH(B_BarCode_Option, 5, 6, 0, 1, 1, 2, 50, 'N', "", 0, "C01", 3),
          "B5,6,0,1,1,2,50,N,C01\r\n"},
         {"counter", BOTH(C_Counter, 5, "001", 3), "C05,\"001\"\r\n"},
         {"counter without data", BOTH(C_Counter, 5, "", 0), "C05\r\n"},
         {"density", BOTH(D_Density, 9), "D9\r\n"},
         {"pass-through", BOTH(DirectCommand, "0123456789", 10), "0123456789\r\n"},
-        {"variable setting is the pass-through", SERIAL(V_SettingVariable, "V01,\"X\"", 7), "V01,\"X\"\r\n", true},
+        {"variable setting is the pass-through", SERIAL(V_SettingVariable, "V01,\"X\"", 7), "V01,\"X\"\r\n",
+         true},
         {"end form", BOTH(FE_EndFormStore), "FE\r\n"},
         {"form information", BOTH(FI_PrintFormInformation, 1), "FI1\r\n"},
         {"delete form", BOTH(FK_DeleteFormData, 5), "FK5\r\n"},
@@ -64,7 +67,8 @@ const std::vector<WireCase> &WireCases()
         {"port setup 38400", BOTH(SerialPortSetup, 38400, 'O', 8, 1), "^P38,O,8,1\r\n"},
         {"port setup 1200", BOTH(SerialPortSetup, 1200, 'N', 8, 1), "^P12,N,8,1\r\n"},
         {"date recall", BOTH(TD_DateRecall), "TD\r\n"},
-        {"date recall in order", BOTH(TD_DateRecall_Option, 1, &kYear, &kMonth, &kDay, '/'), "TD24/03/21\r\n"},
+        {"date recall in order", BOTH(TD_DateRecall_Option, 1, &kYear, &kMonth, &kDay, '/'),
+         "TD24/03/21\r\n"},
         {"date recall mode 0", BOTH(TD_DateRecall_Option, 0, nullptr, nullptr, nullptr, '/'), "TD\r\n"},
         {"clock", BOTH(TS_SetRealTimeClock, 3, 21, 14, 9, 5, 0), "TS03,21,14,09,05,00\r\n"},
         {"time recall", BOTH(TT_TimeRecall), "TT\r\n"},
@@ -78,8 +82,8 @@ const std::vector<WireCase> &WireCases()
         {"print stored graphic", SERIAL(GG_PrintGraphics, 1, 10, 20), "GG1,10,20\r\n", true},
         {"graphic information", SERIAL(GI_PrintGraphicsInformatoin, 9), "GI9\r\n", true},
         {"delete graphic", SERIAL(GK_DeleteGraphics, 0), "GK0\r\n", true},
-        {"store graphic", SERIAL(GS_StoreGraphics, 3, 4, "LOGO", 4, "\x01\x02\x00\x04"), "GS3,4,\"LOGO\"\r\n\x01\x02\x00\x04"s,
-         true},
+        {"store graphic", SERIAL(GS_StoreGraphics, 3, 4, "LOGO", 4, "\x01\x02\x00\x04"),
+         "GS3,4,\"LOGO\"\r\n\x01\x02\x00\x04"s, true},
         {"balance", SERIAL(K_BalanceWeigth, 5), "K05\r\n", true},
         {"box X form", SERIAL(X_BoxDraw, 1, 2, 3, 4, 5), "X1,2,3,4,5\r\n", true},
     };
@@ -88,20 +92,15 @@ const std::vector<WireCase> &WireCases()
 
 class WireTest : public SerialTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SerialTest::SetUp();
         Open();
         device = &fake->AddDevice("P1");
         zorvek::InstallBackend(fake);
         ASSERT_EQ(RB_USB_Open(), 0);
     }
-    void TearDown() override
-    {
-        SerialTest::TearDown();
-    }
-    std::string UsbSent()
-    {
+    void TearDown() override { SerialTest::TearDown(); }
+    std::string UsbSent() {
         std::string text = fake->WrittenText("P1");
         device->writes.clear();
         return text;
@@ -110,20 +109,19 @@ protected:
     peers::FakeUsbBackend::Device *device = nullptr;
 };
 
-TEST_F(WireTest, EveryCommandSendsItsLineOnBothRoutes)
-{
+TEST_F(WireTest, EveryCommandSendsItsLineOnBothRoutes) {
     for (const WireCase &c : WireCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.call(false), 0);
         EXPECT_EQ(Sent(), c.wire);
-        if (c.serialOnly) continue;
+        if (c.serialOnly)
+            continue;
         EXPECT_EQ(c.call(true), 0);
         EXPECT_EQ(UsbSent(), c.wire);
     }
 }
 
-TEST_F(WireTest, SecondWritesGoSeparatelyOnUsbAndLinesWhole)
-{
+TEST_F(WireTest, SecondWritesGoSeparatelyOnUsbAndLinesWhole) {
     // A line is one transfer with its CR LF; a graphic's data follows its header.
     ASSERT_EQ(RB_USB_DirectCommand("0123456789", 10), 0);
     ASSERT_EQ(RB_USB_GP_DirectGraphicPrint(1, 2, 1, 2, "\x80\x01", 2), 0);
@@ -142,8 +140,7 @@ struct CheckCase {
     bool serialOnly = false;
 };
 
-const std::vector<CheckCase> &CheckCases()
-{
+const std::vector<CheckCase> &CheckCases() {
     static const std::vector<CheckCase> cases = {
         {"text rotation -1", BOTH(A_ASCIIText, 0, 0, -1, 1, 1, 1, 'N', "A", 1), 104},
         {"text rotation 3", BOTH(A_ASCIIText, 0, 0, 3, 1, 1, 1, 'N', "A", 1), 0},
@@ -243,27 +240,25 @@ const std::vector<CheckCase> &CheckCases()
     return cases;
 }
 
-TEST_F(WireTest, ArgumentChecksRefuseWithTheirCodeAndSendNothing)
-{
+TEST_F(WireTest, ArgumentChecksRefuseWithTheirCodeAndSendNothing) {
     for (const CheckCase &c : CheckCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.call(false), c.code);
         std::string serial = Sent();
         EXPECT_EQ(serial.empty(), c.code != 0) << serial;
-        if (c.serialOnly) continue;
+        if (c.serialOnly)
+            continue;
         EXPECT_EQ(c.call(true), c.code);
         EXPECT_EQ(UsbSent().empty(), c.code != 0);
     }
 }
 
-TEST_F(WireTest, EmptyStoredGraphicSendsItsHeaderThenFails)
-{
+TEST_F(WireTest, EmptyStoredGraphicSendsItsHeaderThenFails) {
     EXPECT_EQ(RB_GS_StoreGraphics(1, 0, "E", 1, ""), -12);
     EXPECT_EQ(Sent(), "GS1,0,\"E\"\r\n");
 }
 
-TEST_F(WireTest, EmptyPassThroughSendsNothingOnSerial)
-{
+TEST_F(WireTest, EmptyPassThroughSendsNothingOnSerial) {
     EXPECT_EQ(RB_DirectCommand("", 0), -12);
     EXPECT_EQ(Sent(), "");
 }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-inline std::string Fixture(const std::string &name)
-{
+inline std::string Fixture(const std::string &name) {
     return std::string(TABRINO_SOURCE_DIR) + "/tests/datasource/fixtures/" + name;
 }

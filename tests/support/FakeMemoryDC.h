@@ -18,13 +18,11 @@ public:
         std::vector<platform::DrawCall> calls;
     };
     // Every surface made since the last Install, with what was drawn on it.
-    static std::vector<Made> &Log()
-    {
+    static std::vector<Made> &Log() {
         static std::vector<Made> log;
         return log;
     }
-    static void Install()
-    {
+    static void Install() {
         Log().clear();
         platform::SetMemoryDCFactory(&Create);
     }
@@ -36,8 +34,7 @@ public:
     CDC &Dc() override { return m_dc; }
     CSize GetSize() const override { return m_size; }
 
-    std::vector<uint8_t> ReadPixels() override
-    {
+    std::vector<uint8_t> ReadPixels() override {
         const int w = m_size.cx, h = m_size.cy;
         std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 255);
         for (const platform::DrawCall &c : m_dc.CallsOf(platform::DrawKind::TextOut)) {
@@ -46,14 +43,24 @@ public:
             const int x = c.points[0].x, y = c.points[0].y;
             CRect box;
             switch (c.font.lfEscapement) {
-            case 900: box = CRect(x, y - length, x + height, y); break;   // reads upwards
-            case 1800: box = CRect(x - length, y - height, x, y); break;  // upside down
-            case 2700: box = CRect(x - height, y, x, y + length); break;  // reads downwards
-            default: box = CRect(x, y, x + length, y + height); break;
+            case 900:
+                box = CRect(x, y - length, x + height, y);
+                break; // reads upwards
+            case 1800:
+                box = CRect(x - length, y - height, x, y);
+                break; // upside down
+            case 2700:
+                box = CRect(x - height, y, x, y + length);
+                break; // reads downwards
+            default:
+                box = CRect(x, y, x + length, y + height);
+                break;
             }
             for (int py = std::max(0, box.top); py < std::min(h, box.bottom); ++py)
                 for (int px = std::max(0, box.left); px < std::min(w, box.right); ++px) {
-                    uint8_t *p = &rgb[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 3];
+                    uint8_t *p =
+                        &rgb[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) *
+                             3];
                     p[0] = p[1] = p[2] = 0;
                 }
         }
@@ -61,7 +68,9 @@ public:
     }
 
 private:
-    static std::unique_ptr<platform::MemoryDC> Create(int w, int h) { return std::make_unique<FakeMemoryDC>(w, h); }
+    static std::unique_ptr<platform::MemoryDC> Create(int w, int h) {
+        return std::make_unique<FakeMemoryDC>(w, h);
+    }
     platform::RecordingDC m_dc;
     CSize m_size;
 };

@@ -8,29 +8,26 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/RecordingDC.h"
 #include "platform/Wnd.h"
+#include "tests/support/RecordingDC.h"
 
 struct FakeWindowPeer : IWindowPeer {
     explicit FakeWindowPeer(CWnd &w, CSize client) : wnd(w), clientSize(client) {}
 
     CSize GetClientSize() const override { return clientSize; }
-    void Move(const CRect &rect) override
-    {
+    void Move(const CRect &rect) override {
         clientSize = rect.Size();
         wnd.NotifySize(clientSize.cx, clientSize.cy);
     }
     void Invalidate(const CRect *) override { ++invalidations; }
-    void Update() override
-    {
+    void Update() override {
         ++updates;
         if (paintOnUpdate) {
             lastPaint = std::make_unique<platform::RecordingDC>();
             wnd.Paint(*lastPaint);
         }
     }
-    void SetCapture(bool on) override
-    {
+    void SetCapture(bool on) override {
         captured = on;
         ++captureCalls;
     }
@@ -39,10 +36,10 @@ struct FakeWindowPeer : IWindowPeer {
     bool HasFocus() const override { return focused; }
     void StyleChanged(DWORD, DWORD now) override { style = now; }
     void ScrollBarChanged(int bar, const SCROLLINFO &info, bool) override { bars[bar] = info; }
-    UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override
-    {
+    UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override {
         MenuShown shown{screen, flags, {}};
-        for (const CMenu::Item &item : menu.Items()) shown.items.push_back(item);
+        for (const CMenu::Item &item : menu.Items())
+            shown.items.push_back(item);
         menus.push_back(shown);
         return menuChoice ? menuChoice(menu) : 0;
     }
@@ -54,10 +51,10 @@ struct FakeWindowPeer : IWindowPeer {
         CPoint screen;
         UINT flags;
         std::vector<CMenu::Item> items;
-        const CMenu::Item *Find(UINT id) const
-        {
+        const CMenu::Item *Find(UINT id) const {
             for (const auto &i : items)
-                if (!(i.flags & MF_SEPARATOR) && i.id == id) return &i;
+                if (!(i.flags & MF_SEPARATOR) && i.id == id)
+                    return &i;
             return nullptr;
         }
     };
@@ -82,16 +79,14 @@ struct FakeWindowPeer : IWindowPeer {
 // with the given client size, and removes it again.
 class FakePeerScope {
 public:
-    explicit FakePeerScope(CSize client = CSize(500, 300))
-    {
+    explicit FakePeerScope(CSize client = CSize(500, 300)) {
         platform::SetWindowPeerFactory([this, client](CWnd &w, CWnd *, DWORD, const CRect &, UINT) {
             auto peer = std::make_unique<FakeWindowPeer>(w, client);
             peers[&w] = peer.get();
             return peer;
         });
     }
-    ~FakePeerScope()
-    {
+    ~FakePeerScope() {
         platform::SetWindowPeerFactory(nullptr);
         platform::DeliverPostedMessages();
         platform::ResetKeyState();
@@ -120,20 +115,21 @@ public:
     UINT rectMessage = 0;
     std::vector<Message> received;
 
-    std::vector<Message> Of(UINT message) const
-    {
+    std::vector<Message> Of(UINT message) const {
         std::vector<Message> out;
         for (const auto &m : received)
-            if (m.message == message) out.push_back(m);
+            if (m.message == message)
+                out.push_back(m);
         return out;
     }
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= 0xC000) {
             Message m{message, wParam, {}, {}};
-            if (message == pointMessage && wParam) m.point = *reinterpret_cast<const CPoint *>(wParam);
-            if (message == rectMessage && wParam) m.rect = *reinterpret_cast<const CRect *>(wParam);
+            if (message == pointMessage && wParam)
+                m.point = *reinterpret_cast<const CPoint *>(wParam);
+            if (message == rectMessage && wParam)
+                m.rect = *reinterpret_cast<const CRect *>(wParam);
             received.push_back(m);
             return 0;
         }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempHomeTest.h"
 #include "app/printroad/PrintRoad.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoEditor.h"
@@ -18,21 +17,19 @@
 #include "objects/Utility.h"
 #include "platform/Wnd.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/TempHomeTest.h"
 
 class ScriptedProgress : public app::PrintProgress {
 public:
-    void BeginRecord() override
-    {
+    void BeginRecord() override {
         ++records;
         report.clear();
     }
-    void Report(const CString &text) override
-    {
+    void Report(const CString &text) override {
         report += text.ToUtf8();
         everything += text.ToUtf8();
     }
-    bool KeepGoing() override
-    {
+    bool KeepGoing() override {
         ++abortChecks;
         if (keepGoing.empty())
             return true;
@@ -40,8 +37,7 @@ public:
         keepGoing.pop_front();
         return go;
     }
-    bool ConfirmCancel() override
-    {
+    bool ConfirmCancel() override {
         ++questions;
         if (cancelAnswers.empty())
             return true;
@@ -53,8 +49,8 @@ public:
     int records = 0;
     int abortChecks = 0;
     int questions = 0;
-    std::string report;      // since the last record began
-    std::string everything;  // the whole job
+    std::string report;     // since the last record began
+    std::string everything; // the whole job
     std::deque<bool> keepGoing;
     std::deque<bool> cancelAnswers;
 };
@@ -63,8 +59,7 @@ public:
 class CountingPass : public app::LabelPass {
 public:
     explicit CountingPass(app::LabelPass &inner) : m_inner(inner) {}
-    void PrintPass(int mode) override
-    {
+    void PrintPass(int mode) override {
         modes.push_back(mode);
         if (beforePass)
             beforePass();
@@ -79,16 +74,15 @@ private:
 
 class JobTest : public TempHomeTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempHomeTest::SetUp();
         m_savedDpi = g_screenDpi;
         g_screenDpi = 96;
         objects::RegisterLabelObjectTypes();
         ASSERT_TRUE(editor.Create(WS_CHILD, CRect(0, 0, 800, 600), &parent, sides));
         // The view's first update: 78 x 100 mm at 96 dots per inch, zoom 2.0.
-        editor.ChangePaperSize(CSize(static_cast<LONG>(96 * 78 / 25.399 + 0.5),
-                                     static_cast<LONG>(96 * 100 / 25.399 + 0.5)));
+        editor.ChangePaperSize(
+            CSize(static_cast<LONG>(96 * 78 / 25.399 + 0.5), static_cast<LONG>(96 * 100 / 25.399 + 0.5)));
         editor.SetZoom(2.0);
 
         auto *text = new CDiagramText;
@@ -102,14 +96,12 @@ protected:
         sides[0].Add(box);
         dc.SetPrinting(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_screenDpi = m_savedDpi;
         TempHomeTest::TearDown();
     }
 
-    app::DirectJob Job(int route) const
-    {
+    app::DirectJob Job(int route) const {
         app::DirectJob job;
         job.route = route;
         job.formDownload = true;

@@ -15,8 +15,7 @@
 
 namespace mdbtest {
 
-inline std::string SamplePath()
-{
+inline std::string SamplePath() {
     return std::string(TABRINO_SOURCE_DIR) + "/tests/datasource/fixtures/sample_jet3.mdb";
 }
 
@@ -27,8 +26,7 @@ constexpr int kColumnEntry = 18;
 class Variant {
 public:
     explicit Variant(const std::string &dir, const std::string &name = "variant.mdb")
-        : m_path(dir + "/" + name)
-    {
+        : m_path(dir + "/" + name) {
         std::filesystem::copy_file(SamplePath(), m_path, std::filesystem::copy_options::overwrite_existing);
         std::ifstream in(m_path, std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -38,49 +36,47 @@ public:
 
     // The database's code page, kept in the RC4-scrambled part of the header page; the
     // text columns carry their own copy.
-    void SetCodePage(uint16_t cp)
-    {
+    void SetCodePage(uint16_t cp) {
         Scramble();
         Put16(0x3C, cp);
         Scramble();
         for (int c = 0; c < 3; ++c)
-            if (Byte(m_columns + c * kColumnEntry) == MDB_TEXT) Put16(m_columns + c * kColumnEntry + 11, cp);
+            if (Byte(m_columns + c * kColumnEntry) == MDB_TEXT)
+                Put16(m_columns + c * kColumnEntry + 11, cp);
         Save();
     }
     // Overwrites the bytes of a text value; the new bytes must be as long as the old.
-    void SetText(int record, int field, const std::string &bytes)
-    {
+    void SetText(int record, int field, const std::string &bytes) {
         const Row &r = m_rows.at(static_cast<size_t>(record));
         long at = 0, len = 0;
         VarField(r, field, at, len);
-        if (static_cast<long>(bytes.size()) != len) throw std::runtime_error("text length differs");
-        for (size_t i = 0; i < bytes.size(); ++i) m_bytes[static_cast<size_t>(at) + i] = bytes[i];
+        if (static_cast<long>(bytes.size()) != len)
+            throw std::runtime_error("text length differs");
+        for (size_t i = 0; i < bytes.size(); ++i)
+            m_bytes[static_cast<size_t>(at) + i] = bytes[i];
         Save();
     }
-    void SetId(int record, int32_t id)
-    {
+    void SetId(int record, int32_t id) {
         const Row &r = m_rows.at(static_cast<size_t>(record));
-        for (int b = 0; b < 4; ++b) m_bytes[static_cast<size_t>(r.offset + 1 + b)] = static_cast<char>(id >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            m_bytes[static_cast<size_t>(r.offset + 1 + b)] = static_cast<char>(id >> (8 * b));
         Save();
     }
     // Clears the field's bit in the row's null bitmap: the value becomes NULL.
-    void SetNull(int record, int field)
-    {
+    void SetNull(int record, int field) {
         const Row &r = m_rows.at(static_cast<size_t>(record));
         m_bytes[static_cast<size_t>(r.offset + r.length - 1)] &= static_cast<char>(~(1 << field));
         Save();
     }
     // Gives a column another type word (and size), keeping its place in the row.
-    void SetColumnType(int field, int type, int size)
-    {
+    void SetColumnType(int field, int type, int size) {
         const long at = m_columns + field * kColumnEntry;
         m_bytes[static_cast<size_t>(at)] = static_cast<char>(type);
         Put16(at + 16, static_cast<uint16_t>(size));
         Save();
     }
     // Writes raw bytes at the start of a record's fixed part (after the column count).
-    void SetFixedBytes(int record, const std::vector<uint8_t> &bytes)
-    {
+    void SetFixedBytes(int record, const std::vector<uint8_t> &bytes) {
         const Row &r = m_rows.at(static_cast<size_t>(record));
         for (size_t i = 0; i < bytes.size(); ++i)
             m_bytes[static_cast<size_t>(r.offset + 1) + i] = static_cast<char>(bytes[i]);
@@ -88,8 +84,7 @@ public:
     }
     // Deletes every record from index n on (their row slots are flagged deleted) and sets
     // the table's record count to n.
-    void KeepRecords(int n)
-    {
+    void KeepRecords(int n) {
         for (size_t r = static_cast<size_t>(n); r < m_rows.size(); ++r) {
             const long at = m_slots[r];
             Put16(at, static_cast<uint16_t>(Byte(at) | (Byte(at + 1) << 8) | 0x4000));
@@ -98,8 +93,7 @@ public:
         Save();
     }
     // Marks the user table as a system table in the catalog: the file has no user table.
-    void HideUserTable()
-    {
+    void HideUserTable() {
         Put32(m_catalogFlags, 0x80000002u);
         Save();
     }
@@ -111,10 +105,10 @@ private:
         long length;
     };
 
-    void Locate()
-    {
+    void Locate() {
         MdbHandle *mdb = mdb_open(m_path.c_str(), MDB_NOFLAGS);
-        if (!mdb) throw std::runtime_error("sample does not open");
+        if (!mdb)
+            throw std::runtime_error("sample does not open");
         mdb_read_catalog(mdb, MDB_TABLE);
         MdbCatalogEntry *e = mdb_get_catalogentry_by_name(mdb, const_cast<char *>("FPdev"));
         MdbTableDef *t = mdb_read_table(e);
@@ -136,56 +130,58 @@ private:
         mdb_close(mdb);
     }
     // The Flags field of the user table's row in MSysObjects.
-    void LocateCatalogFlags(MdbHandle *mdb)
-    {
+    void LocateCatalogFlags(MdbHandle *mdb) {
         MdbCatalogEntry *e = mdb_get_catalogentry_by_name(mdb, const_cast<char *>("MSysObjects"));
         MdbTableDef *t = mdb_read_table(e);
         mdb_read_columns(t);
         int nameCol = -1, flagsCol = -1;
         for (unsigned i = 0; i < t->num_cols; ++i) {
             auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
-            if (std::string(c->name) == "Name") nameCol = static_cast<int>(i);
-            if (std::string(c->name) == "Flags") flagsCol = static_cast<int>(i);
+            if (std::string(c->name) == "Name")
+                nameCol = static_cast<int>(i);
+            if (std::string(c->name) == "Flags")
+                flagsCol = static_cast<int>(i);
         }
         std::vector<char> name(MDB_BIND_SIZE);
         mdb_bind_column(t, nameCol + 1, name.data(), nullptr);
         std::vector<MdbField> fields(MDB_MAX_COLS);
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
-            if (std::string(name.data()) != "FPdev") continue;
+            if (std::string(name.data()) != "FPdev")
+                continue;
             int start = 0;
             size_t len = 0;
             mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &len);
             mdb_crack_row(t, start, len, fields.data());
-            m_catalogFlags = static_cast<long>(t->cur_phys_pg) * kPage + fields[static_cast<size_t>(flagsCol)].start;
+            m_catalogFlags =
+                static_cast<long>(t->cur_phys_pg) * kPage + fields[static_cast<size_t>(flagsCol)].start;
         }
         mdb_free_tabledef(t);
     }
     // Variable fields: their offsets are stored from the row's end backwards, after the
     // null bitmap and the variable-field count.
-    void VarField(const Row &r, int field, long &at, long &len) const
-    {
-        const long end = r.offset + r.length - 1 - 1;  // null bitmap (1 byte), then the count
+    void VarField(const Row &r, int field, long &at, long &len) const {
+        const long end = r.offset + r.length - 1 - 1; // null bitmap (1 byte), then the count
         const int count = Byte(end);
-        const int var = field - 1;                     // field 0 is the fixed id
-        if (var < 0 || var >= count) throw std::runtime_error("not a variable field");
+        const int var = field - 1; // field 0 is the fixed id
+        if (var < 0 || var >= count)
+            throw std::runtime_error("not a variable field");
         const int start = Byte(end - 1 - var);
         const int next = Byte(end - 1 - (var + 1));
         at = r.offset + start;
         len = next - start;
     }
     int Byte(long at) const { return static_cast<uint8_t>(m_bytes.at(static_cast<size_t>(at))); }
-    void Put16(long at, uint16_t v)
-    {
+    void Put16(long at, uint16_t v) {
         m_bytes[static_cast<size_t>(at)] = static_cast<char>(v & 0xFF);
         m_bytes[static_cast<size_t>(at) + 1] = static_cast<char>(v >> 8);
     }
     // The header's fixed RC4 stream (key 0x6B39DAC7) over its 126 bytes from 0x18.
-    void Scramble()
-    {
+    void Scramble() {
         const uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
         uint8_t s[256];
-        for (int i = 0; i < 256; ++i) s[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            s[i] = static_cast<uint8_t>(i);
         for (int i = 0, j = 0; i < 256; ++i) {
             j = (j + s[i] + key[i % 4]) & 0xFF;
             std::swap(s[i], s[j]);
@@ -197,13 +193,11 @@ private:
             m_bytes[static_cast<size_t>(0x18 + n)] ^= static_cast<char>(s[(s[i] + s[j]) & 0xFF]);
         }
     }
-    void Put32(long at, uint32_t v)
-    {
+    void Put32(long at, uint32_t v) {
         Put16(at, static_cast<uint16_t>(v & 0xFFFF));
         Put16(at + 2, static_cast<uint16_t>(v >> 16));
     }
-    void Save()
-    {
+    void Save() {
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
         out.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
     }

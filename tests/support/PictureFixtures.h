@@ -66,7 +66,8 @@ inline bool WritePng(const std::string &path, int w, int h, const Painter &paint
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Pixel p = paint(x, y);
-            uint8_t *d = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * bpp];
+            uint8_t *d =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * bpp];
             d[0] = static_cast<uint8_t>(GetRValue(p.color));
             d[1] = static_cast<uint8_t>(GetGValue(p.color));
             d[2] = static_cast<uint8_t>(GetBValue(p.color));

@@ -14,22 +14,37 @@
 namespace platform {
 
 enum class DrawKind {
-    SelectPen, SelectBrush, SelectFont, SetTextColor, SetBkColor, SetBkMode, SetTextAlign,
-    MoveTo, LineTo, Rectangle, Ellipse, FillSolidRect, TextOut, DrawText, StretchImage, SetPixel,
-    PushClip, PopClip,
+    SelectPen,
+    SelectBrush,
+    SelectFont,
+    SetTextColor,
+    SetBkColor,
+    SetBkMode,
+    SetTextAlign,
+    MoveTo,
+    LineTo,
+    Rectangle,
+    Ellipse,
+    FillSolidRect,
+    TextOut,
+    DrawText,
+    StretchImage,
+    SetPixel,
+    PushClip,
+    PopClip,
 };
 
 const char *DrawKindName(DrawKind kind);
 
 struct DrawCall {
     DrawKind kind = DrawKind::MoveTo;
-    CRect rect;                  // Rectangle, Ellipse, FillSolidRect, DrawText, StretchImage, PushClip
-    std::vector<CPoint> points;  // MoveTo: the point; LineTo: from and to; TextOut, SetPixel: the point
-    CString text;                // TextOut, DrawText
-    UINT format = 0;             // DrawText flags
-    COLORREF color = 0;          // FillSolidRect, SetPixel, SetTextColor, SetBkColor
-    int value = 0;               // SetBkMode, SetTextAlign
-    CSize imageSize;             // StretchImage: the source image's size
+    CRect rect;                 // Rectangle, Ellipse, FillSolidRect, DrawText, StretchImage, PushClip
+    std::vector<CPoint> points; // MoveTo: the point; LineTo: from and to; TextOut, SetPixel: the point
+    CString text;               // TextOut, DrawText
+    UINT format = 0;            // DrawText flags
+    COLORREF color = 0;         // FillSolidRect, SetPixel, SetTextColor, SetBkColor
+    int value = 0;              // SetBkMode, SetTextAlign
+    CSize imageSize;            // StretchImage: the source image's size
     // State current at the call (after it, for the Select*/Set* calls).
     LOGPEN pen;
     LOGBRUSH brush;
@@ -38,10 +53,10 @@ struct DrawCall {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
-    bool clipped = false;        // a clip rectangle was in force
-    CRect clip;                  // the effective clip rectangle when clipped
+    bool clipped = false; // a clip rectangle was in force
+    CRect clip;           // the effective clip rectangle when clipped
 
-    bool IsDrawing() const;      // paints something (not a state change, not a measurement)
+    bool IsDrawing() const; // paints something (not a state change, not a measurement)
     std::string ToString() const;
 };
 
@@ -118,7 +133,7 @@ private:
     int m_bkMode = OPAQUE;
     UINT m_textAlign = TA_LEFT | TA_TOP;
     CPoint m_pos;
-    std::vector<CRect> m_clips;  // effective rectangles, innermost last
+    std::vector<CRect> m_clips; // effective rectangles, innermost last
     int m_unbalancedPops = 0;
     bool m_printing = false;
     int m_charWidth = 8;

@@ -26,29 +26,24 @@ public:
     // Results answered in turn; 0 once they run out.
     std::deque<int> results;
 
-    int DirectCommand(int mode, const char *bytes, int length) override
-    {
+    int DirectCommand(int mode, const char *bytes, int length) override {
         calls.push_back({"DirectCommand", mode, std::string(bytes, static_cast<size_t>(length)), {}});
         return Next();
     }
-    int DirectGraphicPrintFile(int mode, int x, int y, const char *path, int length) override
-    {
+    int DirectGraphicPrintFile(int mode, int x, int y, const char *path, int length) override {
         calls.push_back({"GP", mode, std::string(path, static_cast<size_t>(length)), {x, y}});
         return Next();
     }
-    int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) override
-    {
+    int LineDrawDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) override {
         calls.push_back({"LT", mode, {}, {x1, y1, x2, y2, thickness}});
         return Next();
     }
-    int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) override
-    {
+    int BoxDraw(int mode, int x1, int y1, int x2, int y2, int thickness) override {
         calls.push_back({"LB", mode, {}, {x1, y1, x2, y2, thickness}});
         return Next();
     }
 
-    std::vector<std::string> Commands() const
-    {
+    std::vector<std::string> Commands() const {
         std::vector<std::string> out;
         for (const PrinterCall &c : calls)
             if (c.name == "DirectCommand")
@@ -60,8 +55,7 @@ private:
     objects::PrintJobReport m_ownJob;
     objects::PrintOutput m_output{m_ownJob, *this};
 
-    int Next()
-    {
+    int Next() {
         if (results.empty())
             return 0;
         const int r = results.front();
@@ -75,8 +69,7 @@ private:
 struct JobReportCapture {
     objects::PrintJobReport job;
     std::vector<std::wstring> lines;
-    explicit JobReportCapture(bool stopOnError = true)
-    {
+    explicit JobReportCapture(bool stopOnError = true) {
         job.stopOnError = stopOnError;
         job.report = [this](const CString &line) { lines.push_back(line.str()); };
     }

@@ -18,15 +18,14 @@ public:
     RecordingPrompt() { datasource::SetPrompt(this); }
     ~RecordingPrompt() override { datasource::SetPrompt(nullptr); }
 
-    void ShowMessage(const CString &text, const CString &caption, UINT style) override
-    {
+    void ShowMessage(const CString &text, const CString &caption, UINT style) override {
         messages.push_back({text.str(), caption.str(), style});
     }
-    BOOL AskOpenPath(const CString &filter, const CString &defaultName, CString &path) override
-    {
+    BOOL AskOpenPath(const CString &filter, const CString &defaultName, CString &path) override {
         dialogs.push_back(filter.str() + L" / " + defaultName.str());
         if (answers.empty() || answers.front().empty()) {
-            if (!answers.empty()) answers.pop_front();
+            if (!answers.empty())
+                answers.pop_front();
             return FALSE;
         }
         path = answers.front().c_str();
@@ -36,5 +35,5 @@ public:
 
     std::vector<RecordedMessage> messages;
     std::vector<std::wstring> dialogs;
-    std::deque<std::wstring> answers;  // an empty answer cancels the dialog
+    std::deque<std::wstring> answers; // an empty answer cancels the dialog
 };

@@ -8,22 +8,20 @@
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string t = (std::filesystem::temp_directory_path() / "tabrino-ds-XXXXXX").string();
         m_path = mkdtemp(t.data()) ? t : std::string();
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
 
     const std::string &Path() const { return m_path; }
-    std::string File(const std::string &name, const std::string &content) const
-    {
+    std::string File(const std::string &name, const std::string &content) const {
         const std::string p = m_path + "/" + name;
         std::ofstream(p, std::ios::binary) << content;
         return p;

@@ -16,8 +16,7 @@
 
 class TempHomeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_folder.emplace("tabrino-print");
         ASSERT_TRUE(m_folder->Made());
         m_home = m_folder->Path();
@@ -26,14 +25,12 @@ protected:
 
     std::filesystem::path SettingsPath() const { return m_home / "Tabrinoinfo.ini"; }
 
-    void WriteSettings(const std::string &text) const
-    {
+    void WriteSettings(const std::string &text) const {
         std::ofstream(SettingsPath(), std::ios::binary) << text;
     }
 
     // Every "SECTION/KEY" of the settings file with its value, exactly as written.
-    std::map<std::string, std::string> SettingsKeys() const
-    {
+    std::map<std::string, std::string> SettingsKeys() const {
         std::map<std::string, std::string> keys;
         std::ifstream in(SettingsPath());
         std::string line, section;
@@ -56,8 +53,7 @@ protected:
     std::filesystem::path m_home;
 
 private:
-    static std::string Trim(const std::string &s)
-    {
+    static std::string Trim(const std::string &s) {
         const size_t a = s.find_first_not_of(" \t");
         const size_t b = s.find_last_not_of(" \t");
         return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);

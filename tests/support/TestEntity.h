@@ -5,30 +5,29 @@
 #include <vector>
 
 #include "core/DiagramEntity.h"
-#include "text/FieldTokenizer.h"
 #include "objects/Utility.h"
+#include "text/FieldTokenizer.h"
 
 class TestEntity : public CDiagramEntity {
 public:
     TestEntity() { SetType(L"test"); }
 
-    CDiagramEntity *Clone() const override
-    {
+    CDiagramEntity *Clone() const override {
         auto *obj = new TestEntity;
         obj->Copy(this);
         return obj;
     }
 
-    void Copy(const CDiagramEntity *source) override
-    {
+    void Copy(const CDiagramEntity *source) override {
         CDiagramEntity::Copy(source);
-        if (const auto *t = dynamic_cast<const TestEntity *>(source)) payload = t->payload;
+        if (const auto *t = dynamic_cast<const TestEntity *>(source))
+            payload = t->payload;
     }
 
-    BOOL FromLine(const CString &line) override
-    {
+    BOOL FromLine(const CString &line) override {
         CString rest = line;
-        if (!ParseHeaderIfOwnType(rest)) return FALSE;
+        if (!ParseHeaderIfOwnType(rest))
+            return FALSE;
         CFieldTokenizer tok(rest, L",");
         CString text;
         tok.GetField(0, text);
@@ -40,8 +39,7 @@ public:
         return TRUE;
     }
 
-    CString ToLine() override
-    {
+    CString ToLine() override {
         CString text = payload;
         EscapeText(text);
         return FormatHeaderInInches() + L"," + text + L";";
@@ -49,8 +47,7 @@ public:
 
     void Draw(CDC *, int mode, CRect rect) override { drawn.push_back({mode, rect}); }
 
-    static CDiagramEntity *CreateFromLine(const CString &line)
-    {
+    static CDiagramEntity *CreateFromLine(const CString &line) {
         auto *obj = new TestEntity;
         if (!obj->FromLine(line)) {
             delete obj;

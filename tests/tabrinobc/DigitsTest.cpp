@@ -8,21 +8,19 @@
 #include <string>
 #include <unistd.h>
 
+#include "ZintText.h"
 #include "objects/BarCodeDraw.h"
 #include "objects/EanUpcDigits.h"
 #include "peers/ZbarReader.h"
 #include "tests/support/RecordingDC.h"
-#include "ZintText.h"
 
 namespace {
 
-std::string Narrow(const CString &s)
-{
+std::string Narrow(const CString &s) {
     return s.ToUtf8();
 }
 
-TEST(CheckDigits, TableWithZintCrossCheck)
-{
+TEST(CheckDigits, TableWithZintCrossCheck) {
     struct Row {
         const wchar_t *digits;
         int left, right; // CalcCheckDigitLeft, CalcCheckDigitRight
@@ -30,12 +28,12 @@ TEST(CheckDigits, TableWithZintCrossCheck)
     };
     const Row rows[] = {
         {L"400638133393", 7, 1, BARCODE_EAN13}, // EAN-13: only Right is the standard rule
-        {L"03600029145", 2, 8, BARCODE_UPCA},  // UPC-A: Left is the standard rule
+        {L"03600029145", 2, 8, BARCODE_UPCA},   // UPC-A: Left is the standard rule
         {L"9638507", 4, 4, BARCODE_EAN8},       // EAN-8
         {L"12345670", 0, 8, -1},                // a sum that is a multiple of 10 gives 0
         {L"", 0, 0, -1},
-        {L"A", 9, 3, -1},                       // (65 - 48) x 3 = 51 and x 1 = 17
-        {L"/", 3, 1, -1},                       // a negative term: -3 and -1
+        {L"A", 9, 3, -1}, // (65 - 48) x 3 = 51 and x 1 = 17
+        {L"/", 3, 1, -1}, // a negative term: -3 and -1
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(Narrow(r.digits));
@@ -52,8 +50,7 @@ TEST(CheckDigits, TableWithZintCrossCheck)
 }
 
 // The UPC-E check digit is that of the expanded UPC-A number, as the symbol carries it.
-TEST(CheckDigits, UpcEUsesTheExpandedNumber)
-{
+TEST(CheckDigits, UpcEUsesTheExpandedNumber) {
     struct Row {
         const wchar_t *upce;
         const wchar_t *upca;
@@ -74,23 +71,20 @@ TEST(CheckDigits, UpcEUsesTheExpandedNumber)
 
 class DigitsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("tabrino-digits-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
     std::filesystem::path dir;
 };
 
-TEST_F(DigitsTest, DrawnDigitsAreWhatTheScannerReads)
-{
+TEST_F(DigitsTest, DrawnDigitsAreWhatTheScannerReads) {
     const struct {
         int symbology;
         const wchar_t *data;
@@ -121,8 +115,7 @@ TEST_F(DigitsTest, DrawnDigitsAreWhatTheScannerReads)
 // the half width 15, not 16, so it is drawn at (145, 262). Its box runs from 0.143 to 0.485
 // of the width and from 0.4 of the height down. Group "5074" (check digit 4) centred at
 // x = 150 + 84.
-TEST(DigitsGolden, Ean8AtAngle0)
-{
+TEST(DigitsGolden, Ean8AtAngle0) {
     platform::RecordingDC dc;
     DrawEanUpcDigits(&dc, L"9638507", 100, 200, 300, 260, 0.0, BARCODE_EAN8);
     const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
@@ -269,8 +262,7 @@ TEST(DigitsGolden, EveryGroupAtEveryTurn) {
     }
 }
 
-TEST(DigitsGolden, OtherSymbologiesWriteTheTextOnceClipped)
-{
+TEST(DigitsGolden, OtherSymbologiesWriteTheTextOnceClipped) {
     platform::RecordingDC dc;
     // Interleaved 2 of 5 of odd length shows its leading 0; rx, ry are of the text before it.
     DrawEanUpcDigits(&dc, L"12345", 10, 100, 210, 116, 0.0, BARCODE_I2OF5);

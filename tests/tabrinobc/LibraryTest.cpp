@@ -13,26 +13,24 @@
 #include "objects/BarCodeDraw.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
-#include "tests/support/DynamicSymbols.h"
-#include "tests/support/RecordingDC.h"
 #include "platform/tabrinobc/BarWidths.h"
 #include "platform/tabrinobc/SymbolPattern.h"
 #include "platform/tabrinobc/TabrinoBC.h"
+#include "tests/support/DynamicSymbols.h"
+#include "tests/support/RecordingDC.h"
 
 namespace {
 
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("tabrinobc-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         path = (dir / "tempbar.bmp").string();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -65,8 +63,7 @@ const SymbolCase kSymbols[] = {
 
 const double kRatios[] = {1.5, 2.0, 3.8, 3.0};
 
-TEST_F(LibraryTest, EverySymbologyDecodesAtEveryRatioAndRotation)
-{
+TEST_F(LibraryTest, EverySymbologyDecodesAtEveryRatioAndRotation) {
     for (const SymbolCase &c : kSymbols)
         for (double ratio : kRatios) {
             SCOPED_TRACE(::testing::Message() << "symbology " << c.symbology << " ratio " << ratio);
@@ -85,8 +82,7 @@ TEST_F(LibraryTest, EverySymbologyDecodesAtEveryRatioAndRotation)
 }
 
 // Runs of one colour along the middle row, in pixels, from the first black pixel on.
-std::vector<int> Runs(const platform::Raster &image)
-{
+std::vector<int> Runs(const platform::Raster &image) {
     std::vector<int> runs;
     const int y = image.Height() / 2;
     int x = 0;
@@ -108,8 +104,7 @@ std::vector<int> Runs(const platform::Raster &image)
     return runs;
 }
 
-TEST_F(LibraryTest, BarsHaveThePrinterDotWidths)
-{
+TEST_F(LibraryTest, BarsHaveThePrinterDotWidths) {
     struct Row {
         double ratio;
         int narrow, wide;
@@ -141,8 +136,7 @@ TEST_F(LibraryTest, BarsHaveThePrinterDotWidths)
     }
 }
 
-TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne)
-{
+TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne) {
     const struct {
         int symbology;
         const wchar_t *data;
@@ -179,16 +173,22 @@ TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne)
 // The Code 128 file's code set comes from the data alone: set C (2) when the first four
 // characters are the ASCII digits 0-9, otherwise set B (1); the A, B or C of the index is not
 // passed on, so the three indexes write the same file for the same data.
-TEST_F(LibraryTest, Code128CodeSetComesFromTheFirstFourCharacters)
-{
+TEST_F(LibraryTest, Code128CodeSetComesFromTheFirstFourCharacters) {
     const struct {
         const wchar_t *data;
         long codeSet;
     } hints[] = {
-        {L"1234ABC", 2},    {L"1234", 2},      {L"0000x", 2},     {L"123A4567", 1},
-        {L"12", 1},         {L"123", 1},       {L"", 1},          {L"12 34", 1},
-        {L"A1234", 1},      {L"\uFF11\uFF12\uFF13\uFF14", 1}, // full-width digits
-        {L"\u0661\u0662\u0663\u0664", 1},                    // Arabic-Indic digits
+        {L"1234ABC", 2},
+        {L"1234", 2},
+        {L"0000x", 2},
+        {L"123A4567", 1},
+        {L"12", 1},
+        {L"123", 1},
+        {L"", 1},
+        {L"12 34", 1},
+        {L"A1234", 1},
+        {L"\uFF11\uFF12\uFF13\uFF14", 1}, // full-width digits
+        {L"\u0661\u0662\u0663\u0664", 1}, // Arabic-Indic digits
         {L"123\uFF14", 1},
     };
     for (const auto &h : hints)
@@ -211,8 +211,7 @@ TEST_F(LibraryTest, Code128CodeSetComesFromTheFirstFourCharacters)
     }
 }
 
-TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
-{
+TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth) {
     CBarCodeDraw draw;
     platform::RecordingDC dc;
     for (double module : {0.022, 0.024, 0.048}) {
@@ -224,7 +223,7 @@ TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
         const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
         ASSERT_FALSE(fills.empty());
         EXPECT_EQ(fills.front().rect, CRect(10, 5, 10 + width, 5 + 38)); // the white ground
-        EXPECT_EQ(fills.back().rect.right, 10 + width);                   // the last bar ends it
+        EXPECT_EQ(fills.back().rect.right, 10 + width);                  // the last bar ends it
     }
     const long fileWidth = draw.GetEANWidth(L"400638133393", 0.024, &dc, 2.0, BARCODE_EAN13);
     ASSERT_TRUE(draw.SaveEAN(L"400638133393", CString(path), 2.0, BARCODE_EAN13));
@@ -235,8 +234,7 @@ TEST_F(LibraryTest, WidthMemberIsTheDrawnAndTheFileWidth)
     EXPECT_EQ(fresh.GetBarcodePixelWidth(), 0);
 }
 
-TEST(PatternBitmap, GoldenBytes)
-{
+TEST(PatternBitmap, GoldenBytes) {
     // Two white dots, bars of 3 and 1 dots around a 2-dot space, 29 white dots: 37 dots in
     // 8-byte rows. Every row is the same, its padding white as well.
     tabrinobc::Pattern pattern;
@@ -245,12 +243,12 @@ TEST(PatternBitmap, GoldenBytes)
     pattern.rightQuiet = 29;
     const std::vector<unsigned char> bmp = tabrinobc::EncodePatternBmp(pattern, 3);
     const std::vector<unsigned char> header = {
-        'B', 'M', 86, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,    // file header
-        40, 0, 0, 0, 37, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0, // size, width, height, planes, bits
-        0, 0, 0, 0, 24, 0, 0, 0,                          // no compression, 24 bytes of rows
-        0xC2, 0x1E, 0, 0, 0xC2, 0x1E, 0, 0,               // 200 dots per inch
-        2, 0, 0, 0, 0, 0, 0, 0,                           // two colours
-        0, 0, 0, 0, 255, 255, 255, 0,                     // black, white
+        'B',  'M',  86, 0, 0,    0,    0,   0, 0, 0, 62, 0, 0, 0,       // file header
+        40,   0,    0,  0, 37,   0,    0,   0, 3, 0, 0,  0, 1, 0, 1, 0, // size, width, height, planes, bits
+        0,    0,    0,  0, 24,   0,    0,   0,                          // no compression, 24 bytes of rows
+        0xC2, 0x1E, 0,  0, 0xC2, 0x1E, 0,   0,                          // 200 dots per inch
+        2,    0,    0,  0, 0,    0,    0,   0,                          // two colours
+        0,    0,    0,  0, 255,  255,  255, 0,                          // black, white
     };
     ASSERT_EQ(bmp.size(), 86u);
     EXPECT_EQ(std::vector<unsigned char>(bmp.begin(), bmp.begin() + 62), header);
@@ -262,11 +260,10 @@ TEST(PatternBitmap, GoldenBytes)
     EXPECT_TRUE(tabrinobc::EncodePatternBmp(tabrinobc::Pattern{}, 3).empty());
 }
 
-TEST(LibraryExports, OnlyTheEightClasses)
-{
-    const char *const classes[] = {"CTabrinoBarcode", "CTabrinoCode39",         "CTabrinoCode93",
-                                   "CTabrinoI2of5",   "CTabrinoRationalCodabar", "CTabrinoCode128",
-                                   "CTabrinoEAN13",   "CUPC"};
+TEST(LibraryExports, OnlyTheEightClasses) {
+    const char *const classes[] = {
+        "CTabrinoBarcode",         "CTabrinoCode39",  "CTabrinoCode93", "CTabrinoI2of5",
+        "CTabrinoRationalCodabar", "CTabrinoCode128", "CTabrinoEAN13",  "CUPC"};
     std::set<std::string> seen;
     int symbols = 0;
     for (const std::string &name : support::DefinedDynamicSymbols(TABRINOBC_LIBRARY, true)) {
@@ -274,10 +271,9 @@ TEST(LibraryExports, OnlyTheEightClasses)
         bool ours = false;
         for (const char *c : classes) {
             const std::string cls(c);
-            for (const std::string &prefix : {cls + "::", "vtable for " + cls, "typeinfo for " + cls,
-                                              "typeinfo name for " + cls})
-                if (name.rfind(prefix, 0) == 0 &&
-                    (name.size() == prefix.size() || prefix.back() == ':' )) {
+            for (const std::string &prefix :
+                 {cls + "::", "vtable for " + cls, "typeinfo for " + cls, "typeinfo name for " + cls})
+                if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || prefix.back() == ':')) {
                     ours = true;
                     seen.insert(cls);
                 }

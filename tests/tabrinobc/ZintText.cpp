@@ -4,8 +4,7 @@
 
 #include <memory>
 
-std::string ZintText(int index, const std::string &data)
-{
+std::string ZintText(int index, const std::string &data) {
     static const int kZint[] = {BARCODE_UPCA, BARCODE_UPCE, BARCODE_EANX, BARCODE_EANX};
     if (index < 0 || index > 3)
         return "error";

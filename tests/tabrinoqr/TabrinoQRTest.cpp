@@ -33,13 +33,11 @@ protected:
         dir = tmpl;
         target = dir + "/qrtempbar.png";
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     int Encode(const std::string &content, int caseFlag, int mode, int version, int size, int level,
                int margin = 1) {
-        return ExportedQRencode(content.c_str(), target.c_str(), 81, 81, caseFlag, mode, version, size, margin, 0,
-                                level, 3);
+        return ExportedQRencode(content.c_str(), target.c_str(), 81, 81, caseFlag, mode, version, size,
+                                margin, 0, level, 3);
     }
     // Everything in the folder: a build leaves the target or nothing, never a stray file.
     std::set<std::string> FolderEntries() const {
@@ -147,8 +145,8 @@ TEST_F(TabrinoQR, FailuresLeaveNoSymbolAtTheTargetEvenWhenOneWasThere) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(0, Encode("OLD SYMBOL", 1, 2, 0, 3, 0));
         ASSERT_TRUE(fs::exists(target));
-        EXPECT_EQ(c.expected, ExportedQRencode(c.content, target.c_str(), 81, 81, 1, c.mode, 2, 3, c.margin, 0,
-                                               0, 3));
+        EXPECT_EQ(c.expected,
+                  ExportedQRencode(c.content, target.c_str(), 81, 81, 1, c.mode, 2, 3, c.margin, 0, 0, 3));
         EXPECT_EQ(std::set<std::string>{}, FolderEntries());
     }
     EXPECT_EQ(TABRINOQR_BAD_ARGUMENT, ExportedQRencode("1", nullptr, 81, 81, 1, 0, 0, 3, 1, 0, 0, 3));

@@ -16,19 +16,18 @@ protected:
     void TearDown() override { g_screenDpi = 96; }
 };
 
-TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp)
-{
+TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp) {
     // Before the view sets the screen's resolution it is already 96, never 0.
     EXPECT_EQ(g_screenDpi, 96);
     EXPECT_DOUBLE_EQ(PixelsToInches(48), 0.5);
     EXPECT_EQ(InchesToPixels(0.5), 48);
     EXPECT_EQ(InchesToPixels(0.49), 47);
     EXPECT_EQ(InchesToPixels(0.495), 48);
-    EXPECT_EQ(InchesToPixels(-0.6), -58);  // -57.6: the nearest pixel, not toward zero
-    EXPECT_EQ(InchesToPixels(-0.005), 0);  // -0.48
+    EXPECT_EQ(InchesToPixels(-0.6), -58); // -57.6: the nearest pixel, not toward zero
+    EXPECT_EQ(InchesToPixels(-0.005), 0); // -0.48
     EXPECT_EQ(InchesToPixels(1e300), INT_MAX);
     EXPECT_EQ(InchesToPixels(-1e300), INT_MIN);
-    EXPECT_EQ(PointTenthsToPixels(120), 16);  // 12 pt at 96 dpi
+    EXPECT_EQ(PointTenthsToPixels(120), 16); // 12 pt at 96 dpi
 
     g_screenDpi = 120;
     EXPECT_EQ(InchesToPixels(1.0), 120);
@@ -39,10 +38,9 @@ TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp)
 
 // Hundredths round to the nearest on both sides of zero (the dialogs show typed lengths
 // again through them); point sizes add 0.5 and truncate, so below zero they go toward zero.
-TEST_F(Units, TwoDecimalsAndPointSizes)
-{
-    const double decimals[][2] = {{1.234, 1.23}, {1.236, 1.24}, {-1.237, -1.24}, {-1.232, -1.23},
-                                  {-0.004, 0.0},  {0.005001, 0.01}};
+TEST_F(Units, TwoDecimalsAndPointSizes) {
+    const double decimals[][2] = {{1.234, 1.23},   {1.236, 1.24}, {-1.237, -1.24},
+                                  {-1.232, -1.23}, {-0.004, 0.0}, {0.005001, 0.01}};
     for (const auto &d : decimals)
         EXPECT_DOUBLE_EQ(RoundTo2Decimals(d[0]), d[1]) << d[0];
     const int points[][2] = {{120, 16}, {125, 17}, {-125, -16}, {-120, -15}, {-4, 0}, {0, 0}};
@@ -61,8 +59,7 @@ struct EscapeCase {
 
 class Escapes : public ::testing::TestWithParam<EscapeCase> {};
 
-TEST_P(Escapes, BothWays)
-{
+TEST_P(Escapes, BothWays) {
     CString s = GetParam().plain;
     EscapeText(s);
     EXPECT_EQ(s, CString(GetParam().escaped));
@@ -73,8 +70,8 @@ TEST_P(Escapes, BothWays)
 INSTANTIATE_TEST_SUITE_P(
     Table, Escapes,
     ::testing::Values(
-        EscapeCase{"every_escape", L"a:b;c,d|e#f\r\ng", L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg",
-                   L"a:b;c,d|e#f\r\ng"},
+        EscapeCase{"every_escape", L"a:b;c,d|e#f\r\ng",
+                   L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg", L"a:b;c,d|e#f\r\ng"},
         EscapeCase{"empty", L"", L"", L""},
         EscapeCase{"plain", L"plain 한글 text", L"plain 한글 text", L"plain 한글 text"},
         EscapeCase{"repeated", L"::", L"\\colon\\colon", L"::"},
@@ -84,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"mixed_breaks", L"\r\r\n\n", L"\\newline\\newline\\newline", L"\r\n\r\n\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected)
-{
+TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected) {
     CString s = L"x\\comma";
     EscapeText(s);
     EXPECT_EQ(s, CString(L"x\\comma"));
@@ -105,8 +101,7 @@ struct TokenCase {
 
 class Tokenizer : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(Tokenizer, KeepsEveryPiece)
-{
+TEST_P(Tokenizer, KeepsEveryPiece) {
     const CFieldTokenizer tok(GetParam().text, L",");
     ASSERT_EQ(tok.GetCount(), static_cast<int>(GetParam().pieces.size()));
     for (int i = 0; i < tok.GetCount(); ++i)
@@ -119,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Tokenizer,
                                            TokenCase{"trailing", L"a,", {L"a", L""}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Tokenizer, NumbersSaturateAndOutOfRangeIndicesGiveNothing)
-{
+TEST(Tokenizer, NumbersSaturateAndOutOfRangeIndicesGiveNothing) {
     const CFieldTokenizer tok(L"99999999999,-99999999999,1e999,2.5,x", L",");
     int i = 7;
     double d = 7;

@@ -19,12 +19,8 @@ namespace {
 
 class ZorvekTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zorvek::InstallBackend(fake);
-    }
-    void TearDown() override {
-        zorvek::InstallBackend(nullptr);
-    }
+    void SetUp() override { zorvek::InstallBackend(fake); }
+    void TearDown() override { zorvek::InstallBackend(nullptr); }
 
     HANDLE OpenFirst() {
         HANDLE h = nullptr;

@@ -6,8 +6,7 @@
 
 namespace app {
 
-void PressDefaultOnEnter(wxDialog &dialog, int buttonId)
-{
+void PressDefaultOnEnter(wxDialog &dialog, int buttonId) {
     dialog.Bind(wxEVT_CHAR_HOOK, [&dialog, buttonId](wxKeyEvent &e) {
         const int key = e.GetKeyCode();
         if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || e.HasAnyModifiers()) {

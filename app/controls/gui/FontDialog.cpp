@@ -118,9 +118,7 @@ public:
         font.lfStrikeOut = m_strikeOut->GetValue() ? 1 : 0;
         return font;
     }
-    COLORREF Colour() const {
-        return platform::FromWx(m_colour->GetColour());
-    }
+    COLORREF Colour() const { return platform::FromWx(m_colour->GetColour()); }
 
 private:
     void Arrange(bool noFaces) {

@@ -8,8 +8,7 @@
 namespace app {
 
 WxNumSpinPeer::WxNumSpinPeer(CNumSpinCtrl &control, wxSpinButton *button, wxTextCtrl *buddy)
-    : m_control(control), m_button(button), m_buddy(buddy)
-{
+    : m_control(control), m_button(button), m_buddy(buddy) {
     if (m_button) {
         // The value moves by the control's step from what the edit holds, not by the
         // button's own position.
@@ -27,35 +26,32 @@ WxNumSpinPeer::WxNumSpinPeer(CNumSpinCtrl &control, wxSpinButton *button, wxText
     m_control.Attach(this);
 }
 
-WxNumSpinPeer::~WxNumSpinPeer()
-{
+WxNumSpinPeer::~WxNumSpinPeer() {
     if (m_control.Peer() == this)
         m_control.Attach(nullptr);
 }
 
-CString WxNumSpinPeer::GetBuddyText() const
-{
+CString WxNumSpinPeer::GetBuddyText() const {
     return m_buddy ? platform::FromWx(m_buddy->GetValue()) : CString();
 }
 
-void WxNumSpinPeer::SetBuddyText(const CString &text)
-{
+void WxNumSpinPeer::SetBuddyText(const CString &text) {
     if (m_buddy)
         m_buddy->ChangeValue(wxString(text.c_str()));
 }
 
-void WxNumSpinPeer::SetRange32(int low, int high)
-{
+void WxNumSpinPeer::SetRange32(int low, int high) {
     if (m_button)
         m_button->SetRange(low, high);
 }
 
-void WxNumSpinPeer::SetIntPos(int pos)
-{
+void WxNumSpinPeer::SetIntPos(int pos) {
     if (m_button)
         m_button->SetValue(pos);
 }
 
-bool WxNumSpinPeer::Wraps() const { return m_button && m_button->HasFlag(wxSP_WRAP); }
+bool WxNumSpinPeer::Wraps() const {
+    return m_button && m_button->HasFlag(wxSP_WRAP);
+}
 
 } // namespace app

@@ -10,24 +10,24 @@
 
 #include "platform/gui/WxConvert.h"
 
-CFolderBrowser::CFolderBrowser(wxWindow *owner, const wchar_t *title) : m_owner(owner)
-{
-    if (title) m_title = title;
+CFolderBrowser::CFolderBrowser(wxWindow *owner, const wchar_t *title) : m_owner(owner) {
+    if (title)
+        m_title = title;
 }
 
 CFolderBrowser::~CFolderBrowser() = default;
 
-CString CFolderBrowser::GetStatusText() const
-{
+CString CFolderBrowser::GetStatusText() const {
     return m_status ? platform::FromWx(m_status->GetLabel()) : CString();
 }
 
-void CFolderBrowser::OnSelectionChanged()
-{
-    if (!m_tree) return;
+void CFolderBrowser::OnSelectionChanged() {
+    if (!m_tree)
+        return;
     // A highlighted item without a file-system path keeps the path there was.
     const wxString path = m_tree->GetPath();
-    if (!path.empty()) m_path = platform::FromWx(path);
+    if (!path.empty())
+        m_path = platform::FromWx(path);
     wxTreeCtrl *tree = m_tree->GetTreeCtrl();
     const wxTreeItemId item = tree->GetSelection();
     m_displayName = item.IsOk() ? platform::FromWx(tree->GetItemText(item)) : CString();
@@ -37,8 +37,7 @@ void CFolderBrowser::OnSelectionChanged()
     }
 }
 
-CString CFolderBrowser::Browse(const wchar_t *startFolder, int /*root*/, UINT /*flags*/)
-{
+CString CFolderBrowser::Browse(const wchar_t *startFolder, int /*root*/, UINT /*flags*/) {
     const CString before = m_path;
     wxDialog dialog(m_owner, wxID_ANY, L"폴더 찾아보기", wxDefaultPosition, wxSize(360, 440),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
@@ -54,9 +53,11 @@ CString CFolderBrowser::Browse(const wchar_t *startFolder, int /*root*/, UINT /*
     for (wxTreeItemId item = tree->GetFirstChild(m_tree->GetRootId(), cookie); item.IsOk();
          item = tree->GetNextChild(m_tree->GetRootId(), cookie)) {
         auto *data = dynamic_cast<wxDirItemData *>(tree->GetItemData(item));
-        if (!data || data->m_path != "/") extra.push_back(item);
+        if (!data || data->m_path != "/")
+            extra.push_back(item);
     }
-    for (const wxTreeItemId &item : extra) tree->Delete(item);
+    for (const wxTreeItemId &item : extra)
+        tree->Delete(item);
     m_status = new wxStaticText(&dialog, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxST_ELLIPSIZE_MIDDLE);
     sizer->Add(m_status, 0, wxALL | wxEXPAND, 8);
@@ -68,7 +69,8 @@ CString CFolderBrowser::Browse(const wchar_t *startFolder, int /*root*/, UINT /*
         OnSelectionChanged();
         e.Skip();
     });
-    if (startFolder && *startFolder) m_tree->SetPath(wxString(startFolder));
+    if (startFolder && *startFolder)
+        m_tree->SetPath(wxString(startFolder));
     OnSelectionChanged();
 
     const int result = dialog.ShowModal();

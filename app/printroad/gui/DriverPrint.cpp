@@ -16,8 +16,7 @@ public:
     LabelPrintout(const wxString &title, const DriverPrintJob::DrawPage &draw, PrintProgress &progress)
         : wxPrintout(title), m_draw(draw), m_progress(progress) {}
 
-    bool OnPrintPage(int) override
-    {
+    bool OnPrintPage(int) override {
         if (wxDC *dc = GetDC())
             m_draw(*dc);
         // The abort procedure runs after the page; a stop aborts the document.
@@ -25,8 +24,7 @@ public:
         return !m_aborted;
     }
     bool HasPage(int page) override { return page == 1; }
-    void GetPageInfo(int *minPage, int *maxPage, int *from, int *to) override
-    {
+    void GetPageInfo(int *minPage, int *maxPage, int *from, int *to) override {
         *minPage = *maxPage = *from = *to = 1;
     }
     bool Aborted() const { return m_aborted; }
@@ -39,8 +37,7 @@ private:
 
 } // namespace
 
-void ShowPrinterPageSetup(wxWindow *parent, const CString &printer)
-{
+void ShowPrinterPageSetup(wxWindow *parent, const CString &printer) {
     if (printer.IsEmpty())
         return;
     wxPageSetupDialogData data(PrinterPageSetup(printer));
@@ -52,8 +49,7 @@ void ShowPrinterPageSetup(wxWindow *parent, const CString &printer)
     }
 }
 
-JobOutcome DriverPrintJob::Run(const DriverJob &job)
-{
+JobOutcome DriverPrintJob::Run(const DriverJob &job) {
     bool failed = false;
     bool cancelled = false;
     const int last = job.records.last;
@@ -61,10 +57,11 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job)
         m_progress.BeginRecord();
         const double percent = static_cast<double>(record) / last * 100.0;
         if (job.copies > 1)
-            m_progress.Report(FormatString(L"Start Job - (%d(%d) / %d(%d)) - %2.1f%%\r\n\r\n", record, 1, last,
-                                           job.copies, percent));
+            m_progress.Report(FormatString(L"Start Job - (%d(%d) / %d(%d)) - %2.1f%%\r\n\r\n", record, 1,
+                                           last, job.copies, percent));
         else
-            m_progress.Report(FormatString(L"Start Job - (%d / %d) - %2.1f%%\r\n\r\n", record, last, percent));
+            m_progress.Report(
+                FormatString(L"Start Job - (%d / %d) - %2.1f%%\r\n\r\n", record, last, percent));
 
         wxPrintDialogData data(PrinterPageSetup(job.printer));
         data.GetPrintData().SetPrinterName(wxString(job.printer.c_str()));

@@ -25,8 +25,7 @@ namespace app {
 namespace {
 
 // The last step of every job, also of one whose dialog was cancelled.
-void EndCommand(wxWindow *mainWindow)
-{
+void EndCommand(wxWindow *mainWindow) {
     g_bUserAbort = 0;
     if (mainWindow)
         mainWindow->Raise();
@@ -36,8 +35,7 @@ void EndCommand(wxWindow *mainWindow)
 class ViewLabelPass : public LabelPass {
 public:
     ViewLabelPass(wxWindow *view, CTabrinoEditor &editor) : m_view(view), m_editor(editor) {}
-    void PrintPass(int mode) override
-    {
+    void PrintPass(int mode) override {
         wxClientDC client(m_view);
         platform::WxDC dc(client, true);
         EditorLabelPass(m_editor, dc).PrintPass(mode);
@@ -50,8 +48,7 @@ private:
 
 } // namespace
 
-void RunPrintCommand(const PrintCommandContext &ctx)
-{
+void RunPrintCommand(const PrintCommandContext &ctx) {
     CTabrinoEditor &editor = *ctx.editor;
 
     // The dialog: its record range reaches at most one record below three.
@@ -89,8 +86,7 @@ void RunPrintCommand(const PrintCommandContext &ctx)
     // The view points at the record while the job runs, and at nothing once it has ended.
     struct StatusShown {
         _stPrintStatus **slot;
-        ~StatusShown()
-        {
+        ~StatusShown() {
             if (slot)
                 *slot = nullptr;
         }

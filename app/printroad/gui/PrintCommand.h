@@ -14,8 +14,8 @@ struct PrintCommandContext {
     wxWindow *mainWindow = nullptr; // disabled while the job runs
     wxWindow *view = nullptr;       // parent of the progress window; its DC serves the direct pass
     CTabrinoEditor *editor = nullptr;
-    CString title;                  // the document's title (the main window's text without one)
-    int *printMode = nullptr;       // the view's m_printMode: the route of the running job
+    CString title;                          // the document's title (the main window's text without one)
+    int *printMode = nullptr;               // the view's m_printMode: the route of the running job
     _stPrintStatus **printStatus = nullptr; // the view's m_pPrintStatus: the running job's record
 };
 

@@ -108,9 +108,8 @@ public:
     }
 
     CString Printer() const {
-        return m_printer->GetSelection() == wxNOT_FOUND
-                   ? CString()
-                   : platform::FromWx(m_printer->GetStringSelection());
+        return m_printer->GetSelection() == wxNOT_FOUND ? CString()
+                                                        : platform::FromWx(m_printer->GetStringSelection());
     }
 
     // The choices into the printer's page setup.

@@ -20,8 +20,7 @@ using platform::ToWx;
 
 } // namespace
 
-CPrintingReportMessageBox::CPrintingReportMessageBox(wxWindow *parent)
-{
+CPrintingReportMessageBox::CPrintingReportMessageBox(wxWindow *parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, "166");
     m_report = dynamic_cast<wxTextCtrl *>(FindWindow(XRCID("1162")));
     m_ok = dynamic_cast<wxButton *>(FindWindow(wxID_OK));
@@ -43,20 +42,18 @@ CPrintingReportMessageBox::CPrintingReportMessageBox(wxWindow *parent)
     OnInitDialog();
 }
 
-void CPrintingReportMessageBox::OnInitDialog()
-{
+void CPrintingReportMessageBox::OnInitDialog() {
     wxRect main(0, 0, 0, 0);
     if (wxWindow *top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr; top && top != this)
         main = top->GetScreenRect();
     const wxSize size = GetSize();
-    const CPoint at = app::ProgressWindowOrigin(CRect(main.x, main.y, main.GetRight() + 1, main.GetBottom() + 1),
-                                                CSize(size.x, size.y));
+    const CPoint at = app::ProgressWindowOrigin(
+        CRect(main.x, main.y, main.GetRight() + 1, main.GetBottom() + 1), CSize(size.x, size.y));
     Move(at.x, at.y);
     Show();
 }
 
-void CPrintingReportMessageBox::OnOK()
-{
+void CPrintingReportMessageBox::OnOK() {
     g_bUserAbort = 1;
     const wxPoint at = GetScreenPosition();
     app::StoreProgressWindowOrigin(CPoint(at.x, at.y));
@@ -66,8 +63,7 @@ void CPrintingReportMessageBox::OnOK()
         Hide();
 }
 
-void CPrintingReportMessageBox::OnCancel()
-{
+void CPrintingReportMessageBox::OnCancel() {
     g_bUserAbort = 1;
     // Hidden, not destroyed: the job shows the window again.
     if (IsModal())
@@ -76,8 +72,7 @@ void CPrintingReportMessageBox::OnCancel()
         Hide();
 }
 
-int CPrintingReportMessageBox::PrepareReport(_stPrintStatus &status)
-{
+int CPrintingReportMessageBox::PrepareReport(_stPrintStatus &status) {
     if (m_ok)
         m_ok->Hide();
     if (m_cancel)
@@ -89,14 +84,12 @@ int CPrintingReportMessageBox::PrepareReport(_stPrintStatus &status)
     return 1;
 }
 
-void CPrintingReportMessageBox::ClearReport()
-{
+void CPrintingReportMessageBox::ClearReport() {
     if (m_report)
         m_report->ChangeValue(wxString());
 }
 
-void CPrintingReportMessageBox::AppendReportText(const CString &text)
-{
+void CPrintingReportMessageBox::AppendReportText(const CString &text) {
     if (!m_report)
         return;
     // The report is written with CR LF line ends; the edit control wants LF.
@@ -106,8 +99,7 @@ void CPrintingReportMessageBox::AppendReportText(const CString &text)
     m_report->ShowPosition(m_report->GetLastPosition());
 }
 
-void CPrintingReportMessageBox::AppendReport(const wchar_t *format, ...)
-{
+void CPrintingReportMessageBox::AppendReport(const wchar_t *format, ...) {
     va_list args;
     va_start(args, format);
     CString text;
@@ -116,13 +108,11 @@ void CPrintingReportMessageBox::AppendReport(const wchar_t *format, ...)
     AppendReportText(text);
 }
 
-CString CPrintingReportMessageBox::ReportText() const
-{
+CString CPrintingReportMessageBox::ReportText() const {
     return m_report ? platform::FromWx(m_report->GetValue()) : CString();
 }
 
-void CPrintingReportMessageBox::HoldUntilOk()
-{
+void CPrintingReportMessageBox::HoldUntilOk() {
     if (m_ok)
         m_ok->Show();
     if (m_cancel)
@@ -145,8 +135,7 @@ struct LoopExitFlag : wxEventLoopBase {
     static bool Raised(const wxEventLoopBase &loop) { return loop.*(&LoopExitFlag::m_shouldExit); }
 };
 
-bool Quitting()
-{
+bool Quitting() {
     const wxEventLoopBase *main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
     return main && LoopExitFlag::Raised(*main);
 }
@@ -155,8 +144,7 @@ using Clock = std::chrono::steady_clock;
 
 // Handles the window events that are pending until none is left or `stop` says enough.
 // False when the program is quitting.
-bool DispatchPendingEvents(const std::function<bool()> &stop)
-{
+bool DispatchPendingEvents(const std::function<bool()> &stop) {
     if (!wxTheApp)
         return true;
     wxEventLoopBase *loop = wxEventLoopBase::GetActive();
@@ -178,8 +166,7 @@ bool DispatchPendingEvents(const std::function<bool()> &stop)
 
 } // namespace
 
-int PrintAbortProc()
-{
+int PrintAbortProc() {
     if (g_bUserAbort)
         return 0;
     if (!DispatchPendingEvents([] { return g_bUserAbort != 0; }))
@@ -187,22 +174,19 @@ int PrintAbortProc()
     return g_bUserAbort ? 0 : 1;
 }
 
-void RunPendingEvents(std::chrono::milliseconds budget)
-{
+void RunPendingEvents(std::chrono::milliseconds budget) {
     const Clock::time_point end = Clock::now() + budget;
     DispatchPendingEvents([end] { return Clock::now() >= end; });
 }
 
-void ReportWindowProgress::BeginRecord()
-{
+void ReportWindowProgress::BeginRecord() {
     m_box.Show();
     m_box.Refresh();
     m_box.Update();
     m_box.ClearReport();
 }
 
-bool ReportWindowProgress::ConfirmCancel()
-{
+bool ReportWindowProgress::ConfirmCancel() {
     g_bUserAbort = 0;
     m_box.Show();
     if (askCancel)
@@ -218,7 +202,6 @@ bool ReportWindowProgress::ConfirmCancel()
 // The printer library's serial reply wait lends the program its time in slices of 10 ms:
 // the windows stay live and the progress window's Cancel works while the printer is asked
 // for its status.
-extern "C" void TabrinoRunPendingEvents(int milliseconds)
-{
+extern "C" void TabrinoRunPendingEvents(int milliseconds) {
     app::RunPendingEvents(std::chrono::milliseconds(milliseconds));
 }

@@ -7,8 +7,7 @@
 
 namespace app {
 
-SystemPrinters ListSystemPrinters()
-{
+SystemPrinters ListSystemPrinters() {
     SystemPrinters printers;
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -24,8 +23,7 @@ SystemPrinters ListSystemPrinters()
     return printers;
 }
 
-PrinterMediaList ListPrinterMedia(const CString &printer)
-{
+PrinterMediaList ListPrinterMedia(const CString &printer) {
     // A driver may list many sizes; a list longer than this is cut, not taken whole.
     constexpr int kMaxMedia = 500;
     PrinterMediaList list;

@@ -18,14 +18,14 @@ SystemPrinters ListSystemPrinters();
 
 // A paper size a printer takes, in hundredths of a millimetre.
 struct PrinterMedia {
-    std::string name;  // the printer's own name for it ("iso_a5_148x210mm")
+    std::string name; // the printer's own name for it ("iso_a5_148x210mm")
     int width = 0;
     int length = 0;
 };
 
 struct PrinterMediaList {
     std::vector<PrinterMedia> media;
-    int defaultIndex = -1;  // the printer's own default, -1 when it names none
+    int defaultIndex = -1; // the printer's own default, -1 when it names none
 };
 
 // The printer's paper sizes, each size once; empty when CUPS does not know the printer or

@@ -10,17 +10,16 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/ColorStatic.h"
-#include "app/dialogs/gui/FolderBrowser.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/GridSizeDialog.h"
+#include "app/dialogs/gui/FolderBrowser.h"
 #include "platform/gui/WindowHelpers.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
-void Click(wxDialog *dialog, int id)
-{
+void Click(wxDialog *dialog, int id) {
     wxWindow *button = dialog->FindWindow(id);
     ASSERT_NE(button, nullptr) << id;
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -31,22 +30,20 @@ void Click(wxDialog *dialog, int id)
 // Ends a modal dialog that a failed check left open, so the test cannot hang.
 struct EndModalGuard {
     std::function<wxDialog *()> dialog;
-    ~EndModalGuard()
-    {
-        if (wxDialog *d = dialog(); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    ~EndModalGuard() {
+        if (wxDialog *d = dialog(); d && d->IsModal())
+            d->EndModal(wxID_CANCEL);
     }
 };
 
-wxTextCtrl *Edit(CDialog &dlg, int id)
-{
+wxTextCtrl *Edit(CDialog &dlg, int id) {
     wxDialog *d = app::WxDialogOf(dlg);
     return d ? dynamic_cast<wxTextCtrl *>(d->FindWindow(id)) : nullptr;
 }
 
 } // namespace
 
-TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight)
-{
+TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight) {
     ASSERT_TRUE(Start());
     CGridSizeDialog dlg;
     dlg.SetPrompt(&prompt);
@@ -96,8 +93,7 @@ TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight)
     EXPECT_FALSE(dlg.HasWindow());
 }
 
-TEST_F(AppTest, FolderBrowserPicksAFolderFromTheFileSystemTree)
-{
+TEST_F(AppTest, FolderBrowserPicksAFolderFromTheFileSystemTree) {
     ASSERT_TRUE(Start());
     char pattern[] = "/tmp/tabrino-browse-XXXXXX";
     const std::string dir = mkdtemp(pattern);
@@ -148,8 +144,7 @@ TEST_F(AppTest, FolderBrowserPicksAFolderFromTheFileSystemTree)
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-TEST_F(AppTest, ColorStaticShowsItsColourOnScreen)
-{
+TEST_F(AppTest, ColorStaticShowsItsColourOnScreen) {
     ASSERT_TRUE(Start());
     CColorStatic colour;
     ASSERT_TRUE(colour.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(30, 30, 90, 70), &Editor(), 0));
@@ -168,16 +163,14 @@ TEST_F(AppTest, ColorStaticShowsItsColourOnScreen)
         const wxPoint p = window->ClientToScreen(wxPoint(x, y));
         return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
     };
-    EXPECT_EQ(pixel(30, 20), wxColour(0, 128, 255));  // inside
-    EXPECT_EQ(pixel(0, 0), wxColour(0, 0, 0));        // the outline
+    EXPECT_EQ(pixel(30, 20), wxColour(0, 128, 255)); // inside
+    EXPECT_EQ(pixel(0, 0), wxColour(0, 0, 0));       // the outline
     EXPECT_EQ(pixel(59, 39), wxColour(0, 0, 0));
 }
 
-TEST_F(AppTest, WindowHelpersCentreAndResizeWhereTheWindowStands)
-{
+TEST_F(AppTest, WindowHelpersCentreAndResizeWhereTheWindowStands) {
     ASSERT_TRUE(Start());
-    auto *frame = new wxFrame(nullptr, wxID_ANY, "helpers", wxPoint(10, 10), wxSize(400, 300),
-                              wxBORDER_NONE);
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "helpers", wxPoint(10, 10), wxSize(400, 300), wxBORDER_NONE);
     frame->Show();
     PumpUntil([&] { return frame->IsShownOnScreen(); });
     const wxRect screen = wxDisplay(0u).GetGeometry();

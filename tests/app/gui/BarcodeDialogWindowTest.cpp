@@ -6,22 +6,22 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
-#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+wxWindow *Control(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
 
 // The preview painted into a bitmap of the panel's size, as the panel's paint handler does.
-platform::Raster PaintPreview(CPropertyBarcodeDlg &model, wxWindow *panel)
-{
+platform::Raster PaintPreview(CPropertyBarcodeDlg &model, wxWindow *panel) {
     const wxSize size = panel->GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC memory(bitmap);
@@ -40,14 +40,13 @@ platform::Raster PaintPreview(CPropertyBarcodeDlg &model, wxWindow *panel)
 
 } // namespace
 
-TEST_F(AppTest, BarcodeTemplateLoadsWithItsControls)
-{
+TEST_F(AppTest, BarcodeTemplateLoadsWithItsControls) {
     ASSERT_TRUE(Start());
     wxDialog dlg;
     ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), "158"));
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("바코드 속성"));
-    for (int id : {1097, 1098, 1099, 1102, 1103, 1104, 1106, 1105, 1107, 1110, 1119, 1120, 1121, 1122, 1123, 1116,
-                   1197, 1198, 1199, 1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1203, 1055}) {
+    for (int id : {1097, 1098, 1099, 1102, 1103, 1104, 1106, 1105, 1107, 1110, 1119, 1120, 1121, 1122, 1123,
+                   1116, 1197, 1198, 1199, 1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1203, 1055}) {
         wxWindow *w = Control(&dlg, id);
         ASSERT_NE(w, nullptr) << id;
         EXPECT_TRUE(w->IsShown()) << id;
@@ -59,8 +58,7 @@ TEST_F(AppTest, BarcodeTemplateLoadsWithItsControls)
     }
 }
 
-TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject)
-{
+TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject) {
     ASSERT_TRUE(Start());
     auto *bc = new CDiagramBarcode;
     bc->SetRect(40, 40, 196, 78);

@@ -7,8 +7,8 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

@@ -8,16 +8,15 @@
 
 #include <wx/dialog.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
 // Major ticks of a ruler drawn at the given zoom: the columns that are dark in row 13,
 // where only major ticks reach (labels end above, minor ticks start below).
-std::vector<int> MajorTicks(app::Ruler &ruler, int width)
-{
+std::vector<int> MajorTicks(app::Ruler &ruler, int width) {
     wxBitmap bitmap(width, kRulerSize, 24);
     {
         wxMemoryDC mem(bitmap);
@@ -27,31 +26,30 @@ std::vector<int> MajorTicks(app::Ruler &ruler, int width)
     wxImage image = bitmap.ConvertToImage();
     std::vector<int> columns;
     for (int x = 4; x < width - 4; ++x) {
-        if (image.GetRed(x, 13) < 100) columns.push_back(x);
+        if (image.GetRed(x, 13) < 100)
+            columns.push_back(x);
     }
     return columns;
 }
 
 // Every multiple of the step inside the ruler, past its frame.
-std::vector<int> Multiples(int step, int width)
-{
+std::vector<int> Multiples(int step, int width) {
     std::vector<int> out;
-    for (int x = step; x < width - 4; x += step) out.push_back(x);
+    for (int x = step; x < width - 4; x += step)
+        out.push_back(x);
     return out;
 }
 
-std::string ReadAll(const std::string &path)
-{
+std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace
 
-TEST_F(AppTest, MouseDragMovesAnObject)
-{
+TEST_F(AppTest, MouseDragMovesAnObject) {
     ASSERT_TRUE(Start());
-    CDiagramEntity *rect = AddRect(20, 20, 80, 60);  // window (40,40)-(160,120) at zoom 2
+    CDiagramEntity *rect = AddRect(20, 20, 80, 60); // window (40,40)-(160,120) at zoom 2
     Frame()->Raise();
     PumpUntilDrawn();
 
@@ -70,8 +68,7 @@ TEST_F(AppTest, MouseDragMovesAnObject)
     EXPECT_TRUE(Editor().IsModified());
 }
 
-TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
-{
+TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports) {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
     PumpPending();
@@ -107,8 +104,7 @@ TEST_F(AppTest, DoubleClickIsOnePressAndADoubleClickAsWin32Reports)
     EXPECT_EQ(Side().GetUndoCount(), 3);
 }
 
-TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly)
-{
+TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly) {
     ASSERT_TRUE(Start());
     CDiagramEntity *a = AddRect(20, 20, 80, 60);
     AddRect(100, 20, 140, 60);
@@ -136,8 +132,7 @@ TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly)
     EXPECT_EQ(Side().GetSize(), 2);
 }
 
-TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
-{
+TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers) {
     ASSERT_TRUE(Start());
     const int width = 400;
     const int dpi = g_screenDpi;
@@ -168,8 +163,7 @@ TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers)
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
 }
 
-TEST_F(AppTest, OpeningALabelBringsZoomBoxAndRulersBackToTheEditorsZoom)
-{
+TEST_F(AppTest, OpeningALabelBringsZoomBoxAndRulersBackToTheEditorsZoom) {
     const std::string path = TempPath("second.LID");
     WriteLabel(path, CSize(400, 300), CRect(20, 30, 80, 60));
     ASSERT_TRUE(Start());
@@ -183,10 +177,9 @@ TEST_F(AppTest, OpeningALabelBringsZoomBoxAndRulersBackToTheEditorsZoom)
     EXPECT_EQ(Frame()->GetZoomBox()->GetSelection(), 1);
 }
 
-TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
-{
+TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler) {
     ASSERT_TRUE(Start());
-    Frame()->SetSize(1100, 600);  // the page (two times 100 mm) is taller than the editor
+    Frame()->SetSize(1100, 600); // the page (two times 100 mm) is taller than the editor
     PumpUntil([&] {
         SCROLLINFO bar;
         return Editor().GetScrollInfo(SB_VERT, &bar) && bar.nMax > static_cast<int>(bar.nPage);
@@ -215,8 +208,7 @@ TEST_F(AppTest, ScrollBarOfTheWindowScrollsTheEditorAndTheRuler)
     EXPECT_EQ(View().GetRulerVert().GetStartPos(), last);
 }
 
-TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
-{
+TEST_F(AppTest, ClosingAModifiedLabelAsksToSave) {
     ASSERT_TRUE(Start());
     Editor().AddObject(new CDiagramRect);
     ASSERT_TRUE(Editor().IsModified());
@@ -237,8 +229,7 @@ TEST_F(AppTest, ClosingAModifiedLabelAsksToSave)
     EXPECT_TRUE(wxTopLevelWindows.empty() || Frame()->IsBeingDeleted());
 }
 
-TEST_F(AppTest, NewNeverLetsSaveOverwriteTheFileOpenedBefore)
-{
+TEST_F(AppTest, NewNeverLetsSaveOverwriteTheFileOpenedBefore) {
     const std::string opened = TempPath("first.LID");
     WriteLabel(opened, CSize(400, 300), CRect(20, 30, 80, 60));
     const std::string before = ReadAll(opened);

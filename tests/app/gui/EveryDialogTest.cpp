@@ -7,12 +7,11 @@
 #include <wx/button.h>
 #include <wx/dirctrl.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
-#include "app/dialogs/gui/FolderBrowser.h"
 #include "app/dialogs/GridSizeDialog.h"
-#include "app/shell/Resource.h"
 #include "app/dialogs/PropertyDialog.h"
+#include "app/dialogs/gui/FolderBrowser.h"
+#include "app/shell/Resource.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
@@ -20,6 +19,7 @@
 #include "objects/DiagramText.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/wx/AppFixture.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {

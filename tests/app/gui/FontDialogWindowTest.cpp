@@ -9,12 +9,11 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
-#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramText.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

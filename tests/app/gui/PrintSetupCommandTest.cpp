@@ -4,8 +4,8 @@
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/shell/Resource.h"
+#include "tests/support/wx/AppFixture.h"
 
 TEST_F(AppTest, PrintSetupCommandOpensThePrintSetupDialog) {
     ASSERT_TRUE(Start());

@@ -10,8 +10,7 @@
 
 #include "tests/support/wx/AppFixture.h"
 
-TEST(ProgramProcess, StartsAndDrawsItsMainWindow)
-{
+TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
     const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
     struct stat st {};
     ASSERT_EQ(::stat(program.c_str(), &st), 0) << program;
@@ -68,7 +67,7 @@ TEST(ProgramProcess, StartsAndDrawsItsMainWindow)
             return grey > 1000 && white > 1000;
         },
         std::chrono::seconds(15));
-    process->Detach();  // it deletes itself when the program has ended
+    process->Detach(); // it deletes itself when the program has ended
     wxKill(pid, wxSIGTERM);
     ASSERT_EQ(shotResult, 0);
     ASSERT_TRUE(image.IsOk());

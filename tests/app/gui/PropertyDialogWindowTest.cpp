@@ -6,22 +6,22 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
-#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramText.h"
+#include "tests/support/wx/AppFixture.h"
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+wxWindow *Control(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
 
-void PressEnter(wxWindow *dlg)
-{
+void PressEnter(wxWindow *dlg) {
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_RETURN;
     key.SetEventObject(dlg);
@@ -30,8 +30,7 @@ void PressEnter(wxWindow *dlg)
 
 } // namespace
 
-TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
-{
+TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk) {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
     rect->Select(TRUE);
@@ -66,8 +65,7 @@ TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk)
     EXPECT_EQ(Side().GetAt(0)->GetLeft(), 20.0);
 }
 
-TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
-{
+TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe) {
     ASSERT_TRUE(Start());
     auto open = [&](CDiagramEntity *obj) {
         Editor().UnselectAll();
@@ -99,20 +97,18 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe)
     EXPECT_EQ(Side().GetSize(), 0);
 }
 
-TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe)
-{
+TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe) {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
     rect->Select(TRUE);
     Editor().ShowSelectedProperties();
     ShownPropertyDialog(rect);
     ASSERT_NE(rect->GetPropertyDialog(), nullptr);
-    Frame()->Destroy();  // the windows go before the document and its objects
+    Frame()->Destroy(); // the windows go before the document and its objects
     PumpUntil([&] { return App().GetMainFrame() == nullptr; });
 }
 
-TEST_F(AppTest, TextListsKeepTheirBlanks)
-{
+TEST_F(AppTest, TextListsKeepTheirBlanks) {
     ASSERT_TRUE(Start());
     wxDialog dlg;
     ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), "152"));
@@ -125,8 +121,7 @@ TEST_F(AppTest, TextListsKeepTheirBlanks)
     EXPECT_TRUE(content->IsMultiLine());
 }
 
-TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
-{
+TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject) {
     ASSERT_TRUE(Start());
     auto *text = new CDiagramText;
     text->SetRect(40, 40, 140, 56);
@@ -147,7 +142,7 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     const double narrowWidth = text->GetRight() - text->GetLeft();
     content->SetValue(wxString::FromUTF8("첫째 줄은 훨씬 더 길게 씁니다\n둘째 줄"));
     content->SetFocus();
-    PressEnter(dlg);  // a new line in the content, not OK
+    PressEnter(dlg); // a new line in the content, not OK
     PumpPending();
     EXPECT_TRUE(dlg->IsShown());
     dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_LEFT))->SetValue("20");
@@ -178,11 +173,10 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetData(), text->GetData());
     EXPECT_EQ(again->GetRotation(), 3);
-    EXPECT_EQ(again->GetLeft(), 76.0);  // the file keeps whole pixels
+    EXPECT_EQ(again->GetLeft(), 76.0); // the file keeps whole pixels
 }
 
-TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog)
-{
+TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog) {
     ASSERT_TRUE(Start());
     bool asked = false;
     wxTheApp->CallAfter([&] {

@@ -5,20 +5,20 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyQRCodeDlg.h"
-#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramQRCode.h"
 #include "peers/QrReader.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
-wxWindow *Control(wxWindow *dlg, int id) { return dlg->FindWindow(XRCID(std::to_string(id).c_str())); }
+wxWindow *Control(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
 } // namespace
 
-TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
-{
+TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols) {
     ASSERT_TRUE(Start());
     auto *first = new CDiagramQRCode;
     first->SetRect(20, 20, 80, 80);
@@ -41,8 +41,10 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
         wxDialog *dlg = app::WxDialogOf(*model);
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->IsShown());
-        const std::pair<int, const char *> selections[] = {
-            {IDC_QR_MODE, "QR_MODE_8"}, {IDC_QR_VERSION, "3"}, {IDC_QR_LEVEL, "QR_ECLEVEL_L"}, {IDC_QR_ROTATION, "0"}};
+        const std::pair<int, const char *> selections[] = {{IDC_QR_MODE, "QR_MODE_8"},
+                                                           {IDC_QR_VERSION, "3"},
+                                                           {IDC_QR_LEVEL, "QR_ECLEVEL_L"},
+                                                           {IDC_QR_ROTATION, "0"}};
         for (auto [id, item] : selections) {
             auto *choice = dynamic_cast<wxChoice *>(Control(dlg, id));
             ASSERT_NE(choice, nullptr) << id;
@@ -58,8 +60,7 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols)
 
 // The image path edit is hidden from the user; shown here, Enter in it previews the file it
 // names and leaves the dialog open, where Enter anywhere else presses OK.
-TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk)
-{
+TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk) {
     ASSERT_TRUE(Start());
     const std::string file = TempPath("symbol.png");
     wxImage picture(20, 10);

@@ -7,15 +7,14 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
-#include "app/controls/gui/DialogWindowWx.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramText.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 
 #include "tests/support/wx/AppFixture.h"
 
-TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
-{
+TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers) {
     ASSERT_TRUE(Start());
     AddRect(20, 20, 80, 60);
     Frame()->Raise();
@@ -28,9 +27,9 @@ TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
     const int paperRight = static_cast<int>(paper.cx * 2.0 + 0.5) + 2;
     ASSERT_LT(paperRight + 20, editor->GetClientSize().x);
 
-    EXPECT_EQ(pixel(editor, 300, 300), *wxWHITE);                               // the page
-    EXPECT_EQ(pixel(editor, paperRight + 10, 300), wxColour(128, 128, 128));   // the surround
-    EXPECT_EQ(pixel(editor, 40, 80), wxColour(0, 0, 0));                       // the rectangle's edge
+    EXPECT_EQ(pixel(editor, 300, 300), *wxWHITE);                            // the page
+    EXPECT_EQ(pixel(editor, paperRight + 10, 300), wxColour(128, 128, 128)); // the surround
+    EXPECT_EQ(pixel(editor, 40, 80), wxColour(0, 0, 0));                     // the rectangle's edge
 
     // The horizontal ruler: white with dark ticks.
     wxWindow *ruler = platform::WxWindowOf(&View().GetRulerHorz());
@@ -39,8 +38,10 @@ TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers)
     for (int x = 4; x < 400; ++x) {
         for (int y = 4; y < 20; ++y) {
             const wxColour c = pixel(ruler, x, y);
-            if (c.Red() < 100) ++dark;
-            if (c == *wxWHITE) ++white;
+            if (c.Red() < 100)
+                ++dark;
+            if (c == *wxWHITE)
+                ++white;
         }
     }
     EXPECT_GT(dark, 100);

@@ -5,12 +5,12 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
-#include "tests/support/wx/AppFixture.h"
-#include "app/controls/gui/KCSideBannerWnd.h"
 #include "app/controls/gui/DialogWindowWx.h"
+#include "app/controls/gui/KCSideBannerWnd.h"
 #include "app/dialogs/SODialog.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ protected:
                 rects.push_back(child->GetScreenRect());
         return rects;
     }
-
 };
 
 // The dialog's place and size once the banner stands on a side, from where it was.

@@ -10,12 +10,11 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/Resource.h"
+#include "tests/support/wx/AppFixture.h"
 
-TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar)
-{
+TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar) {
     ASSERT_TRUE(Start());
     CMainFrame *frame = Frame();
     ASSERT_NE(frame, nullptr);
@@ -26,7 +25,8 @@ TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar)
     ASSERT_NE(bar, nullptr);
     const char *titles[] = {"파일(&F)", "편집(&E)", "그리기", "보기(&V)", "도움말(&H)"};
     ASSERT_EQ(bar->GetMenuCount(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabel(i), wxString::FromUTF8(titles[i]));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), wxString::FromUTF8(titles[i]));
     // Shortcut texts are shown only: no menu item binds a key of its own.
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
         for (wxMenuItem *item : bar->GetMenu(i)->GetMenuItems()) {
@@ -66,15 +66,14 @@ TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar)
 
     // The view shows the default paper, 78 x 100 mm, at zoom 2.0.
     const int dpi = g_screenDpi;
-    EXPECT_EQ(Editor().GetPaperSize(), CSize(static_cast<int>(dpi * 78 / 25.399 + 0.5),
-                                             static_cast<int>(dpi * 100 / 25.399 + 0.5)));
+    EXPECT_EQ(Editor().GetPaperSize(),
+              CSize(static_cast<int>(dpi * 78 / 25.399 + 0.5), static_cast<int>(dpi * 100 / 25.399 + 0.5)));
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.0);
     EXPECT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.0);
     EXPECT_FALSE(Editor().IsModified());
 }
 
-TEST_F(AppTest, LabelNamedOnTheCommandLineOpensWithItsPaperSize)
-{
+TEST_F(AppTest, LabelNamedOnTheCommandLineOpensWithItsPaperSize) {
     const std::string path = TempPath("shop label.LID");
     WriteLabel(path, CSize(400, 300), CRect(20, 30, 80, 60));
     ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
@@ -88,8 +87,7 @@ TEST_F(AppTest, LabelNamedOnTheCommandLineOpensWithItsPaperSize)
     EXPECT_EQ(App().GetRecentFiles().front(), wxString::FromUTF8(path));
 }
 
-TEST_F(AppTest, UnreadableLabelOnTheCommandLineEndsStartUpWithAMessage)
-{
+TEST_F(AppTest, UnreadableLabelOnTheCommandLineEndsStartUpWithAMessage) {
     const std::string path = TempPath("notes.txt");
     std::ofstream(path) << "hello";
     EXPECT_FALSE(Start({wxString::FromUTF8(path)}));
@@ -97,8 +95,7 @@ TEST_F(AppTest, UnreadableLabelOnTheCommandLineEndsStartUpWithAMessage)
     EXPECT_EQ(prompt.messages[0], CString(L"Unknown File Type."));
 }
 
-TEST_F(AppTest, TemporaryFolderIsPrivateToThisRun)
-{
+TEST_F(AppTest, TemporaryFolderIsPrivateToThisRun) {
     ASSERT_TRUE(Start());
     const std::string folder = App().GetTempFolder();
     ASSERT_FALSE(folder.empty());
@@ -111,13 +108,13 @@ TEST_F(AppTest, TemporaryFolderIsPrivateToThisRun)
     EXPECT_EQ(folder.rfind(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/", 0), 0u) << folder;
 }
 
-TEST_F(AppTest, AssociationFilesLandUnderDataHomeAndAreLeftAloneWhenUnchanged)
-{
+TEST_F(AppTest, AssociationFilesLandUnderDataHomeAndAreLeftAloneWhenUnchanged) {
     ASSERT_TRUE(Start());
     const std::string home = std::getenv("XDG_DATA_HOME");
     const std::string desktop = home + "/applications/tabrino.desktop";
     const std::string mime = home + "/mime/packages/tabrino-lid.xml";
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     ASSERT_EQ(::stat(desktop.c_str(), &first), 0);
     struct stat mimeStat {};
     ASSERT_EQ(::stat(mime.c_str(), &mimeStat), 0);

@@ -11,9 +11,9 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "objects/DiagramText.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 

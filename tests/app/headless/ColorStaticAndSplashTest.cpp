@@ -5,19 +5,17 @@
 
 #include "app/controls/ColorStatic.h"
 #include "app/controls/SplashWnd.h"
-#include "tests/support/FakeWindowPeer.h"
-#include "tests/support/RecordingDC.h"
 #include "platform/TextCodec.h"
+#include "tests/support/FakeWindowPeer.h"
 #include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;
 using platform::RecordingDC;
 
-TEST(ColorStatic, PaintsItsColourWithABlackOutlineAndRepaintsOnChange)
-{
+TEST(ColorStatic, PaintsItsColourWithABlackOutlineAndRepaintsOnChange) {
     FakePeerScope scope(CSize(40, 16));
     CColorStatic colour;
-    colour.SetColor(RGB(10, 200, 30));  // no window yet: only stored
+    colour.SetColor(RGB(10, 200, 30)); // no window yet: only stored
     EXPECT_EQ(colour.GetColor(), RGB(10, 200, 30));
     ASSERT_TRUE(colour.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(5, 5, 45, 21), nullptr, 1));
     FakeWindowPeer &peer = scope.PeerOf(colour);
@@ -26,7 +24,7 @@ TEST(ColorStatic, PaintsItsColourWithABlackOutlineAndRepaintsOnChange)
     const int invalidations = peer.invalidations;
     colour.SetColor(RGB(250, 0, 5));
     EXPECT_GT(peer.invalidations, invalidations);
-    ASSERT_NE(peer.lastPaint, nullptr);  // painted at once, not later
+    ASSERT_NE(peer.lastPaint, nullptr); // painted at once, not later
     const auto rects = peer.lastPaint->CallsOf(DrawKind::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].rect, CRect(0, 0, 40, 16));
@@ -39,10 +37,10 @@ TEST(ColorStatic, PaintsItsColourWithABlackOutlineAndRepaintsOnChange)
     EXPECT_EQ(colour.SendMessage(WM_ERASEBKGND), TRUE);
 }
 
-TEST(SplashWindow, BuildLineInWhiteOverTheBitmapAndTheDrawingStateRestored)
-{
+TEST(SplashWindow, BuildLineInWhiteOverTheBitmapAndTheDrawingStateRestored) {
     const std::string line = platform::WideToUtf8(COXSplashWnd::BuildLine().c_str());
-    EXPECT_TRUE(std::regex_match(line, std::regex("Build Version : [A-Z][a-z]{2} [ 123][0-9] [0-9]{4}"))) << line;
+    EXPECT_TRUE(std::regex_match(line, std::regex("Build Version : [A-Z][a-z]{2} [ 123][0-9] [0-9]{4}")))
+        << line;
 
     FakePeerScope scope(CSize(400, 300));
     COXSplashWnd splash;

@@ -13,7 +13,8 @@
 namespace {
 
 std::string TempPath(const char *name) {
-    return (std::filesystem::temp_directory_path() / (std::string("tabrino-dib-") + std::to_string(::getpid()) + name))
+    return (std::filesystem::temp_directory_path() /
+            (std::string("tabrino-dib-") + std::to_string(::getpid()) + name))
         .string();
 }
 

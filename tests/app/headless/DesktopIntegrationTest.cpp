@@ -11,22 +11,19 @@
 
 namespace {
 
-std::string ReadAll(const std::string &path)
-{
+std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string TempDir()
-{
+std::string TempDir() {
     char pattern[] = "/tmp/tabrino-desktop-XXXXXX";
     return mkdtemp(pattern);
 }
 
 } // namespace
 
-TEST(DesktopIntegration, ExecArgumentIsQuotedAsTheDesktopEntryFormatAsks)
-{
+TEST(DesktopIntegration, ExecArgumentIsQuotedAsTheDesktopEntryFormatAsks) {
     struct Case {
         const char *path;
         const char *exec;
@@ -39,11 +36,11 @@ TEST(DesktopIntegration, ExecArgumentIsQuotedAsTheDesktopEntryFormatAsks)
         {"/opt/100%/Tabrino", "/opt/100%%/Tabrino"},
         {"/opt/50 %/Tabrino", "\"/opt/50 %%/Tabrino\""},
     };
-    for (const Case &c : cases) EXPECT_EQ(app::QuoteExecArgument(c.path), c.exec) << c.path;
+    for (const Case &c : cases)
+        EXPECT_EQ(app::QuoteExecArgument(c.path), c.exec) << c.path;
 }
 
-TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces)
-{
+TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces) {
     const std::string home = TempDir();
     const app::AssociationResult r = app::RegisterLidAssociation("/opt/Tabrino Labels/bin/Tabrino", home);
     ASSERT_TRUE(r.ok) << r.error;
@@ -58,11 +55,11 @@ TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces)
     EXPECT_NE(mime.find("<glob pattern=\"*.lid\"/>"), std::string::npos);
 }
 
-TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged)
-{
+TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged) {
     const std::string home = TempDir();
     ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).changed);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     const std::string desktop = home + "/applications/tabrino.desktop";
     ASSERT_EQ(stat(desktop.c_str(), &before), 0);
 
@@ -90,21 +87,21 @@ TEST(DesktopIntegration, AFifoInPlaceOfTheEntryIsReplacedWithoutWaiting) {
     EXPECT_NE(ReadAll(fifo.Path()).find("Exec=/usr/bin/Tabrino %f"), std::string::npos);
 }
 
-TEST(DesktopIntegration, DataHomeFollowsTheEnvironment)
-{
+TEST(DesktopIntegration, DataHomeFollowsTheEnvironment) {
     const char *saved = std::getenv("XDG_DATA_HOME");
     const std::string keep = saved ? saved : "";
     setenv("XDG_DATA_HOME", "/srv/share", 1);
     EXPECT_EQ(app::DataHome(), "/srv/share");
-    setenv("XDG_DATA_HOME", "relative/share", 1);  // not absolute: ignored
+    setenv("XDG_DATA_HOME", "relative/share", 1); // not absolute: ignored
     setenv("HOME", "/home/lee", 1);
     EXPECT_EQ(app::DataHome(), "/home/lee/.local/share");
-    if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (saved)
+        setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
-TEST(DesktopIntegration, UnwritableDataHomeIsReportedNotThrown)
-{
+TEST(DesktopIntegration, UnwritableDataHomeIsReportedNotThrown) {
     const std::string home = TempDir();
     std::ofstream(home + "/applications") << "a file where a folder should be";
     const app::AssociationResult r = app::RegisterLidAssociation("/usr/bin/Tabrino", home);

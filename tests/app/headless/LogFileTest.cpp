@@ -7,8 +7,7 @@
 
 #include "app/shell/LogFile.h"
 
-TEST(LogFile, OpensInAMissingFolderAndAppendsLines)
-{
+TEST(LogFile, OpensInAMissingFolderAndAppendsLines) {
     char pattern[] = "/tmp/tabrino-log-XXXXXX";
     const std::string dir = mkdtemp(pattern);
     const std::string path = dir + "/a/b/view.log";
@@ -27,8 +26,7 @@ TEST(LogFile, OpensInAMissingFolderAndAppendsLines)
     EXPECT_EQ(text, "첫 줄\nsecond\n");
 }
 
-TEST(LogFile, ReopenWithTheSamePathTextKeepsTheFile)
-{
+TEST(LogFile, ReopenWithTheSamePathTextKeepsTheFile) {
     char pattern[] = "/tmp/tabrino-log-XXXXXX";
     const std::string dir = mkdtemp(pattern);
     std::ofstream(dir + "/plain") << "a file, so no folder can be made below it";
@@ -37,7 +35,7 @@ TEST(LogFile, ReopenWithTheSamePathTextKeepsTheFile)
     log.Open(bad, FALSE, 0);
     EXPECT_FALSE(log.IsOpen());
     const std::string good = dir + "/z.log";
-    log.Reopen(bad, FALSE, 0);  // same text: no new try
+    log.Reopen(bad, FALSE, 0); // same text: no new try
     EXPECT_FALSE(log.IsOpen());
     log.Reopen(CString(good), FALSE, 0);
     EXPECT_TRUE(log.IsOpen());

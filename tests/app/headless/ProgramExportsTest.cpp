@@ -7,8 +7,7 @@
 
 #include "tests/support/DynamicSymbols.h"
 
-TEST(ProgramExports, ThePrinterLibraryFindsTheProgramsEventPump)
-{
+TEST(ProgramExports, ThePrinterLibraryFindsTheProgramsEventPump) {
     const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
     const auto symbols = support::DefinedDynamicSymbols(program);
     ASSERT_FALSE(symbols.empty()) << "no dynamic symbols read from " << program;

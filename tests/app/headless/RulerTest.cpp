@@ -19,31 +19,29 @@ struct Label {
     CRect rect;
 };
 
-template <class R>
-std::vector<Label> Labels(R &ruler, RecordingDC &dc)
-{
+template <class R> std::vector<Label> Labels(R &ruler, RecordingDC &dc) {
     dc.SetDeviceCaps(LOGPIXELSX, 96);
     dc.SetDeviceCaps(LOGPIXELSY, 96);
     ruler.Paint(dc);
     std::vector<Label> out;
-    for (const auto &c : dc.CallsOf(DrawKind::DrawText)) out.push_back({c.text, c.rect});
+    for (const auto &c : dc.CallsOf(DrawKind::DrawText))
+        out.push_back({c.text, c.rect});
     return out;
 }
 
 // The lines of the red marker.
-std::vector<std::vector<CPoint>> MarkerLines(const RecordingDC &dc)
-{
+std::vector<std::vector<CPoint>> MarkerLines(const RecordingDC &dc) {
     std::vector<std::vector<CPoint>> lines;
     for (const auto &c : dc.CallsOf(DrawKind::LineTo)) {
-        if (c.pen.color == RGB(255, 0, 0)) lines.push_back(c.points);
+        if (c.pen.color == RGB(255, 0, 0))
+            lines.push_back(c.points);
     }
     return lines;
 }
 
 class RulerFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         horz.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 24), nullptr, 100);
         vert.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 400), nullptr, 101);
         horz.SetMode(2);
@@ -57,8 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(RulerFixture, CentimetreLabelsStandOneCentimetreOfPaperApart)
-{
+TEST_F(RulerFixture, CentimetreLabelsStandOneCentimetreOfPaperApart) {
     RecordingDC dc;
     const std::vector<Label> labels = Labels(horz, dc);
     // 2 x 96 / 2.54 = 75.6, so a major step of 76 pixels; "0" at x = 0 and so on.
@@ -67,10 +64,11 @@ TEST_F(RulerFixture, CentimetreLabelsStandOneCentimetreOfPaperApart)
         EXPECT_EQ(labels[i].text, FormatString(L"%d", static_cast<int>(i)));
         EXPECT_EQ(labels[i].rect, CRect(static_cast<int>(i) * 76 - 24, 0, static_cast<int>(i) * 76 + 24, 14));
     }
-    EXPECT_EQ(labels.back().text, CString(L"5"));  // 6 x 76 lies past the right edge
+    EXPECT_EQ(labels.back().text, CString(L"5")); // 6 x 76 lies past the right edge
     // Ten millimetre ticks per centimetre, from row 15 down.
     int minor = 0;
-    for (const auto &c : dc.CallsOf(DrawKind::LineTo)) minor += c.points[0].y == 15 ? 1 : 0;
+    for (const auto &c : dc.CallsOf(DrawKind::LineTo))
+        minor += c.points[0].y == 15 ? 1 : 0;
     EXPECT_EQ(minor, 60);
     // The labels use Arial at the ruler's height less 16.
     const auto texts = dc.CallsOf(DrawKind::DrawText);
@@ -78,9 +76,8 @@ TEST_F(RulerFixture, CentimetreLabelsStandOneCentimetreOfPaperApart)
     EXPECT_EQ(std::wstring(texts[0].font.lfFaceName), L"Arial");
 }
 
-TEST_F(RulerFixture, StartPositionShiftsTheScaleAndHidesLabelsLeftOfTheRuler)
-{
-    horz.SetStartPos(50);  // 100 pixels at zoom 2
+TEST_F(RulerFixture, StartPositionShiftsTheScaleAndHidesLabelsLeftOfTheRuler) {
+    horz.SetStartPos(50); // 100 pixels at zoom 2
     RecordingDC dc;
     const std::vector<Label> labels = Labels(horz, dc);
     ASSERT_FALSE(labels.empty());
@@ -89,23 +86,21 @@ TEST_F(RulerFixture, StartPositionShiftsTheScaleAndHidesLabelsLeftOfTheRuler)
     EXPECT_EQ(labels[0].rect.left, 2 * 76 - 100 - 24);
 }
 
-TEST_F(RulerFixture, VerticalRulerWritesItsLabelsAcrossAtTheTicks)
-{
+TEST_F(RulerFixture, VerticalRulerWritesItsLabelsAcrossAtTheTicks) {
     RecordingDC dc;
     const std::vector<Label> labels = Labels(vert, dc);
     ASSERT_GE(labels.size(), 2u);
-    const int half = 4;  // half the label font's 8-pixel line
+    const int half = 4; // half the label font's 8-pixel line
     EXPECT_EQ(labels[1].text, CString(L"1"));
     EXPECT_EQ(labels[1].rect, CRect(0, 76 - half, 14, 76 + half));
     const auto texts = dc.CallsOf(DrawKind::DrawText);
     EXPECT_EQ(texts[1].font.lfEscapement, 0);
 }
 
-TEST_F(RulerFixture, ModesSetPixelsPerUnitAndDivisions)
-{
+TEST_F(RulerFixture, ModesSetPixelsPerUnitAndDivisions) {
     struct Case {
         int mode;
-        int majorStep;   // at zoom 1.0
+        int majorStep; // at zoom 1.0
         int divisions;
     } cases[] = {{0, 100, 10}, {1, 96, 8}, {2, 38, 10}};
     for (const Case &c : cases) {
@@ -117,17 +112,17 @@ TEST_F(RulerFixture, ModesSetPixelsPerUnitAndDivisions)
         EXPECT_EQ(labels[1].rect.left + 24 - 0, c.majorStep) << c.mode;
         int minorInFirstUnit = 0;
         for (const auto &call : dc.CallsOf(DrawKind::LineTo)) {
-            if (call.points[0].y == 15 && call.points[0].x < c.majorStep) ++minorInFirstUnit;
+            if (call.points[0].y == 15 && call.points[0].x < c.majorStep)
+                ++minorInFirstUnit;
         }
         EXPECT_EQ(minorInFirstUnit, c.divisions) << c.mode;
     }
-    horz.SetMode(7);  // no such mode: frame only
+    horz.SetMode(7); // no such mode: frame only
     RecordingDC dc;
     EXPECT_TRUE(Labels(horz, dc).empty());
 }
 
-TEST_F(RulerFixture, MarkerIsARedTriangleUntilStartOrZoomChange)
-{
+TEST_F(RulerFixture, MarkerIsARedTriangleUntilStartOrZoomChange) {
     horz.SetMarker(100);
     vert.SetMarker(60);
     RecordingDC h, v;
@@ -143,7 +138,7 @@ TEST_F(RulerFixture, MarkerIsARedTriangleUntilStartOrZoomChange)
     vert.SetStartPos(10);
     EXPECT_EQ(vert.GetMarker(), -1);
     horz.SetMarker(5);
-    horz.SetZoom(2.5);  // the same zoom: nothing changes
+    horz.SetZoom(2.5); // the same zoom: nothing changes
     EXPECT_EQ(horz.GetMarker(), 5);
     RecordingDC none;
     horz.SetMarker(-1);
@@ -151,8 +146,7 @@ TEST_F(RulerFixture, MarkerIsARedTriangleUntilStartOrZoomChange)
     EXPECT_TRUE(MarkerLines(none).empty());
 }
 
-TEST(CornerBox, IsARaisedFaceColouredSquare)
-{
+TEST(CornerBox, IsARaisedFaceColouredSquare) {
     CCornerBox box;
     box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), nullptr, 102);
     box.SetMode(2);
@@ -164,9 +158,9 @@ TEST(CornerBox, IsARaisedFaceColouredSquare)
     EXPECT_EQ(rects[0].brush.color, GetSysColor(COLOR_3DFACE));
     const auto lines = dc.CallsOf(DrawKind::LineTo);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].pen.color, GetSysColor(COLOR_3DHIGHLIGHT));  // left edge, from the bottom up
+    EXPECT_EQ(lines[0].pen.color, GetSysColor(COLOR_3DHIGHLIGHT)); // left edge, from the bottom up
     EXPECT_EQ(lines[0].points, (std::vector<CPoint>{{2, 21}, {2, 2}}));
-    EXPECT_EQ(lines[2].pen.color, GetSysColor(COLOR_3DSHADOW));     // right edge
+    EXPECT_EQ(lines[2].pen.color, GetSysColor(COLOR_3DSHADOW)); // right edge
     EXPECT_EQ(lines[2].points, (std::vector<CPoint>{{21, 2}, {21, 21}}));
     EXPECT_EQ(box.GetMode(), 2);
 }

@@ -7,18 +7,17 @@
 using platform::DrawKind;
 using platform::RecordingDC;
 
-TEST(SideBanner, FillStylesPaintBackgroundAndEdgeOrNothing)
-{
+TEST(SideBanner, FillStylesPaintBackgroundAndEdgeOrNothing) {
     const CRect band(0, 0, 50, 120);
     struct Case {
         UINT style;
         COLORREF c1, c2;
-        size_t fills;      // FillSolidRect calls
+        size_t fills; // FillSolidRect calls
         bool edge;
     } cases[] = {
         {KCSB_FILL_SOLID, RGB(10, 20, 30), RGB(200, 0, 0), 1, true},
-        {KCSB_FILL_GRADIENT, RGB(10, 20, 30), RGB(10, 20, 30), 1, true},  // equal ends: solid
-        {KCSB_FILL_GRADIENT, RGB(0, 0, 0), RGB(255, 255, 255), 120, true},  // one band per row
+        {KCSB_FILL_GRADIENT, RGB(10, 20, 30), RGB(10, 20, 30), 1, true},   // equal ends: solid
+        {KCSB_FILL_GRADIENT, RGB(0, 0, 0), RGB(255, 255, 255), 120, true}, // one band per row
         {0, RGB(0, 0, 0), RGB(255, 255, 255), 0, false},
     };
     for (const Case &c : cases) {
@@ -44,13 +43,12 @@ TEST(SideBanner, FillStylesPaintBackgroundAndEdgeOrNothing)
     }
 }
 
-TEST(SideBanner, PositionOnTheSameSideChangesNothing)
-{
+TEST(SideBanner, PositionOnTheSameSideChangesNothing) {
     CKCSideBannerWnd banner;
     EXPECT_EQ(banner.SetPosition(KCSB_POS_TOP | 0x30), static_cast<UINT>(KCSB_POS_TOP));
     EXPECT_EQ(banner.GetPosition(), KCSB_POS_TOP | 0x30u);
     EXPECT_EQ(banner.SetPosition(KCSB_POS_TOP), static_cast<UINT>(KCSB_POS_TOP));
-    EXPECT_EQ(banner.GetPosition(), KCSB_POS_TOP | 0x30u);  // the same side: not stored again
+    EXPECT_EQ(banner.GetPosition(), KCSB_POS_TOP | 0x30u); // the same side: not stored again
     EXPECT_FALSE(banner.Attach(nullptr, KCSB_POS_LEFT, 1));
     EXPECT_FALSE(banner.IsWindow());
     EXPECT_EQ(banner.GetTitle(), CString(L"This is the sample object."));
@@ -68,8 +66,7 @@ struct Glyph {
 // The caption runs character by character along the banner, skips CR, starts a new line at
 // LF and where the next character would pass the far edge; lines step across by the caption
 // font's height (11 pixels here), and the text turns with the side.
-TEST(SideBanner, CaptionWrapsAtTheFarEdgeAndHonoursLineBreaks)
-{
+TEST(SideBanner, CaptionWrapsAtTheFarEdgeAndHonoursLineBreaks) {
     // Fixed metrics: 8 pixels per character. Title font height 14, caption 11; margins
     // (5, 3), gap (4, 10).
     const struct {
@@ -122,8 +119,7 @@ TEST(SideBanner, CaptionWrapsAtTheFarEdgeAndHonoursLineBreaks)
 }
 
 // A character wider than the whole line is still drawn once, at the line's start.
-TEST(SideBanner, CaptionNeverLoopsOnATooNarrowBand)
-{
+TEST(SideBanner, CaptionNeverLoopsOnATooNarrowBand) {
     CKCSideBannerWnd banner;
     banner.SetPosition(KCSB_POS_TOP);
     banner.SetCaption(L"WW");
@@ -138,8 +134,7 @@ TEST(SideBanner, CaptionNeverLoopsOnATooNarrowBand)
 
 // The icon goes to the start or the end of the text and across it as its alignment says,
 // and its place comes off the text's rectangle.
-TEST(SideBanner, IconPlacementNarrowsTheTextRectangle)
-{
+TEST(SideBanner, IconPlacementNarrowsTheTextRectangle) {
     const struct {
         UINT side;
         UINT alignment;
@@ -198,14 +193,13 @@ TEST(SideBanner, IconPlacementNarrowsTheTextRectangle)
     EXPECT_TRUE(dc.CallsOf(DrawKind::StretchImage).empty());
 }
 
-TEST(SideBanner, BitmapFillTilesTheBandAndDrawsTheEdge)
-{
+TEST(SideBanner, BitmapFillTilesTheBandAndDrawsTheEdge) {
     CKCSideBannerWnd banner;
     banner.SetPosition(KCSB_POS_TOP);
     banner.SetFillStyle(KCSB_FILL_BITMAP);
     RecordingDC none;
     banner.DrawBackground(&none, CRect(0, 0, 30, 20));
-    EXPECT_TRUE(none.CallsOf(DrawKind::StretchImage).empty());  // no tile: nothing under the edge
+    EXPECT_TRUE(none.CallsOf(DrawKind::StretchImage).empty()); // no tile: nothing under the edge
     EXPECT_EQ(none.CallsOf(DrawKind::LineTo).size(), 1u);
 
     EXPECT_TRUE(banner.SetFillBitmap(new platform::Raster(4, 4, 24, RGB(0, 0, 255)), TRUE));
@@ -214,7 +208,7 @@ TEST(SideBanner, BitmapFillTilesTheBandAndDrawsTheEdge)
     const auto images = dc.CallsOf(DrawKind::StretchImage);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].rect, CRect(0, 0, 30, 20));
-    EXPECT_EQ(images[0].imageSize, CSize(30, 20));  // one image of the tiles, unscaled
+    EXPECT_EQ(images[0].imageSize, CSize(30, 20)); // one image of the tiles, unscaled
     const auto lines = dc.CallsOf(DrawKind::LineTo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].points, (std::vector<CPoint>{{0, 19}, {30, 19}}));

@@ -39,8 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string EnvOr(const char *name, const char *fallback)
-{
+std::string EnvOr(const char *name, const char *fallback) {
     const char *v = std::getenv(name);
     return v && *v ? v : fallback;
 }
@@ -59,8 +58,7 @@ bool WholePdf(const fs::path &file) {
 }
 
 // The PDF in the folder that was not there before, once the queue has written all of it.
-fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before)
-{
+fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before) {
     fs::path found;
     support::PumpUntil(
         [&] {
@@ -77,8 +75,7 @@ fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before)
     return found;
 }
 
-std::set<fs::path> PdfsIn(const fs::path &folder)
-{
+std::set<fs::path> PdfsIn(const fs::path &folder) {
     std::set<fs::path> files;
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(folder, ec))
@@ -88,8 +85,7 @@ std::set<fs::path> PdfsIn(const fs::path &folder)
 
 class DriverPdfTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         queue = EnvOr("TABRINO_PDF_QUEUE", "TabrinoPDF");
         outdir = EnvOr("TABRINO_PDF_DIR", "/var/spool/tabrino-pdf");
@@ -101,8 +97,7 @@ protected:
                          << " (tests/app_print/start-cups.sh sets one up)";
         frame = new wxFrame(nullptr, wxID_ANY, "Tabrino");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (frame)
             frame->Destroy();
         JobTest::TearDown();
@@ -111,8 +106,7 @@ protected:
     // Prints the editor's label through the queue as one job and rasterises the page at
     // its own resolution, so a line one printer dot wide stays black: the PNG in png, the
     // page's dots per inch in pageDpi.
-    void PrintPage(const wchar_t *title, const std::string &name, std::string &png, int &pageDpi)
-    {
+    void PrintPage(const wchar_t *title, const std::string &name, std::string &png, int &pageDpi) {
         const auto before = PdfsIn(outdir);
         pageDpi = 0;
         auto draw = [&](wxDC &page) {
@@ -145,8 +139,7 @@ protected:
     wxFrame *frame = nullptr;
 };
 
-TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
-{
+TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn) {
     // Just the box and the text: the line is left out so the box stands alone.
     sides[0].RemoveAt(1);
 
@@ -205,8 +198,7 @@ TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn)
 } // namespace
 
 // Three QR codes through the system printer: every symbol on the rasterised page reads.
-TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads)
-{
+TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads) {
     sides[0].Clear();
     const wchar_t *contents[] = {L"FIRST 1", L"SECOND 22", L"세번째 333"};
     for (int i = 0; i < 3; ++i) {
@@ -228,8 +220,7 @@ TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads)
 }
 
 // Six barcodes through the system printer: every symbol on the rasterised page reads.
-TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads)
-{
+TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads) {
     sides[0].Clear();
     const struct {
         int symbology;
@@ -265,8 +256,7 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads)
 
 // Cancel pressed while the document went to the queue, then Cancel in the question: the
 // closing report says the job was stopped.
-TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport)
-{
+TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport) {
     const auto before = PdfsIn(outdir);
     auto draw = [&](wxDC &page) {
         platform::WxDC dc(page, true);
@@ -290,8 +280,7 @@ TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport)
 namespace {
 
 // The first page's size in points as a viewer shows it (its rotation applied).
-wxSize ShownPageSize(const std::string &pdf)
-{
+wxSize ShownPageSize(const std::string &pdf) {
     const std::string command = "pdfinfo '" + pdf + "'";
     FILE *out = popen(command.c_str(), "r");
     if (!out)
@@ -309,16 +298,14 @@ wxSize ShownPageSize(const std::string &pdf)
     return wxSize(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
 }
 
-wxString Choices(wxChoice *choice)
-{
+wxString Choices(wxChoice *choice) {
     wxString all;
     for (unsigned i = 0; i < choice->GetCount(); ++i)
         all += "[" + choice->GetString(i) + "]";
     return all;
 }
 
-void Choose(wxChoice *choice, const wxString &item)
-{
+void Choose(wxChoice *choice, const wxString &item) {
     ASSERT_NE(choice->FindString(item), wxNOT_FOUND) << item << " among " << Choices(choice);
     choice->SetStringSelection(item);
     wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
@@ -331,8 +318,7 @@ void Choose(wxChoice *choice, const wxString &item)
 
 // "인쇄 설정": the printer, paper and orientation chosen there are where the print dialog
 // starts and what the job's page is; the PDF from the queue has that page.
-TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage)
-{
+TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage) {
     WriteSettings("[PROGRAM]\nPRINTING_MODE=0\n");
     auto *view = new wxPanel(frame);
     // The sheet stays upright; a landscape page lies on it turned, so the label drawn at the

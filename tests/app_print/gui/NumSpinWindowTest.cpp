@@ -10,8 +10,7 @@ namespace {
 
 class NumSpinWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "spin");
         buddy = new wxTextCtrl(frame, wxID_ANY);
         button = new wxSpinButton(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -19,8 +18,7 @@ protected:
     }
     void TearDown() override { frame->Destroy(); }
 
-    void Arrow(bool up)
-    {
+    void Arrow(bool up) {
         wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, button->GetId());
         e.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(e);
@@ -31,8 +29,7 @@ protected:
     wxSpinButton *button = nullptr;
 };
 
-TEST_F(NumSpinWindowTest, ArrowsStepTheEditAndStopAtTheLimits)
-{
+TEST_F(NumSpinWindowTest, ArrowsStepTheEditAndStopAtTheLimits) {
     CNumSpinCtrl spin;
     spin.SetPrecision(1);
     spin.SetLimits(0.0, 10.0, 0.5);

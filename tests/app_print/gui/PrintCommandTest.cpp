@@ -14,21 +14,20 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/JobFixture.h"
-#include "tests/support/wx/ModalScript.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/printroad/gui/SystemPrinters.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/wx/ModalScript.h"
 
 namespace {
 
 class PrintCommandTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
         viewWindow = new wxPanel(frame);
@@ -38,16 +37,14 @@ protected:
         backend->AddDevice("TB0001");
         zorvek::InstallBackend(backend);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zorvek::InstallBackend(nullptr);
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle(); // windows destroyed meanwhile go now
         JobTest::TearDown();
     }
-    app::PrintCommandContext Context()
-    {
+    app::PrintCommandContext Context() {
         app::PrintCommandContext ctx;
         ctx.mainWindow = frame;
         ctx.view = viewWindow;
@@ -65,8 +62,7 @@ protected:
     _stPrintStatus *printStatus = nullptr;
 };
 
-TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
-{
+TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport) {
     WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
     CString closingReport;
     bool buttonsAtClose = false;
@@ -76,7 +72,8 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
         Press(d, wxID_OK);
     });
     WhenDialogIsUp report("인쇄중...", [&](wxDialog &d) {
-        closingReport = CString(dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdWstring());
+        closingReport =
+            CString(dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdWstring());
         buttonsAtClose = d.FindWindow(wxID_OK)->IsShown() && !d.FindWindow(wxID_CANCEL)->IsShown();
         EXPECT_FALSE(frame->IsEnabled()); // the main window waits for the job
         // The view sees the running job's record.
@@ -97,8 +94,9 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
     EXPECT_EQ(printStatus, nullptr);
     // The system printer the dialog offered first is kept by name, in lower case.
     const auto printers = app::ListSystemPrinters();
-    const CString offered = printers.names.empty() ? CString()
-                            : printers.names[static_cast<size_t>(std::max(0, printers.defaultIndex))];
+    const CString offered = printers.names.empty()
+                                ? CString()
+                                : printers.names[static_cast<size_t>(std::max(0, printers.defaultIndex))];
     EXPECT_EQ(SettingsKeys().at("PROGRAM/DRIVER NAME"), CString(offered).MakeLower().ToUtf8());
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_EQ(g_bUserAbort, 0);
@@ -106,8 +104,7 @@ TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport)
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
-TEST_F(PrintCommandTest, CancelledDialogPrintsNothing)
-{
+TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
     WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
     WhenDialogIsUp dialog("인쇄", [](wxDialog &d) { d.EndModal(wxID_CANCEL); });
     app::RunPrintCommand(Context());

@@ -18,13 +18,11 @@
 
 namespace {
 
-template <typename T> T *Control(wxWindow *dlg, int id)
-{
+template <typename T> T *Control(wxWindow *dlg, int id) {
     return dynamic_cast<T *>(dlg->FindWindow(XRCID(std::to_string(id).c_str())));
 }
 
-void Click(wxRadioButton *radio)
-{
+void Click(wxRadioButton *radio) {
     radio->SetValue(true);
     wxCommandEvent e(wxEVT_RADIOBUTTON, radio->GetId());
     e.SetEventObject(radio);
@@ -32,8 +30,7 @@ void Click(wxRadioButton *radio)
     radio->GetEventHandler()->ProcessEvent(e);
 }
 
-void Click(wxButton *button)
-{
+void Click(wxButton *button) {
     wxCommandEvent e(wxEVT_BUTTON, button->GetId());
     e.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(e);
@@ -41,15 +38,13 @@ void Click(wxButton *button)
 
 class PrintWindowsTest : public TempHomeTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempHomeTest::SetUp();
         frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(1000, 700));
         wxTheApp->SetTopWindow(frame);
         frame->Show();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         TempHomeTest::TearDown();
@@ -57,8 +52,7 @@ protected:
     wxFrame *frame = nullptr;
 };
 
-TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
-{
+TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart) {
     CCardPrintDialog dlg;
     dlg.SetPrinters({L"TabrinoPDF", L"Office"}, 1);
     bool checked = false;
@@ -119,8 +113,7 @@ TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart)
     EXPECT_EQ(keys.at("PROGRAM/RANGE_CNT"), "2");
 }
 
-TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
-{
+TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing) {
     CCardPrintDialog dlg;
     WhenModal([] {
         wxDialog *w = ModalDialog("인쇄");
@@ -135,8 +128,7 @@ TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing)
 // A settings file that selects no route and no range: the toolkit still shows one button of
 // each group checked, but OK keeps the choice the file made, as the dialog without a window
 // does.
-TEST_F(PrintWindowsTest, PrintDialogKeepsAGroupTheFileLeftUnselected)
-{
+TEST_F(PrintWindowsTest, PrintDialogKeepsAGroupTheFileLeftUnselected) {
     WriteSettings("[PROGRAM]\r\nRANGE=4\r\nPRINTING_MODE=3\r\n");
     CCardPrintDialog dlg;
     WhenModal([] {
@@ -155,8 +147,7 @@ TEST_F(PrintWindowsTest, PrintDialogKeepsAGroupTheFileLeftUnselected)
     EXPECT_EQ(keys.at("PROGRAM/RANGE_CNT"), "2");
 }
 
-TEST_F(PrintWindowsTest, ProgressWindowCentresOnFirstUseAndCancelStopsTheJob)
-{
+TEST_F(PrintWindowsTest, ProgressWindowCentresOnFirstUseAndCancelStopsTheJob) {
     auto *box = new CPrintingReportMessageBox(frame);
     EXPECT_TRUE(box->IsShown());
     const wxRect main = frame->GetScreenRect();
@@ -183,8 +174,7 @@ TEST_F(PrintWindowsTest, ProgressWindowCentresOnFirstUseAndCancelStopsTheJob)
     box->Destroy();
 }
 
-TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace)
-{
+TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace) {
     WriteSettings("[PROGRAM]\nSTOPERROR=0\nBEEPERROR=1\n[PRINTING_DIALOG_WINDOWS]\nX=140\nY=90\n");
     auto *box = new CPrintingReportMessageBox(frame);
     EXPECT_EQ(box->GetScreenPosition(), wxPoint(140, 90));
@@ -207,17 +197,19 @@ TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace)
 
 // Where the print dialog and the print setup start: the printer chosen last, while the
 // system still has it, else the system's default, else the first.
-TEST(PrintSetupChoice, ListsStartFromTheCurrentPrinter)
-{
+TEST(PrintSetupChoice, ListsStartFromTheCurrentPrinter) {
     const struct {
         const wchar_t *current;
         std::vector<CString> names;
         int systemDefault;
         int offered;
     } cases[] = {
-        {L"", {L"Office", L"Labels"}, 1, 1},      {L"Office", {L"Office", L"Labels"}, 1, 0},
-        {L"Gone", {L"Office", L"Labels"}, -1, 0}, {L"Gone", {L"Office", L"Labels"}, 1, 1},
-        {L"Office", {}, -1, -1},                   {L"", {L"Office"}, 5, 0},
+        {L"", {L"Office", L"Labels"}, 1, 1},
+        {L"Office", {L"Office", L"Labels"}, 1, 0},
+        {L"Gone", {L"Office", L"Labels"}, -1, 0},
+        {L"Gone", {L"Office", L"Labels"}, 1, 1},
+        {L"Office", {}, -1, -1},
+        {L"", {L"Office"}, 5, 0},
     };
     for (const auto &c : cases) {
         app::SetCurrentSystemPrinter(c.current);

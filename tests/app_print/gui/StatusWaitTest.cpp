@@ -9,12 +9,12 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
-#include "tests/support/JobFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/SettingsFile.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
 #include "peers/PtyPrinter.h"
 #include "platform/SerialPort.h"
+#include "tests/support/JobFixture.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ namespace {
 class DsrDropsOnce : public platform::ModemLines {
 public:
     std::function<void()> whenDropped;
-    bool Get(int, int &bits) override
-    {
+    bool Get(int, int &bits) override {
         ++m_queries;
         if (m_queries == 2 && whenDropped)
             whenDropped();
@@ -40,8 +39,7 @@ private:
 class WatchedProgress : public app::ReportWindowProgress {
 public:
     using ReportWindowProgress::ReportWindowProgress;
-    void Report(const CString &text) override
-    {
+    void Report(const CString &text) override {
         ReportWindowProgress::Report(text);
         if (onReport)
             onReport();
@@ -51,16 +49,14 @@ public:
 
 class StatusWaitTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         std::ofstream(m_home / "Inkroll.ini") << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
         frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
         wxTheApp->SetTopWindow(frame);
         frame->Show();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SerialPort::SetModemLines(nullptr);
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
@@ -71,8 +67,7 @@ protected:
     wxFrame *frame = nullptr;
 };
 
-TEST_F(StatusWaitTest, CancelReactsWhileThePrinterIsAskedForItsStatus)
-{
+TEST_F(StatusWaitTest, CancelReactsWhileThePrinterIsAskedForItsStatus) {
     auto *box = new CPrintingReportMessageBox(frame);
     _stPrintStatus status;
     box->PrepareReport(status);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -16,8 +15,7 @@
 
 class WxTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "app_print_gui_tests";
         static char *argv[] = {name, nullptr};
@@ -37,7 +35,6 @@ public:
 };
 
 // Runs f once the next modal loop is running (the dialog under test is up).
-template <typename F> void WhenModal(F f)
-{
+template <typename F> void WhenModal(F f) {
     wxTheApp->CallAfter([f] { f(); });
 }

@@ -6,27 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
 #include "app/printroad/SettingsFile.h"
 #include "objects/DiagramBarcode.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
 
 namespace {
 
 class BarcodeJobTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         AddBarcode(100, 350, 200, 390, 0, BARCODE_CODE39, L"AB^C01100+01");
         AddBarcode(100, 400, 140, 440, 1, BARCODE_EAN13, L"400638133393");
         AddBarcode(100, 450, 300, 490, 2, BARCODE_CODE128B, L"Caf\u00e9^D0");
         AddBarcode(100, 500, 140, 540, 3, BARCODE_I2OF5, L"1234");
     }
-    void AddBarcode(double l, double t, double r, double b, int rotation, int symbology, const wchar_t *data)
-    {
+    void AddBarcode(double l, double t, double r, double b, int rotation, int symbology,
+                    const wchar_t *data) {
         auto *bc = new CDiagramBarcode;
         bc->SetRect(l, t, r, b);
         bc->SetSymbology(symbology);
@@ -45,11 +44,12 @@ const std::string kBarcodeLines = "C01,\"100\"\r\n"
                                   "B593,976,2,8,2,5,80,B,\"Caf\xe9\"TD\r\n"
                                   "B273,1076,3,5,2,5,80,B,\"1234\"\r\n";
 
-const std::string kGoldenJob = "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n" + kLabelLines + kBarcodeLines + "P3\r\nFE\r\n";
+const std::string kGoldenJob =
+    "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n" + kLabelLines + kBarcodeLines + "P3\r\nFE\r\n";
 
-TEST_F(BarcodeJobTest, SerialRouteByteForByte)
-{
-    std::ofstream(m_home / "Inkroll.ini", std::ios::app) << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
+TEST_F(BarcodeJobTest, SerialRouteByteForByte) {
+    std::ofstream(m_home / "Inkroll.ini", std::ios::app)
+        << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
     app::DirectJob j = Job(app::kRouteSerial);
     j.line = app::ReadSerialLine();
     app::DirectPrintJob job(progress, pass);
@@ -58,8 +58,7 @@ TEST_F(BarcodeJobTest, SerialRouteByteForByte)
     EXPECT_EQ(printer.Raw(), kGoldenJob);
 }
 
-TEST_F(BarcodeJobTest, UsbRouteByteForByte)
-{
+TEST_F(BarcodeJobTest, UsbRouteByteForByte) {
     auto backend = std::make_shared<peers::FakeUsbBackend>();
     backend->AddDevice("TB0001");
     zorvek::InstallBackend(backend);

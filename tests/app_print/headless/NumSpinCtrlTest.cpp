@@ -12,8 +12,7 @@ public:
     bool HasBuddy() const override { return hasBuddy; }
     CString GetBuddyText() const override { return text; }
     void SetBuddyText(const CString &t) override { text = t; }
-    void SetRange32(int low, int high) override
-    {
+    void SetRange32(int low, int high) override {
         rangeLow = low;
         rangeHigh = high;
         ++rangeCalls;
@@ -42,8 +41,7 @@ struct RangeCase {
 
 class NumSpinRangeTest : public NumSpinCtrlTest, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(NumSpinRangeTest, IntegerRangeFollowsLimitsAndStep)
-{
+TEST_P(NumSpinRangeTest, IntegerRangeFollowsLimitsAndStep) {
     const RangeCase c = GetParam();
     spin.SetLimits(c.minimum, c.maximum, c.step);
     EXPECT_EQ(spin.GetIntegerRange(), c.integerRange);
@@ -52,13 +50,13 @@ TEST_P(NumSpinRangeTest, IntegerRangeFollowsLimitsAndStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, NumSpinRangeTest,
-                         ::testing::Values(RangeCase{-20.0, 1000.0, 0.05, 20400}, RangeCase{0.0, 100.0, 1.0, 100},
+                         ::testing::Values(RangeCase{-20.0, 1000.0, 0.05, 20400},
+                                           RangeCase{0.0, 100.0, 1.0, 100},
                                            RangeCase{0.0, 10000.0, 0.1, 32767},
                                            RangeCase{1.0, 100000.0, 1.0, 32767},
                                            RangeCase{100.0, 0.0, 1.0, 100}));
 
-TEST_F(NumSpinCtrlTest, StepZeroStoresLimitsButLeavesTheControlAlone)
-{
+TEST_F(NumSpinCtrlTest, StepZeroStoresLimitsButLeavesTheControlAlone) {
     const int callsBefore = peer.rangeCalls;
     spin.SetLimits(0.0, 50.0, 0.0);
     EXPECT_EQ(peer.rangeCalls, callsBefore);
@@ -69,8 +67,7 @@ TEST_F(NumSpinCtrlTest, StepZeroStoresLimitsButLeavesTheControlAlone)
     EXPECT_EQ(st, 0.0);
 }
 
-TEST_F(NumSpinCtrlTest, LimitsSetBeforeTheWindowApplyWhenItAttaches)
-{
+TEST_F(NumSpinCtrlTest, LimitsSetBeforeTheWindowApplyWhenItAttaches) {
     CNumSpinCtrl early;
     early.SetLimits(0.0, 10.0, 0.5);
     FakeSpinPeer late;
@@ -90,8 +87,7 @@ struct FormatCase {
 
 class NumSpinFormatTest : public NumSpinCtrlTest, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(NumSpinFormatTest, BuddyShowsTheValue)
-{
+TEST_P(NumSpinFormatTest, BuddyShowsTheValue) {
     const FormatCase c = GetParam();
     spin.SetPrecision(c.decimals);
     spin.SetTrimTrailingZeros(c.trim);
@@ -102,32 +98,38 @@ TEST_P(NumSpinFormatTest, BuddyShowsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumSpinFormatTest,
-    ::testing::Values(FormatCase{2, false, L"%.02f  mm", 12.5, L"12.50  mm"}, FormatCase{-1, true, nullptr, 0.5, L"0.5"},
-                      FormatCase{2, true, nullptr, 3.0, L"3"}, FormatCase{2, true, nullptr, 2.50, L"2.5"},
-                      FormatCase{2, false, nullptr, 2.5, L"2.50"}, FormatCase{0, true, nullptr, 7.0, L"7"},
-                      FormatCase{-1, true, L"%.0f", 42.0, L"42"},
+    ::testing::Values(FormatCase{2, false, L"%.02f  mm", 12.5, L"12.50  mm"},
+                      FormatCase{-1, true, nullptr, 0.5, L"0.5"}, FormatCase{2, true, nullptr, 3.0, L"3"},
+                      FormatCase{2, true, nullptr, 2.50, L"2.5"}, FormatCase{2, false, nullptr, 2.5, L"2.50"},
+                      FormatCase{0, true, nullptr, 7.0, L"7"}, FormatCase{-1, true, L"%.0f", 42.0, L"42"},
                       // Large values take the exponent form; its mantissa is trimmed, the exponent kept.
-                      FormatCase{2, true, nullptr, 1.0e7, L"1e+07"}, FormatCase{2, false, nullptr, 1.5e7, L"1.50e+07"},
+                      FormatCase{2, true, nullptr, 1.0e7, L"1e+07"},
+                      FormatCase{2, false, nullptr, 1.5e7, L"1.50e+07"},
                       FormatCase{2, true, nullptr, 1.5e7, L"1.5e+07"}));
 
-TEST_F(NumSpinCtrlTest, ReadsBackTheLeadingNumberOfTheBuddy)
-{
+TEST_F(NumSpinCtrlTest, ReadsBackTheLeadingNumberOfTheBuddy) {
     spin.SetPrecision(2);
     spin.SetTrimTrailingZeros(FALSE);
     spin.SetDisplayFormat(L"%.02f  mm");
     spin.SetPos(12.5);
     EXPECT_DOUBLE_EQ(spin.GetPos(), 12.5);
 
-    for (const auto &[text, value] : std::initializer_list<std::pair<const wchar_t *, double>>{
-             {L"  -3.25abc", -3.25}, {L"mm 4", 0.0}, {L"", 0.0}, {L"1e3", 1000.0}, {L"inf", 0.0}, {L"nan", 0.0},
-             {L"1e999", 0.0}, {L"+7", 7.0}, {L"가5", 0.0}}) {
+    for (const auto &[text, value] :
+         std::initializer_list<std::pair<const wchar_t *, double>>{{L"  -3.25abc", -3.25},
+                                                                   {L"mm 4", 0.0},
+                                                                   {L"", 0.0},
+                                                                   {L"1e3", 1000.0},
+                                                                   {L"inf", 0.0},
+                                                                   {L"nan", 0.0},
+                                                                   {L"1e999", 0.0},
+                                                                   {L"+7", 7.0},
+                                                                   {L"가5", 0.0}}) {
         peer.text = text;
         EXPECT_DOUBLE_EQ(spin.GetPos(), value) << CString(text).ToUtf8();
     }
 }
 
-TEST_F(NumSpinCtrlTest, WithoutBuddyTheValueIsZeroAndOnlyThePositionMoves)
-{
+TEST_F(NumSpinCtrlTest, WithoutBuddyTheValueIsZeroAndOnlyThePositionMoves) {
     peer.hasBuddy = false;
     peer.text = L"55";
     spin.SetLimits(0.0, 100.0, 1.0);
@@ -137,8 +139,7 @@ TEST_F(NumSpinCtrlTest, WithoutBuddyTheValueIsZeroAndOnlyThePositionMoves)
     EXPECT_EQ(peer.intPos, 40);
 }
 
-TEST_F(NumSpinCtrlTest, PositionIsTheScaledImageOfTheValue)
-{
+TEST_F(NumSpinCtrlTest, PositionIsTheScaledImageOfTheValue) {
     spin.SetLimits(-20.0, 1000.0, 0.05);
     spin.SetPos(-30.0); // below the minimum: written unchanged, position 0
     EXPECT_EQ(peer.text, CString(L"-30"));
@@ -164,8 +165,7 @@ struct DeltaCase {
 
 class NumSpinDeltaTest : public NumSpinCtrlTest, public ::testing::WithParamInterface<DeltaCase> {};
 
-TEST_P(NumSpinDeltaTest, ArrowStepsStopOrWrapAtTheLimits)
-{
+TEST_P(NumSpinDeltaTest, ArrowStepsStopOrWrapAtTheLimits) {
     const DeltaCase c = GetParam();
     peer.wraps = c.wraps;
     spin.SetDisplayFormat(L"%.12f"); // enough digits to see a value kept just past a limit
@@ -175,13 +175,12 @@ TEST_P(NumSpinDeltaTest, ArrowStepsStopOrWrapAtTheLimits)
     EXPECT_DOUBLE_EQ(spin.GetPos(), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, NumSpinDeltaTest,
-    ::testing::Values(DeltaCase{false, 5.0, 1, 5.5}, DeltaCase{false, 5.0, -2, 4.0},
-                      // Past the maximum by less than the tolerance: kept as it is.
-                      DeltaCase{false, 9.5 + 1e-9, 1, 10.0 + 1e-9},
-                      DeltaCase{false, 9.8, 1, 10.0}, DeltaCase{true, 9.8, 1, 0.0},
-                      DeltaCase{false, 0.2, -1, 0.0}, DeltaCase{true, 0.2, -1, 10.0}));
+INSTANTIATE_TEST_SUITE_P(Steps, NumSpinDeltaTest,
+                         ::testing::Values(DeltaCase{false, 5.0, 1, 5.5}, DeltaCase{false, 5.0, -2, 4.0},
+                                           // Past the maximum by less than the tolerance: kept as it is.
+                                           DeltaCase{false, 9.5 + 1e-9, 1, 10.0 + 1e-9},
+                                           DeltaCase{false, 9.8, 1, 10.0}, DeltaCase{true, 9.8, 1, 0.0},
+                                           DeltaCase{false, 0.2, -1, 0.0}, DeltaCase{true, 0.2, -1, 10.0}));
 
 struct ClampCase {
     const wchar_t *typed;
@@ -191,8 +190,7 @@ struct ClampCase {
 
 class NumSpinClampTest : public NumSpinCtrlTest, public ::testing::WithParamInterface<ClampCase> {};
 
-TEST_P(NumSpinClampTest, TypedValuesArePulledOntoTheLimits)
-{
+TEST_P(NumSpinClampTest, TypedValuesArePulledOntoTheLimits) {
     const ClampCase c = GetParam();
     spin.SetPrecision(2);
     spin.SetLimits(1.0, 250.0, 0.1);
@@ -206,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(OnOk, NumSpinClampTest,
                                            ClampCase{L"", 1.0, L"1"}, ClampCase{L"12.5", 12.5, L"12.5"},
                                            ClampCase{L"abc", 1.0, L"1"}));
 
-TEST_F(NumSpinCtrlTest, MillimetresShownPixelsStored)
-{
+TEST_F(NumSpinCtrlTest, MillimetresShownPixelsStored) {
     const int savedDpi = g_screenDpi;
     g_screenDpi = 96;
     spin.SetPrecision(2);

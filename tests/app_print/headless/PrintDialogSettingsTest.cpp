@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempHomeTest.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/SettingsFile.h"
+#include "tests/support/TempHomeTest.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ struct Shown {
     bool printerEnabled, comEnabled, usbEnabled;
 };
 
-Shown ShownBy(const CCardPrintDialog &dlg)
-{
+Shown ShownBy(const CCardPrintDialog &dlg) {
     const platform::DialogControls &c = dlg.Controls();
     const auto items = [&c](int id) {
         const platform::ControlState *list = c.Find(id);
@@ -44,8 +43,7 @@ Shown ShownBy(const CCardPrintDialog &dlg)
 class PrintDialogSettingsTest : public TempHomeTest {
 protected:
     // A dialog as the print command opens it: the hook restores the choices.
-    std::unique_ptr<CCardPrintDialog> Open()
-    {
+    std::unique_ptr<CCardPrintDialog> Open() {
         auto dlg = std::make_unique<CCardPrintDialog>();
         dlg->SetPrinters({L"TabrinoPDF", L"Office"}, 0);
         dlg->OnHookInitDialog();
@@ -53,22 +51,21 @@ protected:
     }
 };
 
-TEST_F(PrintDialogSettingsTest, NoSettingsFileOpensWithTheDefaults)
-{
+TEST_F(PrintDialogSettingsTest, NoSettingsFileOpensWithTheDefaults) {
     ASSERT_FALSE(std::filesystem::exists(SettingsPath()));
     auto dlg = Open();
     const Shown c = ShownBy(*dlg);
-    EXPECT_EQ(c.range, 0);       // "현재 데이터만"
+    EXPECT_EQ(c.range, 0); // "현재 데이터만"
     EXPECT_EQ(c.count, CString(L"1"));
-    EXPECT_EQ(c.route, 0);       // the system printer
-    EXPECT_EQ(c.direction, 0);   // normal
+    EXPECT_EQ(c.route, 0);     // the system printer
+    EXPECT_EQ(c.direction, 0); // normal
     EXPECT_EQ(c.comPort, 0);
     EXPECT_EQ(c.comPorts.at(0), CString(L"COM1"));
     EXPECT_EQ(c.usbPort, 0);
     EXPECT_EQ(c.usbPorts.at(0), CString(L"USB001"));
     EXPECT_EQ(c.form, 0);
     EXPECT_EQ(c.forms.at(0), CString(L"Download Form1"));
-    EXPECT_EQ(c.formMode, 0);    // "인쇄동작"
+    EXPECT_EQ(c.formMode, 0); // "인쇄동작"
     EXPECT_TRUE(c.printerEnabled);
     EXPECT_FALSE(c.comEnabled);
     EXPECT_FALSE(c.usbEnabled);
@@ -80,8 +77,7 @@ TEST_F(PrintDialogSettingsTest, NoSettingsFileOpensWithTheDefaults)
     EXPECT_EQ(dlg->m_bFormDownload, 0);
 }
 
-TEST_F(PrintDialogSettingsTest, OkWritesExactlyTheDialogsKeys)
-{
+TEST_F(PrintDialogSettingsTest, OkWritesExactlyTheDialogsKeys) {
     auto dlg = Open();
     dlg->OnOK();
     EXPECT_EQ(SettingsKeys(), (Keys{{"PROGRAM/PRINTING", "0"},
@@ -94,8 +90,7 @@ TEST_F(PrintDialogSettingsTest, OkWritesExactlyTheDialogsKeys)
                                     {"DEVICE_FORM/FORM_NO", "0"}}));
 }
 
-TEST_F(PrintDialogSettingsTest, OkLeavesOtherKeysOfTheFileAlone)
-{
+TEST_F(PrintDialogSettingsTest, OkLeavesOtherKeysOfTheFileAlone) {
     WriteSettings("[PROGRAM]\r\nSTOPERROR=0\r\nBEEPERROR=1\r\n[DEVICE_PORT]\r\nBAUDRATE=19200\r\nPARITY=1\r\n"
                   "[PRINTING_DIALOG_WINDOWS]\r\nX=40\r\nY=50\r\n");
     auto dlg = Open();
@@ -110,8 +105,7 @@ TEST_F(PrintDialogSettingsTest, OkLeavesOtherKeysOfTheFileAlone)
     EXPECT_EQ(keys.count("PROGRAM/DRIVER NAME"), 0u);
 }
 
-TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoesNot)
-{
+TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoesNot) {
     {
         auto dlg = Open();
         dlg->OnRangeButton(2);
@@ -131,7 +125,7 @@ TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoe
         EXPECT_EQ(dlg->m_nRotation, 1);
         EXPECT_EQ(dlg->m_bFormDownload, 1); // for this job
         EXPECT_EQ(dlg->GetPrintCount(), 7);
-        EXPECT_EQ(dlg->m_nRange, 1);        // the range only reaches the file
+        EXPECT_EQ(dlg->m_nRange, 1); // the range only reaches the file
     }
     auto next = Open();
     const Shown c = ShownBy(*next);
@@ -149,8 +143,7 @@ TEST_F(PrintDialogSettingsTest, ChoicesComeBackInTheNextDialogButFormDownloadDoe
     EXPECT_EQ(next->m_bFormDownload, 0);
 }
 
-TEST_F(PrintDialogSettingsTest, UnknownValuesInTheFileSelectNothing)
-{
+TEST_F(PrintDialogSettingsTest, UnknownValuesInTheFileSelectNothing) {
     WriteSettings("[PROGRAM]\r\nRANGE=4\r\nPRINTING_MODE=3\r\nPRINTING_ROTATION_MODE=2\r\n"
                   "[DEVICE_PORT]\r\nCOM_PORT=20\r\nUSB_PORT=-1\r\n[DEVICE_FORM]\r\nFORM_NO=5\r\n");
     auto dlg = Open();
@@ -180,10 +173,10 @@ struct RouteCase {
     bool printer, com, usb;
 };
 
-class PrintDialogRouteTest : public PrintDialogSettingsTest, public ::testing::WithParamInterface<RouteCase> {};
+class PrintDialogRouteTest : public PrintDialogSettingsTest,
+                             public ::testing::WithParamInterface<RouteCase> {};
 
-TEST_P(PrintDialogRouteTest, RouteButtonEnablesItsOwnList)
-{
+TEST_P(PrintDialogRouteTest, RouteButtonEnablesItsOwnList) {
     const RouteCase r = GetParam();
     auto dlg = Open();
     dlg->OnRouteButton(r.route);
@@ -196,7 +189,8 @@ TEST_P(PrintDialogRouteTest, RouteButtonEnablesItsOwnList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, PrintDialogRouteTest,
-                         ::testing::Values(RouteCase{0, 1, true, false, false}, RouteCase{1, 2, false, true, false},
+                         ::testing::Values(RouteCase{0, 1, true, false, false},
+                                           RouteCase{1, 2, false, true, false},
                                            RouteCase{2, 3, false, false, true}));
 
 struct CountCase {
@@ -205,11 +199,11 @@ struct CountCase {
     const char *written;
 };
 
-class PrintDialogCountTest : public PrintDialogSettingsTest, public ::testing::WithParamInterface<CountCase> {};
+class PrintDialogCountTest : public PrintDialogSettingsTest,
+                             public ::testing::WithParamInterface<CountCase> {};
 
 // Typed counts obey the arrows' limits on OK.
-TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk)
-{
+TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk) {
     const CountCase c = GetParam();
     auto dlg = Open();
     dlg->Controls().SetText(IDC_PRINT_COUNT, c.typed);
@@ -220,12 +214,12 @@ TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PrintDialogCountTest,
-                         ::testing::Values(CountCase{L"", 1, "1"}, CountCase{L"0", 1, "1"}, CountCase{L"-5", 1, "1"},
-                                           CountCase{L"12", 12, "12"}, CountCase{L"5000", 999, "999"},
+                         ::testing::Values(CountCase{L"", 1, "1"}, CountCase{L"0", 1, "1"},
+                                           CountCase{L"-5", 1, "1"}, CountCase{L"12", 12, "12"},
+                                           CountCase{L"5000", 999, "999"},
                                            CountCase{L"99999999999", 999, "999"}));
 
-TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk)
-{
+TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk) {
     struct Case {
         int route; // 0 driver, 1 serial, 2 USB
         const wchar_t *typed;
@@ -251,8 +245,7 @@ TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk)
     }
 }
 
-TEST_F(PrintDialogSettingsTest, CountArrowsStopAtOneAndNineHundredNinetyNine)
-{
+TEST_F(PrintDialogSettingsTest, CountArrowsStopAtOneAndNineHundredNinetyNine) {
     auto dlg = Open();
     dlg->OnCountArrow(false);
     EXPECT_EQ(ShownBy(*dlg).count, CString(L"1"));
@@ -265,8 +258,7 @@ TEST_F(PrintDialogSettingsTest, CountArrowsStopAtOneAndNineHundredNinetyNine)
     EXPECT_EQ(ShownBy(*dlg).count, CString(L"998"));
 }
 
-TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges)
-{
+TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges) {
     auto dlg = Open();
     for (int i = 0; i < 5; ++i)
         dlg->OnCountArrow(true);
@@ -278,8 +270,7 @@ TEST_F(PrintDialogSettingsTest, ListsHoldEachEntryOnceAfterManyCountChanges)
     EXPECT_EQ(ShownBy(*dlg).forms.back(), CString(L"Download Form5"));
 }
 
-TEST_F(PrintDialogSettingsTest, PrinterChoice)
-{
+TEST_F(PrintDialogSettingsTest, PrinterChoice) {
     CCardPrintDialog dlg;
     EXPECT_EQ(dlg.GetPrinterName(), CString());
     dlg.SetPrinters({L"A", L"B", L"C"}, 2);
@@ -295,8 +286,7 @@ struct LineCase {
 
 class SerialLineTest : public TempHomeTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(SerialLineTest, DevicePortBecomesTheOpenArguments)
-{
+TEST_P(SerialLineTest, DevicePortBecomesTheOpenArguments) {
     const LineCase c = GetParam();
     if (*c.settings)
         WriteSettings(c.settings);
@@ -305,14 +295,14 @@ TEST_P(SerialLineTest, DevicePortBecomesTheOpenArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     DevicePort, SerialLineTest,
-    ::testing::Values(
-        LineCase{"", {1, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", {1, 9600, 'E', 7, 2}},
-        LineCase{"[DEVICE_PORT]\nPARITY=2\nDATA=1\nSTOP=0\nBAUDRATE=115200\n", {1, 115200, 'O', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\n", {1, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=1200\nCOM_PORT=2\n", {3, 1200, 'N', 8, 1}},
-        LineCase{"[device_port]\ncom_port=19\nbaudrate=38400\n", {20, 38400, 'N', 8, 1}},
-        // Values outside the lists pass on as they are; the open refuses them.
-        LineCase{"[DEVICE_PORT]\nPARITY=69\nDATA=6\nSTOP=3\n", {1, 9600, 'E', 6, 3}}));
+    ::testing::Values(LineCase{"", {1, 9600, 'N', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", {1, 9600, 'E', 7, 2}},
+                      LineCase{"[DEVICE_PORT]\nPARITY=2\nDATA=1\nSTOP=0\nBAUDRATE=115200\n",
+                               {1, 115200, 'O', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\n", {1, 9600, 'N', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nBAUDRATE=1200\nCOM_PORT=2\n", {3, 1200, 'N', 8, 1}},
+                      LineCase{"[device_port]\ncom_port=19\nbaudrate=38400\n", {20, 38400, 'N', 8, 1}},
+                      // Values outside the lists pass on as they are; the open refuses them.
+                      LineCase{"[DEVICE_PORT]\nPARITY=69\nDATA=6\nSTOP=3\n", {1, 9600, 'E', 6, 3}}));
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempHomeTest.h"
 #include "app/printroad/PrintRoad.h"
 #include "app/printroad/SettingsFile.h"
+#include "tests/support/TempHomeTest.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ protected:
     const CPoint centred{600, 350};
 };
 
-TEST_F(ProgressWindowPlaceTest, OpensWhereItWasLeftOrCentred)
-{
+TEST_F(ProgressWindowPlaceTest, OpensWhereItWasLeftOrCentred) {
     EXPECT_EQ(app::ProgressWindowOrigin(mainWindow, window), centred); // no file at all
 
     for (const auto &[settings, expected] : std::initializer_list<std::pair<const char *, CPoint>>{
@@ -28,8 +27,7 @@ TEST_F(ProgressWindowPlaceTest, OpensWhereItWasLeftOrCentred)
     }
 }
 
-TEST_F(ProgressWindowPlaceTest, OkKeepsThePlaceAndNegativeEdgesBecomeZero)
-{
+TEST_F(ProgressWindowPlaceTest, OkKeepsThePlaceAndNegativeEdgesBecomeZero) {
     app::StoreProgressWindowOrigin({-10, 240});
     const auto keys = SettingsKeys();
     EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/X"), "0");
@@ -44,8 +42,7 @@ struct RangeCase {
 
 class RecordRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(RecordRangeTest, FirstAndLastRecord)
-{
+TEST_P(RecordRangeTest, FirstAndLastRecord) {
     const RangeCase c = GetParam();
     EXPECT_EQ(app::ComputeRecordRange(c.range, c.maximum, c.current, c.count), c.expected);
 }
@@ -59,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{3, 10, 4, 3, {4, 6}}, RangeCase{3, 10, 9, 5, {9, 13}},
                       RangeCase{3, 10, 4, 0, {4, 4}}, RangeCase{7, 10, 4, 1, {1, 1}}));
 
-TEST(PaperMillimetresTest, PixelsToWholeMillimetres)
-{
+TEST(PaperMillimetresTest, PixelsToWholeMillimetres) {
     EXPECT_EQ(app::PaperMillimetres(294, 96), 77); // 77.78 truncated
     EXPECT_EQ(app::PaperMillimetres(295, 96), 78);
     EXPECT_EQ(app::PaperMillimetres(378, 96), 100);

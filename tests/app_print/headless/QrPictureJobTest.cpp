@@ -7,18 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "tests/support/PictureFixtures.h"
 #include "peers/FakeUsbBackend.h"
 #include "platform/ProgramFolder.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/PictureFixtures.h"
 
 namespace {
 
-CDiagramEntity *MakeQrCode()
-{
+CDiagramEntity *MakeQrCode() {
     // The serial-route QR test's object, so both routes are held to the same bytes.
     auto *qr = new CDiagramQRCode;
     qr->SetRect(50, 25, 100, 75);
@@ -31,8 +30,7 @@ CDiagramEntity *MakeQrCode()
 const std::string kQrCodeLines = "C01,\"00\"\r\n"
                                  "R99,50,0,3,H,2,100,\"Batch \"C01+1\" \xC7\xD1\"\r\n";
 
-CDiagramEntity *MakePicture()
-{
+CDiagramEntity *MakePicture() {
     // Left half black, so a row's first bytes and its last bytes differ: a payload that is
     // shifted, inverted or flipped cannot pass.
     const std::string path = platform::ProgramFile("left-half.bmp");
@@ -46,8 +44,7 @@ CDiagramEntity *MakePicture()
 }
 
 // The header, then 32 rows of 12 bytes (4 black, 8 white), then the closing 0x00.
-std::string PictureLines()
-{
+std::string PictureLines() {
     std::string rows;
     for (int r = 0; r < 32; ++r)
         rows += std::string(4, '\x00') + std::string(8, '\xFF');
@@ -61,8 +58,7 @@ struct ObjectCase {
 };
 
 // A failure names its case instead of dumping the struct's bytes.
-void PrintTo(const ObjectCase &c, std::ostream *os)
-{
+void PrintTo(const ObjectCase &c, std::ostream *os) {
     *os << c.name;
 }
 
@@ -73,8 +69,7 @@ const ObjectCase kCases[] = {
 
 class QrPictureJobTest : public JobTest, public ::testing::WithParamInterface<ObjectCase> {};
 
-TEST_P(QrPictureJobTest, UsbRouteByteForByte)
-{
+TEST_P(QrPictureJobTest, UsbRouteByteForByte) {
     // With an empty expectation an object that sent nothing would pass.
     ASSERT_FALSE(GetParam().lines.empty());
     sides[0].Add(GetParam().make());

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
 #include "app/printroad/SettingsFile.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
 
 namespace {
 
@@ -19,38 +19,34 @@ const std::string kGoldenJob = kFraming + kLabelLines + "P3\r\nFE\r\n";
 
 class RouteJobTest : public JobTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
-        std::ofstream(m_home / "Inkroll.ini", std::ios::app) << "[ComPorts]\nCOM1=" << pty.SlavePath() << "\n";
+        std::ofstream(m_home / "Inkroll.ini", std::ios::app)
+            << "[ComPorts]\nCOM1=" << pty.SlavePath() << "\n";
         usb = std::make_shared<peers::FakeUsbBackend>();
         usb->AddDevice("TB0001");
         zorvek::InstallBackend(usb);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zorvek::InstallBackend(nullptr);
         JobTest::TearDown();
     }
 
     int Route() const { return GetParam(); }
-    app::DirectJob RouteJob()
-    {
+    app::DirectJob RouteJob() {
         app::DirectJob job = Job(Route());
         if (Route() == app::kRouteSerial)
             job.line = app::ReadSerialLine();
         return job;
     }
     // Everything the printer got, once `expected` bytes are there (or the wait ran out).
-    std::string Received(size_t expected)
-    {
+    std::string Received(size_t expected) {
         if (Route() == app::kRouteUsb)
             return usb->WrittenText("TB0001");
         pty.WaitForBytes(expected);
         return pty.Raw();
     }
-    void ClearPrinter()
-    {
+    void ClearPrinter() {
         pty.Clear();
         usb->Dev("TB0001").writes.clear();
     }
@@ -60,8 +56,7 @@ protected:
     std::shared_ptr<peers::FakeUsbBackend> usb;
 };
 
-TEST_P(RouteJobTest, GoldenJobByteForByte)
-{
+TEST_P(RouteJobTest, GoldenJobByteForByte) {
     app::DirectPrintJob job(progress, pass);
     EXPECT_EQ(job.Run(RouteJob()), app::JobOutcome::Printed) << progress.everything;
     EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
@@ -69,12 +64,12 @@ TEST_P(RouteJobTest, GoldenJobByteForByte)
     EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 1) - 100%\r\n"
                                "복사매수 :  (3 / 3) - 100%\r\n"
                                "문서이름 :  라벨1.LID\r\n"
-                               "인쇄장치 :  " + DeviceLine() + "\r\n");
+                               "인쇄장치 :  " +
+                                   DeviceLine() + "\r\n");
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
-TEST_P(RouteJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)
-{
+TEST_P(RouteJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses) {
     app::DirectJob j = RouteJob();
     j.records = {1, 3};
     progress.keepGoing = {false};    // Cancel pressed during record 1
@@ -89,8 +84,10 @@ TEST_P(RouteJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses)
     EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 3) - 33%\r\n"
                                "복사매수 :  (3 / 3) - 100%\r\n"
                                "문서이름 :  라벨1.LID\r\n"
-                               "인쇄장치 :  " + DeviceLine() + "\r\n"
-                               "인쇄를 취소했습니다.\r\n");
+                               "인쇄장치 :  " +
+                                   DeviceLine() +
+                                   "\r\n"
+                                   "인쇄를 취소했습니다.\r\n");
 
     // The port was closed: the next job opens it again.
     ClearPrinter();
@@ -114,8 +111,7 @@ struct RefusalCase {
 
 class RouteRefusalTest : public RouteJobTest {
 protected:
-    void Check(const RefusalCase &c)
-    {
+    void Check(const RefusalCase &c) {
         app::DirectJob j = RouteJob();
         j.formDownload = false;
         j.paperWidthMm = c.paperWidthMm;
@@ -135,12 +131,12 @@ protected:
 
 // A paper size or direction the printer refuses is left undone and the label still prints;
 // a refused print command is a label that did not print.
-TEST_P(RouteRefusalTest, RefusedCommandsAreReported)
-{
+TEST_P(RouteRefusalTest, RefusedCommandsAreReported) {
     const std::string body = kLabelLines;
     const RefusalCase cases[] = {
         {"paper 88 mm wide", 88, 100, 2, true, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P2\r\n"},
-        {"paper 107 mm long, go on", 78, 107, 1, false, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P1\r\n"},
+        {"paper 107 mm long, go on", 78, 107, 1, false, app::JobOutcome::Printed, "Q",
+         "ZB\r\n" + body + "P1\r\n"},
         {"100 copies", 78, 100, 100, true, app::JobOutcome::Failed, "P", "ZB\r\nQ624,800\r\n" + body},
     };
     for (const RefusalCase &c : cases) {

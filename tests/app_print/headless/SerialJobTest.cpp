@@ -4,35 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
 #include "app/printroad/SettingsFile.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"
+#include "tests/support/JobFixture.h"
 
 namespace {
 
 class SerialJobTest : public JobTest {
 protected:
     // COMn of the program is the simulator's pseudo-terminal.
-    void MapPort(int com, const std::string &path)
-    {
-        std::ofstream(m_home / "Inkroll.ini", std::ios::app) << "[ComPorts]\nCOM" << com << "=" << path << "\n";
+    void MapPort(int com, const std::string &path) {
+        std::ofstream(m_home / "Inkroll.ini", std::ios::app)
+            << "[ComPorts]\nCOM" << com << "=" << path << "\n";
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         MapPort(1, printer.SlavePath());
     }
 
-    app::DirectJob SerialJob()
-    {
+    app::DirectJob SerialJob() {
         app::DirectJob job = Job(app::kRouteSerial);
         job.line = app::ReadSerialLine();
         return job;
     }
 
-    std::string Received(size_t expected)
-    {
+    std::string Received(size_t expected) {
         printer.WaitForBytes(expected);
         return printer.Raw();
     }
@@ -48,8 +45,7 @@ struct OpenFailureCase {
 
 class SerialOpenFailureTest : public SerialJobTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(SerialOpenFailureTest, GivesTheTwoReportLinesAndSendsNothing)
-{
+TEST_P(SerialOpenFailureTest, GivesTheTwoReportLinesAndSendsNothing) {
     const OpenFailureCase c = GetParam();
     WriteSettings(c.settings);
     if (!c.portExists)
@@ -84,8 +80,7 @@ struct LineCase {
 class SerialLineSettingsTest : public SerialJobTest, public ::testing::WithParamInterface<LineCase> {};
 
 // BAUDRATE, PARITY, DATA, STOP and COM_PORT reach the port the job opens.
-TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine)
-{
+TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine) {
     const LineCase c = GetParam();
     WriteSettings(c.settings);
     if (c.com != 1)
@@ -104,16 +99,16 @@ TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SerialLineSettingsTest,
-    ::testing::Values(
-        LineCase{"", 1, B9600, {1, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, {1, 9600, 'E', 7, 2}},
-        LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, {1, 19200, 'O', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
-        LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200,
-                 {12, 115200, 'N', 8, 1}}));
+    ::testing::Values(LineCase{"", 1, B9600, {1, 9600, 'N', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, {1, 9600, 'E', 7, 2}},
+                      LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, {1, 19200, 'O', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
+                      LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n",
+                               12,
+                               B115200,
+                               {12, 115200, 'N', 8, 1}}));
 
-TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport)
-{
+TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport) {
     pass.beforePass = [this] {
         printer.WaitForBytes(std::string("FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n").size());
         printer.HangUp();
@@ -123,7 +118,8 @@ TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport)
     app::DirectPrintJob job(progress, pass);
     EXPECT_EQ(job.Run(j), app::JobOutcome::Failed);
     EXPECT_EQ(pass.modes.size(), 1u);
-    EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos) << progress.everything;
+    EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos)
+        << progress.everything;
     EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
 }
 
@@ -138,12 +134,13 @@ struct QueueJobCase {
     double maxSeconds; // script time the whole job may take
 };
 
-void PrintTo(const QueueJobCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QueueJobCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SerialQueueJobTest : public SerialJobTest, public ::testing::WithParamInterface<QueueJobCase> {};
 
-TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft)
-{
+TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft) {
     const QueueJobCase c = GetParam();
     peers::ScriptedOutputQueue queue(c.bytes, c.held, c.baud);
     peers::OutputQueueScope scope(queue);
@@ -159,7 +156,8 @@ TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft)
         // stays in the window, and nothing more is sent or waited for.
         EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(200)));
         EXPECT_TRUE(pass.modes.empty());
-        EXPECT_NE(progress.report.find("프린터로 보내지 못했습니다: FK 명령, 오류 코드 -1."), std::string::npos)
+        EXPECT_NE(progress.report.find("프린터로 보내지 못했습니다: FK 명령, 오류 코드 -1."),
+                  std::string::npos)
             << progress.report;
         EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
     }
@@ -167,26 +165,27 @@ TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, SerialQueueJobTest,
-    ::testing::Values(
-        QueueJobCase{"FourKilobytesAt4800Baud", 4096, std::chrono::milliseconds(0), 4800, app::JobOutcome::Printed, 9.0},
-        QueueJobCase{"FourKilobytesAt1200Baud", 4096, std::chrono::milliseconds(0), 1200, app::JobOutcome::Printed, 35.0},
-        QueueJobCase{"XoffHeldThenReleased", 4096, std::chrono::milliseconds(4500), 9600, app::JobOutcome::Printed, 9.0},
-        QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed, 5.1}),
+    ::testing::Values(QueueJobCase{"FourKilobytesAt4800Baud", 4096, std::chrono::milliseconds(0), 4800,
+                                   app::JobOutcome::Printed, 9.0},
+                      QueueJobCase{"FourKilobytesAt1200Baud", 4096, std::chrono::milliseconds(0), 1200,
+                                   app::JobOutcome::Printed, 35.0},
+                      QueueJobCase{"XoffHeldThenReleased", 4096, std::chrono::milliseconds(4500), 9600,
+                                   app::JobOutcome::Printed, 9.0},
+                      QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed,
+                                   5.1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // DSR stays low from the middle of the label on: the job says to check the connection.
 class LowDsr : public platform::ModemLines {
 public:
     bool low = false;
-    bool Get(int, int &bits) override
-    {
+    bool Get(int, int &bits) override {
         bits = low ? 0 : TIOCM_DSR;
         return true;
     }
 };
 
-TEST_F(SerialJobTest, DsrDroppingDuringTheLabelAsksToCheckTheConnection)
-{
+TEST_F(SerialJobTest, DsrDroppingDuringTheLabelAsksToCheckTheConnection) {
     LowDsr dsr;
     platform::SerialPort::SetModemLines(&dsr);
     printer.AnswerStatus("R");
@@ -197,7 +196,8 @@ TEST_F(SerialJobTest, DsrDroppingDuringTheLabelAsksToCheckTheConnection)
     EXPECT_EQ(outcome, app::JobOutcome::Failed);
     EXPECT_NE(progress.report.find("프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n"), std::string::npos)
         << progress.report;
-    EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos) << progress.everything;
+    EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos)
+        << progress.everything;
     // No form end after the line went down.
     EXPECT_EQ(printer.Raw().find("FE\r\n"), std::string::npos) << printer.Raw();
 }

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
 
 namespace {
 
@@ -13,15 +13,13 @@ using platform::UsbStatus;
 
 class UsbJobTest : public JobTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         JobTest::SetUp();
         backend = std::make_shared<peers::FakeUsbBackend>();
         backend->AddDevice("TB0001");
         zorvek::InstallBackend(backend);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zorvek::InstallBackend(nullptr);
         JobTest::TearDown();
     }
@@ -30,8 +28,7 @@ protected:
     std::shared_ptr<peers::FakeUsbBackend> backend;
 };
 
-TEST_F(UsbJobTest, RotatedWithoutFormDownload)
-{
+TEST_F(UsbJobTest, RotatedWithoutFormDownload) {
     app::DirectJob j = Job(app::kRouteUsb);
     j.formDownload = false;
     j.rotation = 1;
@@ -41,8 +38,7 @@ TEST_F(UsbJobTest, RotatedWithoutFormDownload)
     EXPECT_EQ(Written(), "ZT\r\nQ624,800\r\n" + kLabelLines + "P1\r\n");
 }
 
-TEST_F(UsbJobTest, NoPrinterGivesTheTwoReportLinesAndSendsNothing)
-{
+TEST_F(UsbJobTest, NoPrinterGivesTheTwoReportLinesAndSendsNothing) {
     backend->Dev("TB0001").openable = false;
     app::DirectPrintJob job(progress, pass);
     EXPECT_EQ(job.Run(Job(app::kRouteUsb)), app::JobOutcome::OpenFailed);
@@ -51,8 +47,7 @@ TEST_F(UsbJobTest, NoPrinterGivesTheTwoReportLinesAndSendsNothing)
     EXPECT_TRUE(pass.modes.empty());
 }
 
-TEST_F(UsbJobTest, UnpluggedDuringThePassEndsTheJobAndClosesWithoutFormEnd)
-{
+TEST_F(UsbJobTest, UnpluggedDuringThePassEndsTheJobAndClosesWithoutFormEnd) {
     pass.beforePass = [this] { backend->Unplug("TB0001"); };
     app::DirectJob j = Job(app::kRouteUsb);
     j.records = {1, 3};
@@ -68,8 +63,7 @@ TEST_F(UsbJobTest, UnpluggedDuringThePassEndsTheJobAndClosesWithoutFormEnd)
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
-TEST_F(UsbJobTest, RetryInTheQuestionGoesOnWithTheNextRecord)
-{
+TEST_F(UsbJobTest, RetryInTheQuestionGoesOnWithTheNextRecord) {
     app::DirectJob j = Job(app::kRouteUsb);
     j.formDownload = false;
     j.records = {1, 2};

@@ -8,13 +8,13 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "datasource/DataLink.h"
-#include "tests/support/MdbVariant.h"
-#include "tests/support/RecordingPrompt.h"
 #include "datasource/gui/DataViewBar.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ constexpr UINT kPrintCommand = 57607;
 class PressWhenUp : public wxTimer {
 public:
     PressWhenUp(const char *utf8Title, int button) : m_title(utf8Title), m_button(button) { Start(20); }
-    void Notify() override
-    {
+    void Notify() override {
         wxDialog *d = ModalDialog(m_title);
         wxWindow *b = d ? d->FindWindow(m_button) : nullptr;
         if (!b || !b->IsShown())
@@ -45,17 +44,16 @@ private:
 
 class BrowserPrintJob : public AppTest {
 protected:
-    void Settings()
-    {
+    void Settings() {
         std::ofstream(platform::ProgramFile("Inkroll.ini"), std::ios::app)
             << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
         std::ofstream(platform::ProgramFile("Tabrinoinfo.ini"), std::ios::app)
             << "[PROGRAM]\nPRINTING_MODE=1\nRANGE=1\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n";
     }
-    size_t Count(const std::string &text, const std::string &what)
-    {
+    size_t Count(const std::string &text, const std::string &what) {
         size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
         return n;
     }
     peers::PtyPrinter printer;
@@ -64,8 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(BrowserPrintJob, AllRecordsPrintOneLabelPerRecord)
-{
+TEST_F(BrowserPrintJob, AllRecordsPrintOneLabelPerRecord) {
     Settings();
     ASSERT_TRUE(Start());
     datasource::SetPrompt(&sources);
@@ -74,7 +71,7 @@ TEST_F(BrowserPrintJob, AllRecordsPrintOneLabelPerRecord)
     sources.answers.push_back(CString(mdbtest::SamplePath()).str());
     Frame()->GetDataViewBar().GetDataViewDlg()->OnConnect();
     ASSERT_TRUE(IsDataSourceOpen());
-    Frame()->GetDataViewBar().GetDataViewDlg()->OnLast();  // "all records" starts at the first anyway
+    Frame()->GetDataViewBar().GetDataViewDlg()->OnLast(); // "all records" starts at the first anyway
 
     PressWhenUp dialog("인쇄", wxID_OK);
     PressWhenUp report("인쇄중...", wxID_OK);

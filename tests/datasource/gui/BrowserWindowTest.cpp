@@ -15,9 +15,9 @@
 #include "datasource/gui/LedButton.h"
 #include "datasource/gui/MsgDlg.h"
 #include "datasource/gui/TextProgressCtrl.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/MdbVariant.h"
 #include "tests/support/RecordingPrompt.h"
-#include "tests/support/DataFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 
@@ -174,8 +174,7 @@ TEST_F(BrowserWindow, LedRowsAndEscapeInTheBar) {
 
 // The browser's template is a child's: without a parent it has no window, and it never runs
 // modally (no window shows, nothing is left behind).
-TEST_F(BrowserWindow, AChildTemplateNeedsItsParent)
-{
+TEST_F(BrowserWindow, AChildTemplateNeedsItsParent) {
     ASSERT_TRUE(Start());
     CDataViewDlg browser;
     EXPECT_FALSE(browser.CreateWindow(nullptr));

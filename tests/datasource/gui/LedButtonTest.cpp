@@ -11,9 +11,9 @@
 #include <wx/tooltip.h>
 #include <wx/xrc/xmlres.h>
 
-#include "tests/support/wx/AppFixture.h"
 #include "datasource/gui/LedButton.h"
 #include "platform/StringTable.h"
+#include "tests/support/wx/AppFixture.h"
 
 namespace {
 
@@ -61,7 +61,6 @@ protected:
         led->Destroy();
         return bitmap.ConvertToImage();
     }
-
 };
 
 } // namespace

@@ -12,16 +12,14 @@ namespace {
 class BarcodeDialogTest : public DialogTest {
 protected:
     CDiagramBarcode *bc = nullptr;
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogTest::SetUp();
         bc = Place(new CDiagramBarcode, 40, 50, 196, 88);
     }
     CPropertyBarcodeDlg &ShowBarcode() { return dynamic_cast<CPropertyBarcodeDlg &>(Show(bc)); }
 };
 
-TEST_F(BarcodeDialogTest, NewBarcodeOpensWithCode39AndTwoToFive)
-{
+TEST_F(BarcodeDialogTest, NewBarcodeOpensWithCode39AndTwoToFive) {
     auto &dlg = ShowBarcode();
     const platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(c.Selection(IDC_BARCODE_SYMBOLOGY), BARCODE_CODE39);
@@ -37,8 +35,7 @@ TEST_F(BarcodeDialogTest, NewBarcodeOpensWithCode39AndTwoToFive)
     EXPECT_EQ(dlg.Preview().GetSymbology(), BARCODE_CODE39);
 }
 
-TEST_F(BarcodeDialogTest, RatioListRoundTrip)
-{
+TEST_F(BarcodeDialogTest, RatioListRoundTrip) {
     const struct {
         double stored;
         int shown;
@@ -56,8 +53,7 @@ TEST_F(BarcodeDialogTest, RatioListRoundTrip)
 
 // OK without edits gives the object back everything, the hidden font, colours and the
 // printer-font flag included.
-TEST_F(BarcodeDialogTest, OkWithoutEditsChangesNothing)
-{
+TEST_F(BarcodeDialogTest, OkWithoutEditsChangesNothing) {
     bc->SetFontName(L"Nanum Gothic");
     bc->SetFontHeight(-19);
     bc->SetCharSet(129);
@@ -79,8 +75,7 @@ TEST_F(BarcodeDialogTest, OkWithoutEditsChangesNothing)
     EXPECT_EQ(bc->GetPrinterFont(), 0);
 }
 
-TEST_F(BarcodeDialogTest, CancelChangesNothing)
-{
+TEST_F(BarcodeDialogTest, CancelChangesNothing) {
     const CString before = bc->ToLine();
     auto &dlg = ShowBarcode();
     platform::DialogControls &c = dlg.Controls();
@@ -88,14 +83,14 @@ TEST_F(BarcodeDialogTest, CancelChangesNothing)
     dlg.OnEditChange(IDC_BARCODE_DATA);
     c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE93);
     dlg.OnSelChange(IDC_BARCODE_SYMBOLOGY);
-    c.SelectRadio({IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
+    c.SelectRadio(
+        {IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
     dlg.OnCancel();
     EXPECT_EQ(bc->ToLine(), before);
     EXPECT_FALSE(dlg.IsVisible());
 }
 
-TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList)
-{
+TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList) {
     auto &dlg = ShowBarcode();
     platform::DialogControls &c = dlg.Controls();
     const int before = Headless(dlg).refreshes[IDC_BARCODE_PREVIEW];
@@ -115,8 +110,7 @@ TEST_F(BarcodeDialogTest, PreviewFollowsEveryKeystrokeAndTheSymbologyList)
     EXPECT_EQ(bc->GetData(), CString(L"0123456789"));
 }
 
-TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk)
-{
+TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk) {
     auto &dlg = ShowBarcode();
     platform::DialogControls &c = dlg.Controls();
     c.SetText(IDC_BARCODE_DATA, L"LOT");
@@ -136,8 +130,7 @@ TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk)
     EXPECT_EQ(bc->GetDisplayText().Left(8), CString(L"LOT00001"));
 }
 
-TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare)
-{
+TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare) {
     bc->SetRotation(1);
     bc->SetRect(40, 50, 80, 250);
     auto &dlg = ShowBarcode();
@@ -149,8 +142,7 @@ TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare)
     EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width());
 }
 
-TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt)
-{
+TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt) {
     bc->SetSymbology(23);
     auto &dlg = ShowBarcode();
     EXPECT_EQ(dlg.Controls().Selection(IDC_BARCODE_SYMBOLOGY), -1);
@@ -159,14 +151,14 @@ TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt)
     EXPECT_FALSE(bc->IsBitmapReady());
 }
 
-TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio)
-{
+TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio) {
     auto &dlg = ShowBarcode();
     platform::DialogControls &c = dlg.Controls();
     c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_UPCE);
     c.SetText(IDC_BARCODE_DATA, L"0654321");
     c.SetSelection(IDC_BARCODE_RATIO, 2);
-    c.SelectRadio({IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
+    c.SelectRadio(
+        {IDC_BARCODE_ROTATE_0, IDC_BARCODE_ROTATE_90, IDC_BARCODE_ROTATE_180, IDC_BARCODE_ROTATE_270}, 2);
     c.SetCheck(IDC_BARCODE_SHOW_TEXT, false);
     c.SetCheck(IDC_BARCODE_LOCK, true);
     dlg.OnOK();
@@ -183,8 +175,7 @@ TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio)
 // ---------------------------------------------------------------------------------------
 // The preview's painting
 
-TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem)
-{
+TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem) {
     CBarcodePreview preview;
     preview.SetSymbology(BARCODE_UPCE);
     preview.SetText(L"0654321");
@@ -248,8 +239,7 @@ TEST(BarcodePreviewPaint, EveryDigitGroupAtItsPlace) {
     }
 }
 
-TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars)
-{
+TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars) {
     for (int symbology : {int(BARCODE_CODE39), 11}) {
         CBarcodePreview preview;
         preview.SetSymbology(symbology);
@@ -267,8 +257,7 @@ TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars)
 
 // The human-readable text's font, as its (hidden) font button chooses it: bold is a weight
 // of 700 or more, and the effects and colour are stored.
-TEST_F(BarcodeDialogTest, FontChoiceStoresBoldFromSevenHundredUpAndTheEffects)
-{
+TEST_F(BarcodeDialogTest, FontChoiceStoresBoldFromSevenHundredUpAndTheEffects) {
     for (const auto &[weight, bold] : {std::pair{600L, 0}, {700L, 1}, {900L, 1}}) {
         LOGFONT chosen{};
         chosen.lfHeight = 20;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/HeadlessDialogWindow.h"
 #include "app/dialogs/PropertyDialog.h"
 #include "app/dialogs/PropertyDialogs.h"
 #include "core/DiagramEntity.h"
@@ -14,19 +13,18 @@
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
 #include "platform/Wnd.h"
+#include "tests/support/HeadlessDialogWindow.h"
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_savedDpi = g_screenDpi;
         g_screenDpi = 96;
         objects::RegisterLabelObjectTypes();
         support::InstallHeadlessDialogWindows();
         app::InstallPropertyDialogs();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         support::HeadlessDialogWindow::SetModalScript(nullptr);
         support::HeadlessDialogWindow::SetFontAnswer(nullptr);
         side.Clear();
@@ -35,8 +33,7 @@ protected:
     }
 
     // Adds obj to the side with the given edges and selects it.
-    template <typename T> T *Place(T *obj, double l, double t, double r, double b)
-    {
+    template <typename T> T *Place(T *obj, double l, double t, double r, double b) {
         obj->SetRect(l, t, r, b);
         side.Add(obj);
         obj->Select(TRUE);
@@ -44,16 +41,14 @@ protected:
     }
 
     // Shows the object's dialog as a double click does.
-    app::PropertyDialog &Show(CDiagramEntity *obj)
-    {
+    app::PropertyDialog &Show(CDiagramEntity *obj) {
         obj->ShowPropertyDialog(&editor, TRUE);
         auto *dlg = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
         EXPECT_NE(dlg, nullptr);
         return *dlg;
     }
 
-    static support::HeadlessDialogWindow &Headless(CDialog &dlg)
-    {
+    static support::HeadlessDialogWindow &Headless(CDialog &dlg) {
         return dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window());
     }
 

@@ -13,7 +13,9 @@ namespace {
 
 using app::CounterStepRule;
 
-std::string Narrow(const CString &s) { return s.ToUtf8(); }
+std::string Narrow(const CString &s) {
+    return s.ToUtf8();
+}
 
 const std::string kDel = "\x7f";
 
@@ -21,18 +23,19 @@ struct CounterCase {
     const wchar_t *number, *start, *step;
     CounterStepRule rule;
     bool bang;
-    const char *code;        // nullptr: refused
-    const char *definition;  // what the printer is told
-    const char *reference;   // what the command refers to
+    const char *code;       // nullptr: refused
+    const char *definition; // what the printer is told
+    const char *reference;  // what the command refers to
 };
 
 const CounterCase kCounters[] = {
     {L"00", L"00001", L"01", CounterStepRule::TwoDigits, false, "^C0000001+01", "C00,\"00001\"", "\"\"C00+1"},
-    {L"00", L"00001", L"01", CounterStepRule::UpToFourDigits, true, "^C0000001+01!", "C00,\"00001\"", "\"\"C00+1"},
+    {L"00", L"00001", L"01", CounterStepRule::UpToFourDigits, true, "^C0000001+01!", "C00,\"00001\"",
+     "\"\"C00+1"},
     {L"3", L"A1", L"5", CounterStepRule::TwoDigits, false, "^C03A1+05", "C03,\"A1\"", "\"\"C03+5"},
     {L"7", L"1", L"1234", CounterStepRule::UpToFourDigits, true, "^C071+1234!", "C07,\"1\"", "\"\"C07+1234"},
-    {L"12", L"0123456789", L"9", CounterStepRule::UpToFourDigits, true, "^C120123456789+9!", "C12,\"0123456789\"",
-     "\"\"C12+9"},
+    {L"12", L"0123456789", L"9", CounterStepRule::UpToFourDigits, true, "^C120123456789+9!",
+     "C12,\"0123456789\"", "\"\"C12+9"},
     {L"", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
     {L"1a", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
     {L"123", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
@@ -45,10 +48,10 @@ const CounterCase kCounters[] = {
     {L"00", L"1", L"-1", CounterStepRule::UpToFourDigits, true, nullptr, nullptr, nullptr},
 };
 
-TEST(FieldCodes, CounterCodesAreWhatThePrinterTranslationReads)
-{
+TEST(FieldCodes, CounterCodesAreWhatThePrinterTranslationReads) {
     for (const CounterCase &c : kCounters) {
-        SCOPED_TRACE(Narrow(CString(c.number)) + "|" + Narrow(CString(c.start)) + "|" + Narrow(CString(c.step)));
+        SCOPED_TRACE(Narrow(CString(c.number)) + "|" + Narrow(CString(c.start)) + "|" +
+                     Narrow(CString(c.step)));
         const std::optional<CString> code = app::CounterCode(c.number, c.start, c.step, c.rule, c.bang);
         if (!c.code) {
             EXPECT_FALSE(code.has_value());
@@ -86,10 +89,10 @@ const VariableCase kVariables[] = {
     {L"01", L"10", 0, L"123456", nullptr, nullptr},
 };
 
-TEST(FieldCodes, VariableCodesAreWhatThePrinterTranslationReads)
-{
+TEST(FieldCodes, VariableCodesAreWhatThePrinterTranslationReads) {
     for (const VariableCase &c : kVariables) {
-        SCOPED_TRACE(Narrow(CString(c.number)) + "|" + Narrow(CString(c.digits)) + "|" + Narrow(CString(c.value)));
+        SCOPED_TRACE(Narrow(CString(c.number)) + "|" + Narrow(CString(c.digits)) + "|" +
+                     Narrow(CString(c.value)));
         const std::optional<CString> code = app::VariableCode(c.number, c.digits, c.op, c.value);
         if (!c.code) {
             EXPECT_FALSE(code.has_value());
@@ -106,14 +109,14 @@ TEST(FieldCodes, VariableCodesAreWhatThePrinterTranslationReads)
     }
 }
 
-TEST(FieldCodes, DateAndTimeCodesTakeTheListPosition)
-{
+TEST(FieldCodes, DateAndTimeCodesTakeTheListPosition) {
     EXPECT_EQ(Narrow(*app::DateCode(1)), "^D1");
     EXPECT_EQ(Narrow(*app::TimeCode(3)), "^T3");
-    EXPECT_FALSE(app::DateCode(-1).has_value());  // nothing chosen
+    EXPECT_FALSE(app::DateCode(-1).has_value()); // nothing chosen
     EXPECT_FALSE(app::DateCode(5).has_value());
     EXPECT_FALSE(app::TimeCode(4).has_value());
-    const objects::CommandLines lines = objects::TranslateFieldCodes("A1,", "^D1^T3", objects::CounterStep::TwoChars);
+    const objects::CommandLines lines =
+        objects::TranslateFieldCodes("A1,", "^D1^T3", objects::CounterStep::TwoChars);
     ASSERT_EQ(lines.definitions.size(), 2u);
     EXPECT_EQ(lines.command, "A1,\"\"TD\"\"TT");
 }
@@ -127,8 +130,7 @@ public:
     app::FieldCodeGroup group;
 };
 
-TEST(FieldCodes, ButtonsAppendToTheContentAndRefuseWithTheBell)
-{
+TEST(FieldCodes, ButtonsAppendToTheContentAndRefuseWithTheBell) {
     support::InstallHeadlessDialogWindows();
     app::FieldCodeOptions options;
     options.contentEdit = 1049;
@@ -137,7 +139,7 @@ TEST(FieldCodes, ButtonsAppendToTheContentAndRefuseWithTheBell)
     GroupModel dlg(options);
     ASSERT_TRUE(dlg.CreateWindow(nullptr));
     auto &c = dlg.Controls();
-    EXPECT_EQ(c.Text(app::IDC_FC_VARIABLE_NUMBER), CString(L"01"));  // the printer has no variable 0
+    EXPECT_EQ(c.Text(app::IDC_FC_VARIABLE_NUMBER), CString(L"01")); // the printer has no variable 0
     c.SetText(1049, L"가");
     c.SetSelection(app::IDC_FC_DATE_LIST, 1);
     dlg.OnCommand(app::IDC_FC_DATE_BUTTON);

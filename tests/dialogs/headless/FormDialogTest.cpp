@@ -9,10 +9,10 @@
 #include "app/dialogs/PropertyFormDlg.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
-#include "tests/support/ScopedProgramFolder.h"
 #include "platform/SerialPort.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
 #include "printerlink/zorvek/Transport.h"
+#include "tests/support/ScopedProgramFolder.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ using namespace std::chrono_literals;
 
 class DsrLow : public platform::ModemLines {
 public:
-    bool Get(int, int &bits) override
-    {
+    bool Get(int, int &bits) override {
         bits = 0;
         return true;
     }
@@ -29,31 +28,29 @@ public:
 
 class FormDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(home.Made());
         backend = std::make_shared<peers::FakeUsbBackend>();
         zorvek::InstallBackend(backend);
         support::InstallHeadlessDialogWindows();
         ASSERT_TRUE(dlg.CreateWindow(nullptr));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SerialPort::SetModemLines(nullptr);
         zorvek::InstallBackend(nullptr);
     }
-    void Write(const std::string &file, const std::string &text)
-    {
+    void Write(const std::string &file, const std::string &text) {
         std::ofstream(home.Path() + "/" + file, std::ios::app) << text;
     }
     // Picks the form and the route, presses "저장된 폼 인쇄".
-    void Print(int form, bool serial)
-    {
+    void Print(int form, bool serial) {
         dlg.Controls().SetSelection(IDC_FORM_NUMBER, form);
         dlg.Controls().SelectRadio({IDC_FORM_SERIAL, IDC_FORM_USB}, serial ? 0 : 1);
         dlg.OnCommand(IDC_FORM_PRINT);
     }
-    std::vector<CString> &Messages() { return dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window()).messages; }
+    std::vector<CString> &Messages() {
+        return dynamic_cast<support::HeadlessDialogWindow &>(*dlg.Window()).messages;
+    }
     static bool PortsClosed() { return !g_printDevice.m_hComPort.IsOpen() && g_printDevice.m_usbOpen == 0; }
 
     support::ScopedProgramFolder home{"tabrino-form"};
@@ -61,15 +58,13 @@ protected:
     CPropertyFormDlg dlg;
 };
 
-TEST_F(FormDialogTest, OpensWithFormOneOverUsb)
-{
+TEST_F(FormDialogTest, OpensWithFormOneOverUsb) {
     EXPECT_EQ(dlg.Controls().Selection(IDC_FORM_NUMBER), 0);
     EXPECT_TRUE(dlg.Controls().Checked(IDC_FORM_USB));
     EXPECT_FALSE(dlg.Controls().Checked(IDC_FORM_SERIAL));
 }
 
-TEST_F(FormDialogTest, UsbFormThreeSendsOneLineBetweenOneOpenAndOneClose)
-{
+TEST_F(FormDialogTest, UsbFormThreeSendsOneLineBetweenOneOpenAndOneClose) {
     peers::FakeUsbBackend::Device &printer = backend->AddDevice("TB0001");
     Print(2, false);
     EXPECT_EQ(backend->WrittenText("TB0001"), "FP3\r\n");
@@ -79,8 +74,7 @@ TEST_F(FormDialogTest, UsbFormThreeSendsOneLineBetweenOneOpenAndOneClose)
     EXPECT_TRUE(PortsClosed());
 }
 
-TEST_F(FormDialogTest, SerialRouteOpensTheSavedLine)
-{
+TEST_F(FormDialogTest, SerialRouteOpensTheSavedLine) {
     peers::PtyPrinter printer;
     Write("Tabrinoinfo.ini", "[DEVICE_PORT]\nCOM_PORT=4\nBAUDRATE=19200\nPARITY=2\nDATA=0\nSTOP=1\n");
     Write("Inkroll.ini", "[ComPorts]\nCOM5=" + printer.SlavePath() + "\n");
@@ -97,8 +91,7 @@ TEST_F(FormDialogTest, SerialRouteOpensTheSavedLine)
     EXPECT_TRUE(PortsClosed());
 }
 
-TEST_F(FormDialogTest, FailuresGiveTheirMessageAndLeaveThePortClosed)
-{
+TEST_F(FormDialogTest, FailuresGiveTheirMessageAndLeaveThePortClosed) {
     {
         peers::PtyPrinter printer;
         Write("Inkroll.ini", "[ComPorts]\nCOM1=" + printer.SlavePath() + "\n");
@@ -114,7 +107,7 @@ TEST_F(FormDialogTest, FailuresGiveTheirMessageAndLeaveThePortClosed)
     EXPECT_EQ(Messages()[0], CString(L"시리얼 포트를 열 수 없습니다."));
     EXPECT_TRUE(PortsClosed());
 
-    Print(0, false);  // no printer on USB
+    Print(0, false); // no printer on USB
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[1], CString(L"USB 포트를 열 수 없습니다."));
     EXPECT_TRUE(PortsClosed());

@@ -11,29 +11,28 @@
 #include "app/printroad/SettingsFile.h"
 #include "core/DiagramEditor.h"
 #include "core/TabrinoEditor.h"
-#include "tests/support/ScopedProgramFolder.h"
 #include "platform/Ini.h"
 #include "platform/Numbers.h"
+#include "tests/support/ScopedProgramFolder.h"
 
 namespace {
 
 // Runs dlg modally with the headless window; script acts as the user.
-template <typename D, typename F> int RunModal(D &dlg, F script)
-{
+template <typename D, typename F> int RunModal(D &dlg, F script) {
     support::HeadlessDialogWindow::SetModalScript([&](CDialog &) { script(); });
     const int result = dlg.DoModal(nullptr);
     support::HeadlessDialogWindow::SetModalScript(nullptr);
     return result;
 }
 
-TEST_F(DialogTest, NewFileShowsDefaultsOrThePrefilledSize)
-{
+TEST_F(DialogTest, NewFileShowsDefaultsOrThePrefilledSize) {
     CPropertyNewFileDlg fresh;
-    EXPECT_EQ(RunModal(fresh, [&] {
-                  EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_WIDTH), CString(L"78"));
-                  EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_HEIGHT), CString(L"100"));
-                  fresh.OnOK();
-              }),
+    EXPECT_EQ(RunModal(fresh,
+                       [&] {
+                           EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_WIDTH), CString(L"78"));
+                           EXPECT_EQ(fresh.Controls().Text(IDC_PAPER_HEIGHT), CString(L"100"));
+                           fresh.OnOK();
+                       }),
               IDOK);
     EXPECT_EQ(fresh.m_width, 78);
     EXPECT_EQ(fresh.m_height, 100);
@@ -47,20 +46,20 @@ TEST_F(DialogTest, NewFileShowsDefaultsOrThePrefilledSize)
         EXPECT_EQ(reset.Controls().Text(IDC_PAPER_HEIGHT), CString(L"40"));
         reset.OnCancel();
     });
-    EXPECT_EQ(reset.m_width, 210);  // Cancel keeps what the caller gave
+    EXPECT_EQ(reset.m_width, 210); // Cancel keeps what the caller gave
 }
 
 // The arrows step by one millimetre from the number shown, typed or not, and stop where OK
 // would pull a typed number: 1 and 1000.
-TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand)
-{
+TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand) {
     const struct {
         const wchar_t *shown;
         int delta;
         const wchar_t *after;
     } cases[] = {
-        {L"150", 1, L"151"}, {L"210", -1, L"209"}, {L"150 mm", 1, L"151"}, {L"999", 1, L"1000"},
-        {L"1000", 1, L"1000"}, {L"5000", 1, L"1000"}, {L"2", -1, L"1"}, {L"1", -1, L"1"}, {L"0", -1, L"1"},
+        {L"150", 1, L"151"},  {L"210", -1, L"209"},  {L"150 mm", 1, L"151"},
+        {L"999", 1, L"1000"}, {L"1000", 1, L"1000"}, {L"5000", 1, L"1000"},
+        {L"2", -1, L"1"},     {L"1", -1, L"1"},      {L"0", -1, L"1"},
     };
     for (const auto &c : cases) {
         for (const int edit : {IDC_PAPER_WIDTH, IDC_PAPER_HEIGHT}) {
@@ -78,12 +77,12 @@ TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand)
     }
 }
 
-TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand)
-{
+TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand) {
     const struct {
         const wchar_t *typed;
         int mm;
-    } cases[] = {{L"150 mm", 150}, {L"0", 1}, {L"abc", 1}, {L"-5", 1}, {L"1000", 1000}, {L"5000", 1000}, {L" 60", 60}};
+    } cases[] = {{L"150 mm", 150}, {L"0", 1},       {L"abc", 1}, {L"-5", 1},
+                 {L"1000", 1000},  {L"5000", 1000}, {L" 60", 60}};
     for (const auto &c : cases) {
         CPropertyNewFileDlg dlg;
         RunModal(dlg, [&] {
@@ -96,8 +95,7 @@ TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand)
     }
 }
 
-TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres)
-{
+TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres) {
     for (int mm = 1; mm <= 1000; ++mm) {
         const CSize pixels = app::PaperPixelsFromMm(CSize(mm, mm), 96);
         const CSize shown = app::PaperMmFromPixels(pixels, 96);
@@ -109,8 +107,7 @@ TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres)
     EXPECT_EQ(app::PaperMmFromPixels(CSize(330, 215), 96), CSize(87, 57));
 }
 
-TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber)
-{
+TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber) {
     platform::DialogControls controls;
     app::DialogSpins spins(controls);
     CNumSpinCtrl &spin = spins.Add(1, 2);
@@ -124,8 +121,7 @@ TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber)
     EXPECT_EQ(controls.Text(1), CString(L"2.2%"));
 }
 
-TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange)
-{
+TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange) {
     CDiagramEditor editorWindow;
     editorWindow.SetGridSize(CSize(8, 8));
     for (const wchar_t *typed : {L"0", L"101", L"abc", L"", L"5x"}) {
@@ -144,11 +140,12 @@ TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange)
     CPaperSizeDialog dlg;
     dlg.SetEditor(&editorWindow);
     dlg.LoadFromEditor();
-    EXPECT_EQ(RunModal(dlg, [&] {
-                  dlg.Controls().SetText(IDC_GRID_SIZE, L"12");
-                  dlg.Controls().SetCheck(IDC_SNAP_TO_GRID, true);
-                  dlg.OnOK();
-              }),
+    EXPECT_EQ(RunModal(dlg,
+                       [&] {
+                           dlg.Controls().SetText(IDC_GRID_SIZE, L"12");
+                           dlg.Controls().SetCheck(IDC_SNAP_TO_GRID, true);
+                           dlg.OnOK();
+                       }),
               IDOK);
     EXPECT_EQ(editorWindow.GetGridSize(), CSize(12, 12));
     EXPECT_TRUE(editorWindow.GetSnap());
@@ -156,8 +153,7 @@ TEST_F(DialogTest, PaperSizeKeepsTheDialogOpenForAGridSizeOutOfRange)
 
 // The paper dialog's module registers the measurement message at start-up, by its name and
 // apart from the editor's own reports.
-TEST(PaperSize, RegistersTheMeasurementMessage)
-{
+TEST(PaperSize, RegistersTheMeasurementMessage) {
     EXPECT_GE(REPORT_EDITOR_MEASUREMENT, 0xC000u);
     EXPECT_EQ(REPORT_EDITOR_MEASUREMENT, RegisterWindowMessage(L"REPORT_EDITOR_MEASUREMENT"));
     for (UINT report : {REPORT_EDITOR_HSCROLL, REPORT_EDITOR_VSCROLL, REPORT_EDITOR_ZOOM, REPORT_EDITOR_MOUSE,
@@ -168,8 +164,7 @@ TEST(PaperSize, RegistersTheMeasurementMessage)
 class SettingsDialogTest : public DialogTest {
 protected:
     std::string IniPath() const { return home.Path() + "/Tabrinoinfo.ini"; }
-    std::string Read() const
-    {
+    std::string Read() const {
         std::ifstream in(IniPath(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -178,25 +173,26 @@ protected:
     support::ScopedProgramFolder home{"tabrino-settings"};
 };
 
-TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)
-{
+TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys) {
     CPropertyEnvironmentDlg dlg;
-    ASSERT_EQ(RunModal(dlg, [&] {
-                  const platform::DialogControls &c = dlg.Controls();
-                  EXPECT_EQ(c.Selection(IDC_ENV_BAUD), 3);
-                  EXPECT_EQ(c.Selection(IDC_ENV_PARITY), 0);
-                  EXPECT_EQ(c.Selection(IDC_ENV_DATA), 1);
-                  EXPECT_EQ(c.Selection(IDC_ENV_STOP), 0);
-                  EXPECT_EQ(c.Selection(IDC_ENV_COM), 0);
-                  EXPECT_EQ(c.Selection(IDC_ENV_USB), 0);
-                  EXPECT_TRUE(c.Checked(IDC_ENV_STOP_ON_ERROR));
-                  EXPECT_FALSE(c.Checked(IDC_ENV_BEEP));
-                  dlg.OnOK();
-              }),
+    ASSERT_EQ(RunModal(dlg,
+                       [&] {
+                           const platform::DialogControls &c = dlg.Controls();
+                           EXPECT_EQ(c.Selection(IDC_ENV_BAUD), 3);
+                           EXPECT_EQ(c.Selection(IDC_ENV_PARITY), 0);
+                           EXPECT_EQ(c.Selection(IDC_ENV_DATA), 1);
+                           EXPECT_EQ(c.Selection(IDC_ENV_STOP), 0);
+                           EXPECT_EQ(c.Selection(IDC_ENV_COM), 0);
+                           EXPECT_EQ(c.Selection(IDC_ENV_USB), 0);
+                           EXPECT_TRUE(c.Checked(IDC_ENV_STOP_ON_ERROR));
+                           EXPECT_FALSE(c.Checked(IDC_ENV_BEEP));
+                           dlg.OnOK();
+                       }),
               IDOK);
     const std::string expected[][3] = {
-        {"DEVICE_PORT", "BAUDRATE", "9600"}, {"DEVICE_PORT", "PARITY", "0"},   {"DEVICE_PORT", "DATA", "1"},
-        {"DEVICE_PORT", "STOP", "0"},        {"DEVICE_PORT", "COM_PORT", "0"}, {"DEVICE_PORT", "USB_PORT", "0"},
+        {"DEVICE_PORT", "BAUDRATE", "9600"}, {"DEVICE_PORT", "PARITY", "0"},
+        {"DEVICE_PORT", "DATA", "1"},        {"DEVICE_PORT", "STOP", "0"},
+        {"DEVICE_PORT", "COM_PORT", "0"},    {"DEVICE_PORT", "USB_PORT", "0"},
         {"PROGRAM", "STOPERROR", "1"},       {"PROGRAM", "BEEPERROR", "0"},
     };
     for (const auto &k : expected)
@@ -205,15 +201,14 @@ TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)
     EXPECT_EQ(std::count(text.begin(), text.end(), '='), 8);
 }
 
-TEST_F(SettingsDialogTest, BaudRatesMapToListPositionsAndBack)
-{
+TEST_F(SettingsDialogTest, BaudRatesMapToListPositionsAndBack) {
     const struct {
         int inFile;
         int position;
         const char *saved;
-    } cases[] = {{1200, 0, "1200"},     {2400, 1, "2400"},     {4800, 2, "4800"},   {9600, 3, "9600"},
-                 {19200, 4, "19200"},   {38400, 5, "38400"},   {115200, 6, "115200"}, {57600, 3, "9600"},
-                 {0, 3, "9600"}};
+    } cases[] = {{1200, 0, "1200"},     {2400, 1, "2400"},   {4800, 2, "4800"},
+                 {9600, 3, "9600"},     {19200, 4, "19200"}, {38400, 5, "38400"},
+                 {115200, 6, "115200"}, {57600, 3, "9600"},  {0, 3, "9600"}};
     for (const auto &c : cases) {
         app::WriteSetting(app::kSectionDevicePort, L"BAUDRATE", c.inFile);
         app::WriteSetting(app::kSectionDevicePort, L"PARITY", 5);
@@ -228,22 +223,21 @@ TEST_F(SettingsDialogTest, BaudRatesMapToListPositionsAndBack)
     }
 }
 
-TEST_F(SettingsDialogTest, CancelLeavesTheFileAsItWas)
-{
+TEST_F(SettingsDialogTest, CancelLeavesTheFileAsItWas) {
     app::WriteSetting(app::kSectionDevicePort, L"COM_PORT", 7);
     app::WriteSetting(app::kSectionProgram, L"RANGE", 2);
     const std::string before = Read();
     CPropertyEnvironmentDlg dlg;
-    EXPECT_EQ(RunModal(dlg, [&] {
-                  dlg.Controls().SetSelection(IDC_ENV_COM, 3);
-                  dlg.OnCancel();
-              }),
+    EXPECT_EQ(RunModal(dlg,
+                       [&] {
+                           dlg.Controls().SetSelection(IDC_ENV_COM, 3);
+                           dlg.OnCancel();
+                       }),
               IDCANCEL);
     EXPECT_EQ(Read(), before);
 }
 
-TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen)
-{
+TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     // A folder where the file should be: no user, not even root, can write it.
     std::filesystem::create_directory(IniPath());
     CPropertyEnvironmentDlg dlg;

@@ -32,31 +32,36 @@ const GeometryCase kGeometry[] = {
 
 enum class Kind { Text, Line, Rect };
 
-void PrintTo(const GeometryCase &c, std::ostream *os) { *os << c.name; }
-void PrintTo(Kind k, std::ostream *os) { *os << static_cast<int>(k); }
+void PrintTo(const GeometryCase &c, std::ostream *os) {
+    *os << c.name;
+}
+void PrintTo(Kind k, std::ostream *os) {
+    *os << static_cast<int>(k);
+}
 
-CDiagramEntity *Make(Kind kind)
-{
+CDiagramEntity *Make(Kind kind) {
     switch (kind) {
-    case Kind::Text: return new CDiagramText;
-    case Kind::Line: return new CDiagramLine;
-    case Kind::Rect: return new CDiagramRect;
+    case Kind::Text:
+        return new CDiagramText;
+    case Kind::Line:
+        return new CDiagramLine;
+    case Kind::Rect:
+        return new CDiagramRect;
     }
     return nullptr;
 }
 
-void ExpectEdges(const CDiagramEntity &e, const Edges &x)
-{
+void ExpectEdges(const CDiagramEntity &e, const Edges &x) {
     EXPECT_EQ(e.GetLeft(), x.l);
     EXPECT_EQ(e.GetTop(), x.t);
     EXPECT_EQ(e.GetRight(), x.r);
     EXPECT_EQ(e.GetBottom(), x.b);
 }
 
-class GeometryTest : public DialogTest, public ::testing::WithParamInterface<std::tuple<Kind, GeometryCase>> {};
+class GeometryTest : public DialogTest,
+                     public ::testing::WithParamInterface<std::tuple<Kind, GeometryCase>> {};
 
-TEST_P(GeometryTest, OkWithoutEditsKeepsEveryEdgeAlsoAfterSaveAndReload)
-{
+TEST_P(GeometryTest, OkWithoutEditsKeepsEveryEdgeAlsoAfterSaveAndReload) {
     const auto [kind, c] = GetParam();
     CDiagramEntity *obj = Place(Make(kind), c.edges.l, c.edges.t, c.edges.r, c.edges.b);
     const Edges stored{obj->GetLeft(), obj->GetTop(), obj->GetRight(), obj->GetBottom()};
@@ -76,29 +81,28 @@ TEST_P(GeometryTest, OkWithoutEditsKeepsEveryEdgeAlsoAfterSaveAndReload)
     ExpectEdges(*again, loaded);
 }
 
-std::string GeometryName(const ::testing::TestParamInfo<std::tuple<Kind, GeometryCase>> &info)
-{
+std::string GeometryName(const ::testing::TestParamInfo<std::tuple<Kind, GeometryCase>> &info) {
     static const char *const kinds[] = {"Text", "Line", "Rect"};
     return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, GeometryTest,
-                         ::testing::Combine(::testing::Values(Kind::Text, Kind::Line, Kind::Rect), ::testing::ValuesIn(kGeometry)),
+                         ::testing::Combine(::testing::Values(Kind::Text, Kind::Line, Kind::Rect),
+                                            ::testing::ValuesIn(kGeometry)),
                          GeometryName);
 
 // Typed lengths: read as their leading number, pulled onto -20..1000 mm, stored as pixels
 // (96 dpi, 25.399 mm per inch, two decimals) with the one-pixel offset of left and top.
 struct TypedCase {
     const wchar_t *typed;
-    double pixels;  // what the field stands for
+    double pixels; // what the field stands for
 };
 // (Negative values round to the nearest hundredth like positive ones: -75.585 is -75.59.)
 const TypedCase kTyped[] = {
     {L"10.00  mm", 37.8}, {L"-20", -75.59}, {L"abc", 0.0}, {L"5000", 3779.68}, {L"-35 mm", -75.59},
 };
 
-TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels)
-{
+TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels) {
     for (const TypedCase &c : kTyped) {
         SCOPED_TRACE(CString(c.typed).ToUtf8());
         auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
@@ -107,7 +111,7 @@ TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels)
         dlg.Controls().SetText(IDC_RECT_HEIGHT, c.typed);
         dlg.OnOK();
         EXPECT_NEAR(rect->GetLeft(), c.pixels + 1.0, 1e-9);
-        EXPECT_NEAR(rect->GetRight(), c.pixels + 1.0 + 100.0, 1e-9);  // width untouched
+        EXPECT_NEAR(rect->GetRight(), c.pixels + 1.0 + 100.0, 1e-9); // width untouched
         EXPECT_EQ(rect->GetTop(), 20.0);
         EXPECT_NEAR(rect->GetBottom(), 20.0 + c.pixels, 1e-9);
 
@@ -123,10 +127,9 @@ TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels)
 
 // A length typed, stored and shown again reads as it was typed, below zero too: the
 // hundredths round to the nearest on both sides of zero both ways.
-TEST_F(DialogTest, TypedLengthsShowAgainAsTyped)
-{
+TEST_F(DialogTest, TypedLengthsShowAgainAsTyped) {
     const wchar_t *const typed[] = {L"-20.00  mm", L"-5.50  mm", L"-0.25  mm",
-                                    L"-12.34  mm", L"12.34  mm",  L"0.25  mm"};
+                                    L"-12.34  mm", L"12.34  mm", L"0.25  mm"};
     for (const wchar_t *t : typed) {
         SCOPED_TRACE(CString(t).ToUtf8());
         auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
@@ -141,8 +144,7 @@ TEST_F(DialogTest, TypedLengthsShowAgainAsTyped)
     }
 }
 
-TEST_F(DialogTest, TypedLineWidthsAreRoundedAndClamped)
-{
+TEST_F(DialogTest, TypedLineWidthsAreRoundedAndClamped) {
     const struct {
         const wchar_t *typed;
         int width;
@@ -157,8 +159,7 @@ TEST_F(DialogTest, TypedLineWidthsAreRoundedAndClamped)
     }
 }
 
-TEST_F(DialogTest, FieldsShowMillimetresWithTheOnePixelOffsetAndArrowsStopAtTheLimits)
-{
+TEST_F(DialogTest, FieldsShowMillimetresWithTheOnePixelOffsetAndArrowsStopAtTheLimits) {
     auto *line = Place(new CDiagramLine, 1.0, 39.0, 20.0, 10.0);
     auto &dlg = Show(line);
     const platform::DialogControls &c = dlg.Controls();
@@ -178,8 +179,7 @@ TEST_F(DialogTest, FieldsShowMillimetresWithTheOnePixelOffsetAndArrowsStopAtTheL
     EXPECT_EQ(c.Text(IDC_LINE_WIDTH), CString(L"2"));
 }
 
-TEST_F(DialogTest, OkIsAnUndoableEditThatMarksTheSideModified)
-{
+TEST_F(DialogTest, OkIsAnUndoableEditThatMarksTheSideModified) {
     auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
     rect->SetNoFill(TRUE);
     rect->SetNoOutline(TRUE);
@@ -194,7 +194,7 @@ TEST_F(DialogTest, OkIsAnUndoableEditThatMarksTheSideModified)
     EXPECT_FALSE(rect->GetNoFill());
     EXPECT_FALSE(rect->GetNoOutline());
 
-    side.Undo();  // the dialog went with the object it edited
+    side.Undo(); // the dialog went with the object it edited
     ASSERT_EQ(side.GetSize(), 1);
     const CDiagramEntity *restored = side.GetAt(0);
     ExpectEdges(*restored, {10, 20, 110, 70});
@@ -202,8 +202,7 @@ TEST_F(DialogTest, OkIsAnUndoableEditThatMarksTheSideModified)
     EXPECT_TRUE(restored->GetNoFill());
 }
 
-TEST_F(DialogTest, CancelChangesNothingAndALockedObjectStaysLocked)
-{
+TEST_F(DialogTest, CancelChangesNothingAndALockedObjectStaysLocked) {
     auto *line = Place(new CDiagramLine, 10, 20, 110, 70);
     line->SetLocked(TRUE);
     side.SetModified(FALSE);
@@ -215,19 +214,18 @@ TEST_F(DialogTest, CancelChangesNothingAndALockedObjectStaysLocked)
     EXPECT_FALSE(side.IsModified());
     EXPECT_EQ(side.GetUndoCount(), 0);
 
-    Show(line).OnOK();  // shown again: the fields come from the object, not the typing
+    Show(line).OnOK(); // shown again: the fields come from the object, not the typing
     ExpectEdges(*line, {10, 20, 110, 70});
     EXPECT_TRUE(line->IsLocked());
 }
 
-TEST_F(DialogTest, UndoAndDeleteWhileADialogIsShownTakeTheDialogWithTheObject)
-{
+TEST_F(DialogTest, UndoAndDeleteWhileADialogIsShownTakeTheDialogWithTheObject) {
     auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
-    Show(rect).OnOK();  // one snapshot
+    Show(rect).OnOK(); // one snapshot
     auto *line = Place(new CDiagramLine, 5, 5, 50, 50);
     auto &shown = Show(line);
     EXPECT_TRUE(shown.IsVisible());
-    side.Undo();  // the line was not in the snapshot: it goes, its dialog with it
+    side.Undo(); // the line was not in the snapshot: it goes, its dialog with it
     ASSERT_EQ(side.GetSize(), 1);
     CDiagramEntity *restored = side.GetAt(0);
     restored->Select(TRUE);

@@ -10,8 +10,8 @@
 #include "core/DataLinkHooks.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
-#include "tests/support/PictureFixtures.h"
 #include "peers/QrReader.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
 namespace {
@@ -147,7 +147,8 @@ TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {
     auto &dlg = dynamic_cast<CPropertyPictureDlg &>(Show(picture));
     // Opening shows no preview, and the radios stand at the object's rotation.
     EXPECT_FALSE(dlg.Preview().GetImage());
-    EXPECT_EQ(2, dlg.Controls().RadioIndex({IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
+    EXPECT_EQ(2, dlg.Controls().RadioIndex(
+                     {IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
 
     // Cancelling the file dialog changes nothing.
     dlg.OnCommand(IDC_PIC_CHOOSE);
@@ -158,7 +159,8 @@ TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {
     ASSERT_TRUE(dlg.Preview().GetImage());
     EXPECT_EQ(30, dlg.Preview().GetImage()->Width());
     EXPECT_EQ(dlg.Preview().GetImage().get(), dlg.Controls()[IDC_PIC_PREVIEW].image.get());
-    EXPECT_EQ(0, dlg.Controls().RadioIndex({IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
+    EXPECT_EQ(0, dlg.Controls().RadioIndex(
+                     {IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
     // The filter offers only what loads.
     const CString filter = support::HeadlessDialogWindow::LastFileFilter();
     for (const wchar_t *kind : {L"*.png", L"*.jpg", L"*.jpeg", L"*.bmp"})

@@ -11,16 +11,14 @@ namespace {
 class TextDialogTest : public DialogTest {
 protected:
     CDiagramText *text = nullptr;
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogTest::SetUp();
         text = Place(new CDiagramText, 40, 50, 140, 66);
     }
 };
 
-TEST_F(TextDialogTest, FontSourceDecidesWhatIsEnabled)
-{
-    auto &dlg = Show(text);  // a new text uses the printer's third font
+TEST_F(TextDialogTest, FontSourceDecidesWhatIsEnabled) {
+    auto &dlg = Show(text); // a new text uses the printer's third font
     const platform::DialogControls &c = dlg.Controls();
     EXPECT_TRUE(c.Checked(IDC_TEXT_PRINTER_FONT));
     EXPECT_FALSE(c.Checked(IDC_TEXT_WINDOWS_FONT));
@@ -31,8 +29,8 @@ TEST_F(TextDialogTest, FontSourceDecidesWhatIsEnabled)
 
     dlg.Controls().SetCheck(IDC_TEXT_WINDOWS_FONT, true);
     dlg.OnCommand(IDC_TEXT_WINDOWS_FONT);
-    for (int id : {int(app::IDC_FC_DATE_BUTTON), int(app::IDC_FC_VARIABLE_VALUE), 1201, int(IDC_TEXT_FONT_SIZE),
-                   int(IDC_TEXT_VERT_SCALE)})
+    for (int id : {int(app::IDC_FC_DATE_BUTTON), int(app::IDC_FC_VARIABLE_VALUE), 1201,
+                   int(IDC_TEXT_FONT_SIZE), int(IDC_TEXT_VERT_SCALE)})
         EXPECT_FALSE(c.IsEnabled(id)) << id;
     EXPECT_TRUE(c.IsEnabled(IDC_TEXT_FONT_BUTTON));
     EXPECT_FALSE(c.Checked(IDC_TEXT_PRINTER_FONT));
@@ -40,8 +38,7 @@ TEST_F(TextDialogTest, FontSourceDecidesWhatIsEnabled)
     EXPECT_EQ(text->GetPrinterFont(), 0);
 }
 
-TEST_F(TextDialogTest, HiddenValuesTravelUnchangedThroughOk)
-{
+TEST_F(TextDialogTest, HiddenValuesTravelUnchangedThroughOk) {
     text->SetAlignment(2);
     text->SetWrapByWord(1);
     text->SetNoFill(TRUE);
@@ -63,14 +60,15 @@ TEST_F(TextDialogTest, HiddenValuesTravelUnchangedThroughOk)
 
 // The font dialog with its effects: OK stores what it chose, colour, underline and
 // strike-out included; bold is a weight of 700 or more.
-TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
-{
+TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects) {
     const struct {
         LONG weight;
         int bold;
         BYTE underline, strikeOut;
         COLORREF colour;
-    } cases[] = {{600, 0, 1, 0, RGB(200, 0, 0)}, {700, 1, 0, 1, RGB(0, 0, 255)}, {800, 1, 1, 1, RGB(1, 2, 3)},
+    } cases[] = {{600, 0, 1, 0, RGB(200, 0, 0)},
+                 {700, 1, 0, 1, RGB(0, 0, 255)},
+                 {800, 1, 1, 1, RGB(1, 2, 3)},
                  {400, 0, 0, 0, RGB(0, 0, 0)}};
     for (const auto &c : cases) {
         LOGFONT chosen{};
@@ -105,8 +103,7 @@ TEST_F(TextDialogTest, FontDialogChoiceIsStoredWithItsEffects)
     EXPECT_EQ(text->ToLine(), before);
 }
 
-TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther)
-{
+TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther) {
     auto &dlg = Show(text);
     platform::DialogControls &c = dlg.Controls();
     c.SetCheck(IDC_TEXT_WRAP_WORD, true);
@@ -119,8 +116,7 @@ TEST_F(TextDialogTest, TheTwoWrapsExcludeEachOther)
     EXPECT_EQ(text->GetWrapByWord(), 0);
 }
 
-TEST_F(TextDialogTest, OkStoresContentRotationAndTheCounterCodeAndEmptiesTheValue)
-{
+TEST_F(TextDialogTest, OkStoresContentRotationAndTheCounterCodeAndEmptiesTheValue) {
     auto &dlg = Show(text);
     platform::DialogControls &c = dlg.Controls();
     EXPECT_EQ(c.Text(app::IDC_FC_COUNTER_NUMBER), CString(L"00"));
@@ -136,8 +132,7 @@ TEST_F(TextDialogTest, OkStoresContentRotationAndTheCounterCodeAndEmptiesTheValu
 
 // A text placed with a click keeps the press point as its top-left corner when it first
 // draws itself and takes its size there.
-TEST_F(TextDialogTest, PlacedTextStaysWherePlaced)
-{
+TEST_F(TextDialogTest, PlacedTextStaysWherePlaced) {
     auto *placed = new CDiagramText;
     placed->SetRect(CRect(CPoint(120, 80), CPoint(120, 80)));
     side.Add(placed);

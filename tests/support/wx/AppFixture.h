@@ -15,10 +15,10 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "app/dialogs/PropertyDialog.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/TabrinoApp.h"
 #include "app/shell/TabrinoView.h"
-#include "app/dialogs/PropertyDialog.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramRect.h"
@@ -34,21 +34,20 @@ using support::PumpUntilDrawn;
 struct ScriptedPrompt : CDocumentPrompt {
     std::vector<CString> messages;
     std::vector<CString> questions;
-    std::deque<int> answers;  // IDYES / IDNO / IDCANCEL; Cancel when empty
+    std::deque<int> answers; // IDYES / IDNO / IDCANCEL; Cancel when empty
     int savePathAsked = 0;
-    CString savePath;         // answer to "where to save"; empty cancels
+    CString savePath; // answer to "where to save"; empty cancels
 
     void ShowMessage(const CString &text) override { messages.push_back(text); }
-    int AskYesNoCancel(const CString &text) override
-    {
+    int AskYesNoCancel(const CString &text) override {
         questions.push_back(text);
-        if (answers.empty()) return IDCANCEL;
+        if (answers.empty())
+            return IDCANCEL;
         int a = answers.front();
         answers.pop_front();
         return a;
     }
-    BOOL AskSavePath(const CString &, CString &path) override
-    {
+    BOOL AskSavePath(const CString &, CString &path) override {
         ++savePathAsked;
         path = savePath;
         return savePath.IsEmpty() ? FALSE : TRUE;
@@ -58,12 +57,12 @@ struct ScriptedPrompt : CDocumentPrompt {
 // Runs command from the program's running event loop, as a menu command runs, and calls
 // tick every 20 ms until the command has returned, so that the test can act on the modal
 // dialogs it opens meanwhile.
-inline void RunInEventLoop(const std::function<void()> &command, const std::function<void()> &tick)
-{
+inline void RunInEventLoop(const std::function<void()> &command, const std::function<void()> &tick) {
     bool done = false;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (!done) tick();
+        if (!done)
+            tick();
     });
     timer.Start(20);
     wxTheApp->CallAfter([&] {
@@ -76,10 +75,10 @@ inline void RunInEventLoop(const std::function<void()> &command, const std::func
 
 // A picture of the whole display under $TABRINO_SCREENSHOTS/name.png, when that folder
 // is given: for a person to look at what a window test saw.
-inline void SaveScreenshot(const std::string &name)
-{
+inline void SaveScreenshot(const std::string &name) {
     const char *folder = std::getenv("TABRINO_SCREENSHOTS");
-    if (!folder || !*folder) return;
+    if (!folder || !*folder)
+        return;
     support::PumpUntilDrawn();
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
@@ -95,11 +94,11 @@ protected:
     CDiagramEntityContainer &Side() { return *Editor().GetContainer(); }
     wxWindow *EditorWindow() { return platform::WxWindowOf(&Editor()); }
 
-    bool Start(const std::vector<wxString> &args = {})
-    {
+    bool Start(const std::vector<wxString> &args = {}) {
         App().SetPrompt(&prompt);
         App().SetShowMaximized(false);
-        if (!App().InitInstance(args)) return false;
+        if (!App().InitInstance(args))
+            return false;
         Frame()->SetSize(40, 40, 1100, 800);
         // Up once the frame stands where it was put and the editor's window shows.
         PumpUntil([&] {
@@ -109,9 +108,9 @@ protected:
         return true;
     }
 
-    void TearDown() override
-    {
-        for (wxWindow *w : wxTopLevelWindows) w->Destroy();
+    void TearDown() override {
+        for (wxWindow *w : wxTopLevelWindows)
+            w->Destroy();
         PumpUntil([] { return wxTopLevelWindows.empty(); });
     }
 
@@ -123,8 +122,7 @@ protected:
     }
 
     // A rectangle object on the current side, in object coordinates.
-    CDiagramEntity *AddRect(double l, double t, double r, double b)
-    {
+    CDiagramEntity *AddRect(double l, double t, double r, double b) {
         auto *rect = new CDiagramRect;
         rect->SetRect(l, t, r, b);
         Side().Add(rect);
@@ -132,16 +130,14 @@ protected:
         return rect;
     }
 
-    static std::string TempPath(const std::string &name)
-    {
+    static std::string TempPath(const std::string &name) {
         char pattern[] = "/tmp/tabrino-test-XXXXXX";
         std::string dir = mkdtemp(pattern);
         return dir + "/" + name;
     }
 
     // A .LID file with the given paper and one rectangle.
-    static void WriteLabel(const std::string &path, CSize paper, CRect object)
-    {
+    static void WriteLabel(const std::string &path, CSize paper, CRect object) {
         CTabrinoDoc doc;
         doc.GetSide(0).SetPaperSize(paper);
         auto *rect = new CDiagramRect;

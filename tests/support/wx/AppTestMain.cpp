@@ -14,8 +14,7 @@
 
 namespace {
 
-std::string MakeTempDir(const char *tag)
-{
+std::string MakeTempDir(const char *tag) {
     std::string pattern = std::string("/tmp/tabrino-") + tag + "-XXXXXX";
     char *made = mkdtemp(pattern.data());
     return made ? made : "/tmp";
@@ -23,10 +22,10 @@ std::string MakeTempDir(const char *tag)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
 
     setenv("TABRINO_HOME", MakeTempDir("home").c_str(), 1);
     setenv("XDG_DATA_HOME", MakeTempDir("data").c_str(), 1);
