@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the headless tests,
-# the window tests under Xvfb, and the headless tests again under ASan+UBSan. The builds go
-# to folders of their own (build-ci, build-ci-asan) with every option given, so nothing a
-# hand build left in its cache changes what runs; a run that finds no tests fails.
+# Installs what is missing, checks the code style, builds everything and runs every test:
+# the headless tests, the window tests under Xvfb, and the headless tests again under
+# ASan+UBSan. The builds go to folders of their own (build-ci, build-ci-asan) with every
+# option given, so nothing a hand build left in its cache changes what runs; a run that
+# finds no tests fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -27,6 +28,17 @@ configure() {
 }
 
 status=0
+
+# The tree keeps the committed code style (.clang-format); a file that differs fails the run.
+echo "== code style"
+sources() {
+    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$root" ls-files -z '*.cpp' '*.h' '*.c'
+    else # an unpacked copy: every source outside the build folders
+        (cd "$root" && find . -name 'build*' -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0)
+    fi
+}
+(cd "$root" && sources | xargs -0 clang-format --dry-run --Werror) || status=1
 
 echo "== build"
 configure build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo \
