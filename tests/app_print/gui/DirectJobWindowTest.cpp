@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include "PrintCommandFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
@@ -93,26 +94,12 @@ public:
     }
 };
 
-class DirectJobWindowTest : public JobTest {
+class DirectJobWindowTest : public PrintCommandTest {
 protected:
     void SetUp() override {
-        JobTest::SetUp();
-        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
-        viewWindow = new wxPanel(frame);
-        wxTheApp->SetTopWindow(frame);
-        frame->Show();
-        backend = std::make_shared<peers::FakeUsbBackend>();
-        backend->AddDevice("TB0001");
-        zorvek::InstallBackend(backend);
+        PrintCommandTest::SetUp();
         std::ofstream(platform::ProgramFile("Inkroll.ini"))
             << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
-    }
-    void TearDown() override {
-        zorvek::InstallBackend(nullptr);
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        JobTest::TearDown();
     }
     void UseRoute(int route) {
         WriteSettings(std::string("[PROGRAM]\nPRINTING_MODE=") + (route == app::kRouteSerial ? "1" : "2") +
@@ -202,9 +189,6 @@ protected:
         return seen;
     }
 
-    wxFrame *frame = nullptr;
-    wxPanel *viewWindow = nullptr;
-    std::shared_ptr<peers::FakeUsbBackend> backend;
     peers::PtyPrinter printer;
 };
 

@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include "PrintCommandFixture.h"
 #include "WxTestEnvironment.h"
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/gui/PrintCommand.h"
@@ -24,43 +25,6 @@
 #include "tests/support/wx/ModalScript.h"
 
 namespace {
-
-class PrintCommandTest : public JobTest {
-protected:
-    void SetUp() override {
-        JobTest::SetUp();
-        frame = new wxFrame(nullptr, wxID_ANY, "Tabrino", wxPoint(0, 0), wxSize(900, 700));
-        viewWindow = new wxPanel(frame);
-        wxTheApp->SetTopWindow(frame);
-        frame->Show();
-        backend = std::make_shared<peers::FakeUsbBackend>();
-        backend->AddDevice("TB0001");
-        zorvek::InstallBackend(backend);
-    }
-    void TearDown() override {
-        zorvek::InstallBackend(nullptr);
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle(); // windows destroyed meanwhile go now
-        JobTest::TearDown();
-    }
-    app::PrintCommandContext Context() {
-        app::PrintCommandContext ctx;
-        ctx.mainWindow = frame;
-        ctx.view = viewWindow;
-        ctx.editor = &editor;
-        ctx.title = L"라벨1.LID";
-        ctx.printMode = &printMode;
-        ctx.printStatus = &printStatus;
-        return ctx;
-    }
-
-    wxFrame *frame = nullptr;
-    wxPanel *viewWindow = nullptr;
-    std::shared_ptr<peers::FakeUsbBackend> backend;
-    int printMode = 0;
-    _stPrintStatus *printStatus = nullptr;
-};
 
 TEST_F(PrintCommandTest, UsbJobFromTheDialogToTheClosingReport) {
     WriteSettings("[PROGRAM]\nPRINTING_MODE=2\n");
