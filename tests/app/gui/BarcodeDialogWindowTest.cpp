@@ -73,11 +73,8 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     // Its length already the symbol's, as the first paint would make it.
     bc->SetRight(40 + bc->GetImage()->Width() / 2);
     Side().Add(bc);
-    bc->Select(TRUE);
     PumpPending();
-    Editor().ShowSelectedProperties();
-    ShownPropertyDialog(bc);
-    auto *model = dynamic_cast<CPropertyBarcodeDlg *>(bc->GetPropertyDialog());
+    auto *model = dynamic_cast<CPropertyBarcodeDlg *>(OpenPropertiesOf(bc));
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);

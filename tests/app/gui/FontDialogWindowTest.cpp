@@ -47,10 +47,7 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     text->SetRect(40, 40, 140, 56);
     text->SetData(L"ABC");
     Side().Add(text);
-    text->Select(TRUE);
-    Editor().ShowSelectedProperties();
-    ShownPropertyDialog(text);
-    auto *model = dynamic_cast<app::PropertyDialog *>(text->GetPropertyDialog());
+    app::PropertyDialog *model = OpenPropertiesOf(text);
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);

@@ -68,10 +68,7 @@ TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk) {
 TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe) {
     ASSERT_TRUE(Start());
     auto open = [&](CDiagramEntity *obj) {
-        Editor().UnselectAll();
-        obj->Select(TRUE);
-        Editor().ShowSelectedProperties();
-        auto *model = ShownPropertyDialog(obj);
+        app::PropertyDialog *model = OpenPropertiesOf(obj);
         ASSERT_NE(model, nullptr);
         ASSERT_TRUE(model->IsVisible());
     };
@@ -100,10 +97,7 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe) {
 TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe) {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
-    rect->Select(TRUE);
-    Editor().ShowSelectedProperties();
-    ShownPropertyDialog(rect);
-    ASSERT_NE(rect->GetPropertyDialog(), nullptr);
+    ASSERT_NE(OpenPropertiesOf(rect), nullptr);
     Frame()->Destroy(); // the windows go before the document and its objects
     PumpUntil([&] { return App().GetMainFrame() == nullptr; });
 }
@@ -130,9 +124,7 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject) {
     text->Select(TRUE);
     Editor().RedrawWindow();
     PumpPending();
-    Editor().ShowSelectedProperties();
-    ShownPropertyDialog(text);
-    auto *model = dynamic_cast<app::PropertyDialog *>(text->GetPropertyDialog());
+    app::PropertyDialog *model = OpenPropertiesOf(text);
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);

@@ -32,11 +32,7 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols) {
     PumpPending();
 
     for (auto [obj, text] : {std::pair{first, "FIRST"}, std::pair{second, "SECOND"}}) {
-        Editor().UnselectAll();
-        obj->Select(TRUE);
-        Editor().ShowSelectedProperties();
-        ShownPropertyDialog(obj);
-        auto *model = dynamic_cast<app::PropertyDialog *>(obj->GetPropertyDialog());
+        app::PropertyDialog *model = OpenPropertiesOf(obj);
         ASSERT_NE(model, nullptr);
         wxDialog *dlg = app::WxDialogOf(*model);
         ASSERT_NE(dlg, nullptr);
@@ -69,10 +65,7 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk) {
     qr->SetRect(20, 20, 80, 80);
     qr->SetData(L"QR");
     Side().Add(qr);
-    qr->Select(TRUE);
-    Editor().ShowSelectedProperties();
-    ShownPropertyDialog(qr);
-    auto *model = dynamic_cast<app::PropertyDialog *>(qr->GetPropertyDialog());
+    app::PropertyDialog *model = OpenPropertiesOf(qr);
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);

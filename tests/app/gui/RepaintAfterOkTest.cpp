@@ -54,10 +54,7 @@ protected:
     // Opens the selected object's dialog away from the page, so that hiding it repaints
     // nothing of the page.
     wxDialog *OpenDialog(CDiagramEntity *obj) {
-        Editor().UnselectAll();
-        obj->Select(TRUE);
-        Editor().ShowSelectedProperties();
-        auto *model = ShownPropertyDialog(obj);
+        app::PropertyDialog *model = OpenPropertiesOf(obj);
         wxDialog *dlg = model ? app::WxDialogOf(*model) : nullptr;
         if (dlg) {
             const wxPoint away(Frame()->GetScreenRect().GetRight() + 10, 0);

@@ -121,6 +121,14 @@ protected:
         return model();
     }
 
+    // Selects only this object and opens its property dialog as the menu does; its model.
+    app::PropertyDialog *OpenPropertiesOf(CDiagramEntity *obj) {
+        Editor().UnselectAll();
+        obj->Select(TRUE);
+        Editor().ShowSelectedProperties();
+        return ShownPropertyDialog(obj);
+    }
+
     // A rectangle object on the current side, in object coordinates.
     CDiagramEntity *AddRect(double l, double t, double r, double b) {
         auto *rect = new CDiagramRect;
