@@ -42,7 +42,7 @@ sources() {
 
 echo "== build"
 configure build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTABRINO_WITH_GUI=ON -DTABRINO_SANITIZE=OFF -DTABRINO_BENCH=ON
+    -DTABRINO_WITH_GUI=ON -DTABRINO_SANITIZE=OFF -DTABRINO_BENCH=ON -DTABRINO_TESTS=ON
 cmake --build "$root/build-ci" -j "$jobs"
 
 # The system-printer route prints to a PDF queue of a local CUPS server.
@@ -57,7 +57,7 @@ xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
 
 echo "== headless tests under ASan+UBSan"
 configure build-ci-asan -DCMAKE_BUILD_TYPE=Debug \
-    -DTABRINO_WITH_GUI=OFF -DTABRINO_SANITIZE=ON -DTABRINO_BENCH=OFF
+    -DTABRINO_WITH_GUI=OFF -DTABRINO_SANITIZE=ON -DTABRINO_BENCH=OFF -DTABRINO_TESTS=ON
 cmake --build "$root/build-ci-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
