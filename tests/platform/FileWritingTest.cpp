@@ -524,8 +524,9 @@ TEST_F(FileWriting, AFullOrReadOnlyDiskKeepsTheOldFile) {
     EXPECT_EQ(result, "");
 }
 
-// Two processes saving the same file at once never leave a mix of their bytes, through a
-// rename or in place.
+// Two processes saving the same file at the same moment never leave a mix of their bytes,
+// through a rename or in place. Each round starts both at once and looks at the file when
+// both have ended.
 TEST_F(FileWriting, TwoWritersNeverMixTheirBytes) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "through a rename");
@@ -534,23 +535,33 @@ TEST_F(FileWriting, TwoWritersNeverMixTheirBytes) {
         Put(file, "old");
         if (inPlace)
             fs::create_hard_link(file, folder + "/second.LID");
-        const std::string a(600000, 'a'), b(200000, 'b');
-        const pid_t first = ::fork();
-        if (first == 0) {
-            for (int i = 0; i < 25; ++i)
-                Save(file, a);
-            ::_exit(0);
+        const std::string contents[] = {std::string(600000, 'a'), std::string(200000, 'b')};
+        int mixed = 0;
+        for (int round = 0; round < 40; ++round) {
+            int start[2];
+            ASSERT_EQ(::pipe(start), 0);
+            pid_t writers[2];
+            for (int w = 0; w < 2; ++w) {
+                writers[w] = ::fork();
+                if (writers[w] == 0) {
+                    ::close(start[1]);
+                    char go;
+                    (void)!::read(start[0], &go, 1);
+                    ::_exit(Save(file, contents[w]).empty() ? 0 : 1);
+                }
+            }
+            ::close(start[0]);
+            (void)!::write(start[1], "gg", 2);
+            ::close(start[1]);
+            for (const pid_t writer : writers) {
+                int status = 0;
+                ::waitpid(writer, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            const std::string now = Text(file);
+            mixed += now != contents[0] && now != contents[1];
         }
-        const std::string other = InChild([&] {
-            std::string r;
-            for (int i = 0; i < 25; ++i)
-                r += Save(file, b);
-            return r;
-        });
-        ::waitpid(first, nullptr, 0);
-        EXPECT_EQ(other, "");
-        const std::string last = Text(file);
-        EXPECT_TRUE(last == a || last == b) << "a mixed file of " << last.size() << " bytes";
+        EXPECT_EQ(mixed, 0) << "rounds that left a mixed file";
         EXPECT_EQ(Entries(folder).size(), inPlace ? 2u : 1u);
     }
 }

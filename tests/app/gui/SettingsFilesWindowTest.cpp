@@ -47,7 +47,8 @@ void ClickButton(GtkWindow *box, int response) {
 } // namespace
 
 // A profile too large to be ours: the user hears it once, at start-up, and the file keeps what
-// it holds though this run opens a label (which goes to the recent files) and ends.
+// it holds though this run opens a label (which goes to the recent files), also once it
+// can be read again.
 TEST_F(AppTest, AProfileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     const std::string profile = platform::ProgramFile("Tabrino.profile");
     struct Removed {
@@ -70,6 +71,12 @@ TEST_F(AppTest, AProfileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     EXPECT_EQ(App().GetRecentFiles().size(), 1u);
     App().SaveProfile();
     EXPECT_EQ(FileText(profile), before);
+
+    // Made readable meanwhile, it still holds what this run never read.
+    const std::string mended = "[Recent File List]\nFile1=/labels/kept.LID\n";
+    std::ofstream(profile, std::ios::binary) << mended;
+    App().SaveProfile();
+    EXPECT_EQ(FileText(profile), mended);
     EXPECT_EQ(prompt.messages.size(), 1u);
 }
 

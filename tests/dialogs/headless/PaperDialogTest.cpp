@@ -260,6 +260,7 @@ TEST_F(SettingsDialogTest, AFileThatCannotBeReadIsLeftAsItIsAndTheUserIsToldOnce
             EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_COM), 0);
             EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_BAUD), 3);
             EXPECT_TRUE(dlg.Controls().Checked(IDC_ENV_STOP_ON_ERROR));
+            EXPECT_EQ(told.size(), 1u) << "told when the dialog opens";
             dlg.OnOK();
             EXPECT_TRUE(dlg.IsVisible());
             dlg.OnCancel();
