@@ -256,8 +256,11 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     if (m_maximized)
         m_frame->Maximize();
     m_frame->Raise();
+    // Said once the main window stands, so that the box comes up over it.
     if (!m_profileUnreadable.empty())
-        Prompt().ShowMessage(FormatString(kUnreadableProfile, CString(m_profileUnreadable).c_str()));
+        CallAfter([this] {
+            Prompt().ShowMessage(FormatString(kUnreadableProfile, CString(m_profileUnreadable).c_str()));
+        });
     return TRUE;
 }
 

@@ -59,6 +59,7 @@ TEST_F(AppTest, AProfileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
         << "[Recent File List]\nFile1=/labels/kept.LID\n#" << std::string(1 << 20, '-') << "\n";
     const std::string before = FileText(profile);
     ASSERT_TRUE(Start());
+    PumpUntil([&] { return !prompt.messages.empty(); });
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].Find(L"프로필 파일을 읽을 수 없어 그대로 둡니다."), 0)
         << prompt.messages[0].ToUtf8();
