@@ -445,7 +445,8 @@ TEST_F(FileWriting, TheFolderIsFlushedAfterTheRename) {
     const std::string file = dir + "/label.LID";
     Put(file, "old");
     const std::string log = dir + "/calls.txt";
-    const std::string command = "strace -f -qq -o '" + log +
+    // The leak checker of a sanitizer build cannot run under strace; the rest of it still does.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + log +
                                 "' -e trace=openat,open,rename,renameat,renameat2,fsync,fdatasync,close '" +
                                 FILE_WRITING_PROBE + "' '" + file + "' new";
     ASSERT_EQ(std::system(command.c_str()), 0);
