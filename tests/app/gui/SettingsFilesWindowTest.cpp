@@ -11,6 +11,7 @@
 #include "app/shell/Resource.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
@@ -66,7 +67,8 @@ TEST_F(AppTest, AProfileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     EXPECT_NE(prompt.messages[0].Find(CString(profile) + L": file too large"), -1);
     EXPECT_TRUE(App().GetRecentFiles().empty());
 
-    const std::string label = TempPath("opened.LID");
+    const TempDir labels;
+    const std::string label = labels.Path() + "/opened.LID";
     WriteLabel(label, CSize(300, 400), CRect(20, 20, 80, 60));
     ASSERT_TRUE(App().OpenDocumentFile(wxString::FromUTF8(label)));
     EXPECT_EQ(App().GetRecentFiles().size(), 1u);
