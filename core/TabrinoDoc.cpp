@@ -11,6 +11,7 @@
 
 #include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
+#include "platform/FileWriting.h"
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
@@ -29,6 +30,11 @@ const wchar_t *const kUnreadLines =
 const wchar_t *const kNoUtf16Text = L"이 파일에는 UTF-16LE 텍스트가 없습니다. %d줄을 읽지 못해 화면에 보이지 "
                                     L"않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kFailedToSave = L"Failed to save document.";
+const wchar_t *const kReplaceReadOnly =
+    L"%s 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 뒤에도 읽기 전용으로 남습니다.";
+const wchar_t *const kReadOnlyOfOthers =
+    L"%s 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
+const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
 // after it. FALSE at the end of the text when nothing was read.
@@ -64,10 +70,6 @@ void KeepOnOneLine(CString &line) {
     line.Replace(L"\n", L"\\newline");
 }
 
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
-
 // Far beyond any label (10,000 objects take about 2 MB); a larger file is not one of ours.
 constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
 
@@ -81,78 +83,6 @@ bool HoldsUtf16LeText(const std::wstring &text) {
 int ByteLines(const std::string &bytes) {
     const auto breaks = std::count(bytes.begin(), bytes.end(), '\n');
     return static_cast<int>(std::min<std::ptrdiff_t>(breaks + (bytes.back() != '\n'), INT_MAX));
-}
-
-// Writes through a temporary file beside the target and renames it over the target, so
-// the old file stays whole until the new one is complete.
-bool WriteFileReplacing(const std::string &linkPath, const std::string &bytes, int &err) {
-    // Saving through a symbolic link replaces the file it points to and keeps the link.
-    std::string path = linkPath;
-    struct stat lst {};
-    if (::lstat(linkPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char *real = ::realpath(linkPath.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
-
-    // The file keeps the permissions of the one it replaces; a new one is created with the
-    // usual 0666 under the process umask, which the kernel applies (the umask itself is
-    // never changed: other threads may be creating files).
-    struct stat st {};
-    const bool replacing = ::stat(path.c_str(), &st) == 0;
-    const std::string stem = temp.substr(0, temp.size() - 6);
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = stem + std::to_string(::getpid()) + "-" + std::to_string(attempt + std::rand() % 100000);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) {
-            err = errno;
-            return false;
-        }
-    }
-    if (fd < 0) {
-        err = EEXIST;
-        return false;
-    }
-    auto fail = [&](int e) {
-        err = e;
-        ::unlink(temp.c_str());
-        return false;
-    };
-
-    if (replacing && ::fchmod(fd, st.st_mode & 07777) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return fail(e);
-    }
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
-            ::close(fd);
-            return fail(e);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return fail(e);
-    }
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(errno);
-    return true;
 }
 
 CString FileTitle(const CString &path) {
@@ -315,11 +245,33 @@ std::string CTabrinoDoc::StoreToBytes() {
     return platform::WideToUtf16Le(archive.GetText());
 }
 
+BOOL CTabrinoDoc::MayReplace(const CString &path, platform::WriteOptions &options) {
+    switch (platform::ExamineSaveTarget(path.ToUtf8())) {
+    case platform::SaveTarget::ReadOnly:
+        if (!m_prompt || m_prompt->AskYesNo(FormatString(kReplaceReadOnly, FileTitle(path).c_str())) != IDYES)
+            return FALSE;
+        options.replaceReadOnly = true;
+        return TRUE;
+    case platform::SaveTarget::OthersReadOnly:
+        // Replacing it would make it ours; writing it is not ours to do.
+        ShowMessage(FormatString(kReadOnlyOfOthers, FileTitle(path).c_str()));
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
+    platform::WriteOptions options;
+    if (!MayReplace(path, options))
+        return FALSE;
     const std::string bytes = StoreToBytes();
-    int err = 0;
-    if (!WriteFileReplacing(path.ToUtf8(), bytes, err)) {
-        ShowMessage(CString(kFailedToSave) + L"\n" + path + L": " + CString(ErrnoText(err)));
+    platform::WriteFailure failure;
+    if (!platform::WriteFileSafely(path.ToUtf8(), bytes, options, &failure)) {
+        CString text = CString(kFailedToSave) + L"\n" + path + L": " + CString(failure.why);
+        if (!failure.keptCopy.empty())
+            text += L"\n" + FormatString(kOldFileKept, CString(failure.keptCopy).c_str());
+        ShowMessage(text);
         return FALSE;
     }
     m_sides[0].SetModified(FALSE);

@@ -9,6 +9,7 @@
 
 #include "core/DiagramEntityContainer.h"
 #include "platform/Archive.h"
+#include "platform/FileWriting.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
 
@@ -20,6 +21,8 @@ public:
     virtual void ShowMessage(const CString &text) = 0;
     // A Yes/No/Cancel question; answers IDYES, IDNO or IDCANCEL.
     virtual int AskYesNoCancel(const CString &text) = 0;
+    // A Yes/No question; answers IDYES or IDNO. A prompt that cannot ask says no.
+    virtual int AskYesNo(const CString &) { return IDNO; }
     // Asks where to save a document that has no path yet (proposed holds the document's
     // title); FALSE when the user cancels.
     virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
@@ -49,8 +52,10 @@ public:
     // the file had lines the label cannot show, the user is told once how many, and that
     // saving writes only what is shown.
     BOOL OnOpenDocument(const CString &path);
-    // Writes the file through a temporary file in the same folder renamed over the
-    // target; the flags clear and the document takes the path only when that succeeded.
+    // Writes the file as platform::WriteFileSafely does (the old file stays whole until the
+    // new one is complete; owner, mode and links are kept). A read-only file of the user's
+    // own is replaced only when the user agrees; another user's is not. The flags clear and
+    // the document takes the path only when the file was written.
     BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
     BOOL DoFileSave();
@@ -90,6 +95,8 @@ public:
 
 private:
     void ShowMessage(const CString &text);
+    // Asks before a read-only file is replaced; FALSE when it must not be.
+    BOOL MayReplace(const CString &path, platform::WriteOptions &options);
 
     CDiagramEntityContainer m_sides[2];
     CDocumentPrompt *m_prompt = nullptr;

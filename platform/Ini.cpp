@@ -37,7 +37,8 @@ bool SameName(std::string_view a, std::string_view b) {
 struct Lines {
     std::vector<std::string> lines; // without their line ends
     bool crlf = false;
-    bool existed = false;
+    platform::FileRead read = platform::FileRead::Missing;
+    std::string why; // when it could not be read
 };
 
 // Far beyond any settings file; a larger one is not ours.
@@ -46,9 +47,9 @@ constexpr size_t kMaxIniBytes = 4 * 1024 * 1024;
 Lines ReadLines(const std::string &path) {
     Lines out;
     std::string text;
-    if (!platform::ReadRegularFile(path, text, kMaxIniBytes))
+    out.read = platform::ReadFileIfPresent(path, text, kMaxIniBytes, &out.why);
+    if (out.read != platform::FileRead::Read)
         return out;
-    out.existed = true;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -119,6 +120,17 @@ bool ReplaceFile(const std::string &path, const Lines &file) {
 
 } // namespace
 
+namespace platform {
+
+bool IniFileReadable(const std::string &path, std::string *why) {
+    Lines file = ReadLines(path);
+    if (why)
+        *why = file.why;
+    return file.read != FileRead::Unreadable;
+}
+
+} // namespace platform
+
 std::string GetPrivateProfileString(const char *section, const char *key, const char *defaultValue,
                                     const std::string &path) {
     std::string def = defaultValue ? defaultValue : "";
@@ -157,6 +169,9 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
     if (!section)
         return FALSE;
     Lines file = ReadLines(path);
+    // Written over, a file we could not read would lose every other setting it holds.
+    if (file.read == platform::FileRead::Unreadable)
+        return FALSE;
     std::vector<std::string> &lines = file.lines;
 
     // The first section of that name holds the key; its last key or comment line marks

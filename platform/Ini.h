@@ -2,7 +2,10 @@
 // section and key names match case-insensitively, surrounding blanks are trimmed, a
 // value in matching quotes loses them, integers are read from their leading digits and
 // a missing key gives the default. Writes keep every other line (comments included) and
-// replace the file through a temporary file and a rename, so a crash leaves the old file.
+// replace the file as platform::ReplaceFile does, so a crash leaves the old file. A missing
+// file reads as empty and the first write creates it; a file that is there but cannot be read
+// (not a regular file, far too large, no permission) reads as empty too, and is never written
+// over: its writes fail.
 #pragma once
 
 #include <string>
@@ -17,7 +20,7 @@ std::string GetPrivateProfileString(const char *section, const char *key, const 
 // character ("12abc" is 12, "abc" is 0); defaultValue when the key or file is missing.
 int GetPrivateProfileInt(const char *section, const char *key, int defaultValue, const std::string &path);
 // A null value deletes the key; a null key deletes the whole section. FALSE when the file
-// cannot be written (the old file stays as it was).
+// cannot be read or written (the old file stays as it was).
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const std::string &path);
 
@@ -27,3 +30,10 @@ CString GetPrivateProfileString(const wchar_t *section, const wchar_t *key, cons
 int GetPrivateProfileInt(const wchar_t *section, const wchar_t *key, int defaultValue, const CString &path);
 BOOL WritePrivateProfileString(const wchar_t *section, const wchar_t *key, const wchar_t *value,
                                const CString &path);
+
+namespace platform {
+
+// False when the file is there but cannot be read; *why (when given) then says why.
+bool IniFileReadable(const std::string &path, std::string *why = nullptr);
+
+} // namespace platform

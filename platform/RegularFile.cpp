@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileWriting.h"
+
 namespace platform {
 
 FileHandle &FileHandle::operator=(FileHandle &&other) noexcept {
@@ -131,32 +133,23 @@ std::string DescriptorPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-bool ReplaceFile(const std::string &path, const std::string &bytes) {
-    std::string name = path + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(name.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed || ::rename(name.c_str(), path.c_str()) != 0) {
-        ::unlink(name.c_str());
-        return false;
-    }
-    return true;
+FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t limit, std::string *error) {
+    bytes.clear();
+    const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);
+    if (!file.IsOpen())
+        return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
+    return ReadAll(file.Get(), path, bytes, limit, error) ? FileRead::Read : FileRead::Unreadable;
+}
+
+bool ReplaceFile(const std::string &path, const std::string &bytes, std::string *error) {
+    WriteOptions options;
+    options.replaceReadOnly = true;
+    WriteFailure failure;
+    if (WriteFileSafely(path, bytes, options, &failure))
+        return true;
+    if (error)
+        *error = path + ": " + failure.why;
+    return false;
 }
 
 } // namespace platform

@@ -57,9 +57,17 @@ bool ReadRegularFile(const std::string &path, std::vector<uint8_t> &bytes, size_
 // path and open it themselves (the workbook and database readers).
 std::string DescriptorPath(int fd);
 
-// Replaces the file with the bytes through a temporary file in the same folder and a
-// rename, so a crash leaves the old file whole. The new file keeps the old one's mode
-// (0644 for a new one). False when anything fails; the old file then stays as it was.
-bool ReplaceFile(const std::string &path, const std::string &bytes);
+// How reading a file that may not be there went: a missing file is no error (its reader takes
+// defaults and the first write creates it); one that is there but could not be read is never
+// written over.
+enum class FileRead { Read, Missing, Unreadable };
+FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t limit,
+                           std::string *error = nullptr);
+
+// Replaces the file with the bytes as WriteFileSafely does (platform/FileWriting.h): the old
+// file stays whole until the new one is complete, and keeps its owner, mode and links. A
+// read-only file of the user's own is replaced and stays read-only. False when anything fails
+// (*error says why); the old file then stays as it was.
+bool ReplaceFile(const std::string &path, const std::string &bytes, std::string *error = nullptr);
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "app/printroad/SettingsFile.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
@@ -15,8 +17,39 @@ CString SettingsFilePath() {
     return CString(platform::ProgramFile(name.ToUtf8()));
 }
 
+namespace {
+
+const wchar_t *const kUnreadableSettings = L"설정 파일을 읽을 수 없어 그대로 둡니다. 기본 설정으로 "
+                                           L"실행하며, 바꾼 설정은 저장하지 않습니다.\n%s";
+
+std::function<void(const CString &)> g_notice;
+std::string g_toldPath; // the settings file the user has been told about in this run
+
+// Every use of the file looks first; only the first use that finds it unreadable says so.
+CString CheckedPath() {
+    const CString path = SettingsFilePath();
+    const std::string utf8 = path.ToUtf8();
+    std::string why;
+    if (g_toldPath == utf8 || platform::IniFileReadable(utf8, &why))
+        return path;
+    g_toldPath = utf8;
+    const CString text = FormatString(kUnreadableSettings, CString(why).c_str());
+    if (g_notice)
+        g_notice(text);
+    else
+        std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
+    return path;
+}
+
+} // namespace
+
+void SetSettingsNotice(std::function<void(const CString &text)> notice) {
+    g_notice = std::move(notice);
+    g_toldPath.clear();
+}
+
 int ReadSetting(const wchar_t *section, const wchar_t *key, int defaultValue) {
-    return GetPrivateProfileInt(section, key, defaultValue, SettingsFilePath());
+    return GetPrivateProfileInt(section, key, defaultValue, CheckedPath());
 }
 
 void WriteSetting(const wchar_t *section, const wchar_t *key, int value) {
@@ -24,7 +57,7 @@ void WriteSetting(const wchar_t *section, const wchar_t *key, int value) {
 }
 
 void WriteSettingText(const wchar_t *section, const wchar_t *key, const CString &text) {
-    WritePrivateProfileString(section, key, text, SettingsFilePath());
+    WritePrivateProfileString(section, key, text, CheckedPath());
 }
 
 SerialLine MapSerialLine(int comPort, int baudRate, int parity, int dataBits, int stopBits) {

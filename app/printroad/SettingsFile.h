@@ -1,8 +1,12 @@
 // Tabrinoinfo.ini: the printing choices kept in the program folder. No class owns the
 // file: every user reads its keys when its window opens or its job starts and writes them
 // when the user confirms; nothing is cached between uses. A missing file or key gives the
-// reader's default, the first write creates the file, a failed write is not reported.
+// reader's default, the first write creates the file, a failed write is not reported. A file
+// that is there but cannot be read is left as it is: every read gives the default, no write
+// touches it, and the user is told so once a run.
 #pragma once
+
+#include <functional>
 
 #include "platform/MfcString.h"
 #include "platform/Types.h"
@@ -16,6 +20,9 @@ inline constexpr const wchar_t *kSectionProgressWindow = L"PRINTING_DIALOG_WINDO
 
 // Full path of the settings file: the program folder followed by the file name.
 CString SettingsFilePath();
+
+// Where the user is told that the settings file cannot be read (standard error until set).
+void SetSettingsNotice(std::function<void(const CString &text)> notice);
 
 int ReadSetting(const wchar_t *section, const wchar_t *key, int defaultValue);
 void WriteSetting(const wchar_t *section, const wchar_t *key, int value);

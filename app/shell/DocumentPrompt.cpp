@@ -35,6 +35,14 @@ int WxDocumentPrompt::AskYesNoCancel(const CString &text) {
     }
 }
 
+int WxDocumentPrompt::AskYesNo(const CString &text) {
+    // No is the answer Enter gives: the careful one.
+    wxMessageDialog box(m_parent, wxString(text.str()), wxString("Tabrino"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
+    box.SetYesNoLabels(L"예(&Y)", L"아니요(&N)");
+    return box.ShowModal() == wxID_YES ? IDYES : IDNO;
+}
+
 BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path) {
     wxString name(proposed.str());
     if (platform::FromWx(name).Right(4).CompareNoCase(L".LID") != 0)

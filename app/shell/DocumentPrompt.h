@@ -14,6 +14,7 @@ public:
 
     void ShowMessage(const CString &text) override;
     int AskYesNoCancel(const CString &text) override;
+    int AskYesNo(const CString &text) override;
     BOOL AskSavePath(const CString &proposed, CString &path) override;
 
 private:

@@ -12,15 +12,22 @@ namespace {
 constexpr size_t kMaxProfileBytes = 1 << 20;
 } // namespace
 
-std::unique_ptr<wxFileConfig> LoadProfileFile(const std::string &path) {
-    std::string bytes;
-    if (!platform::ReadRegularFile(path, bytes, kMaxProfileBytes))
+std::unique_ptr<wxFileConfig> LoadProfileFile(const std::string &path, std::string *unreadable) {
+    std::string bytes, why;
+    const platform::FileRead read = platform::ReadFileIfPresent(path, bytes, kMaxProfileBytes, &why);
+    if (read != platform::FileRead::Read)
         bytes.clear();
+    if (unreadable)
+        *unreadable = read == platform::FileRead::Unreadable ? why : std::string();
     wxMemoryInputStream in(bytes.data(), bytes.size());
     return std::make_unique<wxFileConfig>(in, wxConvUTF8);
 }
 
 bool SaveProfileFile(wxFileConfig &profile, const std::string &path) {
+    // Looked at again: what could not be read holds what this profile does not.
+    std::string old;
+    if (platform::ReadFileIfPresent(path, old, kMaxProfileBytes) == platform::FileRead::Unreadable)
+        return false;
     wxMemoryOutputStream out;
     if (!profile.Save(out, wxConvUTF8))
         return false;

@@ -12,6 +12,7 @@
 #include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/printroad/SettingsFile.h"
 #include "app/printroad/gui/PrintSetup.h"
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/DialogsInstall.h"
@@ -87,6 +88,9 @@ const wchar_t *const kOutOfMemoryText =
 const wchar_t *const kFailedCommandText =
     L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
 constexpr size_t kRecentMax = 4;
+const wchar_t *const kUnreadableProfile =
+    L"프로필 파일을 읽을 수 없어 그대로 둡니다. 기본 설정으로 실행하며, "
+    L"최근 파일 목록은 저장하지 않습니다.\n%s";
 
 } // namespace
 
@@ -108,6 +112,7 @@ CTabrinoApp::CTabrinoApp() {
 }
 
 CTabrinoApp::~CTabrinoApp() {
+    app::SetSettingsNotice(nullptr);
     if (&datasource::Prompt() == &m_dataSourcePrompt)
         datasource::SetPrompt(nullptr);
     CDataViewBar::SetSkinQuery(nullptr);
@@ -160,8 +165,7 @@ void CTabrinoApp::ReportEscapedException() {
         text = kFailedCommandText;
     }
     std::fprintf(stderr, "Tabrino: %s\n", text.ToUtf8().c_str());
-    CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
-    prompt->ShowMessage(text);
+    Prompt().ShowMessage(text);
 }
 
 void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt) {
@@ -171,7 +175,7 @@ void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt) {
 }
 
 void CTabrinoApp::LoadProfile() {
-    m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"));
+    m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"), &m_profileUnreadable);
     m_recent.clear();
     for (size_t i = 1; i <= kRecentMax; ++i) {
         wxString path;
@@ -181,7 +185,9 @@ void CTabrinoApp::LoadProfile() {
 }
 
 void CTabrinoApp::SaveProfile() {
-    if (!m_profile)
+    // A profile we could not read is left as it is, even once it could be read again: this
+    // run's defaults would replace what it holds.
+    if (!m_profile || !m_profileUnreadable.empty())
         return;
     m_profile->DeleteGroup(wxString("/") + kRecentSection);
     for (size_t i = 0; i < m_recent.size(); ++i)
@@ -205,6 +211,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     core::SetDataLinkHooks({&ProcessFieldPlaceholders, &::CloseDataSource});
     app::InstallPrintRoad();
     app::InstallDialogs();
+    app::SetSettingsNotice([this](const CString &text) { Prompt().ShowMessage(text); });
 
     if (m_frame) {
         m_frame->Destroy();
@@ -249,6 +256,11 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     if (m_maximized)
         m_frame->Maximize();
     m_frame->Raise();
+    // Said once the main window stands, so that the box comes up over it.
+    if (!m_profileUnreadable.empty())
+        CallAfter([this] {
+            Prompt().ShowMessage(FormatString(kUnreadableProfile, CString(m_profileUnreadable).c_str()));
+        });
     return TRUE;
 }
 

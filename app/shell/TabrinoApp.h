@@ -74,6 +74,7 @@ public:
 
 private:
     void LoadProfile();
+    CDocumentPrompt &Prompt() { return m_prompt ? *m_prompt : m_wxPrompt; }
     // Tells the user about the exception being handled; called only inside a catch block.
     void ReportEscapedException();
 
@@ -83,6 +84,7 @@ private:
     CDocumentPrompt *m_prompt = nullptr;
     CMainFrame *m_frame = nullptr;
     std::unique_ptr<wxFileConfig> m_profile;
+    std::string m_profileUnreadable; // why the profile could not be read; empty when it could
     std::vector<wxString> m_recent;
     std::string m_tempFolder;
     std::string m_executable;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/EntityFactory.h"
@@ -27,6 +29,10 @@ public:
         questions.push_back(text);
         return answer;
     }
+    int AskYesNo(const CString &text) override {
+        yesNoQuestions.push_back(text);
+        return yesNoAnswer;
+    }
     BOOL AskSavePath(const CString &, CString &path) override {
         ++pathQuestions;
         path = savePath;
@@ -35,7 +41,9 @@ public:
 
     std::vector<CString> messages;
     std::vector<CString> questions;
+    std::vector<CString> yesNoQuestions;
     int answer = IDCANCEL;
+    int yesNoAnswer = IDNO;
     CString savePath;
     int pathQuestions = 0;
 };
@@ -460,6 +468,85 @@ TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces) {
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_EQ(fs::status(fs::path(path.ToUtf8())).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A read-only label is replaced only when its owner agrees to it, and stays read-only; another
+// user's read-only label is refused with a message, since replacing it would make it the
+// saver's. Saved by the user nobody in a child process: root may write every file.
+TEST_F(Document, AReadOnlyLabelIsReplacedOnlyWhenItsOwnerAgrees) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to save as the user nobody";
+    const passwd *pw = ::getpwnam("nobody");
+    ASSERT_NE(pw, nullptr);
+    const uid_t nobody = pw->pw_uid;
+    const gid_t nogroup = pw->pw_gid;
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
+    const struct Case {
+        const char *name;
+        uid_t owner;
+        int answer;
+        const char *outcome; // saved, asked, told, still modified
+    } cases[] = {
+        {"mine.LID", nobody, IDNO, "0 1 0 1"},
+        {"agreed.LID", nobody, IDYES, "1 1 0 0"},
+        {"theirs.LID", 0, IDYES, "0 0 1 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = PathOf(c.name);
+        const std::string file = path.ToUtf8();
+        WriteFile(file, old);
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner ? nogroup : 0), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+                ::_exit(1);
+            prompt.yesNoAnswer = c.answer;
+            AddObject(0, L"new");
+            const BOOL saved = doc.OnSaveDocument(path);
+            CString said =
+                FormatString(L"%d %d %d %d\n", saved, static_cast<int>(prompt.yesNoQuestions.size()),
+                             static_cast<int>(prompt.messages.size()), doc.GetSide(0).IsModified());
+            for (const CString &q : prompt.yesNoQuestions)
+                said += q + L"\n";
+            for (const CString &m : prompt.messages)
+                said += m + L"\n";
+            const std::string bytes = said.ToUtf8();
+            (void)!::write(out[1], bytes.data(), bytes.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        EXPECT_EQ(said.substr(0, said.find('\n')), c.outcome) << said;
+        const bool saved = c.outcome[0] == '1', asked = c.outcome[2] == '1', told = c.outcome[4] == '1';
+        const std::string question =
+            std::string(c.name) +
+            " 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 뒤에도 읽기 전용으로 남습니다.";
+        const std::string refusal =
+            std::string(c.name) +
+            " 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
+        EXPECT_EQ(said.find(question) != std::string::npos, asked) << said;
+        EXPECT_EQ(said.find(refusal) != std::string::npos, told) << said;
+        EXPECT_EQ(ReadFile(file) != old, saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, c.owner);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 // The save question, for each side that may be modified and each answer.

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Ini.h"
 #include "platform/ProgramFolder.h"
@@ -103,14 +107,95 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly) {
     }
 }
 
-// A FIFO in place of a settings file reads as no file, at once; a write puts a settings file
-// in its place.
+// A FIFO in place of a settings file reads as no file, at once, and is never written over.
 TEST_F(IniFile, AFifoInPlaceOfTheFileIsNeverWaitedOn) {
     support::FifoTrap fifo(path);
     EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileString("PROGRAM", "RANGE", "none", path); }), "none");
     EXPECT_EQ(fifo.Run([&] { return GetPrivateProfileInt("PROGRAM", "RANGE", 7, path); }), 7);
-    EXPECT_TRUE(fifo.Run([&] { return WritePrivateProfileString("PROGRAM", "RANGE", "2", path); }));
-    EXPECT_EQ(GetPrivateProfileInt("PROGRAM", "RANGE", 7, path), 2);
+    EXPECT_FALSE(fifo.Run([&] { return WritePrivateProfileString("PROGRAM", "RANGE", "2", path); }));
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// A settings file that is there but cannot be read reads as defaults and is left as it is:
+// written over, it would lose every setting it holds. A missing file is created, and a link
+// to a file that reads is written through and stays a link.
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string settings = "[DEVICE_PORT]\r\nCOM_PORT=3\r\nBAUDRATE=19200\r\n";
+    const std::string large = settings + "; " + std::string(4 * 1024 * 1024, '-') + "\r\n";
+    const struct Case {
+        const char *what;
+        std::function<void(const std::string &)> make;
+        const char *why; // the end of the reason given
+    } cases[] = {
+        {"larger than any settings file", [&](const std::string &p) { std::ofstream(p) << large; },
+         "file too large"},
+        {"a folder", [](const std::string &p) { fs::create_directory(p); }, "not a regular file"},
+        {"a link to a folder",
+         [&](const std::string &p) {
+             fs::create_directory(dir + "/elsewhere");
+             fs::create_symlink(dir + "/elsewhere", p);
+         },
+         "not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        const std::string &file = path;
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+        const auto size = fs::is_regular_file(file) ? fs::file_size(file) : 0;
+
+        EXPECT_EQ(GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, file), 0);
+        std::string why;
+        EXPECT_FALSE(platform::IniFileReadable(file, &why));
+        EXPECT_TRUE(why.ends_with(c.why)) << why;
+        EXPECT_FALSE(WritePrivateProfileString("DEVICE_PORT", "COM_PORT", "0", file));
+        EXPECT_FALSE(WritePrivateProfileString("PROGRAM", nullptr, nullptr, file));
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+        if (size) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
+    }
+
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    EXPECT_TRUE(platform::IniFileReadable(path));
+    EXPECT_TRUE(WritePrivateProfileString("DEVICE_PORT", "COM_PORT", "3", path));
+    const std::string link = dir + "/link.ini";
+    fs::create_symlink(path, link);
+    EXPECT_TRUE(platform::IniFileReadable(link));
+    EXPECT_TRUE(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Text(), "[DEVICE_PORT]\nCOM_PORT=3\nBAUDRATE=19200\n");
+}
+
+// A file the user may not read is left as it is too. Run as the user nobody, since root
+// reads every file.
+TEST_F(IniFile, AFileTheUserMayNotReadIsNeverWrittenOver) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a child as the user nobody";
+    Put("[DEVICE_PORT]\nCOM_PORT=3\n");
+    const passwd *pw = ::getpwnam("nobody");
+    ASSERT_NE(pw, nullptr);
+    ASSERT_EQ(::chown(dir.c_str(), pw->pw_uid, pw->pw_gid), 0);
+    ASSERT_EQ(::chown(path.c_str(), pw->pw_uid, pw->pw_gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(pw->pw_gid) != 0 || ::setuid(pw->pw_uid) != 0)
+            ::_exit(10);
+        if (GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, path) != 0)
+            ::_exit(11);
+        if (platform::IniFileReadable(path))
+            ::_exit(12);
+        ::_exit(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", path) ? 13 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Text(), "[DEVICE_PORT]\nCOM_PORT=3\n");
 }
 
 TEST_F(IniFile, WideFormsMatchTheNarrowOnes) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "app/dialogs/PaperSizeDialog.h"
@@ -235,6 +236,42 @@ TEST_F(SettingsDialogTest, CancelLeavesTheFileAsItWas) {
                        }),
               IDCANCEL);
     EXPECT_EQ(Read(), before);
+}
+
+// A settings file that cannot be read (here far too large) is left as it is: the dialog shows
+// the defaults and 저장 writes nothing over the port, the speed, the form number and the error
+// switch it holds; the user is told once, not at every use.
+TEST_F(SettingsDialogTest, AFileThatCannotBeReadIsLeftAsItIsAndTheUserIsToldOnce) {
+    std::ofstream(IniPath(), std::ios::binary)
+        << "[DEVICE_PORT]\r\nCOM_PORT=3\r\nBAUDRATE=19200\r\n[DEVICE_FORM]\r\nFORM_NO=2\r\n"
+        << "[PROGRAM]\r\nSTOPERROR=0\r\n; " << std::string(4 << 20, '-') << "\r\n";
+    const std::string before = Read();
+    std::vector<CString> told;
+    struct Notice {
+        explicit Notice(std::vector<CString> &told) {
+            app::SetSettingsNotice([&told](const CString &text) { told.push_back(text); });
+        }
+        ~Notice() { app::SetSettingsNotice(nullptr); }
+    } notice(told);
+
+    for (int run = 0; run < 2; ++run) {
+        CPropertyEnvironmentDlg dlg;
+        RunModal(dlg, [&] {
+            EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_COM), 0);
+            EXPECT_EQ(dlg.Controls().Selection(IDC_ENV_BAUD), 3);
+            EXPECT_TRUE(dlg.Controls().Checked(IDC_ENV_STOP_ON_ERROR));
+            EXPECT_EQ(told.size(), 1u) << "told when the dialog opens";
+            dlg.OnOK();
+            EXPECT_TRUE(dlg.IsVisible());
+            dlg.OnCancel();
+        });
+    }
+    app::WriteSetting(app::kSectionDeviceForm, L"FORM_NO", 0);
+    EXPECT_EQ(app::ReadSerialLine().port, 1);
+    EXPECT_EQ(Read(), before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Find(L"설정 파일을 읽을 수 없어 그대로 둡니다."), 0) << told[0].ToUtf8();
+    EXPECT_NE(told[0].Find(CString(IniPath()) + L": file too large"), -1) << told[0].ToUtf8();
 }
 
 TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {

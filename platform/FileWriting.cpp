@@ -1,0 +1,406 @@
+#include "platform/FileWriting.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
+
+namespace platform {
+
+namespace {
+
+// A chain of symbolic links longer than this is a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+// How long a save waits for another one writing the same file in place.
+constexpr std::chrono::seconds kLockWait{5};
+
+struct Place {
+    std::string folder; // with its trailing slash; empty for the current folder
+    std::string name;
+};
+
+Place Split(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string FolderToOpen(const Place &p) {
+    return p.folder.empty() ? std::string(".") : p.folder;
+}
+
+bool Fail(WriteFailure *failure, const std::string &why) {
+    if (failure)
+        failure->why = why;
+    return false;
+}
+
+bool FailErrno(WriteFailure *failure, int err) {
+    return Fail(failure, std::strerror(err));
+}
+
+// The file a path names once every symbolic link on it is followed; the path of the last link
+// when its target does not exist yet, so that a save creates the file the link points at.
+bool FollowLinks(const std::string &path, std::string &target) {
+    target = path;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string points(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), points.data(), points.size());
+        if (n < 0 || static_cast<size_t>(n) >= points.size())
+            return false;
+        points.resize(static_cast<size_t>(n));
+        target = points.front() == '/' ? points : Split(target).folder + points;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+uint64_t RandomPart() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value))
+        return value;
+    // Without the kernel's source (very early in boot): the clock and a count still differ
+    // between two calls, and the name is created exclusively in any case.
+    static std::atomic<uint64_t> count{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec)) ^
+           (++count * 0x9E3779B97F4A7C15ull);
+}
+
+std::string Hex16(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+bool AllOf(const std::string &s, const char *set) {
+    return !s.empty() && s.find_first_not_of(set) == std::string::npos;
+}
+
+// The process id in a temporary name of ours for the file called base; 0 when it is none.
+pid_t PidOfTemporary(const std::string &entry, const std::string &base) {
+    const std::string prefix = "." + base + ".";
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string rest = entry.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos)
+        return 0;
+    const std::string pid = rest.substr(0, dash);
+    // Earlier builds wrote a decimal number after the dash, this one hex digits.
+    if (!AllOf(pid, "0123456789") || pid.size() > 10 || !AllOf(rest.substr(dash + 1), "0123456789abcdef"))
+        return 0;
+    const long long value = std::stoll(pid);
+    return value > 0 && value <= INT_MAX ? static_cast<pid_t>(value) : 0;
+}
+
+bool Runs(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+bool WriteAllAt(int fd, const char *data, size_t size, off_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies size bytes from the start of one file to the start of another.
+bool CopyBytes(int from, int to, off_t size) {
+    char buffer[65536];
+    off_t at = 0;
+    while (at < size) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // shorter than it was a moment ago
+            return false;
+        }
+        const size_t take = static_cast<size_t>(std::min<off_t>(n, size - at));
+        if (!WriteAllAt(to, buffer, take, at))
+            return false;
+        at += static_cast<off_t>(take);
+    }
+    return true;
+}
+
+// Flushes a folder's entries, so that a rename in it outlives a power loss.
+bool SyncFolder(const std::string &folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems flush folders with their files and refuse the call.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
+}
+
+enum class Outcome { Done, Failed, InPlace };
+
+// The temporary file and the rename. With old (the file being replaced), the new file takes
+// its owner, group and mode first; when it cannot (another user's file, a folder the user
+// may not write), the write goes in place instead.
+Outcome WriteThroughRename(const std::string &target, const std::string &bytes, const struct stat *old,
+                           WriteFailure *failure) {
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = TemporaryNameFor(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                    old ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        if (old && (err == EACCES || err == EPERM))
+            return Outcome::InPlace;
+        FailErrno(failure, err);
+        return Outcome::Failed;
+    }
+    auto give_up = [&](int err, Outcome outcome) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (outcome == Outcome::Failed)
+            FailErrno(failure, err);
+        return outcome;
+    };
+
+    if (old) {
+        struct stat mine {};
+        if (::fstat(fd, &mine) != 0)
+            return give_up(errno, Outcome::Failed);
+        const uid_t uid = mine.st_uid == old->st_uid ? static_cast<uid_t>(-1) : old->st_uid;
+        const gid_t gid = mine.st_gid == old->st_gid ? static_cast<gid_t>(-1) : old->st_gid;
+        if ((uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) && ::fchown(fd, uid, gid) != 0)
+            return give_up(errno, errno == EPERM ? Outcome::InPlace : Outcome::Failed);
+        // After the owner: a change of owner clears the set-id bits.
+        if (::fchmod(fd, old->st_mode & 07777) != 0)
+            return give_up(errno, Outcome::Failed);
+    }
+    if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0) || ::fsync(fd) != 0)
+        return give_up(errno, Outcome::Failed);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        FailErrno(failure, err);
+        return Outcome::Failed;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        FailErrno(failure, err);
+        return Outcome::Failed;
+    }
+    if (!SyncFolder(FolderToOpen(Split(target)))) {
+        FailErrno(failure, errno);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+// A full copy of the open file's first size bytes: beside the file, or in the program folder
+// when the file's own folder takes no new file. Its path, or empty (errno set).
+std::string CopyAside(int fd, off_t size, const std::string &target) {
+    const Place place = Split(target);
+    const std::string suffix = "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart()) + ".orig";
+    const std::string candidates[] = {place.folder + place.name + suffix,
+                                      ProgramFolder() + "/" + place.name + suffix};
+    int err = 0;
+    for (const std::string &copy : candidates) {
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out < 0) {
+            err = errno;
+            if (err == EACCES || err == EPERM || err == EROFS)
+                continue;
+            break;
+        }
+        bool copied = CopyBytes(fd, out, size) && ::fsync(out) == 0;
+        err = errno;
+        if (::close(out) != 0 && copied) {
+            copied = false;
+            err = errno;
+        }
+        if (copied && !SyncFolder(FolderToOpen(Split(copy)))) {
+            copied = false;
+            err = errno;
+        }
+        if (copied)
+            return copy;
+        ::unlink(copy.c_str());
+        break;
+    }
+    errno = err;
+    return std::string();
+}
+
+// Waits a while for another save of the same file in place to finish.
+bool LockForWriting(int fd) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= until) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool WriteInPlace(const std::string &target, const std::string &bytes, const struct stat &old, bool readOnly,
+                  WriteFailure *failure) {
+    // A read-only file of the user's own is made writable for the user while it is written.
+    if (readOnly && ::chmod(target.c_str(), (old.st_mode & 07777) | S_IWUSR) != 0)
+        return FailErrno(failure, errno);
+    const FileHandle file = OpenRegularFile(target, O_RDWR);
+    const int openError = errno;
+    if (readOnly)
+        ::chmod(target.c_str(), old.st_mode & 07777);
+    if (!file.IsOpen())
+        return FailErrno(failure, openError);
+    const int fd = file.Get();
+    if (!LockForWriting(fd))
+        return FailErrno(failure, errno);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return FailErrno(failure, errno);
+
+    const std::string copy = CopyAside(fd, now.st_size, target);
+    if (copy.empty())
+        return FailErrno(failure, errno);
+    // The room for the new bytes is taken before the first old byte is touched: a full disk
+    // then fails here with the file as it was. Not every file system can do this.
+    if (static_cast<off_t>(bytes.size()) > now.st_size &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        const int err = errno;
+        ::unlink(copy.c_str());
+        return FailErrno(failure, err);
+    }
+    if (WriteAllAt(fd, bytes.data(), bytes.size(), 0) &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0) {
+        ::unlink(copy.c_str());
+        return true;
+    }
+
+    const int err = errno;
+    const int back = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool restored = back >= 0 && CopyBytes(back, fd, now.st_size) &&
+                          ::ftruncate(fd, now.st_size) == 0 && ::fsync(fd) == 0;
+    if (back >= 0)
+        ::close(back);
+    if (restored)
+        ::unlink(copy.c_str());
+    else if (failure)
+        failure->keptCopy = copy;
+    return FailErrno(failure, err);
+}
+
+} // namespace
+
+std::string TemporaryNameFor(const std::string &target) {
+    const Place place = Split(target);
+    return place.folder + "." + place.name + "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart());
+}
+
+void RemoveStaleTemporaries(const std::string &target) {
+    const Place place = Split(target);
+    DIR *dir = ::opendir(FolderToOpen(place).c_str());
+    if (!dir)
+        return;
+    const uid_t me = ::geteuid();
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t pid = PidOfTemporary(name, place.name);
+        if (pid == 0 || Runs(pid))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == me)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+SaveTarget ExamineSaveTarget(const std::string &path) {
+    std::string target;
+    if (!FollowLinks(path, target))
+        return SaveTarget::NotRegular;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? SaveTarget::Missing : SaveTarget::Writable; // the write says what is wrong
+    if (!S_ISREG(st.st_mode))
+        return SaveTarget::NotRegular;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES)
+        return SaveTarget::Writable;
+    return st.st_uid == ::geteuid() ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+}
+
+bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options,
+                     WriteFailure *failure) {
+    std::string target;
+    if (!FollowLinks(path, target))
+        return FailErrno(failure, errno);
+    RemoveStaleTemporaries(target);
+
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return FailErrno(failure, errno);
+        return WriteThroughRename(target, bytes, nullptr, failure) == Outcome::Done;
+    }
+    if (!S_ISREG(st.st_mode))
+        return Fail(failure, "not a regular file");
+
+    const SaveTarget kind = ExamineSaveTarget(target);
+    const bool readOnly = kind == SaveTarget::ReadOnly || kind == SaveTarget::OthersReadOnly;
+    if (readOnly && (kind == SaveTarget::OthersReadOnly || !options.replaceReadOnly))
+        return FailErrno(failure, EACCES);
+
+    // Renaming over a file with other names would leave them on the old bytes.
+    if (st.st_nlink == 1) {
+        const Outcome outcome = WriteThroughRename(target, bytes, &st, failure);
+        if (outcome != Outcome::InPlace)
+            return outcome == Outcome::Done;
+    }
+    return WriteInPlace(target, bytes, st, readOnly, failure);
+}
+
+} // namespace platform

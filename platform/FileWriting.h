@@ -1,0 +1,53 @@
+// How the program puts a file on disk (labels, settings, the profile): the old file stays whole
+// until the new one is complete, and the file the user had keeps what makes it theirs.
+//
+// The usual way is a temporary file beside the target, written, flushed and renamed over it,
+// then the folder flushed too, so that a crash or a power loss leaves either the old file or
+// the new one. A rename would give the file a new owner (another user saves it), split its hard
+// links, or cannot be done in a folder the user may not write: then the file is written in
+// place instead, after a full copy of the old bytes aside, which puts them back when the write
+// fails and stays behind for the user if the process dies in between.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// What stands where a file is about to be written (links followed).
+enum class SaveTarget {
+    Missing,        // nothing yet: the write creates it
+    Writable,       // a regular file the user may write
+    ReadOnly,       // a regular file of the user's own that the user may not write
+    OthersReadOnly, // a regular file of another user that this user may not write
+    NotRegular,     // a folder, a FIFO, a device...: never written over
+};
+SaveTarget ExamineSaveTarget(const std::string &path);
+
+struct WriteOptions {
+    // Replace a read-only file of the user's own (once the user has agreed); it stays read-only.
+    bool replaceReadOnly = false;
+};
+
+struct WriteFailure {
+    std::string why; // what went wrong, for the user
+    // Where the old bytes are when a write in place failed and they could not be put back.
+    std::string keptCopy;
+};
+
+// Writes the bytes to the file at path. A symbolic link is followed and kept; the file keeps
+// its owner, group, mode and hard links. Nothing but a regular file is ever replaced, and a
+// read-only one only with options.replaceReadOnly and when it is the user's own. Stale
+// temporary files that earlier saves of this file left behind are removed first. False when
+// the file could not be written; the old file is then as it was.
+bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options = {},
+                     WriteFailure *failure = nullptr);
+
+// The name of a temporary file for the target: hidden, in the target's folder, with the
+// process id and a random part, ".label.LID.<pid>-<16 hex digits>".
+std::string TemporaryNameFor(const std::string &target);
+
+// Removes the temporary files of the target that a save which never finished left behind:
+// only names of that pattern whose process no longer runs, and only regular files of the user.
+void RemoveStaleTemporaries(const std::string &target);
+
+} // namespace platform

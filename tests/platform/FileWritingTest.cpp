@@ -1,0 +1,570 @@
+// Putting files on disk: the old file stays whole until the new one is complete, the file
+// keeps its owner, mode and links, a save that died leaves nothing that stays, and a full or
+// read-only disk is reported with the old file as it was. The cases with another user run in
+// a child process as the user nobody; the disk cases in a child with a small disk of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/FileWriting.h"
+#include "platform/RegularFile.h"
+#include "tests/support/FifoTrap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Put(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> Entries(const std::string &folder) {
+    std::set<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+struct stat StatOf(const std::string &path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+User Nobody() {
+    const passwd *pw = ::getpwnam("nobody");
+    return pw ? User{pw->pw_uid, pw->pw_gid} : User{65534, 65534};
+}
+
+const char *const kNeedsRoot = "acting as another user and owning files for one needs root";
+
+// Runs body in a child process (as user when given) and gives back what it returned: empty
+// when all went as it should, else what did not. A child that dies says by which signal.
+std::string InChild(const std::function<std::string()> &body, const User *user = nullptr) {
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        std::string result;
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+            result = "could not become the user";
+        else
+            result = body();
+        (void)!::write(pipe[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipe[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return result;
+}
+
+// A process id that ran once and has ended.
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+std::string Save(const std::string &path, const std::string &bytes, bool replaceReadOnly = false) {
+    platform::WriteOptions options;
+    options.replaceReadOnly = replaceReadOnly;
+    platform::WriteFailure failure;
+    if (platform::WriteFileSafely(path, bytes, options, &failure))
+        return "";
+    return "not saved: " + failure.why + (failure.keptCopy.empty() ? "" : " (copy " + failure.keptCopy + ")");
+}
+
+class FileWriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tabrino-writing.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ::chmod(dir.c_str(), 0755); // the user nobody passes through
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A folder of the test, with its owner and mode.
+    std::string Folder(const std::string &name, mode_t mode, User owner = {0, 0}) {
+        const std::string path = dir + "/" + name;
+        fs::create_directory(path);
+        ::chown(path.c_str(), owner.uid, owner.gid);
+        ::chmod(path.c_str(), mode);
+        return path;
+    }
+    std::string dir;
+};
+
+// Saving over a file keeps what makes it the user's: its owner and group when another user
+// saves it, all of its names when it has several, and a save succeeds where the folder takes
+// no new file but the file may be written.
+TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    const User nobody = Nobody();
+    const User root{0, 0};
+    const struct Case {
+        const char *what;
+        bool byNobody;   // else root saves
+        User owner;      // of the file
+        mode_t mode;     // of the file
+        mode_t folder;   // mode of its folder, owned by root
+        bool secondName; // a hard link beside it
+    } cases[] = {
+        {"a file with two names stays one file", false, root, 0644, 0755, true},
+        {"root saving another user's file keeps that owner", false, nobody, 0640, 0755, false},
+        {"another user saving a shared file keeps its owner", true, {0, nobody.gid}, 0664, 0777, false},
+        {"a writable file in a folder the user may not write", true, nobody, 0644, 0755, false},
+        {"another user saving a shared file with two names", true, {0, nobody.gid}, 0666, 0755, true},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Folder("case" + std::to_string(index), c.folder);
+        const std::string home = Folder("home" + std::to_string(index++), 0777);
+        const std::string file = folder + "/label.LID";
+        Put(file, std::string(5000, 'o'));
+        ::chown(file.c_str(), c.owner.uid, c.owner.gid);
+        ::chmod(file.c_str(), c.mode);
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/other name.LID");
+        const struct stat before = StatOf(file);
+        const std::string fresh = std::string(9000, 'n');
+
+        const std::string result = InChild(
+            [&] {
+                ::setenv("TABRINO_HOME", home.c_str(),
+                         1); // where a copy aside goes when the folder takes none
+                return Save(file, fresh);
+            },
+            c.byNobody ? &nobody : nullptr);
+        EXPECT_EQ(result, "");
+
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(Text(file), fresh);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        if (c.secondName) {
+            EXPECT_EQ(Text(folder + "/other name.LID"), fresh);
+        }
+        // Nothing else is left: no temporary file, no copy aside.
+        const std::set<std::string> expected = c.secondName
+                                                   ? std::set<std::string>{"label.LID", "other name.LID"}
+                                                   : std::set<std::string>{"label.LID"};
+        EXPECT_EQ(Entries(folder), expected);
+        EXPECT_TRUE(Entries(home).empty());
+    }
+}
+
+// A read-only file of the user's own is replaced only when asked to, and stays read-only; one
+// of another user is never replaced, since that would make it the saver's.
+TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    const User nobody = Nobody();
+    const struct Case {
+        const char *what;
+        User owner;
+        mode_t folder;     // mode of the folder
+        bool folderOfRoot; // else the folder is nobody's
+        bool secondName;
+        bool replaceReadOnly;
+        platform::SaveTarget seen;
+        bool saved;
+    } cases[] = {
+        {"own, not asked to", nobody, 0755, false, false, false, platform::SaveTarget::ReadOnly, false},
+        {"own, asked to", nobody, 0755, false, false, true, platform::SaveTarget::ReadOnly, true},
+        {"own with two names", nobody, 0755, false, true, true, platform::SaveTarget::ReadOnly, true},
+        {"own in a folder of root", nobody, 0755, true, false, true, platform::SaveTarget::ReadOnly, true},
+        {"root's in a shared folder",
+         {0, 0},
+         0777,
+         true,
+         false,
+         true,
+         platform::SaveTarget::OthersReadOnly,
+         false},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder =
+            Folder("case" + std::to_string(index), c.folder, c.folderOfRoot ? User{0, 0} : nobody);
+        const std::string home = Folder("home" + std::to_string(index++), 0777);
+        const std::string file = folder + "/label.LID";
+        Put(file, "old");
+        ::chown(file.c_str(), c.owner.uid, c.owner.gid);
+        ::chmod(file.c_str(), 0444);
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/other.LID");
+        const struct stat before = StatOf(file);
+
+        const std::string result = InChild(
+            [&]() -> std::string {
+                ::setenv("TABRINO_HOME", home.c_str(), 1);
+                if (platform::ExamineSaveTarget(file) != c.seen)
+                    return "not seen as expected";
+                return Save(file, "new", c.replaceReadOnly);
+            },
+            &nobody);
+        EXPECT_EQ(result, c.saved ? "" : "not saved: Permission denied");
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(Text(file), c.saved ? "new" : "old");
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (c.secondName) {
+            EXPECT_EQ(Text(folder + "/other.LID"), "new");
+        }
+        EXPECT_EQ(Entries(folder).size(), c.secondName ? 2u : 1u);
+        EXPECT_TRUE(Entries(home).empty());
+    }
+}
+
+// Only a regular file is ever written over; a link is followed and stays a link, also when
+// the file it points at does not exist yet.
+TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
+    const std::string real = dir + "/real.LID";
+    Put(real, "old");
+    const std::string fifo = dir + "/pipe.LID";
+    const std::string folder = dir + "/folder.LID";
+    fs::create_directory(folder);
+    fs::create_symlink(real, dir + "/link.LID");
+    fs::create_symlink("link.LID", dir + "/chain.LID"); // relative, through the first link
+    fs::create_symlink(dir + "/made by the save.LID", dir + "/dangling.LID");
+    {
+        support::FifoTrap trap(fifo);
+        fs::create_symlink(fifo, dir + "/to the pipe.LID");
+        for (const char *name : {"pipe.LID", "to the pipe.LID", "folder.LID"}) {
+            SCOPED_TRACE(name);
+            const std::string path = dir + "/" + name;
+            EXPECT_EQ(platform::ExamineSaveTarget(path), platform::SaveTarget::NotRegular);
+            EXPECT_EQ(trap.Run([&] { return Save(path, "new"); }), "not saved: not a regular file");
+        }
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        EXPECT_TRUE(fs::is_symlink(dir + "/to the pipe.LID"));
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+
+    for (const char *name : {"link.LID", "chain.LID"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::ExamineSaveTarget(dir + "/" + name), platform::SaveTarget::Writable);
+        EXPECT_EQ(Save(dir + "/" + name, name), "");
+        EXPECT_TRUE(fs::is_symlink(dir + "/" + name));
+        EXPECT_EQ(Text(real), name);
+    }
+    EXPECT_EQ(platform::ExamineSaveTarget(dir + "/dangling.LID"), platform::SaveTarget::Missing);
+    EXPECT_EQ(Save(dir + "/dangling.LID", "created"), "");
+    EXPECT_TRUE(fs::is_symlink(dir + "/dangling.LID"));
+    EXPECT_EQ(Text(dir + "/made by the save.LID"), "created");
+
+    fs::create_symlink("loop b.LID", dir + "/loop a.LID");
+    fs::create_symlink("loop a.LID", dir + "/loop b.LID");
+    EXPECT_NE(Save(dir + "/loop a.LID", "x"), "");
+    EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
+}
+
+// A temporary name is hidden beside its file, and carries the process id and a random part
+// that differs from one process to the next.
+TEST_F(FileWriting, TemporaryNamesCarryTheProcessAndARandomPart) {
+    const std::regex pattern(R"(/some/folder/\.label\.LID\.([0-9]+)-([0-9a-f]{16}))");
+    std::set<std::string> randomParts;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = InChild([] { return platform::TemporaryNameFor("/some/folder/label.LID"); });
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(name, m, pattern)) << name;
+        EXPECT_NE(m[1].str(), std::to_string(::getpid())) << "made in the child";
+        randomParts.insert(m[2].str());
+    }
+    EXPECT_EQ(randomParts.size(), 3u);
+}
+
+// A save that left its temporary file behind (killed, or a power loss) has it removed at the
+// next save of the same file: only names of that pattern whose process is gone, and only
+// regular files of the user.
+TEST_F(FileWriting, StaleTemporariesOfThisFileAreRemovedAtTheNextSave) {
+    const std::string file = dir + "/label.LID";
+    Put(file, "old");
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const struct Entry {
+        std::string name;
+        char kind; // 'f' file, 'l' link, 'd' folder, 'n' file of the user nobody
+        bool removed;
+    } entries[] = {
+        {".label.LID." + gone + "-89383", 'f', true}, // as earlier builds named them
+        {".label.LID." + gone + "-0123456789abcdef", 'f', true},
+        {".label.LID." + running + "-0123456789abcdef", 'f', false},
+        {".label.LID.1-0123456789abcdef", 'f', false}, // init runs
+        {".other.LID." + gone + "-89383", 'f', false},
+        {".label.LID." + gone + "-89383.bak", 'f', false},
+        {".label.LID." + gone + "-", 'f', false},
+        {"label.LID." + gone + "-89383", 'f', false},
+        {"label.LID." + gone + "-0123456789abcdef.orig", 'f', false},
+        {".label.LID." + gone + "-1", 'l', false},
+        {".label.LID." + gone + "-2", 'd', false},
+        {".label.LID." + gone + "-3", 'n', false},
+    };
+    for (const Entry &e : entries) {
+        const std::string path = dir + "/" + e.name;
+        if (e.kind == 'l')
+            fs::create_symlink(file, path);
+        else if (e.kind == 'd')
+            fs::create_directory(path);
+        else
+            Put(path, "partial");
+        if (e.kind == 'n' && ::chown(path.c_str(), Nobody().uid, Nobody().gid) != 0)
+            fs::remove(path); // only root can make it; the others still count
+    }
+    EXPECT_EQ(Save(file, "new"), "");
+    for (const Entry &e : entries) {
+        if (e.kind == 'n' && ::geteuid() != 0)
+            continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir + "/" + e.name)), !e.removed) << e.name;
+    }
+    EXPECT_EQ(Text(file), "new");
+}
+
+// A save killed half-way (here by the file size limit, as a full quota would stop it) leaves
+// the old file whole; its partial temporary file goes at the next save. Killed while writing
+// in place, it leaves the full copy aside for the user, and the next save keeps that copy.
+TEST_F(FileWriting, AKilledSaveLeavesTheOldFileAndTheNextSaveClearsUp) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a rename");
+        const std::string folder = Folder(inPlace ? "in place" : "rename", 0755);
+        const std::string file = folder + "/label.LID";
+        const std::string old(20000, 'o'); // its copy aside stays below the limit
+        Put(file, old);
+        if (inPlace)
+            fs::create_hard_link(file, folder + "/second.LID");
+
+        const std::string result = InChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{65536, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            return Save(file, std::string(1000000, 'n'));
+        });
+        ASSERT_EQ(result, "killed by signal " + std::to_string(SIGXFSZ));
+
+        std::vector<std::string> left;
+        for (const std::string &name : Entries(folder))
+            if (name != "label.LID" && name != "second.LID")
+                left.push_back(name);
+        ASSERT_EQ(left.size(), 1u);
+        if (!inPlace) {
+            EXPECT_EQ(Text(file), old);
+            EXPECT_EQ(left[0].rfind(".label.LID.", 0), 0u) << left[0];
+        } else {
+            EXPECT_NE(left[0].find(".orig"), std::string::npos) << left[0];
+            EXPECT_EQ(Text(folder + "/" + left[0]), old);
+        }
+
+        EXPECT_EQ(Save(file, "new"), "");
+        EXPECT_EQ(Text(file), "new");
+        std::set<std::string> expected{"label.LID"};
+        if (inPlace) {
+            expected.insert("second.LID");
+            expected.insert(left[0]); // the user's copy of what was there
+        }
+        EXPECT_EQ(Entries(folder), expected);
+    }
+}
+
+// A write in place that fails half-way puts the old bytes back from the copy aside.
+TEST_F(FileWriting, AFailedWriteInPlacePutsTheOldBytesBack) {
+    const std::string file = dir + "/label.LID";
+    const std::string old(20000, 'o'); // its copy aside stays below the limit
+    Put(file, old);
+    fs::create_hard_link(file, dir + "/second.LID");
+    const std::string result = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{65536, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        return Save(file, std::string(1000000, 'n'));
+    });
+    EXPECT_EQ(result, "not saved: File too large");
+    EXPECT_EQ(Text(file), old);
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"label.LID", "second.LID"}));
+}
+
+// After the rename the folder itself is flushed, so that after a power loss the name gives
+// the old file or the new one. Watched from outside with strace.
+TEST_F(FileWriting, TheFolderIsFlushedAfterTheRename) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is needed to watch the calls (scripts/deps.sh --tests installs it)";
+    const std::string file = dir + "/label.LID";
+    Put(file, "old");
+    const std::string log = dir + "/calls.txt";
+    // The leak checker of a sanitizer build cannot run under strace; the rest of it still does.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + log +
+                                "' -e trace=openat,open,rename,renameat,renameat2,fsync,fdatasync,close '" +
+                                FILE_WRITING_PROBE + "' '" + file + "' new";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Text(file), "new");
+
+    std::istringstream calls(Text(log));
+    std::string line;
+    bool renamed = false, fileSynced = false;
+    std::string folderFd;
+    bool folderSynced = false;
+    const std::regex rename(R"(rename(at2?)?\(.*label\.LID"(, [^)]*)?\)\s+= 0)"),
+        fsync(R"(fsync\(([0-9]+)\)\s+= 0)");
+    const std::regex openFolder(R"(open(at)?\(.*")" + dir + R"(/?".*O_DIRECTORY.*\) = ([0-9]+))");
+    while (std::getline(calls, line)) {
+        std::smatch m;
+        // strace pads a short call with blanks before its result.
+        if (std::regex_search(line, rename)) {
+            renamed = true;
+        } else if (!renamed && std::regex_search(line, fsync)) {
+            fileSynced = true;
+        } else if (renamed && std::regex_search(line, m, openFolder)) {
+            folderFd = m[2].str();
+        } else if (!folderFd.empty() && std::regex_search(line, m, fsync) && m[1].str() == folderFd) {
+            folderSynced = true;
+        }
+    }
+    EXPECT_TRUE(fileSynced) << Text(log);
+    EXPECT_TRUE(renamed) << Text(log);
+    EXPECT_TRUE(folderSynced) << Text(log);
+}
+
+// A full disk and a read-only disk: the save fails with the reason, the old file is as it
+// was and nothing is left beside it. On a small disk of the test's own.
+TEST_F(FileWriting, AFullOrReadOnlyDiskKeepsTheOldFile) {
+    const std::string disk = Folder("disk", 0755);
+    const std::string result = InChild([&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            return "skip: no disk of its own can be mounted here";
+        const std::string file = disk + "/label.LID", twin = disk + "/twin.LID";
+        const std::string old(100000, 'o');
+        Put(file, old);
+        Put(twin, old);
+        ::link(twin.c_str(), (disk + "/second name").c_str());
+        // Fill the disk but for about 150 kB.
+        {
+            std::ofstream filler(disk + "/filler", std::ios::binary);
+            filler << std::string(1024 * 1024 - 200000 - 150000, 'f');
+        }
+        const std::string fresh(300000, 'n');
+        std::string report;
+        // The old file is not even touched: the room is taken before its first byte changes.
+        auto check = [&](const char *what, const std::string &path, const std::string &expected) {
+            const struct stat before = StatOf(path);
+            const std::string saved = Save(path, fresh);
+            if (saved != expected)
+                report += std::string(what) + ": " + saved + "\n";
+            const struct stat after = StatOf(path);
+            if (Text(path) != old || after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+                report += std::string(what) + ": the old file was touched\n";
+        };
+        const std::set<std::string> before = Entries(disk);
+        check("full, through a rename", file, "not saved: No space left on device");
+        check("full, in place", twin, "not saved: No space left on device");
+        if (Entries(disk) != before)
+            report += "something was left on the full disk\n";
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return report + "could not make the disk read-only";
+        check("read-only, through a rename", file, "not saved: Read-only file system");
+        check("read-only, in place", twin, "not saved: Read-only file system");
+        return report;
+    });
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result.substr(6) << " (needs root)";
+    EXPECT_EQ(result, "");
+}
+
+// Two processes saving the same file at the same moment never leave a mix of their bytes,
+// through a rename or in place. Each round starts both at once and looks at the file when
+// both have ended.
+TEST_F(FileWriting, TwoWritersNeverMixTheirBytes) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a rename");
+        const std::string folder = Folder(inPlace ? "in place" : "rename", 0755);
+        const std::string file = folder + "/label.LID";
+        Put(file, "old");
+        if (inPlace)
+            fs::create_hard_link(file, folder + "/second.LID");
+        const std::string contents[] = {std::string(600000, 'a'), std::string(200000, 'b')};
+        int mixed = 0;
+        for (int round = 0; round < 40; ++round) {
+            int start[2];
+            ASSERT_EQ(::pipe(start), 0);
+            pid_t writers[2];
+            for (int w = 0; w < 2; ++w) {
+                writers[w] = ::fork();
+                if (writers[w] == 0) {
+                    ::close(start[1]);
+                    char go;
+                    (void)!::read(start[0], &go, 1);
+                    ::_exit(Save(file, contents[w]).empty() ? 0 : 1);
+                }
+            }
+            ::close(start[0]);
+            (void)!::write(start[1], "gg", 2);
+            ::close(start[1]);
+            for (const pid_t writer : writers) {
+                int status = 0;
+                ::waitpid(writer, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            const std::string now = Text(file);
+            mixed += now != contents[0] && now != contents[1];
+        }
+        EXPECT_EQ(mixed, 0) << "rounds that left a mixed file";
+        EXPECT_EQ(Entries(folder).size(), inPlace ? 2u : 1u);
+    }
+}
+
+} // namespace
