@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "core/DataLinkHooks.h"
@@ -120,6 +122,42 @@ void CDiagramEntity::Copy(const CDiagramEntity *source) {
     SetTitle(source->GetTitle());
     SetName(source->GetName());
     SetRect(source->GetLeft(), source->GetTop(), source->GetRight(), source->GetBottom());
+}
+
+bool CDiagramEntity::SameAs(const CDiagramEntity &other) const {
+    // A type of the tests or of later work that holds more than the base says nothing of it
+    // here; it is then copied for every snapshot.
+    return typeid(*this) == typeid(CDiagramEntity) && SameEntityAs(other);
+}
+
+bool CDiagramEntity::SameEntityAs(const CDiagramEntity &other) const {
+    // The position and zoom of a drawing, the parent and the dialog are not the object's own
+    // values: Add sets the parent and every paint the zoom.
+    return typeid(*this) == typeid(other) && m_locked == other.m_locked && m_charWrap == other.m_charWrap &&
+           m_actualSize == other.m_actualSize && m_lineWidth == other.m_lineWidth &&
+           m_noOutline == other.m_noOutline && m_noFill == other.m_noFill &&
+           m_fillColor == other.m_fillColor && m_lineColor == other.m_lineColor && m_left == other.m_left &&
+           m_right == other.m_right && m_top == other.m_top && m_bottom == other.m_bottom &&
+           m_handleSize == other.m_handleSize && m_minSize == other.m_minSize &&
+           m_maxSize == other.m_maxSize && m_selected == other.m_selected && m_type == other.m_type &&
+           m_title == other.m_title && m_name == other.m_name && m_data == other.m_data &&
+           m_imagePath == other.m_imagePath && m_group == other.m_group &&
+           m_propertyTemplate == other.m_propertyTemplate;
+}
+
+size_t core::TextHeapBytes(const CString &text) {
+    const std::wstring &s = text.str();
+    // Short texts live inside the string object itself; a longer one takes a block of its own.
+    return s.capacity() > std::wstring().capacity() ? (s.capacity() + 1) * sizeof(wchar_t) + 16 : 0;
+}
+
+size_t CDiagramEntity::EntityHeldBytes() const {
+    return sizeof(CDiagramEntity) + core::TextHeapBytes(m_type) + core::TextHeapBytes(m_title) +
+           core::TextHeapBytes(m_name) + core::TextHeapBytes(m_data) + core::TextHeapBytes(m_imagePath);
+}
+
+size_t CDiagramEntity::HeldBytes() const {
+    return EntityHeldBytes();
 }
 
 BOOL CDiagramEntity::FromLine(const CString &line) {

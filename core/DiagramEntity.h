@@ -2,6 +2,7 @@
 // pixels at zoom 1.0; the file line holds the same edges in inches (the types convert).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/DC.h"
@@ -184,8 +185,23 @@ public:
     // A bare object read from a line, or null.
     static CDiagramEntity *CreateFromLine(const CString &line);
 
+    // Whether a copy of this object (as Clone makes it, with its group) would hold what other
+    // holds: an undo snapshot keeps the copy an earlier one took of an object that has not
+    // changed since. A type with values of its own overrides this and compares them after
+    // SameEntityAs; a type that does not never counts as unchanged, which costs memory only.
+    virtual bool SameAs(const CDiagramEntity &other) const;
+    // The bytes a copy of this object takes (itself and the texts it holds), for the undo
+    // memory budget; pictures and symbols it shares are counted where they are held.
+    virtual size_t HeldBytes() const;
+
     // The system GUI font with its height scaled by the object's zoom.
     LOGFONT GetZoomedFont() const;
+
+protected:
+    // The base's values: both objects of one type, and every field a copy or the undo takes.
+    bool SameEntityAs(const CDiagramEntity &other) const;
+    // The base object with the texts it holds.
+    size_t EntityHeldBytes() const;
 
 private:
     BOOL m_locked = FALSE;
@@ -222,6 +238,9 @@ extern int g_lastGroupId;
 int GetNewGroupId();
 
 namespace core {
+// The bytes a text holds outside the object that owns it.
+size_t TextHeapBytes(const CString &text);
+
 // After loading a file, ids already in it are never handed out again.
 void ReserveGroupId(int usedId);
 

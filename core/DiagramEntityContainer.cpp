@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <unordered_map>
 
 #include "platform/Numbers.h"
 #include "text/FieldTokenizer.h"
@@ -15,7 +17,40 @@ std::unique_ptr<CDiagramEntity> CloneWithGroup(const CDiagramEntity &source) {
     return clone;
 }
 
+// What the allocator and a shared count (with its deleter) add to each piece the history
+// holds.
+constexpr size_t kPieceOverhead = 80;
+constexpr size_t kItemBytes = sizeof(CUndoItem) + sizeof(void *) + 16;
+
+// A piece of the history under shared ownership: counted on the side's ledger while it
+// lives, counted off by whichever holder lets go of it last.
+template <typename T>
+std::shared_ptr<const T> Counted(std::unique_ptr<T> piece, size_t bytes,
+                                 const std::shared_ptr<core::UndoLedger> &ledger) {
+    // Counted first: a shared count that cannot be had lets go of the piece through the
+    // deleter, which counts it off again.
+    ledger->bytes += bytes;
+    return std::shared_ptr<const T>(piece.release(), [ledger, bytes](const T *p) {
+        ledger->bytes -= bytes;
+        delete p;
+    });
+}
+
 } // namespace
+
+const CDiagramEntity *CUndoItem::GetAt(int index) const {
+    if (!objects || index < 0 || static_cast<size_t>(index) >= objects->count)
+        return nullptr;
+    return SharedAt(index).get();
+}
+
+const core::SharedEntity &core::EntryAt(const UndoObjects &list, size_t index) {
+    return list.runs[index / kUndoRunLength]->objects[index % kUndoRunLength];
+}
+
+const core::SharedEntity &CUndoItem::SharedAt(int index) const {
+    return core::EntryAt(*objects, static_cast<size_t>(index));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Clipboard
@@ -211,33 +246,148 @@ void CDiagramEntityContainer::UnselectAll() {
 void CDiagramEntityContainer::Undo() {
     if (m_undo.empty())
         return;
-    std::unique_ptr<CUndoItem> item = std::move(m_undo.back());
+    const std::unique_ptr<CUndoItem> item = std::move(m_undo.back());
     m_undo.pop_back();
+    m_undoLedger->bytes -= kItemBytes;
     RemoveAll();
-    for (const auto &obj : item->objects)
-        Add(CloneWithGroup(*obj).release());
+    std::vector<const CDiagramEntity *> keys;
+    keys.reserve(static_cast<size_t>(item->GetCount()));
+    for (int i = 0; i < item->GetCount(); ++i) {
+        std::unique_ptr<CDiagramEntity> restored = CloneWithGroup(*item->GetAt(i));
+        keys.push_back(restored.get());
+        Add(restored.release());
+    }
     m_paperSize = item->paperSize;
+    // The side now is what that snapshot held: the next one shares what stays so.
+    m_shotKeys.swap(keys);
+    m_lastShot = item->objects;
+}
+
+core::SharedEntity CDiagramEntityContainer::ShareCopy(const CDiagramEntity &obj) {
+    std::unique_ptr<CDiagramEntity> copy = CloneWithGroup(obj);
+    const size_t bytes = copy->HeldBytes() + kPieceOverhead;
+    return Counted(std::move(copy), bytes, m_undoLedger);
+}
+
+std::unique_ptr<CUndoItem> CDiagramEntityContainer::TakeSnapshot() {
+    const size_t count = m_objects.size();
+    const core::UndoObjects *last = m_lastShot.get();
+    // Where each object was in the last snapshot: mostly where it is now; looked up by the
+    // object only once the list has changed its order or length.
+    std::unordered_map<const CDiagramEntity *, size_t> lastPlace;
+    auto lastCopyOf = [&](const CDiagramEntity *obj, size_t i) -> const core::SharedEntity * {
+        if (!last)
+            return nullptr;
+        if (i < m_shotKeys.size() && m_shotKeys[i] == obj)
+            return &core::EntryAt(*last, i);
+        if (lastPlace.empty())
+            for (size_t k = 0; k < m_shotKeys.size(); ++k)
+                lastPlace.emplace(m_shotKeys[k], k);
+        const auto found = lastPlace.find(obj);
+        return found != lastPlace.end() ? &core::EntryAt(*last, found->second) : nullptr;
+    };
+
+    std::vector<const CDiagramEntity *> keys;
+    keys.reserve(count);
+    auto list = std::make_unique<core::UndoObjects>();
+    list->count = count;
+    list->runs.reserve((count + core::kUndoRunLength - 1) / core::kUndoRunLength);
+    bool sameList = last && last->count == count;
+    for (size_t first = 0, r = 0; first < count; first += core::kUndoRunLength, ++r) {
+        auto run = std::make_unique<core::UndoRun>();
+        const size_t end = std::min(count, first + core::kUndoRunLength);
+        run->objects.reserve(end - first);
+        for (size_t i = first; i < end; ++i) {
+            const CDiagramEntity &obj = *m_objects[i];
+            // The copy taken last of this very object, when it still holds what the object
+            // holds; a new copy otherwise.
+            const core::SharedEntity *known = lastCopyOf(&obj, i);
+            run->objects.push_back(known && obj.SameAs(**known) ? *known : ShareCopy(obj));
+            keys.push_back(&obj);
+        }
+        if (last && r < last->runs.size() && last->runs[r]->objects == run->objects) {
+            list->runs.push_back(last->runs[r]);
+            continue;
+        }
+        sameList = false;
+        const size_t bytes =
+            sizeof(core::UndoRun) + run->objects.capacity() * sizeof(core::SharedEntity) + kPieceOverhead;
+        list->runs.push_back(Counted(std::move(run), bytes, m_undoLedger));
+    }
+    auto item = std::make_unique<CUndoItem>();
+    item->paperSize = m_paperSize;
+    if (sameList) {
+        item->objects = m_lastShot;
+    } else {
+        const size_t bytes = sizeof(core::UndoObjects) +
+                             list->runs.capacity() * sizeof(std::shared_ptr<const core::UndoRun>) +
+                             kPieceOverhead;
+        item->objects = Counted(std::move(list), bytes, m_undoLedger);
+    }
+    m_shotKeys.swap(keys);
+    m_lastShot = item->objects;
+    return item;
 }
 
 void CDiagramEntityContainer::PushUndo() {
-    if (m_undoDepth > 0 && GetUndoCount() == m_undoDepth)
-        m_undo.erase(m_undo.begin());
-    auto item = std::make_unique<CUndoItem>();
-    item->paperSize = m_paperSize;
-    item->objects.reserve(m_objects.size());
-    for (const auto &obj : m_objects)
-        item->objects.push_back(CloneWithGroup(*obj));
-    m_undo.push_back(std::move(item));
+    if (m_undoDepth > 0 && GetUndoCount() >= m_undoDepth)
+        DropOldestUndo();
+    for (;;) {
+        try {
+            std::unique_ptr<CUndoItem> item = TakeSnapshot();
+            m_undo.push_back(std::move(item));
+            m_undoLedger->bytes += kItemBytes;
+            break;
+        } catch (const std::bad_alloc &) {
+            // What was taken of this snapshot is let go with it. With no step left to give,
+            // the copies kept for sharing go too, and the edit goes on without a snapshot.
+            if (m_undo.empty()) {
+                m_shotKeys.clear();
+                m_lastShot.reset();
+                return;
+            }
+            DropOldestUndo();
+        }
+    }
+    while (m_undoLedger->bytes > m_undoBudget && m_undo.size() > 1)
+        DropOldestUndo();
+}
+
+void CDiagramEntityContainer::DropOldestUndo() {
+    if (m_undo.empty())
+        return;
+    m_undo.pop_front();
+    m_undoLedger->bytes -= kItemBytes;
+}
+
+void CDiagramEntityContainer::DropNewestUndo() {
+    if (m_undo.empty())
+        return;
+    m_undo.pop_back();
+    m_undoLedger->bytes -= kItemBytes;
 }
 
 void CDiagramEntityContainer::ClearUndoStack() {
     while (!m_undo.empty())
-        m_undo.pop_back();
+        DropNewestUndo();
+    m_shotKeys.clear();
+    m_lastShot.reset();
+}
+
+void CDiagramEntityContainer::SetUndoBudget(size_t bytes) {
+    m_undoBudget = bytes;
+    while (m_undoLedger->bytes > m_undoBudget && m_undo.size() > 1)
+        DropOldestUndo();
+}
+
+const CUndoItem *CDiagramEntityContainer::GetUndoItem(int index) const {
+    if (index < 0 || index >= GetUndoCount())
+        return nullptr;
+    return m_undo[static_cast<size_t>(index)].get();
 }
 
 void CDiagramEntityContainer::PopUndo() {
-    if (!m_undo.empty())
-        m_undo.pop_back();
+    DropNewestUndo();
 }
 
 int CDiagramEntityContainer::UnusedGroupId(const std::vector<int> &taken) const {
@@ -385,6 +535,9 @@ CSize CDiagramEntityContainer::GetTotalSize() const {
 void CDiagramEntityContainer::SwapContents(CDiagramEntityContainer &other) {
     std::swap(m_objects, other.m_objects);
     std::swap(m_undo, other.m_undo);
+    std::swap(m_undoLedger, other.m_undoLedger);
+    std::swap(m_lastShot, other.m_lastShot);
+    std::swap(m_shotKeys, other.m_shotKeys);
     std::swap(m_paperSize, other.m_paperSize);
     std::swap(m_modified, other.m_modified);
     for (auto &obj : m_objects)

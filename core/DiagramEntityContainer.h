@@ -2,6 +2,8 @@
 // paper size, the undo snapshots, the modified flag and the internal clipboard.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,10 +20,42 @@ class CDiagramEntityContainer;
 
 using EntityList = std::vector<std::unique_ptr<CDiagramEntity>>;
 
-// A snapshot of a side for undo: clones of all objects (with their groups) and the paper.
+namespace core {
+// A copy of an object as an undo snapshot holds it: never changed, shared by every snapshot
+// in which the object had not changed.
+using SharedEntity = std::shared_ptr<const CDiagramEntity>;
+// A run of consecutive objects of a snapshot; a run in which nothing changed is shared with
+// the snapshot before, so a step costs the objects it changed and the runs that hold them.
+struct UndoRun {
+    std::vector<SharedEntity> objects;
+};
+// All objects of a snapshot in list order, in runs of up to kUndoRunLength; a snapshot equal
+// to the one before it shares the whole list.
+struct UndoObjects {
+    std::vector<std::shared_ptr<const UndoRun>> runs;
+    size_t count = 0;
+};
+constexpr size_t kUndoRunLength = 64;
+// The copy at an index of the list.
+const SharedEntity &EntryAt(const UndoObjects &list, size_t index);
+// The bytes of copies, runs and snapshots one side's history holds; whatever lets go of
+// the last share of a piece counts it off.
+struct UndoLedger {
+    size_t bytes = 0;
+};
+// The undo history of a side is kept under this many bytes: past it the oldest steps go.
+inline constexpr size_t kDefaultUndoBudget = size_t(256) << 20;
+} // namespace core
+
+// A snapshot of a side for undo: copies of all objects (with their groups) and the paper.
 class CUndoItem {
 public:
-    EntityList objects;
+    int GetCount() const { return objects ? static_cast<int>(objects->count) : 0; }
+    // The copy of the object at index, or null outside the list.
+    const CDiagramEntity *GetAt(int index) const;
+    const core::SharedEntity &SharedAt(int index) const;
+
+    std::shared_ptr<const core::UndoObjects> objects;
     CSize paperSize;
 };
 
@@ -72,8 +106,18 @@ public:
     void UnselectAll();
 
     void Undo();
+    // One snapshot per call. Objects that did not change since the snapshot before share
+    // its copies; the oldest snapshots go once the history holds more than its budget (the
+    // newest one stays whatever it holds). When memory runs out, the oldest snapshots go
+    // until this one can be taken; with none left to give, no snapshot is taken.
     void PushUndo();
     void ClearUndoStack();
+    // The most bytes the history may hold, and what it holds now.
+    void SetUndoBudget(size_t bytes);
+    size_t GetUndoBudget() const { return m_undoBudget; }
+    size_t GetUndoBytes() const { return m_undoLedger->bytes; }
+    // The snapshot at index (0 the oldest), or null.
+    const CUndoItem *GetUndoItem(int index) const;
 
     // A group id no object of this side carries (nor any in taken): the next id of the
     // run, or the smallest free one once the run has reached the largest int.
@@ -114,7 +158,7 @@ public:
     // Drops the newest snapshot without applying it. Nothing calls it.
     void PopUndo();
 
-    // Exchanges objects, undo snapshots, paper size and modified flag with another side;
+    // Exchanges objects, undo history, paper size and modified flag with another side;
     // the clipboards stay where they are. The document loads into a fresh side and swaps
     // it in only when the whole file has been read.
     void SwapContents(CDiagramEntityContainer &other);
@@ -126,9 +170,20 @@ protected:
     CDiagramClipboardHandler *Clipboard();
 
 private:
+    std::unique_ptr<CUndoItem> TakeSnapshot();
+    void DropOldestUndo();
+    void DropNewestUndo();
+    core::SharedEntity ShareCopy(const CDiagramEntity &obj);
+
     EntityList m_objects;
-    std::vector<std::unique_ptr<CUndoItem>> m_undo;
+    std::deque<std::unique_ptr<CUndoItem>> m_undo;
     int m_undoDepth = 0;
+    size_t m_undoBudget = core::kDefaultUndoBudget;
+    std::shared_ptr<core::UndoLedger> m_undoLedger = std::make_shared<core::UndoLedger>();
+    // What the side was last taken as or restored from, and the object each of its copies
+    // was taken of, in the same order: the next snapshot takes from it what has not changed.
+    std::shared_ptr<const core::UndoObjects> m_lastShot;
+    std::vector<const CDiagramEntity *> m_shotKeys;
     CSize m_paperSize;
     CDiagramClipboardHandler *m_clipboard = nullptr;
     CDiagramClipboardHandler m_ownClipboard;

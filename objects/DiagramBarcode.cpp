@@ -171,6 +171,19 @@ void CDiagramBarcode::Copy(const CDiagramEntity *source) {
     RequestSymbol();
 }
 
+bool CDiagramBarcode::SameAs(const CDiagramEntity &other) const {
+    // The symbol is not copied: a copy builds its own from these.
+    if (!SameEntityAs(other))
+        return false;
+    const auto &barcode = static_cast<const CDiagramBarcode &>(other);
+    return m_props == barcode.m_props && m_bitmapFile == barcode.m_bitmapFile;
+}
+
+size_t CDiagramBarcode::HeldBytes() const {
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity) +
+           core::TextHeapBytes(m_props.font.name) + core::TextHeapBytes(m_bitmapFile);
+}
+
 void CDiagramBarcode::RefreshFromData() {
     CDiagramEntity::RefreshFromData();
     RequestSymbol();

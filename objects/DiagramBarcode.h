@@ -27,6 +27,8 @@ struct BarcodeProperties {
     int showText = 1;
     int rotation = 0; // quarter turns clockwise
     int printerFont = 1;
+
+    bool operator==(const BarcodeProperties &) const = default;
 };
 } // namespace objects
 
@@ -38,6 +40,8 @@ public:
     void RefreshFromData() override;
     CDiagramEntity *Clone() const override;
     void Copy(const CDiagramEntity *source) override;
+    bool SameAs(const CDiagramEntity &other) const override;
+    size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;

@@ -66,6 +66,14 @@ void CDiagramLine::Copy(const CDiagramEntity *source) {
     objects::CopySharedFields(*this, *source, LineObjectTail);
 }
 
+bool CDiagramLine::SameAs(const CDiagramEntity &other) const {
+    return SameEntityAs(other);
+}
+
+size_t CDiagramLine::HeldBytes() const {
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity);
+}
+
 CString CDiagramLine::ToLine() {
     return objects::WriteObjectLine(*this, LineObjectTail);
 }

@@ -119,6 +119,18 @@ void CDiagramPicture::Copy(const CDiagramEntity *source) {
     m_image = picture->m_image;
 }
 
+bool CDiagramPicture::SameAs(const CDiagramEntity &other) const {
+    // The picture goes with the copy: the same decoded pixels, as loaded and as shown.
+    if (!SameEntityAs(other))
+        return false;
+    const auto &picture = static_cast<const CDiagramPicture &>(other);
+    return m_props == picture.m_props && m_loaded == picture.m_loaded && m_image == picture.m_image;
+}
+
+size_t CDiagramPicture::HeldBytes() const {
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity);
+}
+
 CString CDiagramPicture::ToLine() {
     return objects::WriteObjectLine(*this, PictureObjectTail);
 }

@@ -13,6 +13,8 @@ struct PropertiesAccess;
 struct PictureProperties {
     BOOL fixedRatio = FALSE;
     int rotation = 0; // quarter turns clockwise
+
+    bool operator==(const PictureProperties &) const = default;
 };
 } // namespace objects
 
@@ -33,6 +35,8 @@ public:
     void RefreshFromData() override;
     CDiagramEntity *Clone() const override;
     void Copy(const CDiagramEntity *source) override;
+    bool SameAs(const CDiagramEntity &other) const override;
+    size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;

@@ -194,6 +194,21 @@ void CDiagramQRCode::Copy(const CDiagramEntity *source) {
     SetImagePath(qr->GetImagePath());
 }
 
+bool CDiagramQRCode::SameAs(const CDiagramEntity &other) const {
+    // The symbol goes with the copy: the same one, made from the same content.
+    if (!SameEntityAs(other))
+        return false;
+    const auto &qr = static_cast<const CDiagramQRCode &>(other);
+    return m_props == qr.m_props && m_image == qr.m_image && m_built == qr.m_built &&
+           m_builtKey == qr.m_builtKey && m_imageRotation == qr.m_imageRotation;
+}
+
+size_t CDiagramQRCode::HeldBytes() const {
+    const size_t content = m_builtKey.content.capacity();
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity) +
+           (content > std::string().capacity() ? content + 1 : 0);
+}
+
 CString CDiagramQRCode::ToLine() {
     return objects::WriteObjectLine(*this, QRCodeObjectTail);
 }

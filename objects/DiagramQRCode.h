@@ -30,6 +30,8 @@ struct QRCodeProperties {
     int reserved = 0; // the library's reserved argument, passed on as set
     int errorLevel = 0;
     int encoding = 3;
+
+    bool operator==(const QRCodeProperties &) const = default;
 };
 } // namespace objects
 
@@ -45,6 +47,8 @@ public:
     void RefreshFromData() override;
     CDiagramEntity *Clone() const override;
     void Copy(const CDiagramEntity *source) override;
+    bool SameAs(const CDiagramEntity &other) const override;
+    size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;

@@ -37,6 +37,14 @@ void CDiagramRect::Copy(const CDiagramEntity *source) {
     objects::CopySharedFields(*this, *source, RectObjectTail);
 }
 
+bool CDiagramRect::SameAs(const CDiagramEntity &other) const {
+    return SameEntityAs(other);
+}
+
+size_t CDiagramRect::HeldBytes() const {
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity);
+}
+
 CString CDiagramRect::ToLine() {
     return objects::WriteObjectLine(*this, RectObjectTail);
 }

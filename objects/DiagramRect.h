@@ -11,6 +11,8 @@ public:
 
     CDiagramEntity *Clone() const override;
     void Copy(const CDiagramEntity *source) override;
+    bool SameAs(const CDiagramEntity &other) const override;
+    size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;

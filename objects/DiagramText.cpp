@@ -233,6 +233,15 @@ void CDiagramText::Copy(const CDiagramEntity *source) {
         m_props = text->m_props;
 }
 
+bool CDiagramText::SameAs(const CDiagramEntity &other) const {
+    return SameEntityAs(other) && m_props == static_cast<const CDiagramText &>(other).m_props;
+}
+
+size_t CDiagramText::HeldBytes() const {
+    return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity) +
+           core::TextHeapBytes(m_props.font.name);
+}
+
 CString CDiagramText::ToLine() {
     return objects::WriteObjectLine(*this, TextObjectTail);
 }

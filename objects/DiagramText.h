@@ -25,6 +25,8 @@ struct TextProperties {
     int horzScale = 0;
     int vertScale = 0;
     int reverse = 0;
+
+    bool operator==(const TextProperties &) const = default;
 };
 } // namespace objects
 
@@ -35,6 +37,8 @@ public:
 
     CDiagramEntity *Clone() const override;
     void Copy(const CDiagramEntity *source) override;
+    bool SameAs(const CDiagramEntity &other) const override;
+    size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
     void Draw(CDC *dc, int mode, CRect rect) override;

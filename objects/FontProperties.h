@@ -17,6 +17,8 @@ struct FontProperties {
     COLORREF textColor = 0;
     int charSet = 1;
 
+    bool operator==(const FontProperties &) const = default;
+
     // A font of the face and size the caller draws with, with this font's weight, effects
     // and character set, turned by quarter turns clockwise.
     LOGFONT BuildFont(const CString &face, LONG height, LONG width, int quarterTurns) const;

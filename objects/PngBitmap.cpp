@@ -10,6 +10,7 @@
 #include "platform/DC.h"
 #include "platform/DebugTrace.h"
 #include "platform/RegularFile.h"
+#include "platform/SharedPictures.h"
 
 CPngBitmap::CPngBitmap(const char *fileName) : m_fileName(fileName ? fileName : "") {
     m_bitmap = Load();
@@ -46,6 +47,16 @@ platform::SharedRaster CPngBitmap::Load() {
     }
     image.format = PNG_FORMAT_RGB;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    // The decoded pixels, the BMP image made of them and the picture read back from it are
+    // all held at once: they must fit what is left of the budget for pictures before any
+    // of them is taken, or a small file claiming a large picture costs what it claims.
+    const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * 3;
+    const uint64_t bmpBytes = platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes +
+                              platform::BmpStride(width, 24) * uint64_t(height);
+    if (pixelBytes * 2 + bmpBytes > platform::PictureBytesLeft()) {
+        png_image_free(&image);
+        return fail(kTooLarge);
+    }
     // Memory that cannot be had is a picture that does not load.
     try {
         m_pixels.resize(size_t(width) * size_t(height) * 3);

@@ -21,7 +21,8 @@ public:
     enum DecodeError : unsigned {
         kFileUnreadable = 1, // missing, not a regular file, or unreadable
         kNotPng = 2,         // no PNG signature
-        kTooLarge = 3,       // beyond the BMP image's 16-bit sizes or the picture limit
+        kTooLarge = 3,       // beyond the BMP image's 16-bit sizes, the picture limit or the
+                             // memory left for pictures
         kDamaged = 4,        // a PNG whose header or pixel data does not decode
         kOutOfMemory = 5,    // the pixels could not be had
     };

@@ -1,6 +1,7 @@
 #include "platform/Raster.h"
 
 #include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -471,6 +472,11 @@ void JpegFail(j_common_ptr cinfo) {
 
 void JpegQuiet(j_common_ptr) {}
 
+uint64_t RoundUp(uint64_t value, int multiple) {
+    const uint64_t m = multiple > 0 ? uint64_t(multiple) : 1;
+    return (value + m - 1) / m * m;
+}
+
 // A hostile progressive file can hold thousands of tiny scans, each costing a full pass.
 void JpegScanLimit(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor)
@@ -480,6 +486,25 @@ void JpegScanLimit(j_common_ptr cinfo) {
         std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxJpegScans);
         std::longjmp(e->jump, 1);
     }
+}
+
+// What the decoder holds of its own while it decodes a file whose header it has read. A
+// progressive file, or one that sends its components in separate scans, keeps a block of 64
+// two-byte coefficients for every 8 x 8 pixels of every component until its last scan: for
+// four inks that is 8 bytes a pixel, four times the size of the picture it gives. Any file
+// also takes a few strips of rows of every component on the way to ours.
+uint64_t JpegWorkingBytes(j_decompress_ptr cinfo) {
+    uint64_t bytes = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info &comp = cinfo->comp_info[c];
+        if (jpeg_has_multiple_scans(cinfo)) {
+            const uint64_t across = RoundUp(comp.width_in_blocks, comp.h_samp_factor);
+            const uint64_t down = RoundUp(comp.height_in_blocks, comp.v_samp_factor);
+            bytes += across * down * sizeof(JBLOCK);
+        }
+        bytes += uint64_t(comp.width_in_blocks) * DCTSIZE * DCTSIZE * uint64_t(cinfo->max_v_samp_factor) * 4;
+    }
+    return bytes + uint64_t(cinfo->image_width) * 4; // the CMYK row we convert from
 }
 
 // Runs with plain locals only: the decoder leaves through longjmp on bad data, which must not
@@ -511,13 +536,22 @@ bool DecodeJpeg(const uint8_t *data, size_t size, size_t maxBytes, Raster &out, 
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    // The frame header's size is checked before the decoder or we allocate anything for it.
-    if (Raster::PixelBytesFor(cinfo.image_width, cinfo.image_height, 24) > maxBytes) {
-        std::snprintf(why, whyLen, "JPEG: %u x %u pixels need more than the %zu MB left for pictures",
-                      cinfo.image_width, cinfo.image_height, maxBytes >> 20);
+    // The frame header's size is checked before the decoder or we allocate anything for it,
+    // with what the decoder itself will hold besides our pixels.
+    const uint64_t pixels = Raster::PixelBytesFor(cinfo.image_width, cinfo.image_height, 24);
+    const uint64_t need = pixels + JpegWorkingBytes(&cinfo);
+    if (need > maxBytes) {
+        std::snprintf(why, whyLen,
+                      "JPEG: %u x %u pixels need %llu MB, more than the %zu MB left for pictures",
+                      cinfo.image_width, cinfo.image_height, static_cast<unsigned long long>(need >> 20),
+                      maxBytes >> 20);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // And the decoder is held to what is left once our pixels are taken: it refuses to
+    // allocate its whole-image buffers past that, whatever our reckoning missed.
+    if (maxBytes != Raster::kAnySize)
+        cinfo.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(maxBytes - pixels, LONG_MAX));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);

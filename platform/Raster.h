@@ -82,7 +82,8 @@ public:
 
     // --- loading. On failure the result is invalid and *error (when given) says why.
     // By content, whatever the name says. Only regular files are read: a FIFO or a device
-    // is refused without waiting on it. A picture whose pixels would take more than
+    // is refused without waiting on it. A picture whose pixels, with what its decoder holds
+    // of its own on the way (a JPEG's whole-image coefficients), would take more than
     // maxBytes is refused from its header, before anything is allocated for it.
     static Raster LoadFile(const std::string &path, std::string *error = nullptr);
     static Raster FromMemory(std::span<const uint8_t> data, std::string *error = nullptr,

@@ -185,6 +185,12 @@ size_t PictureBytesInUse() {
     return s.inUse;
 }
 
+size_t PictureBytesLeft() {
+    Store &s = TheStore();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    return Left(s);
+}
+
 int PictureDecodeCount() {
     Store &s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);

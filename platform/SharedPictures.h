@@ -29,8 +29,10 @@ SharedRaster TurnSharedPicture(const SharedRaster &picture, int quarterTurns, st
 // The budget in bytes of decoded pixels; pictures already held are kept when it shrinks.
 void SetPictureBudget(size_t bytes);
 size_t PictureBudget();
-// Bytes of the shared pictures held now, and the files decoded so far.
+// Bytes of the shared pictures held now, what the budget leaves beside them, and the files
+// decoded so far.
 size_t PictureBytesInUse();
+size_t PictureBytesLeft();
 int PictureDecodeCount();
 
 } // namespace platform

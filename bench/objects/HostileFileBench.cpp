@@ -1,14 +1,18 @@
 // Hostile files at the cost of good ones: opening a label of 131,000 lines that no type
-// accepts against one of as many text objects, and forty picture objects naming one
-// 8192 x 8192 picture, decoded once and held once.
+// accepts against one of as many text objects, forty picture objects naming one
+// 8192 x 8192 picture, decoded once and held once, and a label naming progressive CMYK JPEGs
+// of under a kilobyte that claim 8192 x 8192 pixels, with the peak memory it costs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "NullPrinter.h"
 #include "core/EntityFactory.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramPicture.h"
@@ -119,6 +123,80 @@ void FortyObjectsOfOneLargePicture(benchmark::State &state) {
     state.counters["MB_held"] = double(held) / (1 << 20);
 }
 BENCHMARK(FortyObjectsOfOneLargePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A label naming one or two progressive CMYK JPEGs of under a kilobyte, each claiming
+// 8192 x 8192 pixels (or 4096 x 4096, which fits and is decoded): opened and painted at zoom 2 in a child
+// process of its own, whose peak resident memory is the figure (a few MB before the label opens). The editor
+// must stay under 600 MB: such a file is refused, or decoded within the 512 MB budget for pictures.
+void LabelNamingHostileJpegs(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    const int files = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+    std::wstring text = L"Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n";
+    size_t fileBytes = 0;
+    for (int i = 0; i < files; ++i) {
+        const std::string jpeg = (fs::path(folder.Path()) / ("claim" + std::to_string(i) + ".jpg")).string();
+        if (!fixtures::WriteProgressiveCmykJpegClaiming(jpeg, side, side)) {
+            state.SkipWithError("cannot write the picture");
+            return;
+        }
+        fileBytes = fs::file_size(jpeg);
+        CString escaped(jpeg.c_str());
+        EscapeText(escaped);
+        CString line;
+        line.Format(L"picture:0.1,0.1,2.1,2.1,,,0,%s,0,0,0,0,0.01,0,0;", escaped.c_str());
+        text += line.str() + L"\r\n";
+    }
+    const CString path((fs::path(folder.Path()) / "hostile.LID").string());
+    const std::string bytes = platform::WideToUtf16Le(text);
+    FILE *f = std::fopen(path.ToUtf8().c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+
+    long peakKb = 0;
+    int loaded = 0;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            support::SilentPrompt prompt;
+            CTabrinoDoc doc(&prompt);
+            if (!doc.OnOpenDocument(path))
+                std::_Exit(100);
+            int shown = 0;
+            NullDC dc;
+            for (int i = 0; i < doc.GetSide(0).GetSize(); ++i) {
+                auto *picture = static_cast<CDiagramPicture *>(doc.GetSide(0).GetAt(i));
+                picture->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
+                shown += picture->IsBitmapReady() ? 1 : 0;
+            }
+            std::_Exit(shown);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) == 100) {
+            state.SkipWithError("the child did not open the label");
+            return;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+        loaded = WEXITSTATUS(status);
+    }
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+    state.counters["pictures_shown"] = loaded;
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    if (peakKb >= 600 * 1024) {
+        static std::string why;
+        why = "peak " + std::to_string(peakKb / 1024) + " MB: the label's pictures took 600 MB or more";
+        state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(LabelNamingHostileJpegs)
+    ->Args({1, 8192})
+    ->Args({2, 8192})
+    ->Args({1, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

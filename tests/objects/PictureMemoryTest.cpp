@@ -199,6 +199,50 @@ TEST_F(PictureMemory, AHugeFrameHeaderIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_FALSE(Read(liar, 0)->IsBitmapReady());
 }
 
+// A progressive or multi-scan JPEG keeps a two-byte coefficient for every pixel of every
+// component until its last scan: four times the picture for four inks. That is counted with
+// the picture before decoding, so a file of under a kilobyte never costs more than the
+// budget, and the decoder is held to what is left.
+TEST_F(PictureMemory, AJpegDecoderIsChargedForItsOwnWholeImageBuffer) {
+    const std::string liar = Path("cmyk-liar.jpg");
+    ASSERT_TRUE(fixtures::WriteProgressiveCmykJpegClaiming(liar, 8192, 8192));
+    ASSERT_LT(std::filesystem::file_size(liar), 1024u);
+    // Its 192 MB of pixels fit the budget; its 512 MB of coefficients besides do not.
+    platform::SetPictureBudget(platform::PictureBytesInUse() + platform::kDefaultPictureBudget);
+    const int decodes = platform::PictureDecodeCount();
+    std::string why;
+    EXPECT_EQ(platform::LoadSharedPicture(liar, &why), nullptr);
+    EXPECT_NE(why.find("8192 x 8192"), std::string::npos) << why;
+    EXPECT_NE(why.find("left for pictures"), std::string::npos) << why;
+    EXPECT_EQ(platform::PictureDecodeCount(), decodes);
+    EXPECT_FALSE(Read(liar, 0)->IsBitmapReady());
+
+    // At 1024 x 1024: 3 MB of pixels, and 8 MB of coefficients for the progressive file only.
+    const std::string progressive = Path("progressive.jpg"), baseline = Path("baseline.jpg");
+    ASSERT_TRUE(fixtures::WriteProgressiveCmykJpegClaiming(progressive, 1024, 1024));
+    ASSERT_TRUE(fixtures::WriteCmykJpeg(baseline, false) && fixtures::ClaimJpegSize(baseline, 1024, 1024));
+    const size_t pixels = 1024 * 1024 * 3;
+    struct Case {
+        std::string path;
+        size_t budget;
+        bool loads;
+    };
+    const Case cases[] = {
+        {progressive, pixels + (4 << 20), false},
+        {progressive, pixels + (12 << 20), true},
+        {baseline, pixels + (4 << 20), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.budget));
+        platform::SetPictureBudget(platform::PictureBytesInUse() + c.budget);
+        const platform::SharedRaster picture = platform::LoadSharedPicture(c.path, &why);
+        EXPECT_EQ(picture != nullptr, c.loads) << why;
+        if (picture) {
+            EXPECT_EQ(picture->Width(), 1024);
+        }
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // In a child with room for a 2000 x 2000 picture but not for an 8192 x 8192 one: the lying
 // JPEG fails to load and to convert, the real picture loads and turns, nothing throws.

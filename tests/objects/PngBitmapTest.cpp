@@ -9,6 +9,7 @@
 
 #include "ObjectTestSupport.h"
 #include "objects/PngBitmap.h"
+#include "platform/SharedPictures.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
@@ -19,6 +20,10 @@ namespace {
 
 class PngBitmap : public ObjectTest {
 protected:
+    void TearDown() override {
+        platform::SetPictureBudget(platform::kDefaultPictureBudget);
+        ObjectTest::TearDown();
+    }
     std::string Write(const std::string &name, int w, int h, const fixtures::Painter &paint,
                       bool alpha = false) {
         const std::string path = (dir / name).string();
@@ -96,6 +101,38 @@ TEST_F(PngBitmap, FilesThatAreNoPngGiveNoPictureAndADebugLine) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.path;
         EXPECT_FALSE(png.GetBitmap()) << c.path;
         EXPECT_TRUE(png.BmpImage().empty());
+    }
+}
+
+// The decoded pixels, the BMP image and the picture made from it are held at once: a file
+// whose picture would not fit what is left for pictures is refused from its header, before
+// any of them is taken, however small the file.
+TEST_F(PngBitmap, APictureThatDoesNotFitTheBudgetIsRefusedFromItsHeader) {
+    const std::string liar = (dir / "liar.png").string();
+    ASSERT_TRUE(fixtures::WritePngClaiming(liar, 8192, 8192));
+    ASSERT_LT(std::filesystem::file_size(liar), 1024u);
+    const std::string real =
+        Write("real.png", 600, 400, [](int x, int) { return Pixel{RGB(BYTE(x), 0, 0)}; });
+    const size_t held = platform::PictureBytesInUse();
+    const size_t working = 600 * 400 * 3 * 3 + 54;
+    struct Case {
+        std::string path;
+        size_t budget;
+        const char *line;
+    };
+    const Case cases[] = {
+        {liar, platform::kDefaultPictureBudget, "decodeWithState: 3\n"},
+        {real, working - 1, "decodeWithState: 3\n"},
+        {real, working, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.budget));
+        platform::SetPictureBudget(held + c.budget);
+        testing::internal::CaptureStderr();
+        CPngBitmap png(c.path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(png.GetBitmap() != nullptr, *c.line == '\0');
+        EXPECT_EQ(png.Pixels().empty(), *c.line != '\0');
     }
 }
 

@@ -112,12 +112,42 @@ inline bool WriteJpeg(const std::string &path, int w, int h, const Painter &pain
     return std::fclose(out) == 0;
 }
 
-// A small JPEG whose frame header claims width x height: a few hundred bytes that a decoder
-// would take for a picture of that size.
-inline bool WriteJpegClaiming(const std::string &path, int width, int height) {
-    if (!WriteJpeg(path, 16, 16,
-                   [](int x, int y) { return Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
+// A 16 x 16 CMYK JPEG (Adobe-inverted ink, as Photoshop writes it), in one scan or in the
+// progressive scans of libjpeg's simple progression.
+inline bool WriteCmykJpeg(const std::string &path, bool progressive) {
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
         return false;
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = 16;
+    c.image_height = 16;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 50, TRUE);
+    c.optimize_coding = TRUE;
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(16 * 4);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < 16; ++x)
+            for (int k = 0; k < 4; ++k)
+                row[static_cast<size_t>(x * 4 + k)] = ((x ^ static_cast<int>(c.next_scanline)) & 1) ? 0 : 255;
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(out) == 0;
+}
+
+// Patches the frame header (baseline or progressive) of a JPEG file to claim width x height.
+inline bool ClaimJpegSize(const std::string &path, int width, int height) {
     FILE *f = std::fopen(path.c_str(), "r+b");
     if (!f)
         return false;
@@ -138,6 +168,55 @@ inline bool WriteJpegClaiming(const std::string &path, int width, int height) {
     const bool written = patched && std::fseek(f, 0, SEEK_SET) == 0 &&
                          std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
+}
+
+// A progressive CMYK JPEG of under a kilobyte whose frame header claims width x height: its
+// decoder would hold a coefficient for every pixel of every ink before the first row comes.
+inline bool WriteProgressiveCmykJpegClaiming(const std::string &path, int width, int height) {
+    return WriteCmykJpeg(path, true) && ClaimJpegSize(path, width, height);
+}
+
+// A small JPEG whose frame header claims width x height: a few hundred bytes that a decoder
+// would take for a picture of that size.
+inline bool WriteJpegClaiming(const std::string &path, int width, int height) {
+    if (!WriteJpeg(path, 16, 16,
+                   [](int x, int y) { return Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
+        return false;
+    return ClaimJpegSize(path, width, height);
+}
+
+// A small PNG whose header claims width x height (its header checksum made good, so the
+// decoder takes the claim and finds out only in the pixel data).
+inline bool WritePngClaiming(const std::string &path, int width, int height) {
+    if (!WritePng(path, 16, 16, [](int x, int) { return Pixel{x & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)}; }))
+        return false;
+    std::vector<uint8_t> bytes;
+    if (FILE *in = std::fopen(path.c_str(), "rb")) {
+        for (int ch; (ch = std::fgetc(in)) != EOF;)
+            bytes.push_back(static_cast<uint8_t>(ch));
+        std::fclose(in);
+    }
+    // Signature (8), length (4), "IHDR" at 12, width at 16, height at 20, CRC at 29.
+    if (bytes.size() < 33 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(uint32_t(width) >> (24 - 8 * i));
+        bytes[20 + static_cast<size_t>(i)] = static_cast<uint8_t>(uint32_t(height) >> (24 - 8 * i));
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string &path) {
