@@ -211,6 +211,8 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
         m_frame = nullptr;
     }
     m_document = std::make_unique<CTabrinoDoc>(m_prompt ? m_prompt : &m_wxPrompt);
+    // A label saved under a name joins the recent files, as an opened one does.
+    m_document->SetSavedHandler([this](const CString &path) { AddToRecentFileList(wxString(path.str())); });
     m_frame = new CMainFrame(this, m_document.get());
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
