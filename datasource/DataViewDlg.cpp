@@ -9,6 +9,12 @@ CDataViewDlg *g_pDataViewDlg = nullptr;
 
 namespace {
 constexpr int kSheet = 1;
+constexpr COLORREF kOffice2003Background = RGB(193, 210, 237);
+
+std::function<CString()> &SkinQuery() {
+    static std::function<CString()> query;
+    return query;
+}
 const wchar_t *const kFileFilter = L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls|";
 
 // The browser's buttons and what they run.
@@ -59,6 +65,22 @@ void CDataViewDlg::OnCommand(int id) {
     for (const ButtonCommand &b : kButtons)
         if (b.id == id)
             (this->*b.run)();
+}
+
+std::optional<LRESULT> CDataViewDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_GOTO_DATA_RECORD)
+        return OnGoToRecord(wParam);
+    return std::nullopt;
+}
+
+std::optional<COLORREF> CDataViewDlg::OnCtlColor(UINT ctlColor) {
+    if (ctlColor != CTLCOLOR_DLG || !SkinQuery() || SkinQuery()().CompareNoCase(L"Office 2003") != 0)
+        return std::nullopt;
+    return kOffice2003Background;
+}
+
+void CDataViewDlg::SetSkinQuery(std::function<CString()> query) {
+    SkinQuery() = std::move(query);
 }
 
 bool CDataViewDlg::OnEnterKey(int id) {

@@ -23,6 +23,7 @@
 #include "core/DataLinkHooks.h"
 #include "core/TabrinoDoc.h"
 #include "datasource/DataLink.h"
+#include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
 #include "objects/LabelObjects.h"
 #include "platform/Dialog.h"
@@ -110,7 +111,7 @@ CTabrinoApp::CTabrinoApp() {
 CTabrinoApp::~CTabrinoApp() {
     if (&datasource::Prompt() == &m_dataSourcePrompt)
         datasource::SetPrompt(nullptr);
-    CDataViewBar::SetSkinQuery(nullptr);
+    CDataViewDlg::SetSkinQuery(nullptr);
 }
 
 bool CTabrinoApp::OnInit() {
@@ -217,7 +218,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
     datasource::SetPrompt(&m_dataSourcePrompt);
-    CDataViewBar::SetSkinQuery([this] { return platform::FromWx(m_skin); });
+    CDataViewDlg::SetSkinQuery([this] { return platform::FromWx(m_skin); });
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;

@@ -130,8 +130,10 @@ void RunStep(CDataViewDlg &dlg, const Step &s) {
         dlg.OnNext();
     if (c == "last")
         dlg.OnLast();
-    if (c == "goto")
-        dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
+    if (c == "goto") {
+        // The application message, sent to the browser's window.
+        EXPECT_EQ(dlg.GetDialogWnd()->SendMessage(WM_GOTO_DATA_RECORD, static_cast<WPARAM>(s.arg)), 0);
+    }
 }
 
 } // namespace
@@ -365,6 +367,26 @@ TEST_F(Browser, LongFieldNamesStayWhole) {
 }
 
 // Without an active view a record change says so, by kind.
+// The browser's own background is light blue while the skin is "Office 2003" (in any case);
+// each paint asks, so it follows the skin with no call of its own. Its controls keep theirs.
+TEST_F(Browser, BackgroundFollowsTheSkin) {
+    CString skin = L"Classic";
+    CDataViewDlg::SetSkinQuery([&skin] { return skin; });
+    const std::pair<const wchar_t *, bool> cases[] = {
+        {L"Classic", false},    {L"office 2003", true},  {L"Office XP", false},
+        {L"OFFICE 2003", true}, {L"Office 2007", false}, {L"", false},
+    };
+    for (const auto &[name, blue] : cases) {
+        skin = name;
+        EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG),
+                  blue ? std::optional<COLORREF>(RGB(193, 210, 237)) : std::nullopt)
+            << CString(name).ToUtf8();
+    }
+    EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG + 2), std::nullopt); // a static control's colour
+    CDataViewDlg::SetSkinQuery(nullptr);
+    EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG), std::nullopt);
+}
+
 TEST_F(Browser, NoActiveViewIsReported) {
     activeView = false;
     Connect(mdbtest::SamplePath());

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -27,6 +29,7 @@
 #include "app/controls/gui/DialogKeys.h"
 #include "app/controls/gui/FontDialog.h"
 #include "platform/Dialog.h"
+#include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
@@ -446,6 +449,17 @@ private:
             else
                 e.Skip();
         });
+        // The dialog may colour its own background; it is asked at every paint, so the colour
+        // follows whatever it depends on without a call of its own.
+        On(m_window, wxEVT_ERASE_BACKGROUND, [this, &model](wxEraseEvent &e) {
+            const std::optional<COLORREF> background = model.OnCtlColor(CTLCOLOR_DLG);
+            if (!background || e.GetEventObject() != m_window || !e.GetDC()) {
+                e.Skip();
+                return;
+            }
+            e.GetDC()->SetBackground(wxBrush(ToWx(*background)));
+            e.GetDC()->Clear();
+        });
         On(m_window, wxEVT_CLOSE_WINDOW,
            [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
         On(m_window, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
@@ -483,7 +497,7 @@ private:
     CDialog &m_model;
     wxWindow *m_window = nullptr; // the dialog, or the panel of a child template
     wxWindow *m_destroying = nullptr;
-    CWnd m_face;
+    platform::DialogFace m_face{m_model};
     std::map<int, bool> m_radiosShown; // as the last Push left them on the screen
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;
