@@ -105,8 +105,11 @@ void CDataViewDlg::PlaceControls() {
     c.Move(IDC_DV_PREV, 65, 40, 60, 20);
     c.Move(IDC_DV_NEXT, 130, 40, 60, 20);
     c.Move(IDC_DV_LAST, 195, 40, 60, 20);
-    c.Move(IDC_DV_FIELD_LIST, 0, 10, 100, 20);
-    c.Move(IDC_DV_SEARCH, 105, 10, cx - 180, 20);
+    // The field choice shows the longest field name whole: it is 100 pixels wide, or wider
+    // when a name needs it, as long as the search text beside it keeps 100.
+    const int choice = std::max(100, std::min(c.FitWidth(IDC_DV_FIELD_LIST), cx - 180));
+    c.Move(IDC_DV_FIELD_LIST, 0, 10, choice, 20);
+    c.Move(IDC_DV_SEARCH, choice + 5, 10, cx - 80 - choice, 20);
     c.Move(IDC_DV_FIND, cx - 70, 10, 60, 20);
     for (int row = 0; row < GetFieldRowCount(); ++row)
         PlaceFieldRow(row);

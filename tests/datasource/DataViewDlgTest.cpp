@@ -445,4 +445,24 @@ TEST_F(Browser, ControlsStandWhereTheSizeHookPutsThem) {
     dlg.OnSize(800, 300);
     EXPECT_EQ(place(CDataViewDlg::FieldEditId(1)), rect(110, 95, 690, 20));
     EXPECT_EQ(place(IDC_DV_COUNTER), rect(0, 275, 170, 20));
+
+    // A field name the window finds wider than the choice widens it, and the search text
+    // moves over, keeping 100 pixels; the find button stays.
+    const struct {
+        int needed, cx;
+        CRect choice, search;
+    } widths[] = {
+        {140, 600, rect(0, 10, 140, 20), rect(145, 10, 380, 20)},
+        {60, 600, rect(0, 10, 100, 20), rect(105, 10, 420, 20)},
+        {1000, 600, rect(0, 10, 420, 20), rect(425, 10, 100, 20)},
+        {140, 250, rect(0, 10, 100, 20), rect(105, 10, 70, 20)},
+    };
+    for (const auto &w : widths) {
+        SCOPED_TRACE(testing::Message() << w.needed << " px needed, " << w.cx << " px wide");
+        dlg.Controls()[IDC_DV_FIELD_LIST].fitWidth = w.needed;
+        dlg.OnSize(w.cx, 300);
+        EXPECT_EQ(place(IDC_DV_FIELD_LIST), w.choice);
+        EXPECT_EQ(place(IDC_DV_SEARCH), w.search);
+        EXPECT_EQ(place(IDC_DV_FIND), rect(w.cx - 70, 10, 60, 20));
+    }
 }

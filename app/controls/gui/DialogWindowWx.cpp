@@ -1,5 +1,6 @@
 #include "app/controls/gui/DialogWindowWx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
+#include "platform/gui/ListWidth.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -157,6 +159,8 @@ public:
         if (!m_window)
             return;
         m_updating = true;
+        bool widened = false;
+        bool placeAgain = false;
         platform::DialogControls &controls = m_model.Controls();
         SyncAddedControls();
         ForEachControl(m_window, [&](int id, wxWindow *w) {
@@ -199,6 +203,15 @@ public:
                         choice->Clear();
                         for (const CString &item : c->items)
                             choice->Append(ToWx(item));
+                        // A list the template lays out grows in its sizer; a list the dialog
+                        // places itself is placed again with the width it needs.
+                        int &fit = controls[id].fitWidth;
+                        const int needed = platform::ListWidthForItems(choice);
+                        if (c->place)
+                            placeAgain = placeAgain || fit != needed;
+                        else
+                            widened = platform::WidenListToItems(choice) || widened;
+                        fit = needed;
                     }
                 }
                 const bool valid = c->value >= 0 && static_cast<unsigned>(c->value) < choice->GetCount();
@@ -224,7 +237,14 @@ public:
             if (auto *radio = dynamic_cast<wxRadioButton *>(w))
                 m_radiosShown[id] = radio->GetValue();
         });
+        if (widened)
+            platform::MakeRoomForWiderLists(m_window);
         m_updating = false;
+        if (placeAgain) {
+            // The lists' entries stay as they are now, so the second round places only.
+            m_model.OnSize(m_sizeTold.x, m_sizeTold.y);
+            Push();
+        }
     }
 
     void Pull() override {
