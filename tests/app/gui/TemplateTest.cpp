@@ -1,7 +1,7 @@
 // Every template the program ships, loaded as the program loads it: the toolkit accepts
 // every sizer flag of every dialog, panel, menu bar and toolbar (a flag it rejects shows
-// the user an error box). And the check that makes every window test fail on such a
-// complaint.
+// the user an error box), each shows its captions and controls, and every list shows its
+// longest item whole. And the check that makes every window test fail on such a complaint.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
