@@ -297,6 +297,8 @@ BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace) {
         // A copy: the document keeps its own name.
         m_pathName = oldPath;
         m_title = oldTitle;
+    } else if (m_saved) {
+        m_saved(m_pathName);
     }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 // a CDocumentPrompt.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/DiagramEntityContainer.h"
@@ -59,8 +60,12 @@ public:
     BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
     BOOL DoFileSave();
-    // Save As: always asks for a path.
+    // Saves to path, or asks for one when it is empty (Save As). With replace the document
+    // takes the file's name and the saved handler hears of it.
     BOOL DoSave(const CString &path, BOOL replace = TRUE);
+    // Who hears of every file the document is saved under and takes the name of (Save, Save
+    // As, the save question's Yes): the recent-file list, as for opened files.
+    void SetSavedHandler(std::function<void(const CString &path)> handler) { m_saved = std::move(handler); }
     // The "Save changes?" question when the document's own flag is set.
     BOOL SaveModified();
     // Raises the save question for the first modified side.
@@ -103,6 +108,7 @@ private:
     BOOL m_modified = FALSE;
     CString m_pathName;
     CString m_title;
+    std::function<void(const CString &path)> m_saved;
 };
 
 // The framework's texts the document shows.

@@ -9,6 +9,12 @@ CDataViewDlg *g_pDataViewDlg = nullptr;
 
 namespace {
 constexpr int kSheet = 1;
+constexpr COLORREF kOffice2003Background = RGB(193, 210, 237);
+
+std::function<CString()> &SkinQuery() {
+    static std::function<CString()> query;
+    return query;
+}
 const wchar_t *const kFileFilter = L"MDB Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls|";
 
 // The browser's buttons and what they run.
@@ -61,6 +67,22 @@ void CDataViewDlg::OnCommand(int id) {
             (this->*b.run)();
 }
 
+std::optional<LRESULT> CDataViewDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_GOTO_DATA_RECORD)
+        return OnGoToRecord(wParam);
+    return std::nullopt;
+}
+
+std::optional<COLORREF> CDataViewDlg::OnCtlColor(UINT ctlColor) {
+    if (ctlColor != CTLCOLOR_DLG || !SkinQuery() || SkinQuery()().CompareNoCase(L"Office 2003") != 0)
+        return std::nullopt;
+    return kOffice2003Background;
+}
+
+void CDataViewDlg::SetSkinQuery(std::function<CString()> query) {
+    SkinQuery() = std::move(query);
+}
+
 bool CDataViewDlg::OnEnterKey(int id) {
     if (id != IDC_DV_SEARCH)
         return false;
@@ -83,8 +105,11 @@ void CDataViewDlg::PlaceControls() {
     c.Move(IDC_DV_PREV, 65, 40, 60, 20);
     c.Move(IDC_DV_NEXT, 130, 40, 60, 20);
     c.Move(IDC_DV_LAST, 195, 40, 60, 20);
-    c.Move(IDC_DV_FIELD_LIST, 0, 10, 100, 20);
-    c.Move(IDC_DV_SEARCH, 105, 10, cx - 180, 20);
+    // The field choice shows the longest field name whole: it is 100 pixels wide, or wider
+    // when a name needs it, as long as the search text beside it keeps 100.
+    const int choice = std::max(100, std::min(c.FitWidth(IDC_DV_FIELD_LIST), cx - 180));
+    c.Move(IDC_DV_FIELD_LIST, 0, 10, choice, 20);
+    c.Move(IDC_DV_SEARCH, choice + 5, 10, cx - 80 - choice, 20);
     c.Move(IDC_DV_FIND, cx - 70, 10, 60, 20);
     for (int row = 0; row < GetFieldRowCount(); ++row)
         PlaceFieldRow(row);

@@ -5,6 +5,8 @@
 // this runs without a display; the data-link functions read it through g_pDataViewDlg.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "datasource/DaoManager.h"
@@ -13,6 +15,10 @@
 #include "platform/Dialog.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
+
+// Sent to the browser's window to show a record: wParam counts the records from 1 (see
+// CDataViewDlg::OnGoToRecord).
+constexpr UINT WM_GOTO_DATA_RECORD = 0x8002;
 
 namespace datasource {
 // The browser's source kinds; any other value means no source kind.
@@ -55,6 +61,14 @@ public:
     bool OnEnterKey(int id) override;
     // Escape does nothing: the browser is part of its bar, with nothing to close.
     void OnCancel() override {}
+    // WM_GOTO_DATA_RECORD runs OnGoToRecord.
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The browser's background: light blue while the application's skin is "Office 2003" (in
+    // any case), the toolkit's own otherwise. Asked at every paint, so a skin change shows at
+    // the next one.
+    std::optional<COLORREF> OnCtlColor(UINT ctlColor) override;
+    // Where the browser learns the application's current skin name.
+    static void SetSkinQuery(std::function<CString()> query);
 
     // What the data-link functions ask.
     virtual int GetSourceKind() const { return m_kind; }

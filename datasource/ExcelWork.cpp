@@ -9,8 +9,12 @@
 
 namespace {
 
-// .xls sheets never hold more rows than this.
+// .xls sheets never hold more rows and columns (A to IV) than this.
 constexpr int kMaxRows = 65536;
+// Cells are read by index, so a column past BZ reads like any other. Reading a cell by its
+// name, as Excel's automation did, stopped at BZ: a wider header row failed there with
+// "Could not get Excel Data." and its fields past BZ were lost. Reading on loses nothing:
+// every column up to BZ reads as before, a wider sheet only gives its further fields.
 constexpr int kMaxColumns = 256;
 
 void ShowError(const wchar_t *text, const wchar_t *caption) {

@@ -7,13 +7,15 @@
 // Push (controls to screen): OnCommand for buttons, radios and checks, OnSelChange for
 // lists, OnEditChange for typed text, OnSpin for up-down arrows, OnEnterKey for Enter in a
 // control, OnOK and OnCancel (Escape), OnSize when the window takes a size. OnDestroy comes
-// just before the window goes.
+// just before the window goes. Messages sent to the window reach OnMessage; each paint of
+// the window's background asks OnCtlColor.
 //
 // A template that is a panel, not a dialog, makes a child window of the parent: it lives
 // inside that window (a bar, say) instead of standing on its own, and is never modal.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/DialogControls.h"
 #include "platform/DialogWindow.h"
@@ -21,6 +23,9 @@
 
 class CWnd;
 class CDC;
+
+// The part of a dialog whose colour OnCtlColor is asked for: the dialog's own background.
+enum : UINT { CTLCOLOR_DLG = 4 };
 
 class CDialog {
 public:
@@ -67,6 +72,14 @@ public:
     // Enter pressed while the focus is in control id: true when the dialog takes it there,
     // and the default button is then not pressed.
     virtual bool OnEnterKey(int /*id*/) { return false; }
+    // A message sent to the dialog's window (an application message, say): the answer of the
+    // dialog's handler, or nothing when the dialog has none for it.
+    virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+        return std::nullopt;
+    }
+    // WM_CTLCOLOR, asked at every paint: the colour of a part of the window (CTLCOLOR_DLG:
+    // the dialog's own background), or nothing for the toolkit's own.
+    virtual std::optional<COLORREF> OnCtlColor(UINT /*ctlColor*/) { return std::nullopt; }
 
 protected:
     // Shows the controls as they are now. The handlers need not: the window does it after

@@ -25,6 +25,11 @@ void DialogControls::SetCheck(int id, bool checked) {
     m_controls[id].value = checked ? 1 : 0;
 }
 
+int DialogControls::FitWidth(int id) const {
+    const ControlState *c = Find(id);
+    return c ? c->fitWidth : 0;
+}
+
 int DialogControls::Selection(int id) const {
     const ControlState *c = Find(id);
     return c ? c->value : -1;

@@ -32,6 +32,10 @@ struct ControlState {
     platform::SharedRaster image; // picture previews: drawn stretched into the control
     AddedControl added = AddedControl::None;
     std::optional<CRect> place; // where the dialog put it, in client pixels; unset: the template's place
+    // Lists: the width the window found their entries need, arrow button included (0 until it
+    // knows). A dialog that places a list itself reads it; the window then asks it to place
+    // its controls again.
+    int fitWidth = 0;
 };
 
 class DialogControls {
@@ -60,6 +64,8 @@ public:
     void Remove(int id);
     // Places a control at x, y with that size (client pixels of the dialog).
     void Move(int id, int x, int y, int width, int height);
+    // The width a list's entries need, as the window measured it; 0 when unknown.
+    int FitWidth(int id) const;
 
     // Radio groups: the buttons in order; one is checked, the others cleared.
     void SelectRadio(std::initializer_list<int> group, int index);

@@ -57,7 +57,12 @@ void CPropertyPictureDlg::ObjectToControls() {
 }
 
 void CPropertyPictureDlg::OnCommand(int id) {
-    if (id != IDC_PIC_CHOOSE || !Window())
+    if (id == IDC_PIC_CHOOSE)
+        OnChooseImage();
+}
+
+void CPropertyPictureDlg::OnChooseImage() {
+    if (!Window())
         return;
     ReadControls();
     CString chosen;

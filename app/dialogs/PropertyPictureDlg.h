@@ -40,7 +40,11 @@ public:
     void OnInitDialog() override;
     void ObjectToControls() override;
     void OnOK() override;
+    // The image button: OnChooseImage.
     void OnCommand(int id) override;
+    // Chooses the picture file in the file dialog and previews it; the rotation starts again
+    // at 0 degrees. Cancelling changes nothing.
+    void OnChooseImage();
     // Enter in the (hidden) file path previews that file, after its data fields are filled.
     bool OnEnterKey(int id) override;
 

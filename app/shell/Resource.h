@@ -66,7 +66,7 @@ constexpr UINT ID_INSERT_QRCODE = 32824;
 
 // Application messages (WM_APP range).
 constexpr UINT WM_DATA_RECORD_CHANGED = 0x8001;
-constexpr UINT WM_GOTO_DATA_RECORD = 0x8002;
+// 0x8002, WM_GOTO_DATA_RECORD, is the record browser's (datasource/DataViewDlg.h).
 constexpr UINT WM_SET_EDITOR_ZOOM = 0x8003;
 
 // The toolkit's id for a command id, and back.

@@ -24,6 +24,7 @@
 #include "core/DataLinkHooks.h"
 #include "core/TabrinoDoc.h"
 #include "datasource/DataLink.h"
+#include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
 #include "objects/LabelObjects.h"
 #include "platform/Dialog.h"
@@ -115,7 +116,7 @@ CTabrinoApp::~CTabrinoApp() {
     app::SetSettingsNotice(nullptr);
     if (&datasource::Prompt() == &m_dataSourcePrompt)
         datasource::SetPrompt(nullptr);
-    CDataViewBar::SetSkinQuery(nullptr);
+    CDataViewDlg::SetSkinQuery(nullptr);
 }
 
 bool CTabrinoApp::OnInit() {
@@ -218,11 +219,13 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
         m_frame = nullptr;
     }
     m_document = std::make_unique<CTabrinoDoc>(m_prompt ? m_prompt : &m_wxPrompt);
+    // A label saved under a name joins the recent files, as an opened one does.
+    m_document->SetSavedHandler([this](const CString &path) { AddToRecentFileList(wxString(path.str())); });
     m_frame = new CMainFrame(this, m_document.get());
     m_wxPrompt.SetParent(m_frame);
     m_dataSourcePrompt.SetParent(m_frame);
     datasource::SetPrompt(&m_dataSourcePrompt);
-    CDataViewBar::SetSkinQuery([this] { return platform::FromWx(m_skin); });
+    CDataViewDlg::SetSkinQuery([this] { return platform::FromWx(m_skin); });
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;

@@ -9,12 +9,6 @@
 namespace {
 // The bar is never narrower than this.
 constexpr int kMinimumWidth = 300;
-const wxColour kOffice2003Background(193, 210, 237);
-
-std::function<CString()> &SkinQuery() {
-    static std::function<CString()> query;
-    return query;
-}
 } // namespace
 
 CDataViewBar::CDataViewBar() = default;
@@ -50,7 +44,6 @@ BOOL CDataViewBar::Create(wxWindow *parent, const CString &title, UINT id) {
         parent->Layout();
     }
     OnBarResized();
-    ApplySkin();
     return TRUE;
 }
 
@@ -77,18 +70,4 @@ void CDataViewBar::OnBarResized() {
     wxWindow *browser = GetBrowserWindow();
     if (m_bar && browser)
         browser->SetSize(m_bar->GetClientSize());
-}
-
-void CDataViewBar::SetSkinQuery(std::function<CString()> query) {
-    SkinQuery() = std::move(query);
-}
-
-void CDataViewBar::ApplySkin() {
-    wxWindow *browser = GetBrowserWindow();
-    if (!browser)
-        return;
-    const CString skin = SkinQuery() ? SkinQuery()() : CString();
-    browser->SetBackgroundColour(skin.CompareNoCase(L"Office 2003") == 0 ? kOffice2003Background
-                                                                         : wxNullColour);
-    browser->Refresh();
 }

@@ -3,7 +3,6 @@
 // the browser inside it, the live browser that the data-link functions see.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <wx/weakref.h>
@@ -34,11 +33,6 @@ public:
 
     // Keeps the browser over the bar's whole client area.
     void OnBarResized();
-
-    // The application's current skin name; under "Office 2003" the browser is light blue.
-    static void SetSkinQuery(std::function<CString()> query);
-    // Gives the browser the background of the current skin.
-    void ApplySkin();
 
 private:
     wxWeakRef<wxWindow> m_bar;

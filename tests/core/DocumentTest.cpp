@@ -621,6 +621,27 @@ TEST_F(Document, SaveAsCancelledSavesNothing) {
     EXPECT_EQ(Payloads(0), CString(L"a"));
 }
 
+// Every save under which the document takes a file's name is told (Save, Save As, the save
+// question's Yes); a copy, a cancelled choice and a failed write are not.
+TEST_F(Document, SavesUnderANameAreTold) {
+    std::vector<CString> told;
+    doc.SetSavedHandler([&](const CString &path) { told.push_back(path); });
+    AddObject(0, L"a");
+    prompt.savePath = PathOf("as.LID");
+    ASSERT_TRUE(doc.DoSave(CString()));
+    ASSERT_TRUE(doc.DoFileSave());
+    ASSERT_TRUE(doc.DoSave(PathOf("copy.LID"), FALSE));
+    prompt.savePath = CString();
+    EXPECT_FALSE(doc.DoSave(CString()));
+    EXPECT_FALSE(doc.DoSave(CString((dir / "missing" / "x.LID").string())));
+    doc.ClearPathName();
+    AddObject(0, L"b");
+    prompt.answer = IDYES;
+    prompt.savePath = PathOf("asked.LID");
+    EXPECT_TRUE(doc.SaveModifiedSides());
+    EXPECT_EQ(told, (std::vector<CString>{PathOf("as.LID"), PathOf("as.LID"), PathOf("asked.LID")}));
+}
+
 TEST_F(Document, CloseAsksForTheSidesThenForTheDocument) {
     EXPECT_TRUE(doc.CanCloseFrame());
     EXPECT_TRUE(prompt.questions.empty());

@@ -130,8 +130,10 @@ void RunStep(CDataViewDlg &dlg, const Step &s) {
         dlg.OnNext();
     if (c == "last")
         dlg.OnLast();
-    if (c == "goto")
-        dlg.OnGoToRecord(static_cast<WPARAM>(s.arg));
+    if (c == "goto") {
+        // The application message, sent to the browser's window.
+        EXPECT_EQ(dlg.GetDialogWnd()->SendMessage(WM_GOTO_DATA_RECORD, static_cast<WPARAM>(s.arg)), 0);
+    }
 }
 
 } // namespace
@@ -365,6 +367,26 @@ TEST_F(Browser, LongFieldNamesStayWhole) {
 }
 
 // Without an active view a record change says so, by kind.
+// The browser's own background is light blue while the skin is "Office 2003" (in any case);
+// each paint asks, so it follows the skin with no call of its own. Its controls keep theirs.
+TEST_F(Browser, BackgroundFollowsTheSkin) {
+    CString skin = L"Classic";
+    CDataViewDlg::SetSkinQuery([&skin] { return skin; });
+    const std::pair<const wchar_t *, bool> cases[] = {
+        {L"Classic", false},    {L"office 2003", true},  {L"Office XP", false},
+        {L"OFFICE 2003", true}, {L"Office 2007", false}, {L"", false},
+    };
+    for (const auto &[name, blue] : cases) {
+        skin = name;
+        EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG),
+                  blue ? std::optional<COLORREF>(RGB(193, 210, 237)) : std::nullopt)
+            << CString(name).ToUtf8();
+    }
+    EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG + 2), std::nullopt); // a static control's colour
+    CDataViewDlg::SetSkinQuery(nullptr);
+    EXPECT_EQ(dlg.OnCtlColor(CTLCOLOR_DLG), std::nullopt);
+}
+
 TEST_F(Browser, NoActiveViewIsReported) {
     activeView = false;
     Connect(mdbtest::SamplePath());
@@ -423,4 +445,24 @@ TEST_F(Browser, ControlsStandWhereTheSizeHookPutsThem) {
     dlg.OnSize(800, 300);
     EXPECT_EQ(place(CDataViewDlg::FieldEditId(1)), rect(110, 95, 690, 20));
     EXPECT_EQ(place(IDC_DV_COUNTER), rect(0, 275, 170, 20));
+
+    // A field name the window finds wider than the choice widens it, and the search text
+    // moves over, keeping 100 pixels; the find button stays.
+    const struct {
+        int needed, cx;
+        CRect choice, search;
+    } widths[] = {
+        {140, 600, rect(0, 10, 140, 20), rect(145, 10, 380, 20)},
+        {60, 600, rect(0, 10, 100, 20), rect(105, 10, 420, 20)},
+        {1000, 600, rect(0, 10, 420, 20), rect(425, 10, 100, 20)},
+        {140, 250, rect(0, 10, 100, 20), rect(105, 10, 70, 20)},
+    };
+    for (const auto &w : widths) {
+        SCOPED_TRACE(testing::Message() << w.needed << " px needed, " << w.cx << " px wide");
+        dlg.Controls()[IDC_DV_FIELD_LIST].fitWidth = w.needed;
+        dlg.OnSize(w.cx, 300);
+        EXPECT_EQ(place(IDC_DV_FIELD_LIST), w.choice);
+        EXPECT_EQ(place(IDC_DV_SEARCH), w.search);
+        EXPECT_EQ(place(IDC_DV_FIND), rect(w.cx - 70, 10, 60, 20));
+    }
 }

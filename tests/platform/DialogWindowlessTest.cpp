@@ -3,7 +3,11 @@
 // usable; with the headless window it runs as the window tests' dialogs do.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/Dialog.h"
+#include "platform/Wnd.h"
 #include "tests/support/HeadlessDialogWindow.h"
 
 namespace {
@@ -75,6 +79,34 @@ TEST_F(DialogWindowless, HeadlessWindowInitialisesOnceAndEndsTheModalRun) {
     dlg.EndDialog(IDOK); // a modeless window hides
     EXPECT_FALSE(dlg.IsVisible());
     EXPECT_TRUE(dlg.HasWindow());
+}
+
+// A message sent to a dialog's window reaches the dialog's own handler, whose answer comes
+// back; one it does not handle gets the window's default answer.
+TEST_F(DialogWindowless, MessagesSentToTheWindowReachTheDialog) {
+    class Answering : public CDialog {
+    public:
+        Answering() : CDialog(9999) {}
+        std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message != WM_APP + 7)
+                return std::nullopt;
+            heard.emplace_back(wParam, lParam);
+            return 42;
+        }
+        std::vector<std::pair<WPARAM, LPARAM>> heard;
+    };
+    support::InstallHeadlessDialogWindows();
+    Answering dlg;
+    EXPECT_EQ(dlg.GetDialogWnd(), nullptr);
+    ASSERT_TRUE(dlg.CreateWindow(nullptr));
+    CWnd *window = dlg.GetDialogWnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SendMessage(WM_APP + 7, 3, -1), 42);
+    EXPECT_EQ(::SendMessage(window->GetSafeHwnd(), WM_APP + 7, 5, 0), 42);
+    EXPECT_EQ(window->SendMessage(WM_APP + 8, 1, 1), 0);
+    EXPECT_EQ(dlg.heard, (std::vector<std::pair<WPARAM, LPARAM>>{{3, -1}, {5, 0}}));
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.GetDialogWnd(), nullptr);
 }
 
 } // namespace

@@ -40,9 +40,10 @@ HeadlessDialogWindow &HeadlessDialogWindow::Of(CDialog &dialog) {
     return dynamic_cast<HeadlessDialogWindow &>(*dialog.Window());
 }
 
-bool HeadlessDialogWindow::Create(CWnd *) {
+bool HeadlessDialogWindow::Create(CWnd *parent) {
     if (!m_created) {
         m_created = true;
+        m_face.Attach(std::make_unique<IWindowPeer>(), parent, WS_VISIBLE);
         m_dialog.OnInitDialog();
     }
     return true;

@@ -1,6 +1,7 @@
 // A dialog's window without a display: it exists once created, shows and hides, counts the
-// bells and keeps the messages. A modal run calls the installed script, which acts on the
-// dialog as a user would; without a script the run is cancelled.
+// bells and keeps the messages, and messages sent to it reach the dialog. A modal run calls
+// the installed script, which acts on the dialog as a user would; without a script the run
+// is cancelled.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/DialogFace.h"
 #include "platform/DialogWindow.h"
 
 namespace support {
@@ -30,6 +32,7 @@ public:
     bool ChooseOpenFile(const CString &filter, CString &path) override;
     void RefreshControl(int id) override { ++refreshes[id]; }
     void FocusControl(int id) override { focused = id; }
+    CWnd *Face() override { return m_face.IsWindow() ? &m_face : nullptr; }
 
     int bells = 0;
     std::map<int, int> refreshes; // repaints asked for, by control
@@ -51,6 +54,7 @@ public:
 
 private:
     CDialog &m_dialog;
+    platform::DialogFace m_face{m_dialog}; // messages sent to the window reach the dialog
     bool m_created = false;
     bool m_shown = false;
     bool m_inModal = false;

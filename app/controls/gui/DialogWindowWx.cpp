@@ -1,14 +1,17 @@
 #include "app/controls/gui/DialogWindowWx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -27,7 +30,9 @@
 #include "app/controls/gui/DialogKeys.h"
 #include "app/controls/gui/FontDialog.h"
 #include "platform/Dialog.h"
+#include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
+#include "platform/gui/ListWidth.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -154,6 +159,8 @@ public:
         if (!m_window)
             return;
         m_updating = true;
+        bool widened = false;
+        bool placeAgain = false;
         platform::DialogControls &controls = m_model.Controls();
         SyncAddedControls();
         ForEachControl(m_window, [&](int id, wxWindow *w) {
@@ -196,6 +203,15 @@ public:
                         choice->Clear();
                         for (const CString &item : c->items)
                             choice->Append(ToWx(item));
+                        // A list the template lays out grows in its sizer; a list the dialog
+                        // places itself is placed again with the width it needs.
+                        int &fit = controls[id].fitWidth;
+                        const int needed = platform::ListWidthForItems(choice);
+                        if (c->place)
+                            placeAgain = placeAgain || fit != needed;
+                        else
+                            widened = platform::WidenListToItems(choice) || widened;
+                        fit = needed;
                     }
                 }
                 const bool valid = c->value >= 0 && static_cast<unsigned>(c->value) < choice->GetCount();
@@ -221,7 +237,14 @@ public:
             if (auto *radio = dynamic_cast<wxRadioButton *>(w))
                 m_radiosShown[id] = radio->GetValue();
         });
+        if (widened)
+            platform::MakeRoomForWiderLists(m_window);
         m_updating = false;
+        if (placeAgain) {
+            // The lists' entries stay as they are now, so the second round places only.
+            m_model.OnSize(m_sizeTold.x, m_sizeTold.y);
+            Push();
+        }
     }
 
     void Pull() override {
@@ -446,6 +469,17 @@ private:
             else
                 e.Skip();
         });
+        // The dialog may colour its own background; it is asked at every paint, so the colour
+        // follows whatever it depends on without a call of its own.
+        On(m_window, wxEVT_ERASE_BACKGROUND, [this, &model](wxEraseEvent &e) {
+            const std::optional<COLORREF> background = model.OnCtlColor(CTLCOLOR_DLG);
+            if (!background || e.GetEventObject() != m_window || !e.GetDC()) {
+                e.Skip();
+                return;
+            }
+            e.GetDC()->SetBackground(wxBrush(ToWx(*background)));
+            e.GetDC()->Clear();
+        });
         On(m_window, wxEVT_CLOSE_WINDOW,
            [this, &model](wxCloseEvent &) { Dispatch([&model] { model.OnCancel(); }); });
         On(m_window, wxEVT_DESTROY, [this](wxWindowDestroyEvent &e) {
@@ -483,7 +517,7 @@ private:
     CDialog &m_model;
     wxWindow *m_window = nullptr; // the dialog, or the panel of a child template
     wxWindow *m_destroying = nullptr;
-    CWnd m_face;
+    platform::DialogFace m_face{m_model};
     std::map<int, bool> m_radiosShown; // as the last Push left them on the screen
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_modal = false;

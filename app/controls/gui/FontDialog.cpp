@@ -16,6 +16,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "app/controls/FontPoints.h"
 #include "platform/gui/WxConvert.h"
 #include "text/Units.h"
 
@@ -31,18 +32,9 @@ int ScreenDpi() {
     return g_screenDpi > 0 ? g_screenDpi : 96;
 }
 
-// Points from a LOGFONT height in pixels, and back (the sign is the caller's).
+// Points from a LOGFONT height in pixels (the sign is the caller's), for the sample.
 double PointsOf(LONG height) {
     return std::max(1.0, std::fabs(double(height)) * 72.0 / ScreenDpi());
-}
-LONG PixelsOf(double points) {
-    return static_cast<LONG>(points * ScreenDpi() / 72.0 + 0.5);
-}
-
-wxString PointsText(double points) {
-    const double whole = std::round(points);
-    return std::fabs(points - whole) < 0.05 ? wxString::Format("%d", int(whole))
-                                            : wxString::Format("%.1f", points);
 }
 
 class FontEffectsDialog : public wxDialog {
@@ -66,8 +58,9 @@ public:
         wxArrayString sizes;
         for (int s : kSizes)
             sizes.Add(wxString::Format("%d", s));
-        m_size = new wxComboBox(this, wxID_ANY, PointsText(PointsOf(font.lfHeight)), wxDefaultPosition,
-                                wxSize(90, -1), sizes, wxCB_DROPDOWN);
+        m_shownSize = wxString(PointsTextOfHeight(font.lfHeight, ScreenDpi()));
+        m_size = new wxComboBox(this, wxID_ANY, m_shownSize, wxDefaultPosition, wxSize(90, -1), sizes,
+                                wxCB_DROPDOWN);
         m_size->SetName(kFontSizeBox);
 
         m_strikeOut = new wxCheckBox(this, wxID_ANY, L"취소선(&K)");
@@ -104,9 +97,11 @@ public:
             std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), L'\0');
             face.ToStdWstring().copy(font.lfFaceName, LF_FACESIZE - 1);
         }
+        // A size left as it was shown keeps the height the font came with, to the pixel.
         double points = 0;
-        if (m_size->GetValue().ToCDouble(&points) && std::isfinite(points) && points >= 1 && points <= 1638) {
-            const LONG pixels = PixelsOf(points);
+        if (m_size->GetValue() != m_shownSize && m_size->GetValue().ToCDouble(&points) &&
+            std::isfinite(points) && points >= 1 && points <= 1638) {
+            const LONG pixels = PixelsOfPoints(points, ScreenDpi());
             font.lfHeight = m_font.lfHeight < 0 ? -pixels : pixels;
         }
         const int style = m_style->GetSelection();
@@ -175,6 +170,7 @@ private:
     }
 
     LOGFONT m_font;
+    wxString m_shownSize; // the size the dialog opened with
     bool m_styleTouched = false;
     wxListBox *m_face = nullptr;
     wxListBox *m_style = nullptr;

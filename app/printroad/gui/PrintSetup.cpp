@@ -17,6 +17,7 @@
 #include "app/printroad/gui/DriverPrint.h"
 #include "app/printroad/gui/SystemPrinters.h"
 #include "core/TabrinoDoc.h" // IDOK, IDCANCEL
+#include "platform/gui/ListWidth.h"
 #include "platform/gui/WxConvert.h"
 
 namespace app {
@@ -97,6 +98,7 @@ public:
         const SystemPrinters printers = ListSystemPrinters();
         for (const CString &name : printers.names)
             m_printer->Append(ToWx(name));
+        platform::WidenListToItems(m_printer);
         if (const int offered = OfferedPrinter(printers); offered >= 0)
             m_printer->SetSelection(offered);
         ShowPrinter();
@@ -133,6 +135,8 @@ private:
         m_paper->Clear();
         for (const PrinterMedia &media : m_media.media)
             m_paper->Append(MediaLabel(media));
+        if (platform::WidenListToItems(m_paper))
+            platform::MakeRoomForWiderLists(&m_dlg);
         const wxPrintData &data = PrinterPageSetup(printer);
         const int paper = MatchingMedia(m_media, data);
         if (paper >= 0)

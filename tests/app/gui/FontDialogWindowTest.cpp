@@ -1,6 +1,9 @@
 // The text dialog's font button as the user meets it: a real click opens the font dialog
 // with its effects; the face, size, style, strike-out, underline and colour chosen there
 // reach the object with the text dialog's OK.
+#include <functional>
+#include <string>
+
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
@@ -9,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/controls/FontPoints.h"
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/controls/gui/FontDialog.h"
 #include "app/dialogs/PropertyTextDlg.h"
@@ -39,7 +43,106 @@ template <typename Event> void Send(wxWindow *w, Event e) {
     w->GetEventHandler()->ProcessEvent(e);
 }
 
+// Opens the font dialog with a real click on the text dialog's font button, lets act use it
+// (act closes it) and returns once it has closed.
+void UseFontDialog(wxWindow *fontButton, const std::function<void(wxDialog &)> &act) {
+    bool seen = false, closed = false;
+    RunInEventLoop(
+        [&] {
+            ClickOn(fontButton);
+            PumpUntil([&] { return closed; });
+        },
+        [&] {
+            wxDialog *fonts = ModalDialog(app::kFontDialogTitle);
+            if (!fonts || seen)
+                return;
+            seen = true;
+            act(*fonts);
+            closed = true;
+        });
+    ASSERT_TRUE(seen);
+}
+
 } // namespace
+
+// A size typed in the font dialog comes back as typed when the dialog opens again, whatever
+// the editor's zoom; the object holds the height that size makes at the screen's resolution.
+TEST_F(AppTest, FontSizeComesBackAsTyped) {
+    ASSERT_TRUE(Start());
+    auto *text = new CDiagramText;
+    text->SetRect(40, 40, 200, 70);
+    text->SetData(L"가나 AB");
+    text->SetPrinterFont(0);
+    Side().Add(text);
+    const struct {
+        double zoom;
+        const char *typed;
+    } cases[] = {{2.0, "20"}, {1.0, "7"}, {5.0, "9"}, {2.0, "10.5"}, {1.4, "11"}, {3.0, "36"}, {2.0, "72"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " pt at zoom " << c.zoom);
+        Editor().SetZoom(c.zoom);
+        app::PropertyDialog *model = OpenPropertiesOf(text);
+        ASSERT_NE(model, nullptr);
+        wxDialog *dlg = app::WxDialogOf(*model);
+        ASSERT_NE(dlg, nullptr);
+        wxWindow *button = Control(dlg, IDC_TEXT_FONT_BUTTON);
+        ASSERT_TRUE(button->IsEnabled());
+        UseFontDialog(button, [&](wxDialog &fonts) {
+            auto *size = Named<wxComboBox>(&fonts, app::kFontSizeBox);
+            ClickOn(size);
+            support::UserInput input;
+            input.Char('A', wxMOD_CONTROL); // the whole size
+            input.Text(c.typed);
+            PumpUntil([&] { return size->GetValue() == c.typed; });
+            EXPECT_EQ(size->GetValue().ToStdString(), c.typed);
+            ClickOn(fonts.FindWindow(wxID_OK));
+        });
+        ClickOn(dlg->FindWindow(wxID_OK));
+        PumpUntil([&] { return !dlg->IsShown(); });
+        EXPECT_EQ(std::abs(text->GetFontHeight()), app::PixelsOfPoints(std::stod(c.typed), g_screenDpi));
+
+        model = OpenPropertiesOf(text);
+        UseFontDialog(Control(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
+            EXPECT_EQ(Named<wxComboBox>(&fonts, app::kFontSizeBox)->GetValue().ToStdString(), c.typed);
+            if (std::string(c.typed) == "10.5")
+                SaveScreenshot("dialog-font-size");
+            ClickOn(fonts.FindWindow(wxID_CANCEL));
+        });
+        model->OnCancel();
+        PumpPending();
+    }
+}
+
+// A height written by another program, whatever size it makes, stays to the pixel when the
+// font dialog is opened and closed with OK, and so does the object's line in the file.
+TEST_F(AppTest, FontDialogOkKeepsAHeightFromElsewhere) {
+    ASSERT_TRUE(Start());
+    auto *text = new CDiagramText;
+    text->SetRect(40, 40, 200, 70);
+    text->SetData(L"AB");
+    text->SetPrinterFont(0);
+    Side().Add(text);
+    for (const LONG height : {-27, -26, -25, -13, 19, -1, 0}) {
+        SCOPED_TRACE(height);
+        text->SetFontHeight(height);
+        // The text takes its size when it draws.
+        Editor().RedrawWindow();
+        PumpUntilDrawn();
+        const CString line = text->ToLine();
+        app::PropertyDialog *model = OpenPropertiesOf(text);
+        ASSERT_NE(model, nullptr);
+        wxDialog *dlg = app::WxDialogOf(*model);
+        UseFontDialog(Control(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
+            EXPECT_EQ(Named<wxComboBox>(&fonts, app::kFontSizeBox)->GetValue().ToStdWstring(),
+                      app::PointsTextOfHeight(height, g_screenDpi));
+            ClickOn(fonts.FindWindow(wxID_OK));
+        });
+        ClickOn(dlg->FindWindow(wxID_OK));
+        PumpUntil([&] { return !dlg->IsShown(); });
+        EXPECT_EQ(text->GetFontHeight(), height);
+        EXPECT_EQ(text->ToLine(), line);
+    }
+}
 
 TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     ASSERT_TRUE(Start());

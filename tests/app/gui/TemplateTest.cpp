@@ -1,17 +1,21 @@
 // Every template the program ships, loaded as the program loads it: the toolkit accepts
 // every sizer flag of every dialog, panel, menu bar and toolbar (a flag it rejects shows
-// the user an error box). And the check that makes every window test fail on such a
-// complaint.
+// the user an error box), each shows its captions and controls, and every list shows its
+// longest item whole. And the check that makes every window test fail on such a complaint.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest-spi.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -25,6 +29,15 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/controls/gui/DialogWindowWx.h"
+#include "app/shell/Resource.h"
+#include "datasource/DataViewDlg.h"
+#include "datasource/gui/DataViewBar.h"
+#include "objects/DiagramBarcode.h"
+#include "objects/DiagramQRCode.h"
+#include "objects/DiagramText.h"
+#include "tests/support/MdbVariant.h"
+#include "tests/support/RecordingPrompt.h"
 #include "tests/support/wx/AppFixture.h"
 
 namespace {
@@ -434,6 +447,198 @@ TEST_F(AppTest, EveryTemplateShowsItsCaptionsAndControls) {
             EXPECT_FALSE(w->IsShown()) << id;
         }
     }
+}
+
+namespace {
+
+// Every list (wxChoice) of every template, as "template:list".
+std::set<std::string> ListsOfTheTemplates() {
+    std::set<std::string> lists;
+    std::function<void(const wxXmlNode *, const wxString &)> walk = [&](const wxXmlNode *n,
+                                                                        const wxString &top) {
+        for (; n; n = n->GetNext()) {
+            if (n->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            if (n->GetName() == "object" && n->GetAttribute("class") == "wxChoice")
+                lists.insert(Utf8(top + ":" + n->GetAttribute("name")));
+            walk(n->GetChildren(), top);
+        }
+    };
+    for (const auto &entry : std::filesystem::directory_iterator(TABRINO_SOURCE_DIR "/res")) {
+        if (entry.path().extension() != ".xrc")
+            continue;
+        wxXmlDocument doc;
+        if (!doc.Load(entry.path().string()))
+            continue;
+        for (const wxXmlNode *n = doc.GetRoot()->GetChildren(); n; n = n->GetNext())
+            if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == "object")
+                walk(n->GetChildren(), n->GetAttribute("name"));
+    }
+    return lists;
+}
+
+// A list measured as the toolkit draws it: the cell that shows the chosen item (the list
+// less its arrow button and frame) against the widest item's text in the cell's own font,
+// with the cell's padding on both sides.
+struct ListRoom {
+    int room = 0;
+    int needed = 0;
+    std::string widest;
+};
+
+ListRoom Measure(wxChoice *list) {
+    GtkWidget *combo = list->GetHandle();
+    GtkWidget *cell = gtk_bin_get_child(GTK_BIN(combo));
+    int xpad = 0;
+    if (GList *renderers = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo))) {
+        g_object_get(renderers->data, "xpad", &xpad, nullptr);
+        g_list_free(renderers);
+    }
+    ListRoom r;
+    r.room = gtk_widget_get_allocated_width(cell);
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        const std::string text = Utf8(list->GetString(i));
+        PangoLayout *layout = gtk_widget_create_pango_layout(cell, text.c_str());
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        g_object_unref(layout);
+        if (width + 2 * xpad > r.needed) {
+            r.needed = width + 2 * xpad;
+            r.widest = text;
+        }
+    }
+    return r;
+}
+
+// The lists of a window the program has opened, shown ones as they stand and hidden ones
+// shown for the measure: each one's room against its widest item. Answers what is too
+// narrow and notes what was measured.
+std::vector<std::string> NarrowLists(wxWindow *top, const std::string &name,
+                                     std::set<std::string> &measured) {
+    std::vector<wxChoice *> lists;
+    std::function<void(wxWindow *)> collect = [&](wxWindow *w) {
+        for (wxWindow *child : w->GetChildren()) {
+            if (auto *list = dynamic_cast<wxChoice *>(child); list && NamedInTemplate(list->GetName()))
+                lists.push_back(list);
+            if (!child->IsTopLevel())
+                collect(child);
+        }
+    };
+    collect(top);
+    std::vector<wxChoice *> hidden;
+    for (wxChoice *list : lists)
+        if (!list->IsShown())
+            hidden.push_back(list);
+    std::vector<std::string> narrow;
+    const auto measureShown = [&](bool onlyHidden) {
+        PumpUntilDrawn();
+        for (wxChoice *list : lists) {
+            if (onlyHidden != (std::find(hidden.begin(), hidden.end(), list) != hidden.end()))
+                continue;
+            measured.insert(name + ":" + Utf8(list->GetName()));
+            const ListRoom r = Measure(list);
+            if (r.room < r.needed)
+                narrow.push_back(name + ":" + Utf8(list->GetName()) + " \"" + r.widest + "\" needs " +
+                                 std::to_string(r.needed) + " px, has " + std::to_string(r.room));
+        }
+    };
+    measureShown(false);
+    if (!hidden.empty()) {
+        for (wxChoice *list : hidden)
+            list->Show();
+        top->Fit();
+        top->Layout();
+        measureShown(true);
+        for (wxChoice *list : hidden)
+            list->Hide();
+        top->Fit();
+    }
+    return narrow;
+}
+
+// The face of every window made from now on.
+void UseFont(const std::string &font) {
+    g_object_set(gtk_settings_get_default(), "gtk-font-name", font.c_str(), nullptr);
+}
+
+} // namespace
+
+// Every list of every template shows its longest item whole, in the font the dialogs use
+// (the desktop's, and the Korean face NanumGothic): each dialog opened by the program with
+// the items the program gives it, the record browser with a database's fields.
+TEST_F(AppTest, EveryListIsWideEnoughForItsLongestItem) {
+    ASSERT_TRUE(Start());
+    AddRect(20, 20, 120, 80);
+    Side().SetModified(FALSE);
+    gchar *desktopFont = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-font-name", &desktopFont, nullptr);
+    const std::string desktop = desktopFont ? desktopFont : "Sans 10";
+    g_free(desktopFont);
+
+    std::set<std::string> measured;
+    std::vector<std::string> narrow;
+    const auto take = [&](const std::vector<std::string> &found) {
+        narrow.insert(narrow.end(), found.begin(), found.end());
+    };
+    for (const std::string &font : {desktop, std::string("NanumGothic 10")}) {
+        SCOPED_TRACE(font);
+        UseFont(font);
+        for (CDiagramEntity *obj : std::initializer_list<CDiagramEntity *>{
+                 new CDiagramText, new CDiagramBarcode, new CDiagramQRCode}) {
+            obj->SetRect(CRect(20, 100, 120, 160));
+            obj->SetData(L"1234");
+            Side().Add(obj);
+            app::PropertyDialog *model = OpenPropertiesOf(obj);
+            ASSERT_NE(model, nullptr);
+            wxDialog *dlg = app::WxDialogOf(*model);
+            ASSERT_NE(dlg, nullptr);
+            take(NarrowLists(dlg, std::to_string(model->GetTemplateId()), measured));
+            SaveScreenshot("lists-" + std::to_string(model->GetTemplateId()) + "-" +
+                           font.substr(0, font.find(' ')));
+            model->OnCancel();
+            PumpPending();
+        }
+        const struct {
+            UINT command;
+            const char *title;
+            const char *name;
+        } modal[] = {{ID_FORM_CONTROL, "폼 다운로드 관리", "161"},
+                     {ID_ENVIRONMENT, "환경설정", "167"},
+                     {57607, "인쇄", "160"},
+                     {ID_FILE_PRINT_SETUP, "인쇄 설정", "1538"}};
+        for (const auto &m : modal) {
+            bool seen = false;
+            RunInEventLoop([&] { Frame()->ExecuteCommand(m.command); },
+                           [&] {
+                               wxDialog *d = ModalDialog(m.title);
+                               if (!d || seen)
+                                   return;
+                               seen = true;
+                               take(NarrowLists(d, m.name, measured));
+                               SaveScreenshot(std::string("lists-") + m.name + "-" +
+                                              font.substr(0, font.find(' ')));
+                               d->EndModal(wxID_CANCEL);
+                           });
+            EXPECT_TRUE(seen) << m.title;
+        }
+        RecordingPrompt sources;
+        CDataViewBar &bar = Frame()->GetDataViewBar();
+        ASSERT_TRUE(bar.Create(Frame()->GetBarHost(), L"DataView", 2000));
+        sources.answers.push_back(CString(mdbtest::SamplePath()).str());
+        bar.GetDataViewDlg()->OnConnect();
+        bar.GetDataViewDlg()->Window()->Push();
+        take(NarrowLists(bar.GetBrowserWindow(), "157", measured));
+        SaveScreenshot("lists-157-" + font.substr(0, font.find(' ')));
+        bar.Destroy();
+        PumpPending();
+    }
+    UseFont(desktop);
+    for (const std::string &list : ListsOfTheTemplates())
+        EXPECT_TRUE(measured.count(list)) << list << " was not measured";
+    std::string report;
+    for (const std::string &n : narrow)
+        report += "  " + n + "\n";
+    EXPECT_TRUE(narrow.empty()) << report;
 }
 
 // The check itself: each kind of complaint fails the test that raised it.

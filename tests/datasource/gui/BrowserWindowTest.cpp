@@ -149,8 +149,9 @@ TEST_F(BrowserWindow, LedRowsAndEscapeInTheBar) {
     EXPECT_EQ(FieldLabel(3), nullptr);
     EXPECT_EQ(FieldLabel(0)->GetLabel(), "id");
     EXPECT_EQ(FieldChoice()->GetCount(), 3u);
-    // A move and a close from elsewhere in the program show at once.
-    g_pDataViewDlg->OnGoToRecord(3);
+    // A move (the application message sent to the browser's window) and a close from
+    // elsewhere in the program show at once.
+    EXPECT_EQ(g_pDataViewDlg->GetDialogWnd()->SendMessage(WM_GOTO_DATA_RECORD, 3), 0);
     EXPECT_EQ(Counter(), L"DataBase : 3/8");
     EXPECT_EQ(Edit(0), L"3");
     CloseDataSource();
@@ -183,16 +184,37 @@ TEST_F(BrowserWindow, AChildTemplateNeedsItsParent) {
     EXPECT_EQ(g_pDataViewDlg, nullptr);
 }
 
-// Under the skin "Office 2003" (in any case) the browser is light blue; otherwise not.
-TEST_F(BrowserWindow, OfficeSkinMakesTheBrowserLightBlue) {
-    ASSERT_TRUE(Start());
+// Under the skin "Office 2003" (in any case) the browser is light blue, otherwise not: its
+// background asks for the skin at every paint, so whatever repaints the main window after a
+// skin change shows the new colour, and nothing has to tell the browser.
+TEST_F(BrowserWindow, BackgroundFollowsTheSkinAtEveryPaint) {
+    ASSERT_TRUE(StartWithBar());
+    TempDir dir;
+    // A point of the browser that no control covers: between the search row and the buttons.
+    const auto backgroundOnScreen = [&](const std::string &name) {
+        Frame()->Refresh();
+        PumpUntilDrawn();
+        SaveScreenshot(name);
+        const std::string shot = dir.Path() + "/" + name + ".png";
+        wxArrayString output, errors;
+        EXPECT_EQ(wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC),
+                  0);
+        wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+        EXPECT_TRUE(image.IsOk());
+        if (!image.IsOk())
+            return std::string();
+        const wxPoint p = Window().ClientToScreen(wxPoint(Window().GetClientSize().x / 2, 34));
+        return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y))
+            .GetAsString(wxC2S_HTML_SYNTAX)
+            .ToStdString();
+    };
+    const std::string lightBlue = wxColour(193, 210, 237).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+    Frame()->Raise();
+    EXPECT_NE(backgroundOnScreen("record-browser-classic"), lightBlue);
     App().SelectSkin("office 2003");
-    ASSERT_TRUE(Frame()->GetDataViewBar().Create(Frame()->GetBarHost(), L"DataView", 2000));
-    SaveScreenshot("record-browser-office");
-    EXPECT_EQ(Window().GetBackgroundColour(), wxColour(193, 210, 237));
+    EXPECT_EQ(backgroundOnScreen("record-browser-office"), lightBlue);
     App().SelectSkin("Office 2007");
-    Frame()->GetDataViewBar().ApplySkin();
-    EXPECT_NE(Window().GetBackgroundColour(), wxColour(193, 210, 237));
+    EXPECT_NE(backgroundOnScreen("record-browser-2007"), lightBlue);
 }
 
 // Enter typed in the search text runs Find; in another control it does nothing.

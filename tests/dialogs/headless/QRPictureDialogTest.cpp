@@ -151,11 +151,11 @@ TEST_F(QRPictureDialogs, AChosenPictureIsPreviewedAndResetsTheRotation) {
                      {IDC_PIC_ROTATE_0, IDC_PIC_ROTATE_90, IDC_PIC_ROTATE_180, IDC_PIC_ROTATE_270}));
 
     // Cancelling the file dialog changes nothing.
-    dlg.OnCommand(IDC_PIC_CHOOSE);
+    dlg.OnChooseImage();
     EXPECT_FALSE(dlg.Preview().GetImage());
     const CString chosen(newFile.c_str());
     support::HeadlessDialogWindow::SetFileAnswer(&chosen);
-    dlg.OnCommand(IDC_PIC_CHOOSE);
+    dlg.OnCommand(IDC_PIC_CHOOSE); // the image button
     ASSERT_TRUE(dlg.Preview().GetImage());
     EXPECT_EQ(30, dlg.Preview().GetImage()->Width());
     EXPECT_EQ(dlg.Preview().GetImage().get(), dlg.Controls()[IDC_PIC_PREVIEW].image.get());

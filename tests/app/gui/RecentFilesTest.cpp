@@ -1,0 +1,132 @@
+// Labels saved under a name join the recent files of the File menu, as opened ones do:
+// newest first, four at most, a name saved again moving to the top. The list is kept in the
+// profile file and is there again after a restart.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "app/shell/Resource.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/wx/AppFixture.h"
+
+namespace {
+
+// The recent files as the File menu shows them, without their numbers.
+std::vector<std::string> RecentMenuEntries(CMainFrame *frame) {
+    std::vector<std::string> entries;
+    for (wxMenuItem *item : frame->GetMenuBar()->GetMenu(0)->GetMenuItems()) {
+        if (item->GetId() < wxID_FILE1 || item->GetId() > wxID_FILE9)
+            continue;
+        const std::string label = item->GetItemLabel().utf8_string();
+        const std::string number = "&" + std::to_string(entries.size() + 1) + " ";
+        EXPECT_EQ(label.rfind(number, 0), 0u) << label;
+        entries.push_back(label.substr(number.size()));
+    }
+    return entries;
+}
+
+std::vector<std::string> RecentFiles(CTabrinoApp &app) {
+    std::vector<std::string> files;
+    for (const wxString &f : app.GetRecentFiles())
+        files.push_back(f.utf8_string());
+    return files;
+}
+
+std::string ProfileText() {
+    std::ifstream in(platform::ProgramFile("Tabrino.profile"));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class RecentFilesTest : public AppTest {
+protected:
+    std::string Label(const char *name) const { return dir.Path() + "/" + name + ".LID"; }
+
+    // 파일 > 다른 이름으로 저장: the menu opened with a click on its title, the item chosen by
+    // its mnemonic, the save path answered with the label of that name.
+    void SaveAsThroughTheMenu(const char *name) {
+        prompt.savePath = CString(Label(name));
+        const int asked = prompt.savePathAsked;
+        Frame()->Raise();
+        PumpUntilDrawn();
+        support::EventCounter menus;
+        support::UserInput input;
+        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
+        input.Click();
+        ASSERT_TRUE(PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; }));
+        // A menu opened by the pointer takes its mnemonics once the keys move in it.
+        input.Char(WXK_DOWN);
+        input.Char('a');
+        ASSERT_TRUE(PumpUntil([&] { return prompt.savePathAsked > asked && !Editor().IsModified(); }));
+    }
+
+    // Save (Ctrl+S), typed.
+    void SaveWithTheKey(const char *name) {
+        prompt.savePath = CString(Label(name));
+        const int asked = prompt.savePathAsked;
+        Frame()->Raise();
+        EditorWindow()->SetFocus();
+        PumpUntil([&] { return Frame()->IsActive(); });
+        support::UserInput input;
+        input.Char('S', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil([&] { return prompt.savePathAsked > asked; }));
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(RecentFilesTest, SavedLabelsJoinTheRecentFilesAndOutliveARestart) {
+    ASSERT_TRUE(Start());
+    AddRect(20, 20, 120, 80);
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        SaveAsThroughTheMenu(name);
+    const std::vector<std::string> newestFirst = {Label("e"), Label("d"), Label("c"), Label("b")};
+    EXPECT_EQ(RecentFiles(App()), newestFirst);
+    EXPECT_EQ(RecentMenuEntries(Frame()), newestFirst);
+    EXPECT_EQ(Frame()->GetTitle(), "e.LID - Label Form Editor");
+
+    // The profile holds the four, newest first.
+    const std::string profile = ProfileText();
+    for (size_t i = 0; i < newestFirst.size(); ++i)
+        EXPECT_NE(profile.find("File" + std::to_string(i + 1) + "=" + newestFirst[i] + "\n"),
+                  std::string::npos)
+            << profile;
+    EXPECT_EQ(profile.find(Label("a")), std::string::npos) << profile;
+
+    // A restart reads them back from there.
+    for (wxWindow *w : wxTopLevelWindows)
+        w->Destroy();
+    PumpUntil([] { return wxTopLevelWindows.empty(); });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentFiles(App()), newestFirst);
+    EXPECT_EQ(RecentMenuEntries(Frame()), newestFirst);
+    if (std::getenv("TABRINO_SCREENSHOTS")) {
+        Frame()->Raise();
+        PumpUntilDrawn();
+        support::EventCounter menus;
+        support::UserInput input;
+        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
+        input.Click();
+        PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
+        SaveScreenshot("recent-files-menu");
+        input.Char(WXK_ESCAPE);
+        PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
+    }
+
+    // Save of the new, untitled label asks for a name and adds it; a name saved again moves
+    // to the top.
+    AddRect(20, 20, 120, 80);
+    SaveWithTheKey("f");
+    EXPECT_EQ(RecentFiles(App()), (std::vector<std::string>{Label("f"), Label("e"), Label("d"), Label("c")}));
+    SaveAsThroughTheMenu("d");
+    const std::vector<std::string> last = {Label("d"), Label("f"), Label("e"), Label("c")};
+    EXPECT_EQ(RecentFiles(App()), last);
+    EXPECT_EQ(RecentMenuEntries(Frame()), last);
+    EXPECT_NE(ProfileText().find("File1=" + Label("d") + "\n"), std::string::npos);
+}
