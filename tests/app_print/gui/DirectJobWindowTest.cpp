@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -221,7 +222,8 @@ const RouteCase kRoutes[] = {
 INSTANTIATE_TEST_SUITE_P(Routes, DirectJobRouteTest, ::testing::ValuesIn(kRoutes),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Cancel pressed while the label goes out: the job asks, and the answer decides.
+// Cancel pressed while the label goes out: the job asks before its print command, and the
+// answer decides whether the label prints.
 TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
     auto *box = new ActingRect;
     box->SetRect(30, 320, 120, 360);
@@ -247,7 +249,11 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
         EXPECT_FALSE(seen.portOpenAtOk);
         const bool saysCancelled = seen.report.find("인쇄를 취소했습니다.") != std::string::npos;
         EXPECT_EQ(saysCancelled, answer == kGtkCancel) << seen.report;
-        EXPECT_NE(Sent(app::kRouteSerial).find("P1\r\n"), std::string::npos);
+        // The job was asked before its print command: a cancelled label never prints.
+        EXPECT_EQ(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(answer == kGtkOk ? 3000 : 300)),
+                  answer == kGtkOk)
+            << printer.Raw();
+        EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << printer.Raw();
     }
 }
 

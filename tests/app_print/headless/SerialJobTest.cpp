@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -7,7 +8,22 @@
 #include "app/printroad/SettingsFile.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"
+#include "printerlink/ribbonet/EventPump.h"
+#include "printerlink/ribbonet/TavrekDevice.h"
 #include "tests/support/JobFixture.h"
+
+namespace {
+
+// What this program does with the turns the printer library gives it while it waits on the
+// line: whatever a test puts here, as the editor runs its window events there.
+std::function<void()> g_eachTurn;
+
+} // namespace
+
+extern "C" void TabrinoRunPendingEvents(int) {
+    if (g_eachTurn)
+        g_eachTurn();
+}
 
 namespace {
 
@@ -174,6 +190,49 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed,
                                    5.1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The printer stops reading (XOFF) as the label goes out; the user presses Cancel while the
+// line stands still, and then the printer reads again. The job ends before its print
+// command: the label went to the printer, but no label prints, and the report says the job
+// was cancelled.
+TEST_F(SerialJobTest, CancelPressedWhileThePrinterStopsReadingEndsTheJobBeforeThePrintCommand) {
+    pass.beforePass = [this] {
+        // Once a byte sent after the XOFF waits at the port, the XOFF has stopped the output.
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    };
+    int turns = 0;
+    size_t sentWhileStopped = 0;
+    g_eachTurn = [&] {
+        if (++turns == 5)
+            progress.keepGoing = {false}; // Cancel
+        if (turns == 10) {
+            sentWhileStopped = printer.Raw().size();
+            printer.SendXon();
+        }
+    };
+    progress.cancelAnswers = {true};
+    app::DirectJob j = SerialJob();
+    j.formDownload = false;
+    j.copies = 5;
+    app::DirectPrintJob job(progress, pass);
+    const app::JobOutcome outcome = job.Run(j);
+    g_eachTurn = nullptr;
+
+    EXPECT_EQ(outcome, app::JobOutcome::Cancelled) << progress.everything;
+    EXPECT_GE(turns, 10);
+    const std::string framing = "ZB\r\nQ624,800\r\n";
+    EXPECT_EQ(sentWhileStopped, framing.size());
+    const std::string sent = framing + kLabelLines;
+    EXPECT_EQ(Received(sent.size()), sent);
+    EXPECT_FALSE(printer.WaitForBytes(sent.size() + 1, std::chrono::milliseconds(300))) << printer.Raw();
+    EXPECT_EQ(progress.questions, 1);
+    EXPECT_TRUE(progress.report.ends_with("인쇄장치 :  Serial\r\n인쇄를 취소했습니다.\r\n"))
+        << progress.report;
+}
 
 // DSR stays low from the middle of the label on: the job says to check the connection.
 class LowDsr : public platform::ModemLines {
