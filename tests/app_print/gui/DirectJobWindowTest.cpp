@@ -30,11 +30,17 @@
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SerialPort.h"
+#include "printerlink/ribbonet/TavrekDevice.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
+
+#include "Screenshot.h"
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -163,6 +169,8 @@ protected:
                 return;
             }
             wxDialog *box = ModalDialog("인쇄중...");
+            if (!box && duringJob)
+                duringJob();
             if (!box || seen.okShown || !box->FindWindow(wxID_OK)->IsShown())
                 return;
             seen.okShown = true;
@@ -173,7 +181,10 @@ protected:
             seen.report = dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))
                               ->GetValue()
                               .ToStdString(wxConvUTF8);
-            ClickOn(box->FindWindow(wxID_OK));
+            if (closeReport)
+                closeReport(*box);
+            else
+                ClickOn(box->FindWindow(wxID_OK));
         });
         tick.Start(20);
         wxTheApp->CallAfter([&] {
@@ -190,8 +201,40 @@ protected:
         return seen;
     }
 
+    // The printer stops reading. Once a byte it sent after its XOFF waits at the port, the
+    // XOFF has stopped the output; that byte is read off again.
+    void StopPrinter() {
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    }
+
+    // The progress window while the job runs.
+    static wxDialog *ProgressWindow() {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (w->GetLabel() == wxString::FromUTF8("인쇄중...") && w->IsShown())
+                return dynamic_cast<wxDialog *>(w);
+        return nullptr;
+    }
+
     peers::PtyPrinter printer;
+    // Called at every look the test takes while the job runs (the progress window up).
+    std::function<void()> duringJob;
+    // Closes the closing report; unset: OK is clicked.
+    std::function<void(wxDialog &)> closeReport;
 };
+
+// Paint events a window gets, counted where the count outlives the test's locals.
+std::shared_ptr<int> CountPaints(wxWindow *w) {
+    auto count = std::make_shared<int>(0);
+    w->Bind(wxEVT_PAINT, [count](wxPaintEvent &e) {
+        ++*count;
+        e.Skip();
+    });
+    return count;
+}
 
 class DirectJobRouteTest : public DirectJobWindowTest, public ::testing::WithParamInterface<RouteCase> {};
 
@@ -255,6 +298,142 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
             << printer.Raw();
         EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << printer.Raw();
     }
+}
+
+// The printer stops reading while the label goes out. The windows stay live meanwhile: the
+// progress window and the page repaint, and the progress window's Cancel works while the
+// line still stands. When the printer reads again the job asks, and a cancelled label never
+// gets its print command.
+TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeepsTheLabelFromPrinting) {
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(app::kRouteSerial);
+    bool stalled = false;
+    box->whileSent = [&] {
+        StopPrinter();
+        stalled = true;
+    };
+    enum { kFind, kRepaint, kCancel, kDone } stage = kFind;
+    std::shared_ptr<int> progressPaints, viewPaints = CountPaints(viewWindow);
+    bool repaintedWhileStalled = false, cancelledWhileStalled = false;
+    size_t sentBeforeStall = 0;
+    wxDialog *progress = nullptr;
+    wxStopWatch sinceClick;
+    long reactionMs = -1;
+    duringJob = [&] {
+        if (!stalled)
+            return;
+        switch (stage) {
+        case kFind:
+            if (!(progress = ProgressWindow()))
+                return;
+            sentBeforeStall = printer.Raw().size();
+            progressPaints = CountPaints(progress);
+            *viewPaints = 0;
+            progress->Refresh();
+            viewWindow->Refresh();
+            stage = kRepaint;
+            return;
+        case kRepaint:
+            if (*progressPaints == 0 || *viewPaints == 0)
+                return;
+            repaintedWhileStalled = true;
+            SaveScreenshot("progress-while-stalled");
+            sinceClick.Start();
+            ClickOn(progress->FindWindow(wxID_CANCEL));
+            stage = kCancel;
+            return;
+        case kCancel:
+            if (g_bUserAbort == 0)
+                return;
+            reactionMs = sinceClick.Time();
+            cancelledWhileStalled = !progress->IsShown() && printer.Raw().size() == sentBeforeStall;
+            stalled = false;
+            printer.SendXon();
+            stage = kDone;
+            return;
+        case kDone:
+            return;
+        }
+    };
+    const Seen seen = RunCommand(Start::Click, kGtkCancel);
+    RecordProperty("cancel_reaction_ms", static_cast<int>(reactionMs));
+
+    EXPECT_TRUE(repaintedWhileStalled) << "nothing repainted while the line stood";
+    EXPECT_TRUE(cancelledWhileStalled) << "Cancel did nothing while the line stood";
+    ASSERT_EQ(seen.questions.size(), 1u);
+    EXPECT_EQ(seen.questions[0], "Do you want to cancel the current job?");
+    EXPECT_TRUE(seen.report.ends_with("인쇄를 취소했습니다.\n")) << seen.report;
+    EXPECT_FALSE(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(300))) << printer.Raw();
+    EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << "the label itself went out";
+    EXPECT_FALSE(PortOpen(app::kRouteSerial));
+}
+
+// A printer that never reads again: the line is given up after five seconds and the job fails.
+// While it waits, nothing else of the program can be used: no second job, no closing the
+// main window, no window beside it; a click where Cancel stands (OK takes its place in the
+// closing report) does not take the report away, which waits for the user and closes with
+// Enter.
+TEST_F(DirectJobWindowTest, ALineThatNeverMovesAgainEndsInAFailureReportThatWaitsForTheUser) {
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(app::kRouteSerial);
+    bool stalled = false;
+    box->whileSent = [&] {
+        StopPrinter();
+        stalled = true;
+    };
+    // Something of the program that stands beside the main window (a floating bar).
+    auto *beside = new wxFrame(nullptr, wxID_ANY, "Zoom", wxPoint(950, 40), wxSize(200, 80));
+    beside->Show();
+    auto closeAsked = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [closeAsked](wxCloseEvent &e) {
+        *closeAsked = true;
+        e.Veto();
+    });
+    bool tried = false, besideDisabled = false, secondDialog = false;
+    duringJob = [&] {
+        if (!stalled || tried)
+            return;
+        tried = true;
+        besideDisabled = !beside->IsEnabled();
+        {
+            WhenDialogIsUp second("인쇄", [&](wxDialog &d) {
+                secondDialog = true;
+                d.EndModal(wxID_CANCEL);
+            });
+            app::RunPrintCommand(Context());
+        }
+        // The window manager's close button on the main window.
+        gtk_window_close(GTK_WINDOW(frame->GetHandle()));
+        support::PumpPending();
+        ClickOn(ProgressWindow()->FindWindow(wxID_CANCEL));
+    };
+    bool reportWaited = false;
+    closeReport = [&](wxDialog &report) {
+        support::PumpPending();
+        reportWaited = report.IsModal();
+        SaveScreenshot("failure-report");
+        PressEnterIn(report.FindWindow(XRCID("1162")));
+    };
+    const Seen seen = RunCommand(Start::Click, kGtkCancel);
+
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(besideDisabled);
+    EXPECT_FALSE(secondDialog) << "a second job started under the first";
+    EXPECT_FALSE(*closeAsked) << "the main window could be closed under the job";
+    EXPECT_TRUE(reportWaited) << "the click meant for Cancel closed the report";
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty());
+    EXPECT_NE(seen.report.find("프린터로 보내지 못했습니다: LB 명령, 오류 코드 -1."), std::string::npos)
+        << seen.report;
+    EXPECT_TRUE(seen.report.ends_with("인쇄를 마치지 못했습니다.\n")) << seen.report;
+    EXPECT_EQ(ModalDialog("인쇄중..."), nullptr) << "Enter closed the report";
+    EXPECT_TRUE(beside->IsEnabled());
+    EXPECT_TRUE(frame->IsEnabled());
+    beside->Destroy();
 }
 
 // The job's abort check inside the running loop: a modal dialog that has just closed is no
