@@ -72,9 +72,12 @@ public:
     virtual void PrintPass(int mode) = 0;
 };
 
+// The zoom the printer's geometry is made for, shown as "100 %".
+inline constexpr double kPrinterZoom = 2.0;
+
 // The editor's pass as the view runs it: drawn into a context marked as printing, the
-// label 29 pixels right and down of the origin, at the editor's current zoom, with the
-// editor's redrawing off.
+// label 29 pixels right and down of the origin, at the printer's zoom whatever the view
+// shows, with the editor's redrawing off; the view's objects are as they were afterwards.
 class EditorLabelPass : public LabelPass {
 public:
     EditorLabelPass(CTabrinoEditor &editor, CDC &dc) : m_editor(editor), m_dc(dc) {}

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "peers/ScriptedOutputQueue.h"
 #include "printerlink/ribbonet/EventPump.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
+#include "tests/support/FakeMemoryDC.h"
 #include "tests/support/JobFixture.h"
 
 namespace {
@@ -232,6 +235,52 @@ TEST_F(SerialJobTest, CancelPressedWhileThePrinterStopsReadingEndsTheJobBeforeTh
     EXPECT_EQ(progress.questions, 1);
     EXPECT_TRUE(progress.report.ends_with("인쇄장치 :  Serial\r\n인쇄를 취소했습니다.\r\n"))
         << progress.report;
+}
+
+// The windows stay live while the label waits on a line the printer stopped reading: the
+// page repaints at the zoom the view shows. What the printer gets is what it gets without
+// the stall, down to the second line of a text rendered as a graphic.
+TEST_F(SerialJobTest, APageRepaintWhileTheLabelWaitsChangesNothingPrinted) {
+    FakeMemoryDC::Install();
+    sides[0].RemoveAll();
+    auto *text = new CDiagramText;
+    text->SetRect(60, 100, 200, 160);
+    text->SetPrinterFont(0);
+    text->SetFontHeight(13);
+    text->SetData(L"첫째 줄 ABC\r\n둘째 줄");
+    sides[0].Add(text);
+    editor.SetZoom(1.5);
+    app::DirectJob j = SerialJob();
+    j.formDownload = false;
+    ASSERT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Printed) << progress.everything;
+    ASSERT_TRUE(printer.WaitForEnding("P3\r\n"));
+    const std::string unstalled = printer.Raw();
+    ASSERT_EQ(std::count(unstalled.begin(), unstalled.end(), 'G'), 2) << "two graphic lines";
+    printer.Clear();
+
+    pass.beforePass = [this] {
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    };
+    bool repainted = false;
+    g_eachTurn = [&] {
+        if (std::exchange(repainted, true))
+            return;
+        platform::RecordingDC screen;
+        editor.Draw(&screen, CRect(0, 0, 800, 600));
+        printer.SendXon();
+    };
+    progress = ScriptedProgress{};
+    const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+    g_eachTurn = nullptr;
+    FakeMemoryDC::Uninstall();
+    EXPECT_EQ(outcome, app::JobOutcome::Printed) << progress.everything;
+    EXPECT_TRUE(repainted);
+    ASSERT_TRUE(printer.WaitForEnding("P3\r\n"));
+    EXPECT_TRUE(printer.Raw() == unstalled) << "the second line changed with the repaint";
 }
 
 // DSR stays low from the middle of the label on: the job says to check the connection.
