@@ -2,6 +2,8 @@
 // loop, the print dialog started with a real click or a real Enter, the label going to a
 // serial printer on a pseudo-terminal or to the USB printer of the fake backend.
 #include <dirent.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +29,9 @@
 #include "WxTestEnvironment.h"
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
+#include "objects/DiagramBarcode.h"
+#include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
@@ -34,6 +39,7 @@
 #include "printerlink/ribbonet/TavrekDevice.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
@@ -434,6 +440,55 @@ TEST_F(DirectJobWindowTest, ALineThatNeverMovesAgainEndsInAFailureReportThatWait
     EXPECT_TRUE(beside->IsEnabled());
     EXPECT_TRUE(frame->IsEnabled());
     beside->Destroy();
+}
+
+// The print command from the view at every zoom the zoom box and zoom-in give: the label,
+// with text in NanumGothic rendered by the toolkit, a barcode, a QR code and a picture beside
+// the label's own text, line and box, reaches the printer as the same bytes.
+TEST_F(DirectJobWindowTest, TheSameLabelPrintsTheSameBytesAtEveryZoom) {
+    auto *korean = new CDiagramText;
+    korean->SetRect(60, 330, 200, 360);
+    korean->SetPrinterFont(0);
+    korean->SetFontName(L"NanumGothic");
+    korean->SetFontHeight(12);
+    korean->SetData(L"한글 라벨 123");
+    sides[0].Add(korean);
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(101, 371, 203, 411);
+    barcode->SetSymbology(BARCODE_CODE128B);
+    barcode->SetData(L"ZOOM-42");
+    barcode->BuildBitmap(barcode->GetBitmapFile());
+    sides[0].Add(barcode);
+    auto *qr = new CDiagramQRCode;
+    qr->SetRect(151, 25, 203, 77);
+    qr->SetData(L"줌 ^D0");
+    sides[0].Add(qr);
+    const std::string path = platform::ProgramFile("half.png");
+    ASSERT_TRUE(fixtures::WritePng(path, 64, 32, [](int x, int) {
+        return fixtures::Pixel{x < 32 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+    }));
+    auto *picture = new CDiagramPicture;
+    picture->SetRect(37, 301, 71, 319);
+    picture->SetImageFile(CString(path.c_str()));
+    sides[0].Add(picture);
+    UseRoute(app::kRouteUsb);
+
+    std::string golden;
+    for (const double zoom : {2.0, 1.5, 2.5, 3.0, 3.5, 5.0, 1.0}) {
+        SCOPED_TRACE(zoom);
+        editor.SetZoom(zoom);
+        backend->Dev("TB0001").writes.clear();
+        const Seen seen = RunCommand(Start::Click, kGtkCancel, app::kRouteUsb);
+        EXPECT_TRUE(seen.okShown);
+        const std::string bytes = backend->WrittenText("TB0001");
+        if (golden.empty()) {
+            golden = bytes;
+            // The Korean text went out as a graphic, beside the label text's own graphic-free line.
+            EXPECT_EQ(std::count(golden.begin(), golden.end(), 'G'), 2) << "two graphics: text and picture";
+        }
+        EXPECT_TRUE(bytes == golden) << "the label printed differently at this zoom";
+        EXPECT_EQ(editor.GetZoom(), zoom);
+    }
 }
 
 // The job's abort check inside the running loop: a modal dialog that has just closed is no
