@@ -184,9 +184,9 @@ void CDiagramPicture::PrintPicture(CDC *dc, int mode, const CRect &rect) {
     CRect shifted = rect;
     shifted.OffsetRect(PRINT_SHIFT, PRINT_SHIFT);
     DrawImage(dc, shifted);
-    if (!IsDirectMode(mode))
-        return;
 
+    // The printer bitmap is written on every printer page, a system printer's too; only the
+    // direct routes send it.
     const int width = objects::ScaleToPrinter(shifted.right, p) - objects::ScaleToPrinter(shifted.left, p);
     const int height = objects::ScaleToPrinter(shifted.bottom, p) - objects::ScaleToPrinter(shifted.top, p);
     const int x = objects::ScaleToPrinter(objects::ApplyMargin(shifted.left, objects::MarginRule::Clamp), p);
@@ -195,7 +195,11 @@ void CDiagramPicture::PrintPicture(CDC *dc, int mode, const CRect &rect) {
     // The picture printed is the one shown: the held image, turned as it shows.
     const std::string path = platform::TempFile(platform::kTempImageBmp);
     std::string why;
-    if (path.empty() || !objects::WriteImageAsPrinterBmp(*m_image, width, height, path, &why)) {
+    const bool written =
+        !path.empty() && objects::WriteImageAsPrinterBmp(*m_image, width, height, path, &why);
+    if (!IsDirectMode(mode))
+        return;
+    if (!written) {
         objects::ReportRefusal(L"그림을 프린터 그래픽으로 바꾸지 못해 인쇄하지 못했습니다.\r\n");
         return;
     }

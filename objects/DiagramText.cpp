@@ -275,7 +275,10 @@ LOGFONT CDiagramText::DrawingFont(double zoom) const {
 }
 
 void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
-    const int p = objects::ZoomPercent(GetZoom());
+    // Every line prints at the zoom this pass began with: while a line waits on the printer
+    // the windows stay live, and a repaint of the page draws this object at the view's zoom.
+    const double zoom = GetZoom();
+    const int p = objects::ZoomPercent(zoom);
 
     // The frame (with the defaults, no outline and no fill, nothing shows).
     LOGBRUSH brush;
@@ -328,7 +331,7 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
                               RGB(0, 0, 0));
 
         if (printing)
-            PrintLine(dc, mode, static_cast<int>(k), lines[k], line, cy);
+            PrintLine(dc, mode, zoom, static_cast<int>(k), lines[k], line, cy);
         else
             DrawRotatedText(dc, lines[k], line.left, line.top, line.right, line.bottom,
                             90.0 * m_props.rotation, m_props.alignment);
@@ -344,9 +347,9 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
 // The printer branch for one layout line: drawn at the shifted place, and in the direct
 // modes sent as the printer's text command or as a rendered graphic, at that line's own
 // position.
-void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect,
-                             int cy) {
-    const int p = objects::ZoomPercent(GetZoom());
+void CDiagramText::PrintLine(CDC *dc, int mode, double zoom, int index, const CString &shown,
+                             const CRect &lineRect, int cy) {
+    const int p = objects::ZoomPercent(zoom);
     const CRect line = Shifted(lineRect);
     DrawRotatedText(dc, shown, line.left, line.top, line.right, line.bottom, 90.0 * m_props.rotation,
                     m_props.alignment);
@@ -402,7 +405,7 @@ void CDiagramText::PrintLine(CDC *dc, int mode, int index, const CString &shown,
     int y = line.top;
     x = objects::ScaleToPrinter(x, p);
     y = objects::ApplyTopRule(objects::ScaleToPrinter(y, p));
-    LOGFONT font = DrawingFont(GetZoom());
+    LOGFONT font = DrawingFont(zoom);
     font.lfHeight = 2 * m_props.font.height;
     const int cx = objects::ScaleToPrinter(extent.cx, p);
     const int cyPrinted = objects::ScaleToPrinter(extent.cy, p);

@@ -90,7 +90,8 @@ public:
 
 private:
     friend struct objects::PropertiesAccess;
-    void PrintLine(CDC *dc, int mode, int index, const CString &shown, const CRect &lineRect, int cy);
+    void PrintLine(CDC *dc, int mode, double zoom, int index, const CString &shown, const CRect &lineRect,
+                   int cy);
 
     objects::TextProperties m_props;
 };

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "platform/Numbers.h"
+#include "printerlink/ribbonet/Ribbonet.h"
 
 namespace objects {
 
@@ -527,9 +529,22 @@ bool SendCommandLines(int mode, const CommandLines &lines) {
 bool SendGraphicFile(int mode, int x, int y, const std::string &path) {
     if (Stopped())
         return false;
-    return CheckResult(
-        GetPrinterCommands().DirectGraphicPrintFile(mode, x, y, path.c_str(), static_cast<int>(path.size())),
-        "GP");
+    const int result =
+        GetPrinterCommands().DirectGraphicPrintFile(mode, x, y, path.c_str(), static_cast<int>(path.size()));
+    if (result == RB_ERR_BMP_TOO_LARGE) {
+        // Said in words, with the picture's size and the printer's; the code stays in the
+        // printer library's log.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        ReportRefusal(
+            error ? FormatString(L"그림이 너무 커서 프린터로 보낼 수 없습니다 (최대 %d 바이트).\r\n",
+                                 RB_BMP_MAX_BYTES)
+                  : FormatString(
+                        L"그림이 너무 커서 프린터로 보낼 수 없습니다 (%llu 바이트, 최대 %d 바이트).\r\n",
+                        static_cast<unsigned long long>(size), RB_BMP_MAX_BYTES));
+        return false;
+    }
+    return CheckResult(result, "GP");
 }
 
 bool SendLineDiagonal(int mode, int x1, int y1, int x2, int y2, int thickness) {

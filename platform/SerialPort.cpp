@@ -127,6 +127,11 @@ void SerialPort::SetInputWait(InputWait *wait) {
     g_inputWait = wait;
 }
 
+void SerialPort::SetWaitTurns(int sliceMs, std::function<void(int)> turn) {
+    m_sliceMs = std::max(1, sliceMs);
+    m_turn = std::move(turn);
+}
+
 bool SerialPort::BaudSupported(int baud) {
     return SpeedOf(baud) != B0;
 }
@@ -214,16 +219,22 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs) {
             continue;
         if (n < 0 && errno != EAGAIN)
             return false;
-        // Output is full or stopped by XOFF: wait for room within the deadline.
-        pollfd pfd{m_fd, POLLOUT, 0};
+        // Output is full or stopped by XOFF: wait for room within the deadline, a slice at a
+        // time when the caller takes turns meanwhile.
         int left = RemainingMs(deadline);
         if (left == 0)
             return false;
+        if (m_turn) {
+            m_turn(m_sliceMs);
+            left = std::min(RemainingMs(deadline), m_sliceMs);
+        }
+        pollfd pfd{m_fd, POLLOUT, 0};
         int r = poll(&pfd, 1, left);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+        if (r < 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
+        // No room yet: the write is tried again, and the deadline decides.
     }
     return true;
 }
@@ -243,13 +254,22 @@ bool SerialPort::WaitForQueue(size_t limit, int stallMs) {
     if (stallMs <= 0)
         return false;
     const auto stall = std::chrono::milliseconds(stallMs);
+    const auto slice = std::chrono::milliseconds(m_sliceMs);
     const double bytesPerUs = m_baud / 10.0 / 1e6;
+    // A caller that takes turns gets one each slice of a wait that lasts that long; the short
+    // waits of a line that moves pass without one.
+    const double longestPauseUs = m_turn ? m_sliceMs * 1000.0 : 50000.0;
     auto lastProgress = queue.Now();
+    auto lastTurn = lastProgress;
     int least = queued;
     for (;;) {
-        // Sleep about as long as the line needs for the excess, within 0.5 to 50 ms.
+        // Sleep about as long as the line needs for the excess, within 0.5 ms and the longest pause.
         const double us = (queued - static_cast<double>(limit)) / bytesPerUs;
-        queue.Pause(std::chrono::microseconds(static_cast<long long>(std::clamp(us, 500.0, 50000.0))));
+        queue.Pause(std::chrono::microseconds(static_cast<long long>(std::clamp(us, 500.0, longestPauseUs))));
+        if (m_turn && queue.Now() - lastTurn >= slice) {
+            m_turn(m_sliceMs);
+            lastTurn = queue.Now();
+        }
         if (!queue.Get(m_fd, queued) || queued <= static_cast<int>(limit))
             return true;
         const auto now = queue.Now();

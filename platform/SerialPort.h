@@ -104,6 +104,11 @@ public:
     // ready; a closed port is answered without touching any descriptor.
     bool DsrReady() const;
 
+    // While the port waits on the line (for room to write, for its output to drain), `turn`
+    // runs every sliceMs: the caller's windows stay live through a stalled line. Empty: the
+    // port just waits.
+    void SetWaitTurns(int sliceMs, std::function<void(int)> turn);
+
     // Writes every byte. False on an error, a hang-up, or when no byte could go out for
     // timeoutMs (the printer held XOFF too long); part of the data may have gone out then.
     bool Write(const void *data, size_t size, int timeoutMs);
@@ -133,6 +138,8 @@ public:
 private:
     int m_fd = -1;
     int m_baud = 9600;
+    int m_sliceMs = 10;
+    std::function<void(int)> m_turn;
 };
 
 } // namespace platform

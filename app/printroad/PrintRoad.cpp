@@ -136,6 +136,7 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
         report.CheckSetting(calls.paper(job.paperWidthMm, job.paperHeightMm), "Q");
 
     bool cancelled = false;
+    int sent = 0; // records whose print command went out
     const int last = job.records.last;
     for (int record = job.records.first; go() && record <= last; ++record) {
         m_progress.BeginRecord();
@@ -155,11 +156,19 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
         }
         if (!go())
             break;
+        // A Cancel pressed while the label went out (a stalled line can hold it for seconds)
+        // is asked about before the print command: once that has gone the labels print, and
+        // there is nothing left to cancel.
+        if (!m_progress.KeepGoing() && m_progress.ConfirmCancel()) {
+            cancelled = true;
+            break;
+        }
         send("P", calls.print(job.copies));
         if (!go())
             break;
+        ++sent;
 
-        if (!m_progress.KeepGoing() && m_progress.ConfirmCancel()) {
+        if (record < last && !m_progress.KeepGoing() && m_progress.ConfirmCancel()) {
             cancelled = true;
             break;
         }
@@ -174,7 +183,16 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     if (!report.lineFailed)
         send("Close", closed);
 
-    return EndJob(m_progress, report.errors > 0, cancelled);
+    const bool failed = report.errors > 0;
+    if (!failed && cancelled && sent > 0) {
+        // The records sent before the Cancel print all the same: the report says so.
+        m_progress.Report(FormatString(kRecordsSentThenCancelled, sent, last - job.records.first + 1));
+        return JobOutcome::Cancelled;
+    }
+    // A Cancel that came after the last print command stopped nothing.
+    if (!failed && !cancelled && sent > 0 && !m_progress.KeepGoing())
+        m_progress.Report(kLabelsSentReport);
+    return EndJob(m_progress, failed, cancelled);
 }
 
 JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled) {

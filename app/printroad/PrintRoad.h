@@ -46,6 +46,11 @@ CString DownloadFormName(int form);
 // The report's last line for a job the user stopped, so the closing report does not read
 // as a finished job.
 inline constexpr const wchar_t *kJobCancelledReport = L"인쇄를 취소했습니다.\r\n";
+// A Cancel that came once the last print command had gone: the labels print all the same.
+inline constexpr const wchar_t *kLabelsSentReport = L"라벨을 모두 프린터로 보냈습니다.\r\n";
+// A Cancel between records: those sent before it print, the rest do not.
+inline constexpr const wchar_t *kRecordsSentThenCancelled =
+    L"레코드 %d / %d 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n";
 
 // What a job tells the user and asks of them: the print progress window.
 class PrintProgress {
@@ -67,9 +72,12 @@ public:
     virtual void PrintPass(int mode) = 0;
 };
 
+// The zoom the printer's geometry is made for, shown as "100 %".
+inline constexpr double kPrinterZoom = 2.0;
+
 // The editor's pass as the view runs it: drawn into a context marked as printing, the
-// label 29 pixels right and down of the origin, at the editor's current zoom, with the
-// editor's redrawing off.
+// label 29 pixels right and down of the origin, at the printer's zoom whatever the view
+// shows, with the editor's redrawing off; the view's objects are as they were afterwards.
 class EditorLabelPass : public LabelPass {
 public:
     EditorLabelPass(CTabrinoEditor &editor, CDC &dc) : m_editor(editor), m_dc(dc) {}

@@ -1,8 +1,11 @@
-// How fast the library turns calls into command lines, and what it adds to a label job
-// written to a serial printer (the pseudo-terminal printer, which has no baud rate of its
-// own) against the time the bytes need on a real line at 115200 baud.
+// How fast the library turns calls into command lines, what it adds to a label job written
+// to a serial printer (the pseudo-terminal printer, which has no baud rate of its own)
+// against the time the bytes need on a real line at 115200 baud, and how soon the program's
+// windows get their turn while a command waits on a line the printer stopped reading.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +14,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
@@ -196,6 +201,79 @@ void BM_LabelJobToUsbPrinter(benchmark::State &state) {
     state.counters["lib_of_usb_%"] = 100.0 * jobSeconds / usbSeconds;
 }
 BENCHMARK(BM_LabelJobToUsbPrinter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A window event (the progress window's Cancel, a repaint) that comes while a command waits
+// on a line the printer stopped reading: the program handles it in the library's next turn.
+// The event arrives from another thread at a moment of its own; the turn that finds it lets
+// the printer read again.
+struct StalledLine {
+    std::atomic<std::chrono::steady_clock::time_point::rep> eventAt{0};
+    peers::PtyPrinter *printer = nullptr;
+    std::vector<double> reactionsMs;
+};
+StalledLine g_stalled;
+
+} // namespace
+
+extern "C" void TabrinoRunPendingEvents(int) {
+    const auto at = g_stalled.eventAt.exchange(0);
+    if (at == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    g_stalled.reactionsMs.push_back(static_cast<double>(now - at) * 1e-6);
+    g_stalled.printer->SendXon();
+}
+
+namespace {
+
+// reaction_ms: from the event's arrival to its handling, the mean and the slowest of the
+// run (goal: the progress window's Cancel reacts within 100 ms).
+void BM_EventWhileThePrinterHoldsTheLine(benchmark::State &state) {
+    Home &home = TheHome();
+    peers::PtyPrinter printer;
+    WritePrivateProfileString("ComPorts", "COM1", printer.SlavePath().c_str(), home.path + "/Inkroll.ini");
+    if (RB_SerialOpenOption(1, 115200, 'N', 8, 1) != 0) {
+        state.SkipWithError("the pseudo-terminal printer did not open");
+        return;
+    }
+    g_stalled.printer = &printer;
+    g_stalled.reactionsMs.clear();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The printer stops reading: a byte it sent after its XOFF waiting at the port shows
+        // the XOFF has stopped the output.
+        printer.Send("\x13#");
+        char mark = 0;
+        if (g_printDevice.m_hComPort.AwaitInput(3000, 50, nullptr) != 1 ||
+            g_printDevice.m_hComPort.Read(&mark, 1) != 1) {
+            state.SkipWithError("the printer did not stop the line");
+            break;
+        }
+        const auto delay = std::chrono::milliseconds(15 + (round++ * 7) % 40);
+        std::thread event([delay] {
+            std::this_thread::sleep_for(delay);
+            g_stalled.eventAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        });
+        state.ResumeTiming();
+        if (RB_DirectCommand("HELD", 4) != 0)
+            state.SkipWithError("the command failed");
+        state.PauseTiming();
+        event.join();
+        state.ResumeTiming();
+    }
+    RB_SerialClose();
+    g_stalled.printer = nullptr;
+    const auto &r = g_stalled.reactionsMs;
+    if (!r.empty()) {
+        double sum = 0;
+        for (const double ms : r)
+            sum += ms;
+        state.counters["reaction_ms"] = sum / static_cast<double>(r.size());
+        state.counters["reaction_max_ms"] = *std::max_element(r.begin(), r.end());
+    }
+}
+BENCHMARK(BM_EventWhileThePrinterHoldsTheLine)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -8,6 +8,10 @@
 
 #include "platform/BmpFormat.h"
 #include "platform/RegularFile.h"
+#include "printerlink/ribbonet/Ribbonet.h"
+
+// Callers tell a graphic past the printer's size by the published code and limit.
+static_assert(ribbonet::kBmpTooLarge == RB_ERR_BMP_TOO_LARGE && ribbonet::kBmpBufferSize == RB_BMP_MAX_BYTES);
 
 namespace ribbonet {
 namespace {

@@ -1,9 +1,11 @@
-/* The program's side of the serial reply wait.
+/* The program's side of the serial line's waits.
  *
- * While the library waits for the printer's reply (up to 1000 ms for a status query or a
- * command with a reply), it hands the waiting time to the program in slices of 10 ms, so
- * the program's windows stay live: a progress window's Cancel still works. The library
- * itself knows no window toolkit.
+ * While the library waits on the serial line (up to 1000 ms for the printer's reply to a
+ * status query or a command with a reply; up to 5 s for room to write while the printer
+ * holds XOFF, or for the port's output to drain after a print command and at the close), it
+ * hands the waiting time to the program in slices of 10 ms, so the program's windows stay
+ * live: they repaint, and a progress window's Cancel still works. The library itself knows no
+ * window toolkit.
  *
  * A program that has windows defines this function; it runs the window events that are
  * pending, for at most about `milliseconds`, and returns. The library refers to it weakly:

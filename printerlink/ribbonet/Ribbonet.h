@@ -27,6 +27,10 @@ extern "C" {
 #define RB_ERR_LINE_SETTINGS (-21) /* the port's line settings could not be set */
 #define RB_ERR_USB_NOT_OPEN (-23)  /* the USB device is not open */
 
+/* The largest BMP file a graphic command takes, and the code for a file past it. */
+#define RB_BMP_MAX_BYTES 40960
+#define RB_ERR_BMP_TOO_LARGE 162
+
 /* The reply buffers of RB_USB_PrinterStatus and RB_USB_DirectCommandAndResp must hold
  * this many bytes; the reply is copied with a terminating zero. */
 #define RB_USB_REPLY_SIZE 1024

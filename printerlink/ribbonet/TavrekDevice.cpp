@@ -21,14 +21,22 @@ const std::string kEquals(83, '=');
 const std::string kStatusQuery = "^S\r\n";
 constexpr int kWriteTimeoutMs = 5000;
 constexpr int kReplyTimeoutMs = 1000;
-// The caller's windows get their turn this often while a reply is awaited.
-constexpr int kReplySliceMs = 10;
+// The caller's windows get their turn this often while the library waits on the line: for
+// a reply, for room to write, for the output to drain.
+constexpr int kEventSliceMs = 10;
 // How long the line may stand still (output queue not shrinking) before it counts as dead.
 constexpr int kStallMs = 5000;
 constexpr int kUsbReplySize = 1024;
 
 Log &L() {
     return Log::Instance();
+}
+
+// The program's event pump, when it lends one.
+std::function<void(int)> ProgramEvents() {
+    if (TabrinoRunPendingEvents)
+        return TabrinoRunPendingEvents;
+    return {};
 }
 
 void Start(const std::string &start, std::initializer_list<FmtArg> args = {}) {
@@ -68,6 +76,7 @@ int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings) {
     std::snprintf(m_portName, sizeof m_portName, port < 10 ? "COM%d" : "\\\\.\\com%d", port);
     if (!m_hComPort.Open(platform::SerialPort::DevicePath(port)))
         return -11;
+    m_hComPort.SetWaitTurns(kEventSliceMs, ProgramEvents());
     if (!m_hComPort.Configure(settings)) {
         // A port we could not set up is not left half open.
         m_hComPort.Close(0);
@@ -262,10 +271,7 @@ int CTavrekDevice::SerialWriteRaw(const char *data, int length) {
 int CTavrekDevice::SerialReadReply() {
     std::memset(m_reply, 0, sizeof m_reply);
     m_replyLength = 0;
-    std::function<void(int)> runEvents;
-    if (TabrinoRunPendingEvents)
-        runEvents = TabrinoRunPendingEvents;
-    const int waiting = m_hComPort.AwaitInput(kReplyTimeoutMs, kReplySliceMs, runEvents);
+    const int waiting = m_hComPort.AwaitInput(kReplyTimeoutMs, kEventSliceMs, ProgramEvents());
     if (waiting < 0)
         return Fail(-20);
     if (waiting == 0)

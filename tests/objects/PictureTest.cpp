@@ -301,6 +301,33 @@ TEST_F(Pictures, PrinterGetsTheTurnedPictureAtItsPrintedSizeAndPlace) {
     }
 }
 
+// A system printer's page gets the printer bitmap of the picture written as the direct
+// routes write it, at every zoom, and nothing is sent.
+TEST_F(Pictures, ADriverPageWritesThePrinterBitmapAsTheDirectRoutesDo) {
+    const std::string pic = Path("corner.png");
+    ASSERT_TRUE(fixtures::WritePng(pic, 40, 30, Asymmetric));
+    for (const double zoom : {2.0, 1.5, 2.5, 1.0, 3.125}) {
+        SCOPED_TRACE(zoom);
+        CDiagramPicture picture;
+        picture.SetRect(100 / zoom, 50 / zoom, 300 / zoom, 150 / zoom);
+        picture.SetImageFile(CString(pic.c_str()));
+        printer.calls.clear();
+        platform::RecordingDC dc = PrintingDC();
+        picture.DrawZoomed(&dc, OUTPUT_SERIAL, zoom);
+        ASSERT_EQ(1u, printer.calls.size());
+        const std::string bmp = printer.calls[0].text;
+        const auto direct = fixtures::ReadFile(bmp);
+        ASSERT_GT(direct.size(), 62u);
+        ASSERT_TRUE(std::filesystem::remove(bmp));
+
+        printer.calls.clear();
+        picture.DrawZoomed(&dc, OUTPUT_DRIVER, zoom);
+        EXPECT_TRUE(printer.calls.empty());
+        ASSERT_TRUE(std::filesystem::exists(bmp));
+        EXPECT_EQ(fixtures::ReadFile(bmp), direct);
+    }
+}
+
 TEST_F(Pictures, APictureThatCannotPrintIsReportedAndSendsNothing) {
     JobReportCapture capture;
     CDiagramPicture missing;

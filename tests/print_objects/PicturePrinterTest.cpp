@@ -8,6 +8,7 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
 #include "tests/support/PictureFixtures.h"
 
 namespace {
@@ -65,7 +66,11 @@ TEST_F(PicturePrinter, AGraphicBeyondThePrintersLimitIsReportedAndNothingGoesOut
     picture.SetImageFile(CString(picturePath.c_str()));
     picture.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
     ASSERT_EQ(1u, lines.size());
-    EXPECT_NE(std::wstring::npos, lines[0].find(L"162"));
+    // Said in words: the picture's size and the printer's.
+    const auto size = std::filesystem::file_size(platform::TempFile(platform::kTempImageBmp));
+    EXPECT_GT(size, 40960u);
+    EXPECT_EQ(lines[0], L"그림이 너무 커서 프린터로 보낼 수 없습니다 (" + std::to_wstring(size) +
+                            L" 바이트, 최대 40960 바이트).\r\n");
     EXPECT_EQ(1, job.errors);
     EXPECT_EQ(SentBeforeMarker(), "");
 }

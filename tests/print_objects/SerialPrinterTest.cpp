@@ -3,11 +3,13 @@
 #include "SerialPrinterFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "objects/DiagramLine.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
+#include "objects/TextBitmap.h"
 #include "objects/Utility.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/FakeMemoryDC.h"
@@ -76,7 +78,10 @@ TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob) {
     text.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
     FakeMemoryDC::Uninstall();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(L"162"), std::wstring::npos);
+    const auto size = std::filesystem::file_size(objects::TextBitmapPath());
+    EXPECT_GT(size, 40960u);
+    EXPECT_EQ(lines[0], L"그림이 너무 커서 프린터로 보낼 수 없습니다 (" + std::to_wstring(size) +
+                            L" 바이트, 최대 40960 바이트).\r\n");
     EXPECT_TRUE(job.stopped);
 
     // Nothing further goes out in this job.

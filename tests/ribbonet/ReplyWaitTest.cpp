@@ -1,11 +1,14 @@
-// The program's windows while the library waits for the printer's reply: this test program
+// The program's windows while the library waits on the serial line (for the printer's reply,
+// for room to write while the printer holds XOFF, for the output to drain): this test program
 // stands in for the editor, with a queue of window events of its own that the library's
-// reply wait lets it run.
+// waits let it run.
 #include "RibbonetFixture.h"
 #include "peers/ScriptedInput.h"
+#include "peers/ScriptedOutputQueue.h"
 #include "printerlink/ribbonet/EventPump.h"
 
 #include <cstdlib>
+#include <future>
 #include <sys/wait.h>
 #include <vector>
 
@@ -97,6 +100,83 @@ TEST_F(ReplyWaitTest, QueuedWindowEventsAreHandledWhileTheReplyIsAwaited) {
         ASSERT_FALSE(g_sliceLengths.empty());
         EXPECT_EQ(std::count(g_sliceLengths.begin(), g_sliceLengths.end(), 10), std::ssize(g_sliceLengths))
             << "slices of 10 ms";
+    }
+}
+
+// An event that stays queued: it runs at every turn the library gives the program until
+// `again` says enough.
+void EveryTurn(std::function<bool()> again) {
+    g_pendingEvents.push_back([again] {
+        if (again())
+            EveryTurn(again);
+    });
+}
+
+// The printer stops taking bytes (XOFF) while a command goes out: the write waits, and the
+// program's events keep running meanwhile, in slices of 10 ms. The printer lets the line go
+// only once the program has had its turns, so a write that held them back would time out.
+TEST_F(ReplyWaitTest, WindowEventsRunWhileAWriteWaitsForAStoppedLine) {
+    Open();
+    // Once a byte sent after the XOFF waits at the port, the XOFF has stopped the output.
+    printer.Send("\x13#");
+    platform::SerialPort &port = g_printDevice.m_hComPort;
+    ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+    char mark = 0;
+    ASSERT_EQ(port.Read(&mark, 1), 1);
+
+    bool queuedBefore = false;
+    g_pendingEvents.push_back([&] { queuedBefore = true; });
+    int turns = 0;
+    std::string sentDuringTurns;
+    EveryTurn([&] {
+        sentDuringTurns += printer.Raw();
+        if (++turns < 20)
+            return true;
+        printer.SendXon();
+        return false;
+    });
+    EXPECT_EQ(RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "HELD", 4), 0);
+    EXPECT_TRUE(queuedBefore);
+    EXPECT_EQ(turns, 20);
+    EXPECT_EQ(sentDuringTurns, "") << "the line was stopped";
+    EXPECT_EQ(std::count(g_sliceLengths.begin(), g_sliceLengths.end(), 10), std::ssize(g_sliceLengths))
+        << "slices of 10 ms";
+    EXPECT_EQ(Sent(), "A1,2,0,1,1,1,N,\"HELD\"\r\n");
+}
+
+// The port's output queue in front of a printer that holds XOFF for two seconds: the print
+// command and the close wait for it to drain, and the program has its turn in every slice of
+// 10 ms of that wait, from the first to the last.
+TEST_F(ReplyWaitTest, WindowEventsRunWhileTheOutputDrains) {
+    using Seconds = std::chrono::duration<double>;
+    const struct {
+        const char *name;
+        std::function<int()> call;
+    } waits[] = {
+        {"print command", [] { return RB_P_Print(1); }},
+        {"close", [] { return RB_SerialClose(); }},
+    };
+    Open();
+    for (const auto &w : waits) {
+        SCOPED_TRACE(w.name);
+        peers::ScriptedOutputQueue queue(4096, 2000ms, 115200);
+        peers::OutputQueueScope scope(queue);
+        std::vector<Seconds> turns;
+        EveryTurn([&] {
+            turns.push_back(queue.Elapsed());
+            return true;
+        });
+        EXPECT_EQ(w.call(), 0);
+        g_pendingEvents.clear();
+        const Seconds waited = queue.Elapsed();
+        EXPECT_GE(waited.count(), 2.0);
+        ASSERT_FALSE(turns.empty());
+        Seconds last{0};
+        for (const Seconds at : turns) {
+            EXPECT_LE((at - last).count(), 0.0101) << "a turn at " << at.count() << " s";
+            last = at;
+        }
+        EXPECT_LE((waited - last).count(), 0.0101);
     }
 }
 

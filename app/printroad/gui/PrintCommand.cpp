@@ -1,9 +1,11 @@
 #include "app/printroad/gui/PrintCommand.h"
 
 #include <memory>
+#include <optional>
 
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "app/controls/gui/DialogWindowWx.h"
@@ -36,9 +38,13 @@ class ViewLabelPass : public LabelPass {
 public:
     ViewLabelPass(wxWindow *view, CTabrinoEditor &editor) : m_view(view), m_editor(editor) {}
     void PrintPass(int mode) override {
-        wxClientDC client(m_view);
-        platform::WxDC dc(client, true);
-        EditorLabelPass(m_editor, dc).PrintPass(mode);
+        {
+            wxClientDC client(m_view);
+            platform::WxDC dc(client, true);
+            EditorLabelPass(m_editor, dc).PrintPass(mode);
+        }
+        // The pass drew the label for the printer over the view; the view shows its own again.
+        m_view->Refresh();
     }
 
 private:
@@ -49,6 +55,17 @@ private:
 } // namespace
 
 void RunPrintCommand(const PrintCommandContext &ctx) {
+    // The job lends its waits on the printer to the program's events (the windows stay live
+    // and Cancel works), so this command can be reached again while it runs: one job at a
+    // time, as the printer library takes one caller at a time.
+    static bool running = false;
+    if (running)
+        return;
+    struct Running {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } jobRuns;
+
     CTabrinoEditor &editor = *ctx.editor;
 
     // The dialog: its record range reaches at most one record below three.
@@ -78,9 +95,11 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
     const RecordRange range =
         ComputeRecordRange(dialog.m_nRange, maximum, GetCurrentRecordNumber(), dialog.GetPrintCount());
 
-    if (ctx.mainWindow)
-        ctx.mainWindow->Disable();
     auto *box = new CPrintingReportMessageBox(ctx.view);
+    // Every other window of the program waits for the job, the main window and whatever
+    // stands on its own beside it (floating bars, property dialogs): none of them may start a
+    // second job, change the label or close the program under the job.
+    std::optional<wxWindowDisabler> othersWait(std::in_place, box);
     _stPrintStatus status;
     status.copies = dialog.GetCopies();
     // The view points at the record while the job runs, and at nothing once it has ended.
@@ -132,8 +151,7 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
     }
 
     if (outcome == JobOutcome::StartFailed) {
-        if (ctx.mainWindow)
-            ctx.mainWindow->Enable();
+        othersWait.reset();
         box->Destroy();
         wxMessageBox("Failed to start print job.", "Tabrino", wxOK | wxICON_EXCLAMATION, ctx.mainWindow);
         EndCommand(ctx.mainWindow);
@@ -142,8 +160,7 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
 
     box->HoldUntilOk();
     box->Destroy();
-    if (ctx.mainWindow)
-        ctx.mainWindow->Enable();
+    othersWait.reset();
     EndCommand(ctx.mainWindow);
 }
 

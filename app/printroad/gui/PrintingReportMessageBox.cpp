@@ -2,13 +2,17 @@
 
 #include <cstdarg>
 #include <functional>
+#include <memory>
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include <gdk/gdk.h>
 
 #include "app/printroad/SettingsFile.h"
 #include "platform/gui/WxConvert.h"
@@ -113,14 +117,42 @@ CString CPrintingReportMessageBox::ReportText() const {
 }
 
 void CPrintingReportMessageBox::HoldUntilOk() {
-    if (m_ok)
-        m_ok->Show();
     if (m_cancel)
         m_cancel->Hide();
+    if (m_ok) {
+        m_ok->Show();
+        m_ok->Disable();
+    }
     Layout();
+    // A click or key the user gave while the job ran was meant for the running job. OK takes
+    // Cancel's place, so such a click would press it the moment the report appears, and the
+    // report would be gone unread: everything queued so far is handed out while OK takes
+    // nothing.
+    DiscardQueuedInput();
+    // OK is the report's default button: Enter presses it, also from the report text.
+    if (m_ok) {
+        m_ok->Enable();
+        m_ok->SetDefault();
+        m_ok->SetFocus();
+    }
     if (IsShown())
         Hide();
     ShowModal();
+}
+
+void CPrintingReportMessageBox::DiscardQueuedInput() {
+    if (!wxTheApp)
+        return;
+    // The round trip brings in every event the display server holds for us; only the user's
+    // input is handed out now, everything else keeps its turn.
+    if (GdkDisplay *display = gdk_display_get_default())
+        gdk_display_sync(display);
+    if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) {
+        loop->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+    } else if (wxAppTraits *traits = wxTheApp->GetTraits()) {
+        std::unique_ptr<wxEventLoopBase> once(traits->CreateEventLoop());
+        once->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+    }
 }
 
 namespace app {

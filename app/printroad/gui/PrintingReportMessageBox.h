@@ -24,14 +24,17 @@ public:
     void OnOK();
     void OnCancel();
 
-    // The report operations of the job.
+    // The report operations of the job. They are the window's own, not the view's: each
+    // works on this window's controls and nothing of the view, and the print road that calls
+    // them lies below the view (app/shell), which it may not reach.
     int PrepareReport(_stPrintStatus &status); // hides OK, shows Cancel, takes the error switches
     void ClearReport();
     void AppendReportText(const CString &text);
     void AppendReport(const wchar_t *format, ...);
     CString ReportText() const;
 
-    // The closing report: OK shown, Cancel hidden, held until the user presses OK.
+    // The closing report: OK shown, Cancel hidden, held until the user presses OK (or Enter).
+    // Input queued before it shows does not press it.
     void HoldUntilOk();
 
     wxTextCtrl *ReportControl() const { return m_report; }
@@ -39,6 +42,8 @@ public:
     wxButton *CancelButton() const { return m_cancel; }
 
 private:
+    static void DiscardQueuedInput();
+
     wxTextCtrl *m_report = nullptr;
     wxButton *m_ok = nullptr;
     wxButton *m_cancel = nullptr;

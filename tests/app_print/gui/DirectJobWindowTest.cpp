@@ -2,8 +2,11 @@
 // loop, the print dialog started with a real click or a real Enter, the label going to a
 // serial printer on a pseudo-terminal or to the USB printer of the fake backend.
 #include <dirent.h>
+
+#include <algorithm>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -26,14 +29,24 @@
 #include "WxTestEnvironment.h"
 #include "app/printroad/gui/PrintCommand.h"
 #include "app/printroad/gui/PrintingReportMessageBox.h"
+#include "objects/DiagramBarcode.h"
+#include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SerialPort.h"
+#include "printerlink/ribbonet/TavrekDevice.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
+
+#include "Screenshot.h"
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -162,6 +175,8 @@ protected:
                 return;
             }
             wxDialog *box = ModalDialog("인쇄중...");
+            if (!box && duringJob)
+                duringJob();
             if (!box || seen.okShown || !box->FindWindow(wxID_OK)->IsShown())
                 return;
             seen.okShown = true;
@@ -172,7 +187,10 @@ protected:
             seen.report = dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))
                               ->GetValue()
                               .ToStdString(wxConvUTF8);
-            ClickOn(box->FindWindow(wxID_OK));
+            if (closeReport)
+                closeReport(*box);
+            else
+                ClickOn(box->FindWindow(wxID_OK));
         });
         tick.Start(20);
         wxTheApp->CallAfter([&] {
@@ -189,8 +207,40 @@ protected:
         return seen;
     }
 
+    // The printer stops reading. Once a byte it sent after its XOFF waits at the port, the
+    // XOFF has stopped the output; that byte is read off again.
+    void StopPrinter() {
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    }
+
+    // The progress window while the job runs.
+    static wxDialog *ProgressWindow() {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (w->GetLabel() == wxString::FromUTF8("인쇄중...") && w->IsShown())
+                return dynamic_cast<wxDialog *>(w);
+        return nullptr;
+    }
+
     peers::PtyPrinter printer;
+    // Called at every look the test takes while the job runs (the progress window up).
+    std::function<void()> duringJob;
+    // Closes the closing report; unset: OK is clicked.
+    std::function<void(wxDialog &)> closeReport;
 };
+
+// Paint events a window gets, counted where the count outlives the test's locals.
+std::shared_ptr<int> CountPaints(wxWindow *w) {
+    auto count = std::make_shared<int>(0);
+    w->Bind(wxEVT_PAINT, [count](wxPaintEvent &e) {
+        ++*count;
+        e.Skip();
+    });
+    return count;
+}
 
 class DirectJobRouteTest : public DirectJobWindowTest, public ::testing::WithParamInterface<RouteCase> {};
 
@@ -221,7 +271,8 @@ const RouteCase kRoutes[] = {
 INSTANTIATE_TEST_SUITE_P(Routes, DirectJobRouteTest, ::testing::ValuesIn(kRoutes),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Cancel pressed while the label goes out: the job asks, and the answer decides.
+// Cancel pressed while the label goes out: the job asks before its print command, and the
+// answer decides whether the label prints.
 TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
     auto *box = new ActingRect;
     box->SetRect(30, 320, 120, 360);
@@ -247,7 +298,196 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
         EXPECT_FALSE(seen.portOpenAtOk);
         const bool saysCancelled = seen.report.find("인쇄를 취소했습니다.") != std::string::npos;
         EXPECT_EQ(saysCancelled, answer == kGtkCancel) << seen.report;
-        EXPECT_NE(Sent(app::kRouteSerial).find("P1\r\n"), std::string::npos);
+        // The job was asked before its print command: a cancelled label never prints.
+        EXPECT_EQ(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(answer == kGtkOk ? 3000 : 300)),
+                  answer == kGtkOk)
+            << printer.Raw();
+        EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << printer.Raw();
+    }
+}
+
+// The printer stops reading while the label goes out. The windows stay live meanwhile: the
+// progress window and the page repaint, and the progress window's Cancel works while the
+// line still stands. When the printer reads again the job asks, and a cancelled label never
+// gets its print command.
+TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeepsTheLabelFromPrinting) {
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(app::kRouteSerial);
+    bool stalled = false;
+    box->whileSent = [&] {
+        StopPrinter();
+        stalled = true;
+    };
+    enum { kFind, kRepaint, kCancel, kDone } stage = kFind;
+    std::shared_ptr<int> progressPaints, viewPaints = CountPaints(viewWindow);
+    bool repaintedWhileStalled = false, cancelledWhileStalled = false;
+    size_t sentBeforeStall = 0;
+    wxDialog *progress = nullptr;
+    wxStopWatch sinceClick;
+    long reactionMs = -1;
+    duringJob = [&] {
+        if (!stalled)
+            return;
+        switch (stage) {
+        case kFind:
+            if (!(progress = ProgressWindow()))
+                return;
+            sentBeforeStall = printer.Raw().size();
+            progressPaints = CountPaints(progress);
+            *viewPaints = 0;
+            progress->Refresh();
+            viewWindow->Refresh();
+            stage = kRepaint;
+            return;
+        case kRepaint:
+            if (*progressPaints == 0 || *viewPaints == 0)
+                return;
+            repaintedWhileStalled = true;
+            SaveScreenshot("progress-while-stalled");
+            sinceClick.Start();
+            ClickOn(progress->FindWindow(wxID_CANCEL));
+            stage = kCancel;
+            return;
+        case kCancel:
+            if (g_bUserAbort == 0)
+                return;
+            reactionMs = sinceClick.Time();
+            cancelledWhileStalled = !progress->IsShown() && printer.Raw().size() == sentBeforeStall;
+            stalled = false;
+            printer.SendXon();
+            stage = kDone;
+            return;
+        case kDone:
+            return;
+        }
+    };
+    const Seen seen = RunCommand(Start::Click, kGtkCancel);
+    RecordProperty("cancel_reaction_ms", static_cast<int>(reactionMs));
+
+    EXPECT_TRUE(repaintedWhileStalled) << "nothing repainted while the line stood";
+    EXPECT_TRUE(cancelledWhileStalled) << "Cancel did nothing while the line stood";
+    ASSERT_EQ(seen.questions.size(), 1u);
+    EXPECT_EQ(seen.questions[0], "Do you want to cancel the current job?");
+    EXPECT_TRUE(seen.report.ends_with("인쇄를 취소했습니다.\n")) << seen.report;
+    EXPECT_FALSE(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(300))) << printer.Raw();
+    EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << "the label itself went out";
+    EXPECT_FALSE(PortOpen(app::kRouteSerial));
+}
+
+// A printer that never reads again: the line is given up after five seconds and the job fails.
+// While it waits, nothing else of the program can be used: no second job, no closing the
+// main window, no window beside it; a click where Cancel stands (OK takes its place in the
+// closing report) does not take the report away, which waits for the user and closes with
+// Enter.
+TEST_F(DirectJobWindowTest, ALineThatNeverMovesAgainEndsInAFailureReportThatWaitsForTheUser) {
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(app::kRouteSerial);
+    bool stalled = false;
+    box->whileSent = [&] {
+        StopPrinter();
+        stalled = true;
+    };
+    // Something of the program that stands beside the main window (a floating bar).
+    auto *beside = new wxFrame(nullptr, wxID_ANY, "Zoom", wxPoint(950, 40), wxSize(200, 80));
+    beside->Show();
+    auto closeAsked = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [closeAsked](wxCloseEvent &e) {
+        *closeAsked = true;
+        e.Veto();
+    });
+    bool tried = false, besideDisabled = false, secondDialog = false;
+    duringJob = [&] {
+        if (!stalled || tried)
+            return;
+        tried = true;
+        besideDisabled = !beside->IsEnabled();
+        {
+            WhenDialogIsUp second("인쇄", [&](wxDialog &d) {
+                secondDialog = true;
+                d.EndModal(wxID_CANCEL);
+            });
+            app::RunPrintCommand(Context());
+        }
+        // The window manager's close button on the main window.
+        gtk_window_close(GTK_WINDOW(frame->GetHandle()));
+        support::PumpPending();
+        ClickOn(ProgressWindow()->FindWindow(wxID_CANCEL));
+    };
+    bool reportWaited = false;
+    closeReport = [&](wxDialog &report) {
+        support::PumpPending();
+        reportWaited = report.IsModal();
+        SaveScreenshot("failure-report");
+        PressEnterIn(report.FindWindow(XRCID("1162")));
+    };
+    const Seen seen = RunCommand(Start::Click, kGtkCancel);
+
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(besideDisabled);
+    EXPECT_FALSE(secondDialog) << "a second job started under the first";
+    EXPECT_FALSE(*closeAsked) << "the main window could be closed under the job";
+    EXPECT_TRUE(reportWaited) << "the click meant for Cancel closed the report";
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty());
+    EXPECT_NE(seen.report.find("프린터로 보내지 못했습니다: LB 명령, 오류 코드 -1."), std::string::npos)
+        << seen.report;
+    EXPECT_TRUE(seen.report.ends_with("인쇄를 마치지 못했습니다.\n")) << seen.report;
+    EXPECT_EQ(ModalDialog("인쇄중..."), nullptr) << "Enter closed the report";
+    EXPECT_TRUE(beside->IsEnabled());
+    EXPECT_TRUE(frame->IsEnabled());
+    beside->Destroy();
+}
+
+// The print command from the view at every zoom the zoom box and zoom-in give: the label,
+// with text in NanumGothic rendered by the toolkit, a barcode, a QR code and a picture beside
+// the label's own text, line and box, reaches the printer as the same bytes.
+TEST_F(DirectJobWindowTest, TheSameLabelPrintsTheSameBytesAtEveryZoom) {
+    auto *korean = new CDiagramText;
+    korean->SetRect(60, 330, 200, 360);
+    korean->SetPrinterFont(0);
+    korean->SetFontName(L"NanumGothic");
+    korean->SetFontHeight(12);
+    korean->SetData(L"한글 라벨 123");
+    sides[0].Add(korean);
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(101, 371, 203, 411);
+    barcode->SetSymbology(BARCODE_CODE128B);
+    barcode->SetData(L"ZOOM-42");
+    barcode->BuildBitmap(barcode->GetBitmapFile());
+    sides[0].Add(barcode);
+    auto *qr = new CDiagramQRCode;
+    qr->SetRect(151, 25, 203, 77);
+    qr->SetData(L"줌 ^D0");
+    sides[0].Add(qr);
+    const std::string path = platform::ProgramFile("half.png");
+    ASSERT_TRUE(fixtures::WritePng(path, 64, 32, [](int x, int) {
+        return fixtures::Pixel{x < 32 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+    }));
+    auto *picture = new CDiagramPicture;
+    picture->SetRect(37, 301, 71, 319);
+    picture->SetImageFile(CString(path.c_str()));
+    sides[0].Add(picture);
+    UseRoute(app::kRouteUsb);
+
+    std::string golden;
+    for (const double zoom : {2.0, 1.5, 2.5, 3.0, 3.5, 5.0, 1.0}) {
+        SCOPED_TRACE(zoom);
+        editor.SetZoom(zoom);
+        backend->Dev("TB0001").writes.clear();
+        const Seen seen = RunCommand(Start::Click, kGtkCancel, app::kRouteUsb);
+        EXPECT_TRUE(seen.okShown);
+        const std::string bytes = backend->WrittenText("TB0001");
+        if (golden.empty()) {
+            golden = bytes;
+            // The Korean text went out as a graphic, beside the label text's own graphic-free line.
+            EXPECT_EQ(std::count(golden.begin(), golden.end(), 'G'), 2) << "two graphics: text and picture";
+        }
+        EXPECT_TRUE(bytes == golden) << "the label printed differently at this zoom";
+        EXPECT_EQ(editor.GetZoom(), zoom);
     }
 }
 

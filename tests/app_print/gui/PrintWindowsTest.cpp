@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -15,6 +17,10 @@
 #include "core/TabrinoDoc.h"
 #include "tests/support/TempHomeTest.h"
 #include "tests/support/wx/ModalScript.h"
+#include "tests/support/wx/Pump.h"
+
+#include "QueuedInput.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -190,6 +196,52 @@ TEST_F(PrintWindowsTest, ProgressWindowOkKeepsItsPlace) {
     const auto keys = SettingsKeys();
     EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/X"), "0");
     EXPECT_EQ(keys.at("PRINTING_DIALOG_WINDOWS/Y"), "260");
+    box->Destroy();
+}
+
+// The closing report appears with OK where Cancel stood. A click there and an Enter that the
+// user gave while the job still ran are queued for the program; they must not close the
+// report unread. Enter given once the report shows presses OK, also from the report text.
+TEST_F(PrintWindowsTest, ClosingReportTakesNoInputQueuedBeforeItAndEnterPressesOk) {
+    auto *box = new CPrintingReportMessageBox(frame);
+    _stPrintStatus status;
+    box->PrepareReport(status);
+    box->AppendReportText(L"인쇄를 마치지 못했습니다.\r\n");
+    ASSERT_TRUE(support::PumpUntil([box] { return box->CancelButton()->IsShownOnScreen(); }));
+    support::PumpUntilDrawn();
+    const wxRect cancel = box->CancelButton()->GetScreenRect();
+    support::QueueClickAndEnter(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+
+    bool openWithQueuedInputHandled = false;
+    bool okWhereCancelStood = false;
+    WhenModal([&] {
+        // Anything of the queued input still to come is handed out now.
+        support::PumpPending();
+        openWithQueuedInputHandled = box->IsModal();
+        okWhereCancelStood =
+            box->OkButton()->GetScreenRect().Contains(cancel.GetPosition() + cancel.GetSize() / 2);
+        SaveScreenshot("closing-report");
+        if (!openWithQueuedInputHandled)
+            return;
+        // The user reads the report, clicks into its text and presses Enter.
+        support::UserInput input;
+        const wxRect text = box->ReportControl()->GetScreenRect();
+        input.MoveTo(wxPoint(text.x + 20, text.y + 10));
+        input.Click();
+        ASSERT_TRUE(support::PumpUntil([box] { return wxWindow::FindFocus() == box->ReportControl(); }));
+        input.Char(WXK_RETURN);
+        if (!support::PumpUntil([box] { return !box->IsModal(); }, std::chrono::seconds(3))) {
+            ADD_FAILURE() << "Enter left the report open";
+            box->EndModal(wxID_CANCEL);
+        }
+    });
+    g_bUserAbort = 0;
+    box->HoldUntilOk();
+    EXPECT_TRUE(openWithQueuedInputHandled) << "the queued click or Enter closed the report";
+    EXPECT_TRUE(okWhereCancelStood);
+    EXPECT_FALSE(box->IsModal());
+    EXPECT_EQ(g_bUserAbort, 1) << "OK closed it";
+    EXPECT_EQ(SettingsKeys().count("PRINTING_DIALOG_WINDOWS/X"), 1u) << "OK keeps the window's place";
     box->Destroy();
 }
 

@@ -1,6 +1,7 @@
 // What a direct job sends and reports, the same on both routes: the serial job into the
 // pseudo-terminal printer, the USB job into the fake USB printer.
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <memory>
 
@@ -69,33 +70,82 @@ TEST_P(RouteJobTest, GoldenJobByteForByte) {
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
-TEST_P(RouteJobTest, CancelThenCancelStopsAfterTheCurrentRecordAndStillCloses) {
-    app::DirectJob j = RouteJob();
-    j.records = {1, 3};
-    progress.keepGoing = {false};    // Cancel pressed during record 1
-    progress.cancelAnswers = {true}; // and Cancel in the question
-    app::DirectPrintJob job(progress, pass);
-    EXPECT_EQ(job.Run(j), app::JobOutcome::Cancelled);
-    EXPECT_EQ(pass.modes.size(), 1u);
-    EXPECT_EQ(progress.records, 1);
-    EXPECT_EQ(progress.questions, 1);
-    EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
-    // The closing report says the job was stopped, after the record's own lines.
-    EXPECT_EQ(progress.report, "전체인쇄 :  (1 / 3) - 33%\r\n"
-                               "복사매수 :  (3 / 3) - 100%\r\n"
-                               "문서이름 :  라벨1.LID\r\n"
-                               "인쇄장치 :  " +
-                                   DeviceLine() +
-                                   "\r\n"
-                                   "인쇄를 취소했습니다.\r\n");
+// Where a Cancel lands decides what the job sends and what the closing report says: a label
+// stopped before its print command never prints and the job says it was cancelled; once the
+// print command has gone the labels print, and the report says they were sent.
+struct CancelCase {
+    const char *what;
+    int lastRecord;
+    std::deque<bool> keepGoing;     // the abort checks' answers, in order (then: go on)
+    std::deque<bool> cancelAnswers; // the question's answers: true for Cancel
+    std::string sent;               // after the framing
+    app::JobOutcome outcome;
+    int questions;
+    std::string lastLine; // of the closing report; empty: the record's own lines end it
+};
 
-    // The port was closed: the next job opens it again.
+TEST_P(RouteJobTest, CancelStopsTheJobWhereItStandsAndTheReportSaysWhatWent) {
+    const std::string label = kLabelLines + "P3\r\n";
+    const CancelCase cases[] = {
+        {"Cancel while the label goes out",
+         3,
+         {false},
+         {true},
+         kLabelLines + "FE\r\n",
+         app::JobOutcome::Cancelled,
+         1,
+         "인쇄를 취소했습니다.\r\n"},
+        {"Retry after a Cancel while the label goes out",
+         1,
+         {false},
+         {false},
+         label + "FE\r\n",
+         app::JobOutcome::Printed,
+         1,
+         ""},
+        {"Cancel after the first of three records",
+         3,
+         {true, false},
+         {true},
+         label + "FE\r\n",
+         app::JobOutcome::Cancelled,
+         1,
+         "레코드 1 / 3 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n"},
+        {"Cancel after the last print command",
+         1,
+         {true, false},
+         {},
+         label + "FE\r\n",
+         app::JobOutcome::Printed,
+         0,
+         "라벨을 모두 프린터로 보냈습니다.\r\n"},
+    };
+    for (const CancelCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPrinter();
+        progress = ScriptedProgress{};
+        progress.keepGoing = c.keepGoing;
+        progress.cancelAnswers = c.cancelAnswers;
+        app::DirectJob j = RouteJob();
+        j.records = {1, c.lastRecord};
+        app::DirectPrintJob job(progress, pass);
+        EXPECT_EQ(job.Run(j), c.outcome) << progress.everything;
+        EXPECT_EQ(progress.questions, c.questions);
+        EXPECT_EQ(Received(kFraming.size() + c.sent.size()), kFraming + c.sent);
+        // The record's own lines, then the last line.
+        const std::string recordLines = "복사매수 :  (3 / 3) - 100%\r\n"
+                                        "문서이름 :  라벨1.LID\r\n"
+                                        "인쇄장치 :  " +
+                                        DeviceLine() + "\r\n";
+        EXPECT_TRUE(progress.report.ends_with(recordLines + c.lastLine)) << progress.report;
+        // The port was closed: the next job opens it again.
+        EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+    }
     ClearPrinter();
     ScriptedProgress again;
     app::DirectPrintJob next(again, pass);
     EXPECT_EQ(next.Run(RouteJob()), app::JobOutcome::Printed) << again.everything;
     EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
-    EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
 struct RefusalCase {

@@ -1,13 +1,32 @@
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "app/printroad/SettingsFile.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"
+#include "printerlink/ribbonet/EventPump.h"
+#include "printerlink/ribbonet/TavrekDevice.h"
+#include "tests/support/FakeMemoryDC.h"
 #include "tests/support/JobFixture.h"
+
+namespace {
+
+// What this program does with the turns the printer library gives it while it waits on the
+// line: whatever a test puts here, as the editor runs its window events there.
+std::function<void()> g_eachTurn;
+
+} // namespace
+
+extern "C" void TabrinoRunPendingEvents(int) {
+    if (g_eachTurn)
+        g_eachTurn();
+}
 
 namespace {
 
@@ -174,6 +193,95 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed,
                                    5.1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The printer stops reading (XOFF) as the label goes out; the user presses Cancel while the
+// line stands still, and then the printer reads again. The job ends before its print
+// command: the label went to the printer, but no label prints, and the report says the job
+// was cancelled.
+TEST_F(SerialJobTest, CancelPressedWhileThePrinterStopsReadingEndsTheJobBeforeThePrintCommand) {
+    pass.beforePass = [this] {
+        // Once a byte sent after the XOFF waits at the port, the XOFF has stopped the output.
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    };
+    int turns = 0;
+    size_t sentWhileStopped = 0;
+    g_eachTurn = [&] {
+        if (++turns == 5)
+            progress.keepGoing = {false}; // Cancel
+        if (turns == 10) {
+            sentWhileStopped = printer.Raw().size();
+            printer.SendXon();
+        }
+    };
+    progress.cancelAnswers = {true};
+    app::DirectJob j = SerialJob();
+    j.formDownload = false;
+    j.copies = 5;
+    app::DirectPrintJob job(progress, pass);
+    const app::JobOutcome outcome = job.Run(j);
+    g_eachTurn = nullptr;
+
+    EXPECT_EQ(outcome, app::JobOutcome::Cancelled) << progress.everything;
+    EXPECT_GE(turns, 10);
+    const std::string framing = "ZB\r\nQ624,800\r\n";
+    EXPECT_EQ(sentWhileStopped, framing.size());
+    const std::string sent = framing + kLabelLines;
+    EXPECT_EQ(Received(sent.size()), sent);
+    EXPECT_FALSE(printer.WaitForBytes(sent.size() + 1, std::chrono::milliseconds(300))) << printer.Raw();
+    EXPECT_EQ(progress.questions, 1);
+    EXPECT_TRUE(progress.report.ends_with("인쇄장치 :  Serial\r\n인쇄를 취소했습니다.\r\n"))
+        << progress.report;
+}
+
+// The windows stay live while the label waits on a line the printer stopped reading: the
+// page repaints at the zoom the view shows. What the printer gets is what it gets without
+// the stall, down to the second line of a text rendered as a graphic.
+TEST_F(SerialJobTest, APageRepaintWhileTheLabelWaitsChangesNothingPrinted) {
+    FakeMemoryDC::Install();
+    sides[0].RemoveAll();
+    auto *text = new CDiagramText;
+    text->SetRect(60, 100, 200, 160);
+    text->SetPrinterFont(0);
+    text->SetFontHeight(13);
+    text->SetData(L"첫째 줄 ABC\r\n둘째 줄");
+    sides[0].Add(text);
+    editor.SetZoom(1.5);
+    app::DirectJob j = SerialJob();
+    j.formDownload = false;
+    ASSERT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Printed) << progress.everything;
+    ASSERT_TRUE(printer.WaitForEnding("P3\r\n"));
+    const std::string unstalled = printer.Raw();
+    ASSERT_EQ(std::count(unstalled.begin(), unstalled.end(), 'G'), 2) << "two graphic lines";
+    printer.Clear();
+
+    pass.beforePass = [this] {
+        printer.Send("\x13#");
+        platform::SerialPort &port = g_printDevice.m_hComPort;
+        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        char mark = 0;
+        ASSERT_EQ(port.Read(&mark, 1), 1);
+    };
+    bool repainted = false;
+    g_eachTurn = [&] {
+        if (std::exchange(repainted, true))
+            return;
+        platform::RecordingDC screen;
+        editor.Draw(&screen, CRect(0, 0, 800, 600));
+        printer.SendXon();
+    };
+    progress = ScriptedProgress{};
+    const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+    g_eachTurn = nullptr;
+    FakeMemoryDC::Uninstall();
+    EXPECT_EQ(outcome, app::JobOutcome::Printed) << progress.everything;
+    EXPECT_TRUE(repainted);
+    ASSERT_TRUE(printer.WaitForEnding("P3\r\n"));
+    EXPECT_TRUE(printer.Raw() == unstalled) << "the second line changed with the repaint";
+}
 
 // DSR stays low from the middle of the label on: the job says to check the connection.
 class LowDsr : public platform::ModemLines {

@@ -1,0 +1,21 @@
+// A picture of the whole display under $TABRINO_SCREENSHOTS/name.png, when that folder is
+// set: the windows as the user sees them, to be looked at.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include <wx/arrstr.h>
+#include <wx/utils.h>
+
+#include "tests/support/wx/Pump.h"
+
+inline void SaveScreenshot(const std::string &name) {
+    const char *folder = std::getenv("TABRINO_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    support::PumpUntilDrawn();
+    wxArrayString output, errors;
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+}
