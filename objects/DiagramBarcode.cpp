@@ -311,11 +311,16 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
 
     if (IsBitmapReady()) {
         const CString display = GetDisplayText();
-        FitToImage();
+        // The object takes its size from the symbol before anything is drawn, and the bars
+        // are drawn in that size: the frame and the handles, drawn from the object's own
+        // rectangle, then cover the bars from the first paint. A barcode placed with a
+        // click takes the placing height and the symbol's length at once.
         if (rect.left == rect.right && rect.top == rect.bottom) {
             const double left = GetLeft(), top = GetTop();
             SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
         }
+        FitToImage();
+        rect = ZoomedRect(GetZoom());
         const int rot = GeometryRotation(m_props.rotation);
         const objects::Symbology *facts = objects::FindSymbology(m_props.symbology);
         const bool eanUpc = facts && facts->HasDigitGroups();
