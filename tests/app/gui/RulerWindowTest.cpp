@@ -3,38 +3,16 @@
 // exactly where the page has those lengths, and the red marker follows the pointer to the
 // mark of the millimetre under it.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <wx/combobox.h>
 #include <wx/image.h>
-#include <wx/utils.h>
 
 #include "platform/Numbers.h"
 #include "tests/support/wx/AppFixture.h"
 
 namespace {
-
-// A picture of the display, read back from a PNG under TMPDIR that is removed at once.
-wxImage GrabScreen() {
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrino-rulers-" + std::to_string(::getpid()) + ".png";
-    support::PumpUntilDrawn();
-    wxArrayString output, errors;
-    const long rc =
-        wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
-    wxImage image;
-    if (rc == 0)
-        image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-    std::remove(path.c_str());
-    return image;
-}
 
 class RulerWindowTest : public AppTest {
 protected:
