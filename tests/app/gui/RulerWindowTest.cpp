@@ -4,6 +4,7 @@
 // mark of the millimetre under it.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/combobox.h>
@@ -20,6 +21,41 @@ protected:
         return horizontal ? platform::WxWindowOf(&View().GetRulerHorz())
                           : platform::WxWindowOf(&View().GetRulerVert());
     }
+
+    // Zoom box item 0, 1 or 2 (" 50  %", " 100  %", " 150  %") as the user picks it.
+    void PickZoom(int item) {
+        wxComboBox *zoomBox = Frame()->GetZoomBox();
+        zoomBox->SetSelection(item);
+        wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
+        pick.SetEventObject(zoomBox);
+        pick.SetInt(item);
+        zoomBox->GetEventHandler()->ProcessEvent(pick);
+        PumpPending();
+    }
+
+    std::pair<int, int> Scrolled() {
+        return std::make_pair(Editor().GetScrollPos(SB_HORZ), Editor().GetScrollPos(SB_VERT));
+    }
+
+    // A point well inside the editing window, on the screen.
+    wxPoint Inside() {
+        const wxSize client = EditorWindow()->GetClientSize();
+        return EditorWindow()->ClientToScreen(wxPoint(client.x * 3 / 4, client.y * 3 / 4));
+    }
+
+    // A rubber band from inside the window dragged past one of its corners (in client
+    // coordinates) and on by a step at each further move: the page scrolls at every move of
+    // the pointer out there.
+    void DragPast(wxPoint corner, wxPoint step, int moves) {
+        input.MoveTo(Inside());
+        input.Press();
+        const wxPoint out = EditorWindow()->ClientToScreen(corner);
+        for (int i = 0; i < moves; ++i)
+            input.MoveTo(out + step * i);
+        input.Release();
+    }
+
+    support::UserInput input;
 
     // Screen coordinates along the ruler's axis of its major marks: the dark pixels 13 pixels
     // into the ruler, which only the major marks reach.
@@ -83,47 +119,26 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
     Frame()->Raise();
     PumpUntilDrawn();
 
-    wxComboBox *zoomBox = Frame()->GetZoomBox();
-    support::UserInput input;
     for (const int item : {0, 1, 2}) {
-        zoomBox->SetSelection(item);
-        wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
-        pick.SetEventObject(zoomBox);
-        pick.SetInt(item);
-        zoomBox->GetEventHandler()->ProcessEvent(pick);
-        PumpPending();
+        PickZoom(item);
         const double zoom = Editor().GetZoom();
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
 
-        // A rubber band dragged past the window's bottom-right corner scrolls the page
-        // down and right, one past the top-left corner back up and left, a step at every
-        // move of the pointer out there.
-        auto scrolled = [&] {
-            return std::make_pair(Editor().GetScrollPos(SB_HORZ), Editor().GetScrollPos(SB_VERT));
-        };
+        // The page scrolled down and right, then back up and left a little.
         const wxSize client = EditorWindow()->GetClientSize();
-        const wxPoint inside = EditorWindow()->ClientToScreen(wxPoint(client.x * 3 / 4, client.y * 3 / 4));
-        auto dragPast = [&](wxPoint corner, wxPoint step, int moves) {
-            input.MoveTo(inside);
-            input.Press();
-            const wxPoint out = EditorWindow()->ClientToScreen(corner);
-            for (int i = 0; i < moves; ++i)
-                input.MoveTo(out + step * i);
-            input.Release();
-        };
-        const auto start = scrolled();
-        dragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 8);
-        const auto deep = scrolled();
+        const auto start = Scrolled();
+        DragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 8);
+        const auto deep = Scrolled();
         EXPECT_GT(deep.first, start.first);
         EXPECT_GT(deep.second, start.second);
-        dragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6);
-        EXPECT_LT(scrolled().first, deep.first);
-        EXPECT_LT(scrolled().second, deep.second);
+        DragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6);
+        EXPECT_LT(Scrolled().first, deep.first);
+        EXPECT_LT(Scrolled().second, deep.second);
         // A click on the empty page lets go of what the band selected.
-        input.MoveTo(inside);
+        input.MoveTo(Inside());
         input.Click();
         PumpUntilDrawn();
-        const auto [h, v] = scrolled();
+        const auto [h, v] = Scrolled();
         ASSERT_GT(h, 0);
         ASSERT_GT(v, 0);
 
@@ -171,4 +186,27 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
             EXPECT_EQ(MarkerTip(screen, horizontal), at10);
         }
     }
+}
+
+// Zooming out after the page was scrolled to its far corner leaves less to scroll; the bars
+// keep smaller positions, and the rulers follow the page there.
+TEST_F(RulerWindowTest, ZoomingOutAfterScrollingToTheEndKeepsTheScaleOnThePage) {
+    ASSERT_TRUE(Start());
+    const double mm = g_screenDpi / 25.399;
+    Editor().ChangePaperSize(CSize(platform::RoundHalfUp(300 * mm), platform::RoundHalfUp(200 * mm)));
+    Frame()->Raise();
+    PickZoom(2);
+    const wxSize client = EditorWindow()->GetClientSize();
+    DragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 90);
+    const auto deep = Scrolled();
+    input.MoveTo(Inside());
+    input.Click();
+
+    PickZoom(0);
+    const auto [h, v] = Scrolled();
+    ASSERT_LT(h, deep.first);
+    ASSERT_LT(v, deep.second);
+    EXPECT_EQ(View().GetRulerHorz().GetStartPos(), h);
+    EXPECT_EQ(View().GetRulerVert().GetStartPos(), v);
+    SaveScreenshot("rulers-zoomed-out");
 }
