@@ -134,8 +134,9 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
         DragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6);
         EXPECT_LT(Scrolled().first, deep.first);
         EXPECT_LT(Scrolled().second, deep.second);
-        // A click on the empty page lets go of what the band selected.
-        input.MoveTo(Inside());
+        // A click on the empty page lets go of what the band selected (away from where the
+        // bands began, which a click there would make a double click of).
+        input.MoveTo(Inside() - wxPoint(0, client.y / 4));
         input.Click();
         PumpUntilDrawn();
         const auto [h, v] = Scrolled();
@@ -162,7 +163,9 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
         SaveScreenshot("rulers-" + std::to_string(static_cast<int>(zoom * 100)));
 
         const wxPoint corner50 = EditorWindow()->ClientToScreen(near50);
-        const int inBox = static_cast<int>(5 * mm * zoom); // half way along an edge
+        // A quarter of the way along an edge: clear of the handles a selected box has at its
+        // corners and the middles of its edges.
+        const int inBox = static_cast<int>(2.5 * mm * zoom);
         for (const bool horizontal : {true, false}) {
             SCOPED_TRACE(horizontal ? "horizontal ruler" : "vertical ruler");
             const int at10 = PageEdge(screen, horizontal, horizontal ? corner.x : corner.y,
@@ -199,7 +202,7 @@ TEST_F(RulerWindowTest, ZoomingOutAfterScrollingToTheEndKeepsTheScaleOnThePage) 
     const wxSize client = EditorWindow()->GetClientSize();
     DragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 90);
     const auto deep = Scrolled();
-    input.MoveTo(Inside());
+    input.MoveTo(Inside() - wxPoint(0, client.y / 4));
     input.Click();
 
     PickZoom(0);
