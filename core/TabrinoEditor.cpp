@@ -20,9 +20,23 @@ void CTabrinoEditor::Report(UINT message, WPARAM wParam) {
         parent->SendMessage(message, wParam, 0);
 }
 
+template <typename Change> void CTabrinoEditor::ReportingMovedPositions(Change change) {
+    const int h = GetScrollPos(SB_HORZ), v = GetScrollPos(SB_VERT);
+    change();
+    // The rulers stand on the page only while they know where it is scrolled to.
+    if (GetScrollPos(SB_HORZ) != h)
+        Report(REPORT_EDITOR_HSCROLL, static_cast<WPARAM>(GetScrollPos(SB_HORZ)));
+    if (GetScrollPos(SB_VERT) != v)
+        Report(REPORT_EDITOR_VSCROLL, static_cast<WPARAM>(GetScrollPos(SB_VERT)));
+}
+
 void CTabrinoEditor::SetZoom(double zoom) {
-    CDiagramEditor::SetZoom(zoom);
+    ReportingMovedPositions([&] { CDiagramEditor::SetZoom(zoom); });
     Report(REPORT_EDITOR_ZOOM, static_cast<WPARAM>(platform::SaturatingTrunc(GetZoom() * 100)));
+}
+
+void CTabrinoEditor::OnSize(UINT type, int cx, int cy) {
+    ReportingMovedPositions([&] { CDiagramEditor::OnSize(type, cx, cy); });
 }
 
 void CTabrinoEditor::ResetState() {

@@ -30,6 +30,7 @@ public:
     void SetHScrollPos(int pos) override;
     void SetVScrollPos(int pos) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnSize(UINT type, int cx, int cy) override;
 
     // Draws the side as the screen does, but the objects in the given output mode.
     virtual void DrawLabel(CDC *dc, int mode, CRect rect);
@@ -54,6 +55,9 @@ public:
 
 private:
     void Report(UINT message, WPARAM wParam);
+    // Runs a change of the scroll bars' ranges and reports the positions the bars kept
+    // where the change moved them (less to scroll than the position was).
+    template <typename Change> void ReportingMovedPositions(Change change);
 
     int m_backgroundRotation = 0;
     platform::SharedRaster m_backgroundImage; // shared with everything showing the same file

@@ -1,5 +1,7 @@
 #include "objects/BarCodeDraw.h"
 
+#include "objects/Symbologies.h"
+
 #include "platform/tabrinobc/TabrinoBC.h"
 
 namespace {
@@ -139,27 +141,9 @@ long Code128CodeSet(const CString &data) {
 }
 
 bool SaveBarcodeBitmap(CString path, CString data, int symbology, double ratio) {
-    CBarCodeDraw draw;
-    switch (symbology) {
-    case BARCODE_UPCA:
-    case BARCODE_UPCE:
-        return draw.SaveUPC(data, path, ratio, symbology);
-    case BARCODE_EAN13:
-    case BARCODE_EAN8:
-        return draw.SaveEAN(data, path, ratio, symbology);
-    case BARCODE_CODE39:
-        return draw.SaveCode39(data, path, ratio);
-    case BARCODE_I2OF5:
-        return draw.SaveI2of5(data, path, ratio);
-    case BARCODE_CODABAR:
-        return draw.SaveCodabar(data, path, ratio);
-    case BARCODE_CODE93:
-        return draw.SaveCode93(data, path);
-    case BARCODE_CODE128A:
-    case BARCODE_CODE128B:
-    case BARCODE_CODE128C:
-        return draw.SaveCode128(data, path, Code128CodeSet(data));
-    default:
+    const objects::Symbology *facts = objects::FindSymbology(symbology);
+    if (!facts)
         return false;
-    }
+    CBarCodeDraw draw;
+    return facts->members->save(draw, data, path, ratio, symbology);
 }

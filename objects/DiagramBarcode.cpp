@@ -9,6 +9,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
+#include "objects/Symbologies.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
 #include "platform/Raster.h"
@@ -27,8 +28,9 @@ constexpr int kPlacedWidth = 156;
 constexpr int kPlacedHeight = 38;
 // Cell height of the human-readable text at zoom 1.
 constexpr double kTextCellHeight = 11.0;
-// The printer's barcode type of each symbology; the three Code 128 sets print as one type.
-constexpr int kPrinterTypeCode128 = 8;
+// The printer's barcode type of a symbology outside the list: the build refuses such a
+// symbology, so nothing is printed with it, but a command is never built without a type.
+constexpr int kPrinterTypeUnknown = 8;
 
 // A rotation outside the four quarter turns uses the geometry of rotation 0.
 int GeometryRotation(int rotation) {
@@ -322,13 +324,19 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
 
     if (IsBitmapReady()) {
         const CString display = GetDisplayText();
-        FitToImage();
+        // The object takes its size from the symbol before anything is drawn, and the bars
+        // are drawn in that size: the frame and the handles, drawn from the object's own
+        // rectangle, then cover the bars from the first paint. A barcode placed with a
+        // click takes the placing height and the symbol's length at once.
         if (rect.left == rect.right && rect.top == rect.bottom) {
             const double left = GetLeft(), top = GetTop();
             SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
         }
+        FitToImage();
+        rect = ZoomedRect(GetZoom());
         const int rot = GeometryRotation(m_props.rotation);
-        const bool eanUpc = m_props.symbology >= BARCODE_UPCA && m_props.symbology <= BARCODE_EAN8;
+        const objects::Symbology *facts = objects::FindSymbology(m_props.symbology);
+        const bool eanUpc = facts && facts->HasDigitGroups();
 
         CRect bars = rect;
         if (printing) {
@@ -383,8 +391,7 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
             dc->StretchImage(*m_image, bars);
 
         if (m_props.showText) {
-            static const int kDigitLength[] = {11, 7, 12, 7};
-            if (!eanUpc || GetTitle().GetLength() == kDigitLength[m_props.symbology])
+            if (!eanUpc || GetTitle().GetLength() == facts->digitLength)
                 DrawEanUpcDigits(dc, display, text.left, text.top, text.right, text.bottom, 90.0 * rot,
                                  m_props.symbology);
         }
@@ -438,8 +445,8 @@ void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
     y = objects::ApplyTopRule(y);
 
     const tabrinobc::BarWidths widths = tabrinobc::WidthsForRatio(m_props.ratio);
-    const int type = m_props.symbology >= 0 && m_props.symbology < kPrinterTypeCode128 ? m_props.symbology
-                                                                                       : kPrinterTypeCode128;
+    const objects::Symbology *facts = objects::FindSymbology(m_props.symbology);
+    const int type = facts ? facts->printerType : kPrinterTypeUnknown;
     const std::string head = FormatString(L"B%d,%d,%d,%d,%d,%d,%d,%c,", x, y, m_props.rotation, type,
                                           widths.narrow, widths.wide, h, m_props.showText ? L'B' : L'N')
                                  .ToUtf8();

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "objects/BarCodeDraw.h"
+#include <span>
+#include <vector>
+
+#include "objects/Symbologies.h"
 #include "platform/DC.h"
 
 namespace {
@@ -33,68 +36,60 @@ struct Factor {
     double a, b;
 };
 
-// One digit group: characters [first, first + count) of the working text (1-based first;
-// count 0 means the check digit alone), its centre factors and white box factors by angle.
-struct Group {
+// Where each digit group of an EAN/UPC symbology stands, in the order of its groups in the
+// symbology table: its centre factors, and whether it has a white box and that box's factors,
+// by angle.
+struct GroupPlace {
     int symbology;
-    int first;
-    int count;
     bool box;
     Factor centre[4];
     Factor boxPQ[4];
 };
 
-constexpr int kCheckOnly = 0;
-
-const Group kGroups[] = {
+const GroupPlace kPlaces[] = {
     {BARCODE_EAN8,
-     1,
-     4,
      true,
      {{0.05, 0.4}, {-0.15, -0.2}, {0.45, -0.4}, {0.65, 0.2}},
      {{0.143, 0.485}, {0.145, 0.482}, {0.52, 0.855}, {0.52, 0.86}}},
     {BARCODE_EAN8,
-     5,
-     4,
      true,
      {{0.42, 0.4}, {-0.15, 0.16}, {0.08, -0.4}, {0.65, -0.16}},
      {{0.528, 0.825}, {0.528, 0.825}, {0.175, 0.47}, {0.175, 0.477}}},
-    {BARCODE_EAN13, 1, 1, false, {{-0.2, 0.4}, {-0.15, -0.46}, {0.71, -0.4}, {0.7, 0.46}}, {}},
+    {BARCODE_EAN13, false, {{-0.2, 0.4}, {-0.15, -0.46}, {0.71, -0.4}, {0.7, 0.46}}, {}},
     {BARCODE_EAN13,
-     2,
-     6,
      true,
      {{0.04, 0.4}, {-0.15, -0.21}, {0.47, -0.4}, {0.7, 0.21}},
      {{0.113, 0.485}, {0.113, 0.485}, {0.518, 0.888}, {0.52, 0.89}}},
     {BARCODE_EAN13,
-     8,
-     6,
      true,
      {{0.45, 0.4}, {-0.15, 0.2}, {0.05, -0.4}, {0.7, -0.2}},
      {{0.52, 0.89}, {0.52, 0.89}, {0.113, 0.485}, {0.113, 0.485}}},
-    {BARCODE_UPCA, 1, 1, false, {{-0.205, 0.4}, {-0.13, -0.46}, {0.71, -0.4}, {0.6, 0.46}}, {}},
+    {BARCODE_UPCA, false, {{-0.205, 0.4}, {-0.13, -0.46}, {0.71, -0.4}, {0.6, 0.46}}, {}},
     {BARCODE_UPCA,
-     2,
-     5,
      true,
      {{0.085, 0.4}, {-0.13, -0.18}, {0.42, -0.4}, {0.6, 0.18}},
      {{0.188, 0.491}, {0.185, 0.492}, {0.51, 0.815}, {0.51, 0.815}}},
     {BARCODE_UPCA,
-     7,
-     5,
      true,
      {{0.43, 0.4}, {-0.13, 0.18}, {0.075, -0.4}, {0.6, -0.18}},
      {{0.527, 0.839}, {0.528, 0.839}, {0.165, 0.475}, {0.163, 0.475}}},
-    {BARCODE_UPCA, 0, kCheckOnly, false, {{0.71, 0.4}, {-0.13, 0.46}, {-0.21, -0.4}, {0.6, -0.46}}, {}},
-    {BARCODE_UPCE, 1, 1, false, {{-0.15, 0.4}, {-0.15, -0.4}, {0.66, -0.4}, {0.65, 0.41}}, {}},
+    {BARCODE_UPCA, false, {{0.71, 0.4}, {-0.13, 0.46}, {-0.21, -0.4}, {0.6, -0.46}}, {}},
+    {BARCODE_UPCE, false, {{-0.15, 0.4}, {-0.15, -0.4}, {0.66, -0.4}, {0.65, 0.41}}, {}},
     {BARCODE_UPCE,
-     2,
-     6,
      true,
      {{0.23, 0.4}, {-0.15, -0.02}, {0.27, -0.4}, {0.65, 0.05}},
      {{0.188, 0.791}, {0.185, 0.792}, {0.21, 0.815}, {0.21, 0.815}}},
-    {BARCODE_UPCE, 0, kCheckOnly, false, {{0.65, 0.4}, {-0.15, 0.4}, {-0.14, -0.4}, {0.65, -0.4}}, {}},
+    {BARCODE_UPCE, false, {{0.65, 0.4}, {-0.15, 0.4}, {-0.14, -0.4}, {0.65, -0.4}}, {}},
 };
+
+// The places of one symbology's groups, in group order.
+std::vector<const GroupPlace *> PlacesOf(int symbology) {
+    std::vector<const GroupPlace *> places;
+    for (const GroupPlace &p : kPlaces)
+        if (p.symbology == symbology)
+            places.push_back(&p);
+    return places;
+}
 
 int Part(double factor, int length) {
     return static_cast<int>(factor * length); // truncates toward zero
@@ -190,30 +185,25 @@ void DrawEanUpcDigits(CDC *dc, CString text, int L, int T, int R, int B, double 
     const Turn turn(angle);
     CString s = text;
 
-    if (symbology >= BARCODE_UPCA && symbology <= BARCODE_EAN8) {
+    const objects::Symbology *facts = objects::FindSymbology(symbology);
+    if (facts && facts->HasDigitGroups()) {
         const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
         dc->SetBkMode(TRANSPARENT);
-        int index = 0;
-        for (const Group &g : kGroups) {
-            if (g.symbology != symbology)
-                continue;
-            ++index;
-            // The check digit joins the working text before the group that shows it.
-            if (symbology == BARCODE_EAN8 && index == 2)
-                s += FormatString(L"%d", CalcCheckDigitLeft(s));
-            if (symbology == BARCODE_EAN13 && index == 3)
-                s += FormatString(L"%d", CalcCheckDigitRight(s));
-            CString groupText;
-            if (g.count == kCheckOnly)
-                groupText = FormatString(L"%d", symbology == BARCODE_UPCE ? UpcECheckDigit(s)
-                                                                          : CalcCheckDigitLeft(s));
-            else
-                groupText = s.Mid(g.first - 1, g.count);
+        const std::vector<const GroupPlace *> places = PlacesOf(symbology);
+        const std::span<const objects::DigitGroup> groups = facts->Groups();
+        for (size_t i = 0; i < groups.size() && i < places.size(); ++i) {
+            const objects::DigitGroup &g = groups[i];
+            const GroupPlace &place = *places[i];
+            // An EAN check digit joins the working text before the last group, which ends with it.
+            if (facts->checkJoinsText && i + 1 == groups.size())
+                s += FormatString(L"%d", facts->checkDigit(s));
+            const CString groupText =
+                g.count == 0 ? FormatString(L"%d", facts->checkDigit(s)) : s.Mid(g.first, g.count);
             const CPoint off = turn.Offset(dc, groupText);
-            const int cx = L + W / 4 + Part(g.centre[col].a, W);
-            const int cy = T + H / 2 + Part(g.centre[col].b, H);
-            if (g.box)
-                dc->FillSolidRect(BoxRect(col, g.boxPQ[col], L, T, R, B), RGB(255, 255, 255));
+            const int cx = L + W / 4 + Part(place.centre[col].a, W);
+            const int cy = T + H / 2 + Part(place.centre[col].b, H);
+            if (place.box)
+                dc->FillSolidRect(BoxRect(col, place.boxPQ[col], L, T, R, B), RGB(255, 255, 255));
             dc->TextOut(cx - off.x, cy + off.y, groupText);
         }
         dc->SetTextAlign(oldAlign);

@@ -1,6 +1,10 @@
 #include "app/dialogs/PropertyBarcodeDlg.h"
 
+#include <utility>
+#include <vector>
+
 #include "objects/DiagramBarcode.h"
+#include "objects/Symbologies.h"
 
 namespace {
 
@@ -51,8 +55,10 @@ void CPropertyBarcodeDlg::OnInitDialog() {
     m_height = &AddLength(IDC_BARCODE_HEIGHT, IDC_BARCODE_HEIGHT_SPIN);
     m_lineWidth = &AddLineWidth(IDC_BARCODE_LINE_WIDTH, IDC_BARCODE_LINE_WIDTH_SPIN);
     platform::DialogControls &c = Controls();
-    c.SetItems(IDC_BARCODE_SYMBOLOGY, {L"UPC-A", L"UPC-E", L"EAN13", L"EAN8", L"CODE39", L"I2OF5",
-                                       L"RATIONALCODABAR", L"CODE93", L"CODE128A", L"CODE128B", L"CODE128C"});
+    std::vector<CString> symbologies;
+    for (const objects::Symbology &s : objects::Symbologies())
+        symbologies.emplace_back(s.name);
+    c.SetItems(IDC_BARCODE_SYMBOLOGY, std::move(symbologies));
     c.SetItems(IDC_BARCODE_RATIO, {L"2:4", L"2:5", L"3:6"});
     c.SetSelection(IDC_BARCODE_RATIO, 1);
     ApplyFontSource();

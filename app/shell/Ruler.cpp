@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "app/shell/Draw3D.h"
+#include "platform/Numbers.h"
 
 namespace app {
 
@@ -51,6 +52,14 @@ LOGFONT Ruler::LabelFont(LONG height) {
     lf.lfCharSet = 0;
     std::wcsncpy(lf.lfFaceName, L"Arial", LF_FACESIZE - 1);
     return lf;
+}
+
+// The page's edge in object pixels: the editor draws the paper from object pixel 1, and the
+// property dialogs count millimetres from there.
+constexpr double kPageEdge = 1.0;
+
+int Ruler::MarkPosition(double units, double pixelsPerUnit) const {
+    return platform::RoundHalfUp((kPageEdge + units * pixelsPerUnit) * m_zoom - m_startPos);
 }
 
 void Ruler::OnPaint(CDC *dc) {

@@ -32,7 +32,14 @@ protected:
     // Arial at the given height, normal weight, everything else 0.
     static LOGFONT LabelFont(LONG height);
 
-    int m_startPos = 0;
+    // Where the scale's mark of a length (in units of pixelsPerUnit unzoomed pixels) from
+    // the page's edge stands in the ruler: exactly where the editor shows that length of
+    // the page, whose edge is object pixel 1, at the zoom, less the editor's scroll
+    // position (already in window pixels). Each mark is placed on its own, so no rounding
+    // adds up along the scale.
+    int MarkPosition(double units, double pixelsPerUnit) const;
+
+    int m_startPos = 0; // the editor's scroll position in window pixels
     int m_mode = 1;
     int m_marker = -1;
     double m_zoom = 1.0;

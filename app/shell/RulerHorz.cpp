@@ -1,16 +1,15 @@
 #include "app/shell/RulerHorz.h"
 
 void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
-    const int major = static_cast<int>(m_zoom * pixelsPerUnit + 0.5);
-    if (major <= 0)
+    if (MarkPosition(1, pixelsPerUnit) <= MarkPosition(0, pixelsPerUnit))
         return; // nothing to step along
-    const double minor = major / divisions;
     const int h = rect.Height();
-    int p = -static_cast<int>(m_zoom * m_startPos + 0.5);
-    int n = 0;
-    while (p < rect.right) {
+    for (int n = 0;; ++n) {
+        const int p = MarkPosition(n, pixelsPerUnit);
+        if (p >= rect.right)
+            break;
         for (int k = 0; k < static_cast<int>(divisions); ++k) {
-            const int x = static_cast<int>(p + k * minor + 0.5);
+            const int x = MarkPosition(n + k / divisions, pixelsPerUnit);
             dc->MoveTo(x, rect.top + 15);
             dc->LineTo(x, rect.bottom);
         }
@@ -22,8 +21,6 @@ void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double div
             dc->DrawText(FormatString(L"%d", n), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             dc->SelectFont(old);
         }
-        ++n;
-        p += major;
     }
 }
 

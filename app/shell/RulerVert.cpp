@@ -1,16 +1,15 @@
 #include "app/shell/RulerVert.h"
 
 void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
-    const int major = static_cast<int>(m_zoom * pixelsPerUnit + 0.5);
-    if (major <= 0)
+    if (MarkPosition(1, pixelsPerUnit) <= MarkPosition(0, pixelsPerUnit))
         return; // nothing to step along
-    const double minor = major / divisions;
     const int w = rect.Width();
-    int p = -static_cast<int>(m_zoom * m_startPos + 0.5);
-    int n = 0;
-    while (p < rect.bottom) {
+    for (int n = 0;; ++n) {
+        const int p = MarkPosition(n, pixelsPerUnit);
+        if (p >= rect.bottom)
+            break;
         for (int k = 0; k < static_cast<int>(divisions); ++k) {
-            const int y = static_cast<int>(p + k * minor + 0.5);
+            const int y = MarkPosition(n + k / divisions, pixelsPerUnit);
             dc->MoveTo(rect.left + 15, y);
             dc->LineTo(rect.right, y);
         }
@@ -24,8 +23,6 @@ void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double div
             dc->MoveTo(rect.right - 12, p);
             dc->LineTo(rect.right, p);
         }
-        ++n;
-        p += major;
     }
 }
 

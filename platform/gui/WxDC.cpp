@@ -240,8 +240,16 @@ static const wxFont &CachedFont(const LOGFONT &lf) {
     return fonts.front().font;
 }
 
+// The font the toolkit draws with: the underline and strike-out are drawn by this surface
+// itself (DrawDecorations).
+static LOGFONT Undecorated(LOGFONT lf) {
+    lf.lfUnderline = 0;
+    lf.lfStrikeOut = 0;
+    return lf;
+}
+
 void WxDC::ApplyFont() {
-    m_dc.SetFont(CachedFont(m_font));
+    m_dc.SetFont(CachedFont(Undecorated(m_font)));
 }
 
 namespace {
@@ -477,10 +485,11 @@ void WxDC::DrawLine(const wxString &line, int x, int y) {
 #ifdef __WXGTK3__
         if (plain && m_bkMode == TRANSPARENT && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
             auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
-            const wxFont &font = CachedFont(m_font);
+            const LOGFONT plainFont = Undecorated(m_font);
+            const wxFont &font = CachedFont(plainFont);
             if (cr && font.IsOk()) {
                 thread_local LayoutCache layouts;
-                PangoLayout *layout = layouts.Get(cr, m_font, font, line);
+                PangoLayout *layout = layouts.Get(cr, plainFont, font, line);
                 cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
                                      GetBValue(m_textColor) / 255.0);
                 cairo_move_to(cr, x, y);
@@ -509,6 +518,122 @@ void WxDC::DrawLine(const wxString &line, int x, int y) {
         m_dc.DrawRotatedText(line, x, y, Angle());
 }
 
+namespace {
+
+// Where a face puts its underline and strike-out, as parts of its line height (ascent plus
+// descent) measured from the top of the line.
+struct DecorationMetrics {
+    double baseline = 0.8;
+    double underlineTop = 0.9, underlineThickness = 0.05;
+    double strikeTop = 0.5, strikeThickness = 0.05;
+};
+
+DecorationMetrics MetricsOf(const LOGFONT &lf) {
+    struct Entry {
+        LOGFONT lf;
+        DecorationMetrics metrics;
+    };
+    thread_local std::list<Entry> known; // most recently used first
+    for (auto it = known.begin(); it != known.end(); ++it)
+        if (std::memcmp(&it->lf, &lf, sizeof lf) == 0) {
+            known.splice(known.begin(), known, it);
+            return known.front().metrics;
+        }
+    DecorationMetrics d;
+#ifdef __WXGTK3__
+    const wxFont &font = CachedFont(lf);
+    if (font.IsOk() && font.GetNativeFontInfo()) {
+        PangoContext *context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        PangoFontMetrics *m =
+            pango_context_get_metrics(context, font.GetNativeFontInfo()->description, nullptr);
+        const double ascent = pango_font_metrics_get_ascent(m);
+        const double line = ascent + pango_font_metrics_get_descent(m);
+        if (line > 0) {
+            // Pango gives each line's top as its height above the baseline.
+            d.baseline = ascent / line;
+            d.underlineTop = (ascent - pango_font_metrics_get_underline_position(m)) / line;
+            d.underlineThickness = pango_font_metrics_get_underline_thickness(m) / line;
+            d.strikeTop = (ascent - pango_font_metrics_get_strikethrough_position(m)) / line;
+            d.strikeThickness = pango_font_metrics_get_strikethrough_thickness(m) / line;
+        }
+        pango_font_metrics_unref(m);
+        g_object_unref(context);
+    }
+#endif
+    if (known.size() >= 64)
+        known.pop_back();
+    known.push_front({lf, d});
+    return d;
+}
+
+} // namespace
+
+// A face may put its underline below its descent, outside the cell of its text (a clip to the
+// cell takes it away, and on the next line it would cross the text below), and at a small size
+// its lines are thinner than a pixel and come out a faint grey. So the lines are drawn here,
+// whole pixels thick, inside the cell, in the text's colour, as long as the text.
+void WxDC::DrawDecorations(const wxString &line, int x, int y, double degrees) {
+    if ((!m_font.lfUnderline && !m_font.lfStrikeOut) || line.empty())
+        return;
+    const Measured m = Measure(line);
+    if (m.width <= 0 || m.height <= 0)
+        return;
+    const DecorationMetrics d = MetricsOf(Undecorated(m_font));
+    const double h = m.height;
+    // How far down the turned cell its lines may go: to its bottom, and not past the clip
+    // (a text clipped to a frame a little lower than its cell keeps its underline).
+    int room = m.height;
+    if (!m_clips.empty()) {
+        const CRect clip = Clip();
+        switch ((static_cast<int>(std::lround(degrees)) % 360 + 360) % 360) {
+        case 0:
+            room = std::min<int>(room, clip.bottom - y);
+            break;
+        case 90:
+            room = std::min<int>(room, clip.right - x);
+            break;
+        case 180:
+            room = std::min<int>(room, y - clip.top);
+            break;
+        case 270:
+            room = std::min<int>(room, x - clip.left);
+            break;
+        default:
+            break;
+        }
+    }
+    // Rows from the top of the cell: at least a pixel thick, and never past that room.
+    auto band = [&](double top, double thickness) {
+        const int t = std::max(1, static_cast<int>(std::lround(thickness * h)));
+        const int from = std::clamp(static_cast<int>(std::lround(top * h)), 0, std::max(0, room - t));
+        return std::make_pair(from, t);
+    };
+    std::vector<std::pair<int, int>> bands;
+    if (m_font.lfUnderline)
+        bands.push_back(band(d.underlineTop, d.underlineThickness));
+    if (m_font.lfStrikeOut)
+        bands.push_back(band(d.strikeTop, d.strikeThickness));
+
+    const double a = degrees * M_PI / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    // A point of the upright cell, turned about its top-left corner as the text is.
+    auto turned = [&](double lx, double ly) {
+        return wxPoint(static_cast<int>(std::lround(x + lx * c + ly * s)),
+                       static_cast<int>(std::lround(y - lx * s + ly * c)));
+    };
+    wxDCPenChanger pen(m_dc, *wxTRANSPARENT_PEN);
+    wxDCBrushChanger brush(m_dc, wxBrush(ToWx(m_textColor)));
+    for (const auto &[top, thickness] : bands) {
+        if (degrees == 0.0) {
+            m_dc.DrawRectangle(x, y + top, m.width, thickness);
+            continue;
+        }
+        const wxPoint corners[] = {turned(0, top), turned(m.width, top), turned(m.width, top + thickness),
+                                   turned(0, top + thickness)};
+        m_dc.DrawPolygon(4, corners);
+    }
+}
+
 void WxDC::TextOut(int x, int y, const CString &text) {
     const wxString s(text.str());
     const Measured m = Measure(s);
@@ -526,7 +651,10 @@ void WxDC::TextOut(int x, int y, const CString &text) {
     const double a = Angle() * M_PI / 180.0;
     const double ox = dx * std::cos(a) + dy * std::sin(a);
     const double oy = -dx * std::sin(a) + dy * std::cos(a);
-    DrawLine(s, static_cast<int>(std::lround(x - ox)), static_cast<int>(std::lround(y - oy)));
+    const int at_x = static_cast<int>(std::lround(x - ox)), at_y = static_cast<int>(std::lround(y - oy));
+    DrawLine(s, at_x, at_y);
+    if (s.find('\n') == wxString::npos && s.find('\r') == wxString::npos)
+        DrawDecorations(s, at_x, at_y, Angle());
 }
 
 int WxDC::DrawText(const CString &text, CRect &r, UINT format) {
@@ -597,6 +725,7 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format) {
         else if (format & DT_RIGHT)
             x = r.right - w;
         m_dc.DrawText(l, x, y);
+        DrawDecorations(l, x, y, 0.0);
         y += lineHeight;
     }
     if (clip)
@@ -664,16 +793,21 @@ void WxDC::SetPixel(int x, int y, COLORREF c) {
     m_dc.DrawPoint(x, y);
 }
 
-void WxDC::ApplyClip() {
-    m_dc.DestroyClippingRegion();
-    if (m_clips.empty())
-        return;
+CRect WxDC::Clip() const {
     CRect r = m_clips.front();
     for (const CRect &c : m_clips) {
         CRect both;
         both.IntersectRect(r, c);
         r = both;
     }
+    return r;
+}
+
+void WxDC::ApplyClip() {
+    m_dc.DestroyClippingRegion();
+    if (m_clips.empty())
+        return;
+    const CRect r = Clip();
     m_dc.SetClippingRegion(r.left, r.top, std::max(0, static_cast<int>(r.Width())),
                            std::max(0, static_cast<int>(r.Height())));
 }

@@ -54,8 +54,13 @@ private:
     void ApplyBrush();
     void ApplyFont();
     void ApplyClip();
+    // The area the pushed clips leave (some clip is pushed).
+    CRect Clip() const;
     double Angle() const { return m_font.lfEscapement / 10.0; }
     void DrawLine(const wxString &line, int x, int y);
+    // The underline and strike-out of the current font under a line drawn with its box's
+    // top-left corner at (x, y), turned by the font's escapement (0 for an upright line).
+    void DrawDecorations(const wxString &line, int x, int y, double degrees);
 
     wxDC &m_dc;
     bool m_printing;

@@ -154,6 +154,41 @@ TEST_F(EditorTest, AutoScrollRunsOnlyWhenTheUnzoomedPaperIsWiderThanTheClient) {
     EXPECT_EQ(reports[0].wParam, 0u);
 }
 
+// A zoom or a larger window leaves less to scroll: the bar keeps a smaller position, and the
+// rulers hear of it, as of any scroll.
+TEST_F(EditorTest, LessToScrollReportsThePositionTheBarsKeep) {
+    // At zoom 2 both bars reach 101 (600 in 500, 400 in 300).
+    editor.SetHScrollPos(101);
+    editor.SetVScrollPos(101);
+    parent.received.clear();
+    // At zoom 1.8, 540 in 500 and 360 in 300: the bars end at 41 and 61.
+    editor.SetZoom(1.8);
+    ASSERT_EQ(Bar(SB_HORZ).nPos, 41);
+    ASSERT_EQ(Bar(SB_VERT).nPos, 61);
+    ASSERT_EQ(parent.Of(REPORT_EDITOR_HSCROLL).size(), 1u);
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_HSCROLL)[0].wParam, 41u);
+    ASSERT_EQ(parent.Of(REPORT_EDITOR_VSCROLL).size(), 1u);
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_VSCROLL)[0].wParam, 61u);
+
+    // A window 20 wider and 50 taller: 21 and 11 are left.
+    parent.received.clear();
+    peer->clientSize = CSize(520, 350);
+    editor.SendMessage(WM_SIZE, 0, MAKELPARAM(520, 350));
+    ASSERT_EQ(Bar(SB_HORZ).nPos, 21);
+    ASSERT_EQ(Bar(SB_VERT).nPos, 11);
+    ASSERT_EQ(parent.Of(REPORT_EDITOR_HSCROLL).size(), 1u);
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_HSCROLL)[0].wParam, 21u);
+    ASSERT_EQ(parent.Of(REPORT_EDITOR_VSCROLL).size(), 1u);
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_VSCROLL)[0].wParam, 11u);
+
+    // A zoom that leaves the positions where they are reports only the zoom.
+    parent.received.clear();
+    editor.SetZoom(2.0);
+    EXPECT_TRUE(parent.Of(REPORT_EDITOR_HSCROLL).empty());
+    EXPECT_TRUE(parent.Of(REPORT_EDITOR_VSCROLL).empty());
+    EXPECT_EQ(parent.Of(REPORT_EDITOR_ZOOM).size(), 1u);
+}
+
 TEST_F(EditorTest, ResetStateScrollsHomeAndReportsIt) {
     editor.SetHScrollPos(80);
     editor.SetVScrollPos(70);

@@ -2,6 +2,7 @@
 // placement, drawing and its printer command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -196,11 +197,54 @@ TEST_F(BarcodeObject, TheSymbolIsBuiltWhenFirstNeeded) {
 TEST_F(BarcodeObject, PlacedWithAClickKeepsThePressPoint) {
     auto bc = BarcodeAt(40, 30, 40, 30);
     RecordingDC dc;
+    // The placing height, and the symbol's length from the first paint on.
     bc->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
-    EXPECT_EQ(bc->GetRect(), CRect(40, 30, 196, 68));
-    // The next paint fits the length to the symbol and keeps the height.
+    const CRect placed(40, 30, 40 + bc->GetImage()->Width() / 2, 68);
+    EXPECT_EQ(bc->GetRect(), placed);
     bc->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
-    EXPECT_EQ(bc->GetRect(), CRect(40, 30, 40 + bc->GetImage()->Width() / 2, 68));
+    EXPECT_EQ(bc->GetRect(), placed);
+}
+
+// The bars fill the object's rectangle, which the frame and the handles are drawn from, in
+// the very paint that fits the object to its symbol: placed with a click, dragged out too
+// short or too long, at every zoom and turn, and in every symbology.
+TEST_F(BarcodeObject, BarsFillTheFrameFromTheFirstPaint) {
+    struct Case {
+        const char *what;
+        CRect placed;
+        int symbology;
+        const wchar_t *data;
+    };
+    const Case cases[] = {
+        {"new Code 39 placed with a click", CRect(40, 30, 40, 30), BARCODE_CODE39, nullptr},
+        {"new Code 39 dragged short", CRect(40, 30, 120, 70), BARCODE_CODE39, nullptr},
+        {"EAN-13 dragged long", CRect(40, 30, 400, 70), BARCODE_EAN13, L"400638133393"},
+        {"Code 128 placed with a click", CRect(40, 30, 40, 30), BARCODE_CODE128B, L"AB-12"},
+    };
+    for (const Case &c : cases)
+        for (const double zoom : {1.5, 2.0, 2.5})
+            for (int rotation = 0; rotation < 4; ++rotation) {
+                SCOPED_TRACE(testing::Message()
+                             << c.what << " at zoom " << zoom << ", rotation " << rotation);
+                auto bc = BarcodeAt(c.placed.left, c.placed.top, c.placed.right, c.placed.bottom);
+                if (c.data)
+                    Apply(*bc, c.symbology, c.data);
+                bc->SetRotation(rotation);
+                RecordingDC dc;
+                bc->Select(TRUE);
+                bc->DrawZoomed(&dc, OUTPUT_SCREEN, zoom);
+                const auto bars = dc.CallsOf(DrawKind::StretchImage);
+                ASSERT_EQ(bars.size(), 1u);
+                const CRect frame = dc.CallsOf(DrawKind::Rectangle).front().rect;
+                EXPECT_EQ(bars[0].rect, frame);
+                EXPECT_EQ(bars[0].rect, bc->ZoomedRect(zoom));
+                // Along its length the symbol shows a bitmap pixel a screen pixel at zoom 2.
+                const CSize image(bc->GetImage()->Width(), bc->GetImage()->Height());
+                const bool turned = rotation % 2 == 1;
+                const LONG length = turned ? bars[0].rect.Height() : bars[0].rect.Width();
+                const LONG symbolLength = turned ? std::max(image.cx, image.cy) : image.cx;
+                EXPECT_NEAR(length, symbolLength / 2 * zoom, 1.0);
+            }
 }
 
 TEST_F(BarcodeObject, ScreenAndDriverDrawing) {
@@ -209,7 +253,8 @@ TEST_F(BarcodeObject, ScreenAndDriverDrawing) {
     bc->DrawZoomed(&screen, OUTPUT_SCREEN, 2.0);
     const auto images = screen.CallsOf(DrawKind::StretchImage);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].rect, CRect(200, 100, 400, 180));
+    // Fitted to the symbol's length in the same paint.
+    EXPECT_EQ(images[0].rect, CRect(200, 100, 200 + 2 * (bc->GetImage()->Width() / 2), 180));
     const auto texts = screen.CallsOf(DrawKind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text.str(), L"0123456789");
@@ -259,10 +304,12 @@ TEST_P(BarcodePrint, CommandLines) {
     EXPECT_TRUE(job.lines.empty());
 }
 
+// The command is built from the object as it is fitted to its symbol (Code 39 "AB": 57 pixels
+// long at zoom 1), in the paint that fits it.
 const PrintRow kPrintRows[] = {
     {"rotation 0", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B193,96,0,4,2,5,80,B,\"AB\""}},
     {"rotation 1", 100, 50, 140, 90, 1, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,96,1,4,2,5,80,B,\"AB\""}},
-    {"rotation 2", 100, 50, 300, 90, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B593,176,2,4,2,5,80,B,\"AB\""}},
+    {"rotation 2", 100, 50, 300, 90, 2, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B307,176,2,4,2,5,80,B,\"AB\""}},
     // The margin test looks at L + h: R stays x however far right it is.
     {"rotation 2 near the edge",
      -20,
@@ -275,8 +322,8 @@ const PrintRow kPrintRows[] = {
      BARCODE_CODE39,
      1,
      L"AB",
-     {"B226,100,2,4,2,5,4,B,\"AB\""}},
-    {"rotation 3", 100, 50, 140, 90, 3, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,176,3,4,2,5,80,B,\"AB\""}},
+     {"B100,100,2,4,2,5,4,B,\"AB\""}},
+    {"rotation 3", 100, 50, 140, 90, 3, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B273,210,3,4,2,5,80,B,\"AB\""}},
     {"left inside the margin",
      0,
      50,
@@ -422,6 +469,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, BarcodePrint, ::testing::ValuesIn(kPrintRows),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// The printer's barcode type of every symbology: its index up to Code 93, one type for the
+// three Code 128 sets.
+TEST_F(BarcodeObject, EverySymbologyPrintsItsOwnType) {
+    const struct {
+        int symbology;
+        const wchar_t *data;
+        int type;
+    } rows[] = {
+        {BARCODE_UPCA, L"03600029145", 0}, {BARCODE_UPCE, L"0654321", 1}, {BARCODE_EAN13, L"400638133393", 2},
+        {BARCODE_EAN8, L"9638507", 3},     {BARCODE_CODE39, L"AB", 4},    {BARCODE_I2OF5, L"1234", 5},
+        {BARCODE_CODABAR, L"A12A", 6},     {BARCODE_CODE93, L"AB", 7},    {BARCODE_CODE128A, L"12", 8},
+        {BARCODE_CODE128B, L"12", 8},      {BARCODE_CODE128C, L"12", 8},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.symbology);
+        printer.calls.clear();
+        auto bc = BarcodeAt(100, 50, 200, 90);
+        Apply(*bc, r.symbology, r.data);
+        ASSERT_TRUE(bc->IsBitmapReady());
+        RecordingDC dc = PrintingDC();
+        bc->DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
+        const std::vector<std::string> lines = printer.Commands();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, lines[0].find(",2,5,")), "B193,96,0," + std::to_string(r.type));
+    }
+}
 
 TEST_F(BarcodeObject, WhatCannotPrintIsReported) {
     // Not ready: nothing is sent, one report line counted as an error.

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/init.h>
 
 #include "objects/DiagramQRCode.h"
@@ -225,55 +230,125 @@ template <typename Dark> LongestRun FindLongestRun(int width, int height, Dark d
 } // namespace
 
 // A Windows-font text with underline or strike-out shows the line on the screen and in the
-// graphic it prints: one run of ink across the whole text, low for the underline, in the
-// middle for the strike-out.
-TEST(TextGraphic, UnderlineAndStrikeOutShowOnScreenAndInPrint) {
-    g_screenDpi = 96;
-    enum Effect { None, Underline, StrikeOut };
-    for (const Effect effect : {None, Underline, StrikeOut}) {
-        SCOPED_TRACE(effect == None ? "plain" : effect == Underline ? "underline" : "strike-out");
-        CDiagramText text;
-        text.SetRect(10, 10, 300, 60);
-        text.SetPrinterFont(0);
-        text.SetFontName(L"Liberation Sans");
-        text.SetFontHeight(24);
-        text.SetUnderline(effect == Underline);
-        text.SetStrikeOut(effect == StrikeOut);
-        text.SetData(L"Tabrino 1234");
+// graphic it prints, in every face the program offers (a Korean face puts its underline
+// below its descent, and at a small size it is thinner than a pixel) and at every zoom: one
+// run of dark ink across the whole text, low for the underline, in the middle for the
+// strike-out; a plain text has no such run.
+namespace {
 
-        std::unique_ptr<platform::MemoryDC> screen = platform::CreateMemoryDC(640, 160);
-        text.DrawZoomed(&screen->Dc(), OUTPUT_SCREEN, 2.0);
-        const std::vector<uint8_t> pixels = screen->ReadPixels();
-        const LongestRun shown = FindLongestRun(640, 160, [&](int x, int y) {
-            const uint8_t *p = &pixels[(static_cast<size_t>(y) * 640 + x) * 3];
-            return p[0] + p[1] + p[2] < 3 * 128;
-        });
-
-        RecordingPrinter printer;
-        text.DrawZoomed(&screen->Dc(), OUTPUT_SERIAL, 2.0);
-        ASSERT_EQ(printer.calls.size(), 1u);
-        const std::vector<uint8_t> bmp = ReadFile(printer.calls[0].text);
-        const Bitmap b = ReadBitmap(printer.calls[0].text);
-        ASSERT_GT(b.blackPixels, 100);
-        const size_t stride = (static_cast<size_t>(b.width) + 31) / 32 * 4;
-        const LongestRun printed = FindLongestRun(b.width, b.height, [&](int x, int y) {
-            return !(bmp[62 + stride * static_cast<size_t>(b.height - 1 - y) + x / 8] & (0x80 >> (x % 8)));
-        });
-
-        for (const LongestRun &r : {shown, printed}) {
-            ASSERT_GT(r.ink.Width(), 100);
-            const double across = static_cast<double>(r.length) / r.ink.Width();
-            const double at = static_cast<double>(r.row - r.ink.top) / r.ink.Height();
-            if (effect == None) {
-                EXPECT_LT(across, 0.3);
-            } else {
-                EXPECT_GT(across, 0.9);
-                if (effect == Underline) {
-                    EXPECT_GT(at, 0.75);
-                } else {
-                    EXPECT_TRUE(at > 0.3 && at < 0.75) << at;
-                }
-            }
-        }
-    }
+// A picture of what a test drew, under $TABRINO_SCREENSHOTS/name.png when that folder is
+// given: for a person to look at.
+void SaveShot(const std::string &name, int w, int h, const std::vector<uint8_t> &rgb) {
+    const char *folder = std::getenv("TABRINO_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(w, h, false);
+    std::copy(rgb.begin(), rgb.end(), image.GetData());
+    image.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
+
+enum class Effect { None, Underline, StrikeOut };
+
+struct EffectCase {
+    const wchar_t *face;
+    int bold;
+    const wchar_t *text;
+    double zoom;
+    Effect effect;
+};
+
+void PrintTo(const EffectCase &c, std::ostream *os) {
+    *os << CString(c.face).ToUtf8() << (c.bold ? " bold" : "") << " at " << c.zoom * 100 << "%, "
+        << (c.effect == Effect::None        ? "plain"
+            : c.effect == Effect::Underline ? "underlined"
+                                            : "struck out");
+}
+
+std::vector<EffectCase> EffectCases() {
+    std::vector<EffectCase> cases;
+    struct Face {
+        const wchar_t *name;
+        int bold;
+        const wchar_t *text;
+    };
+    const Face faces[] = {{L"Liberation Sans", 0, L"Tabrino 1234"},
+                          {L"DejaVu Sans", 0, L"Tabrino 1234"},
+                          {L"NanumGothic", 1, L"라벨 Tabrino 1234"}};
+    for (const Face &f : faces)
+        for (const double zoom : {1.5, 2.0, 2.5})
+            for (const Effect e : {Effect::None, Effect::Underline, Effect::StrikeOut})
+                cases.push_back({f.name, f.bold, f.text, zoom, e});
+    return cases;
+}
+
+// Where a run of ink lies in the text's ink, and whether it crosses the text: an underline
+// low, a strike-out in the middle; a plain text has no run a third as long as itself.
+void ExpectLine(const LongestRun &r, Effect effect) {
+    ASSERT_GT(r.ink.Width(), 100);
+    const double across = static_cast<double>(r.length) / r.ink.Width();
+    const double at = static_cast<double>(r.row - r.ink.top) / r.ink.Height();
+    if (effect == Effect::None) {
+        EXPECT_LT(across, 0.3);
+        return;
+    }
+    EXPECT_GT(across, 0.9);
+    if (effect == Effect::Underline)
+        EXPECT_GT(at, 0.75);
+    else
+        EXPECT_TRUE(at > 0.3 && at < 0.75) << at;
+}
+
+class TextEffects : public ::testing::TestWithParam<EffectCase> {};
+
+} // namespace
+
+TEST_P(TextEffects, LineShowsOnScreenAndInPrint) {
+    const EffectCase &c = GetParam();
+    g_screenDpi = 96;
+    CDiagramText text;
+    text.SetRect(10, 10, 300, 60);
+    text.SetPrinterFont(0);
+    text.SetFontName(c.face);
+    text.SetBold(c.bold);
+    text.SetFontHeight(16);
+    text.SetUnderline(c.effect == Effect::Underline);
+    text.SetStrikeOut(c.effect == Effect::StrikeOut);
+    text.SetData(c.text);
+
+    const int w = 900, h = 200;
+    std::unique_ptr<platform::MemoryDC> screen = platform::CreateMemoryDC(w, h);
+    text.DrawZoomed(&screen->Dc(), OUTPUT_SCREEN, c.zoom);
+    const std::vector<uint8_t> pixels = screen->ReadPixels();
+    SaveShot(testing::PrintToString(c), w, h, pixels);
+    const LongestRun shown = FindLongestRun(w, h, [&](int x, int y) {
+        const uint8_t *p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
+        return p[0] + p[1] + p[2] < 3 * 128;
+    });
+    {
+        SCOPED_TRACE("on screen");
+        ExpectLine(shown, c.effect);
+    }
+
+    RecordingPrinter printer;
+    text.DrawZoomed(&screen->Dc(), OUTPUT_SERIAL, c.zoom);
+    ASSERT_EQ(printer.calls.size(), 1u);
+    const std::vector<uint8_t> bmp = ReadFile(printer.calls[0].text);
+    const Bitmap b = ReadBitmap(printer.calls[0].text);
+    ASSERT_GT(b.blackPixels, 100);
+    const size_t stride = (static_cast<size_t>(b.width) + 31) / 32 * 4;
+    const LongestRun printed = FindLongestRun(b.width, b.height, [&](int x, int y) {
+        return !(bmp[62 + stride * static_cast<size_t>(b.height - 1 - y) + x / 8] & (0x80 >> (x % 8)));
+    });
+    SCOPED_TRACE("in the printer's graphic");
+    ExpectLine(printed, c.effect);
+}
+
+INSTANTIATE_TEST_SUITE_P(FacesAndZooms, TextEffects, ::testing::ValuesIn(EffectCases()),
+                         [](const ::testing::TestParamInfo<EffectCase> &info) {
+                             std::string name;
+                             for (char ch : testing::PrintToString(info.param))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });

@@ -3,6 +3,7 @@
 // colour comes next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -82,10 +83,15 @@ TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes) {
     const LOGFONT lf = FontOf(c);
     const wxString text(c.text);
 
+    // Underline and strike-out are lines of the surface's own; the toolkit draws the glyphs.
+    LOGFONT glyphs = lf;
+    glyphs.lfUnderline = glyphs.lfStrikeOut = 0;
+    const bool decorated = c.underline || c.strikeOut;
+
     // Twice through our surface, so the second paint comes from what the first one kept.
     for (int paint = 0; paint < 2; ++paint) {
         Surface expected;
-        expected.dc.SetFont(platform::FontFromLogFont(lf));
+        expected.dc.SetFont(platform::FontFromLogFont(glyphs));
         expected.dc.SetTextForeground(platform::ToWx(c.color));
         expected.dc.SetTextBackground(wxColour(255, 255, 0));
         expected.dc.SetBackgroundMode(c.bkMode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT
@@ -108,7 +114,33 @@ TEST_P(WxTextDraw, DrawsAndMeasuresAsTheToolkitDoes) {
             dc.TextOut(150, 150, CString(c.text));
             EXPECT_EQ(dc.GetTextExtent(CString(c.text)), CSize(w, h)) << "paint " << paint;
         }
-        EXPECT_TRUE(expected.Pixels() == drawn.Pixels()) << "paint " << paint;
+        const std::vector<unsigned char> want = expected.Pixels(), got = drawn.Pixels();
+        if (!decorated) {
+            EXPECT_TRUE(want == got) << "paint " << paint;
+            continue;
+        }
+        // The rows of a decoration line: a run of the text's colour as long as the text. Every
+        // other row is the toolkit's.
+        const int width = 360;
+        const auto ink = {static_cast<unsigned char>(GetRValue(c.color)),
+                          static_cast<unsigned char>(GetGValue(c.color)),
+                          static_cast<unsigned char>(GetBValue(c.color))};
+        int lines = 0;
+        for (int y = 0; y < width; ++y) {
+            const unsigned char *row = &got[static_cast<size_t>(y) * width * 3];
+            int run = 0, longest = 0;
+            for (int x = 0; x < width; ++x) {
+                run = std::equal(ink.begin(), ink.end(), row + x * 3) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= w) {
+                ++lines;
+                continue;
+            }
+            EXPECT_TRUE(std::equal(row, row + width * 3, &want[static_cast<size_t>(y) * width * 3]))
+                << "row " << y << ", paint " << paint;
+        }
+        EXPECT_GE(lines, 1) << "paint " << paint;
     }
 }
 

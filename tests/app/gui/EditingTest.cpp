@@ -32,12 +32,16 @@ std::vector<int> MajorTicks(app::Ruler &ruler, int width) {
     return columns;
 }
 
-// Every multiple of the step inside the ruler, past its frame.
-std::vector<int> Multiples(int step, int width) {
+// Where the page has its whole centimetres at a zoom (from its edge at object pixel 1),
+// inside the ruler and past its frame.
+std::vector<int> PageCentimetres(double zoom, int width) {
     std::vector<int> out;
-    for (int x = step; x < width - 4; x += step)
+    for (int n = 1;; ++n) {
+        const int x = static_cast<int>((1 + n * g_screenDpi / 2.54) * zoom + 0.5);
+        if (x >= width - 4)
+            return out;
         out.push_back(x);
-    return out;
+    }
 }
 
 std::string ReadAll(const std::string &path) {
@@ -135,11 +139,8 @@ TEST_F(AppTest, KeysFollowTheAcceleratorTableOnly) {
 TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers) {
     ASSERT_TRUE(Start());
     const int width = 400;
-    const int dpi = g_screenDpi;
-    const int step20 = static_cast<int>(2.0 * dpi / 2.54 + 0.5);
-    const int step25 = static_cast<int>(2.5 * dpi / 2.54 + 0.5);
-    ASSERT_NE(step20, step25);
-    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), Multiples(step20, width));
+    ASSERT_NE(PageCentimetres(2.0, width), PageCentimetres(2.5, width));
+    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), PageCentimetres(2.0, width));
 
     wxComboBox *zoom = Frame()->GetZoomBox();
     zoom->SetSelection(2);
@@ -152,7 +153,7 @@ TEST_F(AppTest, ZoomBoxZoomsTheEditorAndMovesTheRulers) {
     EXPECT_DOUBLE_EQ(Editor().GetZoom(), 2.5);
     EXPECT_DOUBLE_EQ(View().GetRulerHorz().GetZoom(), 2.5);
     EXPECT_DOUBLE_EQ(View().GetRulerVert().GetZoom(), 2.5);
-    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), Multiples(step25, width));
+    EXPECT_EQ(MajorTicks(View().GetRulerHorz(), width), PageCentimetres(2.5, width));
 
     // Zoom in past the last item keeps the last one; zoom out steps back to " 100  %".
     Frame()->ExecuteCommand(ID_ZOOM_IN);

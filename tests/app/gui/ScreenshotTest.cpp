@@ -46,6 +46,7 @@ TEST_F(AppTest, ScreenshotShowsThePageAndTheRulers) {
     }
     EXPECT_GT(dark, 100);
     EXPECT_GT(white, dark);
-    const int majorTick = static_cast<int>(2.0 * g_screenDpi / 2.54 + 0.5);
+    // The 1 cm mark, where the page has its 1 cm (the page's edge is object pixel 1).
+    const int majorTick = static_cast<int>((1 + g_screenDpi / 2.54) * 2.0 + 0.5);
     EXPECT_LT(pixel(ruler, majorTick, 13).Red(), 100);
 }

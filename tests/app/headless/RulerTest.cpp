@@ -55,35 +55,56 @@ protected:
 
 } // namespace
 
-TEST_F(RulerFixture, CentimetreLabelsStandOneCentimetreOfPaperApart) {
+// At 96 dots per inch a centimetre is 37.795 object pixels from the page's edge at object
+// pixel 1; at zoom 2 the marks stand where the editor shows those lengths of the page.
+TEST_F(RulerFixture, CentimetreLabelsStandWhereThePageHasThem) {
     RecordingDC dc;
     const std::vector<Label> labels = Labels(horz, dc);
-    // 2 x 96 / 2.54 = 75.6, so a major step of 76 pixels; "0" at x = 0 and so on.
-    ASSERT_GE(labels.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) {
+    const int at[] = {2, 78, 153, 229, 304, 380};
+    ASSERT_EQ(labels.size(), std::size(at)); // 455 lies past the right edge
+    for (size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(labels[i].text, FormatString(L"%d", static_cast<int>(i)));
-        EXPECT_EQ(labels[i].rect, CRect(static_cast<int>(i) * 76 - 24, 0, static_cast<int>(i) * 76 + 24, 14));
+        EXPECT_EQ(labels[i].rect, CRect(at[i] - 24, 0, at[i] + 24, 14));
     }
-    EXPECT_EQ(labels.back().text, CString(L"5")); // 6 x 76 lies past the right edge
-    // Ten millimetre ticks per centimetre, from row 15 down.
-    int minor = 0;
+    // Ten millimetre ticks per centimetre, from row 15 down; the fifth millimetre of the
+    // fourth centimetre at (1 + 3.5 x 37.795) x 2 = 266.6.
+    std::vector<int> minor;
     for (const auto &c : dc.CallsOf(DrawKind::LineTo))
-        minor += c.points[0].y == 15 ? 1 : 0;
-    EXPECT_EQ(minor, 60);
+        if (c.points[0].y == 15)
+            minor.push_back(c.points[0].x);
+    ASSERT_EQ(minor.size(), 60u);
+    EXPECT_EQ(minor[35], 267);
     // The labels use Arial at the ruler's height less 16.
     const auto texts = dc.CallsOf(DrawKind::DrawText);
     EXPECT_EQ(texts[0].font.lfHeight, -8);
     EXPECT_EQ(std::wstring(texts[0].font.lfFaceName), L"Arial");
 }
 
-TEST_F(RulerFixture, StartPositionShiftsTheScaleAndHidesLabelsLeftOfTheRuler) {
-    horz.SetStartPos(50); // 100 pixels at zoom 2
-    RecordingDC dc;
-    const std::vector<Label> labels = Labels(horz, dc);
-    ASSERT_FALSE(labels.empty());
-    // The labels keep counting from the scale's origin: "0" and "1" fall left of the ruler.
-    EXPECT_EQ(labels[0].text, CString(L"2"));
-    EXPECT_EQ(labels[0].rect.left, 2 * 76 - 100 - 24);
+// The start position is the editor's scroll position, already in window pixels: the scale
+// moves with the page by exactly that much, at every zoom.
+TEST_F(RulerFixture, StartPositionMovesTheScaleAsFarAsThePage) {
+    struct Case {
+        double zoom;
+        int start;
+        const wchar_t *first; // the first label inside the ruler
+        int firstAt;
+    } cases[] = {
+        {2.0, 50, L"1", 78 - 50},    // "0" falls left of the ruler
+        {2.0, 123, L"2", 153 - 123}, //
+        {1.5, 123, L"3", 172 - 123}, // (1 + 3 x 37.795) x 1.5 = 171.6
+        {2.5, 247, L"3", 286 - 247}, // (1 + 3 x 37.795) x 2.5 = 285.95
+        {2.5, 0, L"0", 3},           // the page's edge at 2.5 rounds to 3
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << " " << c.start);
+        horz.SetZoom(c.zoom);
+        horz.SetStartPos(c.start);
+        RecordingDC dc;
+        const std::vector<Label> labels = Labels(horz, dc);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels[0].text, CString(c.first));
+        EXPECT_EQ(labels[0].rect.left, c.firstAt - 24);
+    }
 }
 
 TEST_F(RulerFixture, VerticalRulerWritesItsLabelsAcrossAtTheTicks) {
@@ -92,7 +113,7 @@ TEST_F(RulerFixture, VerticalRulerWritesItsLabelsAcrossAtTheTicks) {
     ASSERT_GE(labels.size(), 2u);
     const int half = 4; // half the label font's 8-pixel line
     EXPECT_EQ(labels[1].text, CString(L"1"));
-    EXPECT_EQ(labels[1].rect, CRect(0, 76 - half, 14, 76 + half));
+    EXPECT_EQ(labels[1].rect, CRect(0, 78 - half, 14, 78 + half));
     const auto texts = dc.CallsOf(DrawKind::DrawText);
     EXPECT_EQ(texts[1].font.lfEscapement, 0);
 }
@@ -100,19 +121,20 @@ TEST_F(RulerFixture, VerticalRulerWritesItsLabelsAcrossAtTheTicks) {
 TEST_F(RulerFixture, ModesSetPixelsPerUnitAndDivisions) {
     struct Case {
         int mode;
-        int majorStep; // at zoom 1.0
+        int secondMark; // at zoom 1.0: one unit from the page's edge at 1
         int divisions;
-    } cases[] = {{0, 100, 10}, {1, 96, 8}, {2, 38, 10}};
+    } cases[] = {{0, 101, 10}, {1, 97, 8}, {2, 39, 10}};
     for (const Case &c : cases) {
         horz.SetMode(c.mode);
         horz.SetZoom(1.0);
         RecordingDC dc;
         const std::vector<Label> labels = Labels(horz, dc);
         ASSERT_GE(labels.size(), 2u) << c.mode;
-        EXPECT_EQ(labels[1].rect.left + 24 - 0, c.majorStep) << c.mode;
+        EXPECT_EQ(labels[0].rect.left + 24, 1) << c.mode;
+        EXPECT_EQ(labels[1].rect.left + 24, c.secondMark) << c.mode;
         int minorInFirstUnit = 0;
         for (const auto &call : dc.CallsOf(DrawKind::LineTo)) {
-            if (call.points[0].y == 15 && call.points[0].x < c.majorStep)
+            if (call.points[0].y == 15 && call.points[0].x < c.secondMark)
                 ++minorInFirstUnit;
         }
         EXPECT_EQ(minorInFirstUnit, c.divisions) << c.mode;

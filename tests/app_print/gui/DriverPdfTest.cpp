@@ -27,6 +27,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramQRCode.h"
+#include "objects/DiagramText.h"
 #include "peers/QrReader.h"
 #include "peers/ZbarReader.h"
 #include "platform/TextCodec.h"
@@ -132,6 +133,9 @@ protected:
         std::error_code ec;
         fs::remove(pdf, ec);
         png = stem.string() + ".png";
+        // A copy for a person to look at, when a folder for screenshots is given.
+        if (const char *shots = std::getenv("TABRINO_SCREENSHOTS"); shots && *shots)
+            fs::copy_file(png, fs::path(shots) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
     }
 
     std::string queue;
@@ -252,6 +256,84 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads) {
         expected.push_back(c.decoded);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, found);
+}
+
+// Texts in a Windows font through the system printer, in the Korean face an operator picks
+// (NanumGothic, bold) and in DejaVu Sans: an underlined or struck-out one has a run of dark ink
+// as long as the text, low under its glyphs or through their middle; a plain one has none.
+TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
+    sides[0].Clear();
+    enum Effect { Plain, Underline, StrikeOut };
+    struct Row {
+        const wchar_t *face;
+        int bold;
+        const wchar_t *text;
+        Effect effect;
+    };
+    const Row rows[] = {
+        {L"NanumGothic", 1, L"라벨 Tabrino 1234", Plain},
+        {L"NanumGothic", 1, L"라벨 Tabrino 1234", Underline},
+        {L"NanumGothic", 1, L"라벨 Tabrino 1234", StrikeOut},
+        {L"DejaVu Sans", 0, L"Tabrino 1234", Plain},
+        {L"DejaVu Sans", 0, L"Tabrino 1234", Underline},
+        {L"DejaVu Sans", 0, L"Tabrino 1234", StrikeOut},
+    };
+    const int pitch = 45; // object pixels from one text's top to the next
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        auto *text = new CDiagramText;
+        const double top = 20 + pitch * static_cast<double>(i);
+        text->SetRect(30, top, 250, top + 20);
+        text->SetPrinterFont(0);
+        text->SetFontName(rows[i].face);
+        text->SetBold(rows[i].bold);
+        text->SetFontHeight(16);
+        text->SetUnderline(rows[i].effect == Underline);
+        text->SetStrikeOut(rows[i].effect == StrikeOut);
+        text->SetData(rows[i].text);
+        sides[0].Add(text);
+    }
+    std::string png;
+    int pageDpi = 0;
+    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-effects-test", "effectspage", png, pageDpi));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(png));
+
+    const double scale = static_cast<double>(pageDpi) / 96.0;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(testing::Message() << CString(rows[i].face).ToUtf8() << " " << rows[i].effect);
+        // The band of the page this text prints in (moved 26 dots by the printer branch).
+        const int from = static_cast<int>((20 + pitch * static_cast<double>(i)) * scale) + 26 - 4;
+        const int to = std::min(image.GetHeight(), from + static_cast<int>(pitch * scale) - 8);
+        CRect ink(image.GetWidth(), to, 0, from);
+        int longest = 0, longestRow = 0;
+        for (int y = from; y < to; ++y) {
+            int run = 0;
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                if (image.GetRed(x, y) >= 128) {
+                    run = 0;
+                    continue;
+                }
+                ink = CRect(std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                            std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1));
+                if (++run > longest) {
+                    longest = run;
+                    longestRow = y;
+                }
+            }
+        }
+        ASSERT_GT(ink.Width(), 100);
+        const double across = static_cast<double>(longest) / ink.Width();
+        const double at = static_cast<double>(longestRow - ink.top) / ink.Height();
+        if (rows[i].effect == Plain) {
+            EXPECT_LT(across, 0.3);
+        } else {
+            EXPECT_GT(across, 0.9);
+            if (rows[i].effect == Underline)
+                EXPECT_GT(at, 0.75);
+            else
+                EXPECT_TRUE(at > 0.3 && at < 0.75) << at;
+        }
+    }
 }
 
 // Cancel pressed while the document went to the queue, then Cancel in the question: the

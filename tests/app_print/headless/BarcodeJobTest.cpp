@@ -37,11 +37,13 @@ protected:
     peers::PtyPrinter printer;
 };
 
+// Each barcode prints as it is fitted to its symbol: the Code 128 turned half way ends where
+// its bars end, not where its box was dragged to.
 const std::string kBarcodeLines = "C01,\"100\"\r\n"
                                   "B193,696,0,4,2,5,80,B,\"AB\"C01+1\r\n"
                                   "B273,796,1,2,2,5,80,B,\"400638133393\"\r\n"
                                   "TDy4-mn-dd\r\n"
-                                  "B593,976,2,8,2,5,80,B,\"Caf\xe9\"TD\r\n"
+                                  "B549,976,2,8,2,5,80,B,\"Caf\xe9\"TD\r\n"
                                   "B273,1076,3,5,2,5,80,B,\"1234\"\r\n";
 
 const std::string kGoldenJob =

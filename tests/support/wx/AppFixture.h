@@ -2,6 +2,7 @@
 // with the document's questions answered from a script.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <unistd.h>
 
 #include "app/dialogs/PropertyDialog.h"
 #include "app/shell/MainFrame.h"
@@ -83,6 +86,23 @@ inline void SaveScreenshot(const std::string &name) {
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
     wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+}
+
+// A picture of the whole display as the program has drawn it, read back from a PNG under
+// TMPDIR that is removed at once; not IsOk() when it could not be taken.
+inline wxImage GrabScreen() {
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string path =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrino-screen-" + std::to_string(::getpid()) + ".png";
+    support::PumpUntilDrawn();
+    wxArrayString output, errors;
+    const long rc =
+        wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    wxImage image;
+    if (rc == 0)
+        image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    std::remove(path.c_str());
+    return image;
 }
 
 class AppTest : public testing::Test {

@@ -1,0 +1,53 @@
+// What the editor knows of each 1-D symbology, in one table: the name the barcode dialog
+// lists, the printer's barcode type, the barcode library members that measure, draw and save
+// the symbol, and for EAN and UPC the human-readable digit groups and their check digit. The
+// barcode object (its bitmap, digits and printer command) and the dialog's preview read it.
+#pragma once
+
+#include <span>
+
+#include "objects/BarCodeDraw.h"
+
+namespace objects {
+
+// A run of the human-readable digits: characters [first, first + count) of the text, 0-based;
+// a count of 0 is the check digit standing alone.
+struct DigitGroup {
+    int first;
+    int count;
+};
+
+// The barcode library's members for one family of symbologies. The symbology index goes
+// along for the families that tell their members apart by it (EAN and UPC).
+struct SymbolMembers {
+    long (*width)(CBarCodeDraw &draw, const CString &data, double module, CDC *dc, double ratio,
+                  int symbology);
+    void (*draw)(CBarCodeDraw &draw, const CString &data, double height, double module, CDC *dc, int x, int y,
+                 double ratio, int symbology);
+    bool (*save)(CBarCodeDraw &draw, const CString &data, const CString &path, double ratio, int symbology);
+};
+
+struct Symbology {
+    int index;
+    const wchar_t *name;
+    int printerType;
+    const SymbolMembers *members;
+    // EAN and UPC only: the title length for which the digit groups are drawn, the groups in
+    // the order they are drawn, and the check digit, which either ends the last group (EAN)
+    // or stands alone (UPC). Every other symbology shows its text whole, always.
+    int digitLength = 0;
+    int (*checkDigit)(CString digits) = nullptr;
+    bool checkJoinsText = false;
+    int groupCount = 0;
+    DigitGroup groups[4] = {};
+
+    bool HasDigitGroups() const { return digitLength > 0; }
+    std::span<const DigitGroup> Groups() const { return {groups, static_cast<size_t>(groupCount)}; }
+};
+
+// Every symbology, by index (0 UPC-A to 10 Code 128 C).
+std::span<const Symbology> Symbologies();
+// The symbology of an index; null outside the list.
+const Symbology *FindSymbology(int index);
+
+} // namespace objects
