@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -34,6 +35,9 @@ const wchar_t *const kSavesWhatIsShown = L"저장하면 화면에 보이는 내�
 const wchar_t *const kNoUtf16Text = L"이 파일에는 UTF-16LE 텍스트가 없습니다. %d줄을 읽지 못해 화면에 보이지 "
                                     L"않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kFailedToSave = L"Failed to save document.";
+const wchar_t *const kTooLargeToSave =
+    L"레이블이 저장하면 %d MB를 넘어 다시 열 수 없으므로 저장하지 않았습니다. 긴 "
+    L"글자나 객체를 줄인 뒤 저장하십시오.";
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
 // after it. FALSE at the end of the text when nothing was read.
@@ -351,7 +355,31 @@ std::string CTabrinoDoc::StoreToBytes() {
     return platform::WideToUtf16Le(archive.GetText());
 }
 
+size_t CTabrinoDoc::StoredSize(size_t limit) {
+    size_t size = 0;
+    auto count = [&](CString line) {
+        KeepOnOneLine(line);
+        // UTF-16: two bytes a character, four for one past the first plane; then CR LF.
+        for (wchar_t c : line.str())
+            size += static_cast<uint32_t>(c) > 0xFFFF ? 4 : 2;
+        size += 4;
+        return size <= limit;
+    };
+    if (!count(kHeaderLine) || !count(m_sides[0].ToLine()))
+        return size;
+    for (int i = 0; i < m_sides[0].GetSize(); ++i)
+        if (!count(m_sides[0].GetAt(i)->ToLine()))
+            break;
+    return size;
+}
+
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
+    // A label is never written larger than an open reads: that would lock the user out of
+    // their own file. Measured a line at a time, before a byte is written.
+    if (StoredSize(kMaxLabelFileBytes) > kMaxLabelFileBytes) {
+        ShowMessage(FormatString(kTooLargeToSave, static_cast<int>(kMaxLabelFileBytes >> 20)));
+        return FALSE;
+    }
     const std::string bytes = StoreToBytes();
     int err = 0;
     if (!WriteFileReplacing(path.ToUtf8(), bytes, err)) {

@@ -38,8 +38,8 @@ struct LoadReport {
 };
 
 namespace core {
-// The largest label file read. Far beyond any label (2,000 objects take about 0.5 MB); a
-// larger file is not one of ours.
+// The largest label file read, and so the largest written. Far beyond any label (2,000
+// objects take about 0.5 MB); a larger file is not one of ours.
 constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
 // The most objects a label file brings in (both sides together). Far beyond any real label,
 // and few enough that the editor draws all of them within a tenth of a second.
@@ -100,6 +100,8 @@ public:
     // The file's bytes for the current sides, and the reading of such bytes into the
     // given pair of sides (the document's own pair is not touched).
     std::string StoreToBytes();
+    // The size of those bytes, counted no further than the first line that passes limit.
+    size_t StoredSize(size_t limit);
     LoadReport LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
 
 private:

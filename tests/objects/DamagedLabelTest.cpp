@@ -1,6 +1,7 @@
 // A label file that was cut short, holds what no number is, or holds more than a label can
 // show opens with what it holds, and the user is told, once, how much of it is damaged or
-// left out before a save could write only that back.
+// left out before a save could write only that back. A label the program would not read
+// again is never written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -169,6 +170,48 @@ TEST_F(DamagedLabel, ObjectsPastTheBoundAreLeftOutAndCounted) {
     EXPECT_GE(LastMessage().Find(L"이 파일에서 3줄을 읽지 못해"), 0) << LastMessage().ToUtf8();
     EXPECT_GE(LastMessage().Find(FormatString(L"객체는 %d개까지만", core::kMaxLabelObjects)), 0);
     EXPECT_EQ(LastMessage().Find(L"손상된 곳"), -1);
+}
+
+// A label whose file would pass what an open reads is not written at all: the file it would
+// replace stays as it was and the user is told why. Semicolons take ten characters each in
+// the file, so a few objects reach the bound.
+TEST_F(DamagedLabel, ASaveTheProgramCouldNotOpenAgainIsRefusedBeforeAByteIsWritten) {
+    const std::filesystem::path path = dir / "kept.LID";
+    const std::string old = platform::WideToUtf16Le(kHead + kRect + L"\r\n");
+    std::ofstream(path, std::ios::binary) << old;
+
+    const CString semicolons(std::wstring(text::kMaxObjectText, L';'));
+    const size_t perObject = 2 * 2 * 10 * static_cast<size_t>(text::kMaxObjectText); // title and data
+    const int count = static_cast<int>(core::kMaxLabelFileBytes / perObject) + 1;
+    for (int i = 0; i < count; ++i) {
+        auto *obj = new CDiagramText;
+        obj->SetData(semicolons);
+        doc.GetSide(0).Add(obj);
+    }
+    EXPECT_GT(doc.StoredSize(core::kMaxLabelFileBytes), core::kMaxLabelFileBytes);
+    EXPECT_FALSE(doc.OnSaveDocument(CString(path.string())));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_GE(LastMessage().Find(L"64 MB"), 0) << LastMessage().ToUtf8();
+
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
+        EXPECT_EQ(entry.path().filename(), "kept.LID") << "a temporary file was left";
+}
+
+// What the save measures is what it writes: characters past the first plane take four bytes,
+// a line break inside a text is written as its escape.
+TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
+    auto *text = new CDiagramText;
+    text->SetData(L"한글 😀 a;b:c\r\nnext | # line");
+    doc.GetSide(0).Add(text);
+    auto *rect = new CDiagramRect;
+    rect->SetRect(10, 20, 110, 220);
+    doc.GetSide(0).Add(rect);
+    const size_t written = doc.StoreToBytes().size();
+    EXPECT_EQ(doc.StoredSize(written), written);
+    EXPECT_GT(doc.StoredSize(written - 1), written - 1);
 }
 
 } // namespace
