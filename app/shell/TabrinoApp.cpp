@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -87,6 +89,40 @@ const wchar_t *const kOutOfMemoryText =
 const wchar_t *const kFailedCommandText =
     L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
 constexpr size_t kRecentMax = 4;
+
+// Keeps what the document tells the user while its window is not shown yet, and tells it on
+// Release (at the latest when it goes); questions are asked at once.
+class HeldMessages : public CDocumentPrompt {
+public:
+    explicit HeldMessages(CTabrinoDoc &document) : m_document(document), m_prompt(document.GetPrompt()) {
+        m_document.SetPrompt(this);
+    }
+    ~HeldMessages() override { Release(); }
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+
+    void Release() {
+        if (m_document.GetPrompt() == this)
+            m_document.SetPrompt(m_prompt);
+        const std::vector<CString> held = std::exchange(m_messages, {});
+        for (const CString &text : held)
+            if (m_prompt)
+                m_prompt->ShowMessage(text);
+    }
+
+    void ShowMessage(const CString &text) override { m_messages.push_back(text); }
+    int AskYesNoCancel(const CString &text) override {
+        return m_prompt ? m_prompt->AskYesNoCancel(text) : IDCANCEL;
+    }
+    BOOL AskSavePath(const CString &proposed, CString &path) override {
+        return m_prompt ? m_prompt->AskSavePath(proposed, path) : FALSE;
+    }
+
+private:
+    CTabrinoDoc &m_document;
+    CDocumentPrompt *m_prompt;
+    std::vector<CString> m_messages;
+};
 
 } // namespace
 
@@ -224,7 +260,6 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     SetTopWindow(m_frame);
     m_frame->RebuildRecentFileMenu(m_recent);
     // The view takes the screen resolution and the default paper once it has its size.
-    m_frame->Show();
     m_frame->Layout();
     m_frame->GetActiveView()->OnInitialUpdate();
 
@@ -238,7 +273,12 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
             break;
         }
     }
+    // A label named on the command line is read before the window shows, so the window comes
+    // up with the label drawn and answering however long the read took; what the read has to
+    // say is said over it.
+    HeldMessages held(*m_document);
     if (!path.empty() && !OpenDocumentFile(path)) {
+        held.Release();
         m_frame->Destroy();
         m_frame = nullptr;
         return FALSE;
@@ -246,9 +286,11 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
 
     m_menuStyle = static_cast<int>(m_profile->ReadLong("/NewMenu/Style", 9));
     SelectSkin("Classic");
+    m_frame->Show();
     if (m_maximized)
         m_frame->Maximize();
     m_frame->Raise();
+    held.Release();
     return TRUE;
 }
 

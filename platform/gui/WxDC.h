@@ -58,6 +58,8 @@ private:
     void DrawLine(const wxString &line, int x, int y);
 
     wxDC &m_dc;
+    // Asked once: a window's resolution is a round trip to the display server.
+    wxSize m_ppi;
     bool m_printing;
     LOGPEN m_pen;
     LOGBRUSH m_brush;
