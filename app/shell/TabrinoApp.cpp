@@ -91,7 +91,7 @@ const wchar_t *const kFailedCommandText =
 constexpr size_t kRecentMax = 4;
 
 // Keeps what the document tells the user while its window is not shown yet, and tells it on
-// Release (at the latest when it goes); questions are asked at once.
+// Release (at the latest when it goes) or hands it on; questions are asked at once.
 class HeldMessages : public CDocumentPrompt {
 public:
     explicit HeldMessages(CTabrinoDoc &document) : m_document(document), m_prompt(document.GetPrompt()) {
@@ -101,11 +101,14 @@ public:
     HeldMessages(const HeldMessages &) = delete;
     HeldMessages &operator=(const HeldMessages &) = delete;
 
-    void Release() {
+    // Gives the document its prompt back; the messages held, to be told by the caller.
+    std::vector<CString> Take() {
         if (m_document.GetPrompt() == this)
             m_document.SetPrompt(m_prompt);
-        const std::vector<CString> held = std::exchange(m_messages, {});
-        for (const CString &text : held)
+        return std::exchange(m_messages, {});
+    }
+    void Release() {
+        for (const CString &text : Take())
             if (m_prompt)
                 m_prompt->ShowMessage(text);
     }
@@ -290,8 +293,29 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     if (m_maximized)
         m_frame->Maximize();
     m_frame->Raise();
-    held.Release();
+    TellOnceDrawn(held.Take());
     return TRUE;
+}
+
+void CTabrinoApp::TellOnceDrawn(std::vector<CString> messages) {
+    if (messages.empty())
+        return;
+    m_untold = std::move(messages);
+    wxWindow *page = platform::WxWindowOf(&m_frame->GetActiveView()->GetEditor());
+    if (page)
+        page->Bind(wxEVT_PAINT, &CTabrinoApp::OnFirstPagePaint, this);
+}
+
+void CTabrinoApp::OnFirstPagePaint(wxPaintEvent &e) {
+    e.Skip(); // the page draws itself
+    if (auto *page = dynamic_cast<wxWindow *>(e.GetEventObject()))
+        page->Unbind(wxEVT_PAINT, &CTabrinoApp::OnFirstPagePaint, this);
+    // Out of the paint: a message box runs an event loop of its own.
+    CallAfter([this] {
+        CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
+        for (const CString &text : std::exchange(m_untold, {}))
+            prompt->ShowMessage(text);
+    });
 }
 
 int CTabrinoApp::ExitInstance() {

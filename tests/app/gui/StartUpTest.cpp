@@ -89,7 +89,7 @@ TEST_F(AppTest, LabelNamedOnTheCommandLineOpensWithItsPaperSize) {
 }
 
 // A damaged label named on the command line is read before the window shows; what the read
-// has to say comes once the window shows the label, so the user reads it over the label.
+// has to say comes once the window has drawn the label, so the user reads it over the label.
 TEST_F(AppTest, WhatTheCommandLineLabelLeftOutIsToldOverItsShownWindow) {
     const std::string path = TempPath("cut label.LID");
     WriteLabel(path, CSize(400, 300), CRect(20, 30, 80, 60));
@@ -102,6 +102,7 @@ TEST_F(AppTest, WhatTheCommandLineLabelLeftOutIsToldOverItsShownWindow) {
         objects = Frame() ? Side().GetSize() : 0;
     };
     ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    PumpUntil([&] { return !prompt.messages.empty(); });
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_GE(prompt.messages[0].Find(L"손상된 곳 1군데"), 0) << prompt.messages[0].ToUtf8();
     EXPECT_TRUE(shown) << "the message came before the window";
