@@ -560,7 +560,9 @@ CString CDiagramEntity::TypeOfLine(CString &line) const {
 
 BOOL CDiagramEntity::ParseHeader(CString &rest) {
     CString text = rest;
-    if (text.GetLength() > 0 && text[text.GetLength() - 1] == L';')
+    // Every type's line ends in ";": one without it was cut short.
+    const bool closed = text.GetLength() > 0 && text[text.GetLength() - 1] == L';';
+    if (closed)
         text = text.Left(text.GetLength() - 1);
 
     CFieldTokenizer tok(text, L",");
@@ -576,10 +578,17 @@ BOOL CDiagramEntity::ParseHeader(CString &rest) {
     tok.GetField(5, name);
     tok.GetField(6, group);
 
+    m_readFaults = closed ? 0 : 1;
+    for (int i = 0; i < 4; ++i)
+        m_readFaults += !platform::IsDecimalNumber(tok[i].str());
+    m_readFaults += !platform::IsWholeNumber(tok[6].str());
+
     SetRect(ClampCoordinate(edges[0]), ClampCoordinate(edges[1]), ClampCoordinate(edges[2]),
             ClampCoordinate(edges[3]));
     text::UnescapeHeaderText(title);
     text::UnescapeHeaderText(name);
+    m_readFaults += text::CutLongText(title);
+    m_readFaults += text::CutLongText(name);
     SetTitle(title);
     SetName(name);
     SetGroup(group);

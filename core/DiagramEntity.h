@@ -150,6 +150,11 @@ public:
     virtual CString TypeOfLine(CString &line) const;
     // Reads the seven header fields from rest and leaves the type's tail in it.
     virtual BOOL ParseHeader(CString &rest);
+    // What the last line read into the object held that was damaged and read anyway: a line
+    // without its closing ";" (a file cut short), a number field that is no number, a text
+    // cut to the longest an object keeps. The types count the faults of their own fields.
+    int GetReadFaults() const { return m_readFaults; }
+    void AddReadFault() { ++m_readFaults; }
 
     // Plain accessors.
     CString GetType() const { return m_type; }
@@ -231,6 +236,7 @@ private:
     UINT m_propertyTemplate = 0;
     std::unique_ptr<CDiagramPropertyDlg> m_ownedDialog;
     CDiagramEntityContainer *m_parent = nullptr;
+    int m_readFaults = 0;
 };
 
 // Group ids run 1, 2, 3, ... in a run.

@@ -140,6 +140,12 @@ CString CDiagramEntityContainer::ToLine() const {
 }
 
 BOOL ParsePaperString(const CString &line, int *width, int *height) {
+    // Every object line is offered here first: one that does not start with the keyword is
+    // refused before it is split (a line may be megabytes long).
+    const std::wstring_view s = line.str();
+    const size_t keyword = s.find_first_not_of(L" \t\n\v\f\r");
+    if (keyword == std::wstring_view::npos || s.compare(keyword, 5, L"paper") != 0)
+        return FALSE;
     CFieldTokenizer tok(line, L":");
     if (tok.GetCount() != 2)
         return FALSE;

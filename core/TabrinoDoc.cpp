@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
+#include "text/Escapes.h"
 #include "text/FieldTokenizer.h"
 
 const wchar_t *const kUntitledText = L"Untitled";
@@ -25,8 +27,12 @@ const wchar_t *const kHeaderLine = L"Tabrino_Format_Version:1.00";
 const wchar_t *const kUnknownFileType = L"Unknown File Type.";
 const wchar_t *const kUnknownPaper = L"용지 크기를 알 수 없습니다.";
 const wchar_t *const kFailedToOpen = L"Failed to open document.";
-const wchar_t *const kUnreadLines =
-    L"이 파일에서 %d줄을 읽지 못해 화면에 보이지 않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
+const wchar_t *const kUnreadLines = L"이 파일에서 %d줄을 읽지 못해 화면에 보이지 않습니다. ";
+const wchar_t *const kDamagedPlaces =
+    L"이 파일에서 손상된 곳 %d군데(잘린 줄, 숫자가 아닌 값, 너무 긴 글자)는 "
+    L"읽을 수 있는 만큼만 읽었습니다. ";
+const wchar_t *const kTooManyObjects = L"한 레이블에서 객체는 %d개까지만 읽습니다. ";
+const wchar_t *const kSavesWhatIsShown = L"저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kNoUtf16Text = L"이 파일에는 UTF-16LE 텍스트가 없습니다. %d줄을 읽지 못해 화면에 보이지 "
                                     L"않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kFailedToSave = L"Failed to save document.";
@@ -35,30 +41,48 @@ const wchar_t *const kReplaceReadOnly =
 const wchar_t *const kReadOnlyOfOthers =
     L"%s 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
 const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
+const wchar_t *const kTooLargeToSave =
+    L"레이블이 저장하면 %d MB를 넘어 다시 열 수 없으므로 저장하지 않았습니다. 긴 "
+    L"글자나 객체를 줄인 뒤 저장하십시오.";
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
 // after it. FALSE at the end of the text when nothing was read.
-bool ReadLine(const std::wstring &text, size_t &pos, CString &line) {
-    line.Empty();
+bool ReadLine(std::wstring_view text, size_t &pos, std::wstring_view &line) {
+    line = {};
     if (pos >= text.size())
         return false;
     const size_t start = pos;
-    while (pos < text.size()) {
-        const wchar_t c = text[pos];
-        if (c == L'\n') {
-            line = CString(std::wstring_view(text).substr(start, pos - start));
-            ++pos;
-            return true;
-        }
-        if (c == L'\r') {
-            line = CString(std::wstring_view(text).substr(start, pos - start));
-            pos = std::min(pos + 2, text.size());
-            return true;
-        }
-        ++pos;
+    const size_t end = text.find_first_of(L"\r\n", start);
+    if (end == std::wstring_view::npos) {
+        line = text.substr(start);
+        pos = text.size();
+        return true;
     }
-    line = CString(std::wstring_view(text).substr(start));
+    line = text.substr(start, end - start);
+    pos = std::min(end + (text[end] == L'\r' ? 2 : 1), text.size());
     return true;
+}
+
+// No object keeps more than text::kMaxObjectText characters of a text, and a file writes none
+// of them in more than ten (the longest escape, "\semicolon"). A longer field is cut to that
+// (with room to spare) before the line is read: what the object keeps is the same, and a
+// huge text costs no more than its first part.
+constexpr size_t kMaxFieldChars = 11 * static_cast<size_t>(text::kMaxObjectText);
+
+CString WithBoundedFields(std::wstring_view line) {
+    if (line.size() <= kMaxFieldChars)
+        return CString(line);
+    std::wstring bounded;
+    for (size_t start = 0;;) {
+        const size_t comma = line.find(L',', start);
+        const size_t end = comma == std::wstring_view::npos ? line.size() : comma;
+        bounded.append(line.substr(start, std::min(end - start, kMaxFieldChars)));
+        if (comma == std::wstring_view::npos)
+            break;
+        bounded += L',';
+        start = comma + 1;
+    }
+    return CString(std::move(bounded));
 }
 
 // Whatever a type wrote, a line break never reaches the file inside a line.
@@ -70,8 +94,7 @@ void KeepOnOneLine(CString &line) {
     line.Replace(L"\n", L"\\newline");
 }
 
-// Far beyond any label (10,000 objects take about 2 MB); a larger file is not one of ours.
-constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
+using core::kMaxLabelFileBytes;
 
 // The text of this format is mostly ASCII (keywords, numbers, commas); decoded from any
 // other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is.
@@ -155,10 +178,18 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     m_modified = FALSE;
     // The document keeps the file's name, so a save would replace the file with what is
     // shown: the user hears what was left out before that can happen.
-    if (report.noUtf16Text)
+    if (report.noUtf16Text) {
         ShowMessage(FormatString(kNoUtf16Text, report.unreadLines));
-    else if (report.unreadLines > 0)
-        ShowMessage(FormatString(kUnreadLines, report.unreadLines));
+    } else if (report.unreadLines > 0 || report.damagedPlaces > 0) {
+        CString message;
+        if (report.unreadLines > 0)
+            message += FormatString(kUnreadLines, report.unreadLines);
+        if (report.tooManyObjects)
+            message += FormatString(kTooManyObjects, core::kMaxLabelObjects);
+        if (report.damagedPlaces > 0)
+            message += FormatString(kDamagedPlaces, report.damagedPlaces);
+        ShowMessage(message + kSavesWhatIsShown);
+    }
     return TRUE;
 }
 
@@ -180,29 +211,38 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
         report.unreadLines = ByteLines(bytes);
     }
     size_t pos = 0;
-    CString line;
+    std::wstring_view read;
 
-    ReadLine(text, pos, line); // the header is not examined
+    ReadLine(text, pos, read); // the header is not examined
 
-    ReadLine(text, pos, line);
+    ReadLine(text, pos, read);
+    const CString paper(read);
     // A "paper:" line that does not hold a size leaves the paper as it was, without a word.
     // Any other line here is taken for the paper line and is not shown either.
     int width = 0, height = 0, dropped = 0;
-    if (line.Left(6) != L"paper:") {
+    if (paper.Left(6) != L"paper:") {
         ShowMessage(kUnknownPaper);
-        dropped += !line.IsEmpty();
-    } else if (ParsePaperString(line, &width, &height)) {
+        dropped += !paper.IsEmpty();
+    } else if (ParsePaperString(paper, &width, &height)) {
         sides[0].SetPaperSize(CSize(width, height));
     }
 
     int current = 0;
     BOOL switchSide = TRUE;
     int largestGroup = 0;
-    while (ReadLine(text, pos, line) && !line.IsEmpty()) {
+    int objects = 0;
+    while (ReadLine(text, pos, read) && !read.empty()) {
+        const CString line = WithBoundedFields(read);
         if (!sides[current].FromLine(line)) {
-            if (CDiagramEntity *obj = CreateEntityFromString(line)) {
+            // Every object costs at every paint: past the bound the objects are left out
+            // (and counted), so the label stays workable.
+            report.tooManyObjects |= objects == core::kMaxLabelObjects;
+            CDiagramEntity *obj = objects < core::kMaxLabelObjects ? CreateEntityFromString(line) : nullptr;
+            if (obj) {
                 largestGroup = std::max(largestGroup, obj->GetGroup());
+                report.damagedPlaces += obj->GetReadFaults();
                 sides[current].Add(obj);
+                ++objects;
             } else {
                 ++dropped;
             }
@@ -216,8 +256,8 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
         }
     }
     // An empty line ends the read: what follows it is left out as well.
-    while (ReadLine(text, pos, line))
-        dropped += !line.IsEmpty();
+    while (ReadLine(text, pos, read))
+        dropped += !read.empty();
     core::ReserveGroupId(largestGroup);
 
     sides[0].SetModified(FALSE);
@@ -261,7 +301,31 @@ BOOL CTabrinoDoc::MayReplace(const CString &path, platform::WriteOptions &option
     }
 }
 
+size_t CTabrinoDoc::StoredSize(size_t limit) {
+    size_t size = 0;
+    auto count = [&](CString line) {
+        KeepOnOneLine(line);
+        // UTF-16: two bytes a character, four for one past the first plane; then CR LF.
+        for (wchar_t c : line.str())
+            size += static_cast<uint32_t>(c) > 0xFFFF ? 4 : 2;
+        size += 4;
+        return size <= limit;
+    };
+    if (!count(kHeaderLine) || !count(m_sides[0].ToLine()))
+        return size;
+    for (int i = 0; i < m_sides[0].GetSize(); ++i)
+        if (!count(m_sides[0].GetAt(i)->ToLine()))
+            break;
+    return size;
+}
+
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
+    // A label is never written larger than an open reads: that would lock the user out of
+    // their own file. Measured a line at a time, before a byte is written.
+    if (StoredSize(kMaxLabelFileBytes) > kMaxLabelFileBytes) {
+        ShowMessage(FormatString(kTooLargeToSave, static_cast<int>(kMaxLabelFileBytes >> 20)));
+        return FALSE;
+    }
     platform::WriteOptions options;
     if (!MayReplace(path, options))
         return FALSE;

@@ -5,6 +5,7 @@
 // a CDocumentPrompt.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -29,12 +30,25 @@ public:
     virtual BOOL AskSavePath(const CString &proposed, CString &path) = 0;
 };
 
-// What a read left out of the label: lines that no type accepted and lines after an empty
-// line that ended the read, or, for a file that holds no UTF-16LE text at all, every line.
+// What a read left out of the label: lines that no type accepted, lines after an empty line
+// that ended the read and objects past the most a label holds, or, for a file that holds no
+// UTF-16LE text at all, every line. And what it read although it was damaged: object lines
+// cut short, number fields that hold no number, texts cut to the longest an object keeps.
 struct LoadReport {
     int unreadLines = 0;
+    int damagedPlaces = 0;
+    bool tooManyObjects = false; // some of the unread lines are objects past the bound
     bool noUtf16Text = false;
 };
+
+namespace core {
+// The largest label file read, and so the largest written. Far beyond any label (2,000
+// objects take about 0.5 MB); a larger file is not one of ours.
+constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
+// The most objects a label file brings in (both sides together). Far beyond any real label,
+// and few enough that the editor draws all of them within a tenth of a second.
+constexpr int kMaxLabelObjects = 2000;
+} // namespace core
 
 class CTabrinoDoc {
 public:
@@ -96,6 +110,8 @@ public:
     // The file's bytes for the current sides, and the reading of such bytes into the
     // given pair of sides (the document's own pair is not touched).
     std::string StoreToBytes();
+    // The size of those bytes, counted no further than the first line that passes limit.
+    size_t StoredSize(size_t limit);
     LoadReport LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
 
 private:

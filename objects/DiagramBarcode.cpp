@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "objects/EanUpcDigits.h"
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Symbologies.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PictureFiles.h"
 #include "objects/PrinterOutput.h"

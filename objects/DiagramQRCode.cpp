@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "objects/DiagramPicture.h"
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/QREncoder.h"

@@ -1,6 +1,5 @@
 #include "objects/DiagramRect.h"
 
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/Utility.h"

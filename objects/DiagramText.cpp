@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/LabelObjects.h"
 #include "objects/ObjectTail.h"
 #include "objects/PrinterOutput.h"
 #include "objects/TextBitmap.h"

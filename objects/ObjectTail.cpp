@@ -45,10 +45,15 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
     for (size_t i = 0; i < tail.size(); ++i) {
         const TailField &f = tail[i];
         const int index = static_cast<int>(i);
+        // A field the line does not hold reads as 0 or "" without a word: older files may
+        // have fewer fields. One it holds must be what its format writes.
+        const bool present = index < tok.GetCount();
         switch (f.format) {
         case FieldFormat::Int: {
             int v = 0;
             tok.GetField(index, v);
+            if (present && !platform::IsWholeNumber(tok[index].str()))
+                obj.AddReadFault();
             if (f.setInt)
                 f.setInt(obj, std::clamp(v, f.low, f.high));
             break;
@@ -57,6 +62,8 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
             // Infinity and NaN read as 0.0.
             double v = 0.0;
             tok.GetField(index, v);
+            if (present && !platform::IsDecimalNumber(tok[index].str()))
+                obj.AddReadFault();
             if (f.setReal)
                 f.setReal(obj, v);
             break;
@@ -64,6 +71,8 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
         case FieldFormat::Inches: {
             double v = 0.0;
             tok.GetField(index, v);
+            if (present && !platform::IsDecimalNumber(tok[index].str()))
+                obj.AddReadFault();
             if (f.setInt)
                 f.setInt(obj, std::clamp(InchesToPixels(v), f.low, f.high));
             break;
@@ -72,10 +81,20 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
         case FieldFormat::KeptText: {
             CString v;
             tok.GetField(index, v);
-            if (f.format == FieldFormat::Text)
-                UnescapeText(v);
-            if (f.setText)
-                f.setText(obj, std::move(v));
+            if (!f.setText)
+                break; // read and not used
+            // The text as the object shows it, cut to the longest an object keeps.
+            CString shown = v;
+            UnescapeText(shown);
+            if (text::CutLongText(shown)) {
+                obj.AddReadFault();
+                if (f.format == FieldFormat::KeptText)
+                    EscapeText(shown);
+                v = std::move(shown);
+            } else if (f.format == FieldFormat::Text) {
+                v = std::move(shown);
+            }
+            f.setText(obj, std::move(v));
             break;
         }
         }

@@ -137,4 +137,22 @@ inline constexpr TailField kLocked = Shared<&CDiagramEntity::IsLocked, &CDiagram
 inline constexpr TailField kActualSize =
     Shared<&CDiagramEntity::GetActualSize, &CDiagramEntity::SetActualSize>();
 
+// The factory's reader for one type: a new object of that type read from the line, or
+// null when the line is not of its type.
+template <typename T> CDiagramEntity *CreateFromLineOf(const CString &line) {
+    auto *obj = new T;
+    if (!obj->FromLine(line)) {
+        delete obj;
+        return nullptr;
+    }
+    return obj;
+}
+
+// A copy of an object of type T, made the way every type clones itself.
+template <typename T> CDiagramEntity *CloneOf(const T *source) {
+    auto *obj = new T;
+    obj->Copy(source);
+    return obj;
+}
+
 } // namespace objects

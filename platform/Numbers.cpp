@@ -60,6 +60,48 @@ std::optional<double> ParseDouble(std::wstring_view text) {
     return v;
 }
 
+namespace {
+// Digits from i on; the count of them.
+size_t Digits(std::wstring_view text, size_t &i) {
+    const size_t start = i;
+    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
+        ++i;
+    return i - start;
+}
+void Sign(std::wstring_view text, size_t &i) {
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+        ++i;
+}
+bool OnlySpaceFrom(std::wstring_view text, size_t i) {
+    return SkipSpace(text.substr(i)) == text.size() - i;
+}
+} // namespace
+
+bool IsWholeNumber(std::wstring_view text) {
+    size_t i = SkipSpace(text);
+    Sign(text, i);
+    return Digits(text, i) > 0 && OnlySpaceFrom(text, i);
+}
+
+bool IsDecimalNumber(std::wstring_view text) {
+    size_t i = SkipSpace(text);
+    Sign(text, i);
+    size_t digits = Digits(text, i);
+    if (i < text.size() && text[i] == L'.') {
+        ++i;
+        digits += Digits(text, i);
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        ++i;
+        Sign(text, i);
+        if (Digits(text, i) == 0)
+            return false;
+    }
+    return OnlySpaceFrom(text, i) && ParseDouble(text).has_value();
+}
+
 int SaturatingTrunc(double value) {
     if (std::isnan(value))
         return 0;

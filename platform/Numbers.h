@@ -20,6 +20,12 @@ int ParseInt(std::wstring_view text);
 // 0.0 when there is none. Infinity, NaN and values too large for a double give nullopt.
 std::optional<double> ParseDouble(std::wstring_view text);
 
+// Whether a field of a file is wholly a number as "%i" or "%f" write them (blanks around it
+// allowed): an optional sign and digits, and for a decimal a fraction and an exponent as
+// well. Texts the readers above take only a part of ("12abc", "1.5x", "") are not.
+bool IsWholeNumber(std::wstring_view text);
+bool IsDecimalNumber(std::wstring_view text);
+
 // Truncation toward zero that saturates at INT_MIN / INT_MAX instead of overflowing;
 // NaN gives 0.
 int SaturatingTrunc(double value);

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libwxgtk3.2-dev wx-common wx3.2-headers libgtk-3-dev libpango1.0-dev
     libzint-dev libqrencode-dev libpng-dev libjpeg-dev libusb-1.0-0-dev
-    mdbtools-dev libfreexl-dev libcups2-dev libfontconfig-dev
+    mdbtools-dev libfreexl-dev libcups2-dev libfontconfig-dev libx11-dev libxtst-dev
     fonts-nanum fonts-nanum-coding fonts-liberation2
 )
 if [ "${1:-}" = "--tests" ]; then

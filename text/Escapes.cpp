@@ -33,6 +33,18 @@ void UnescapeText(CString &text) {
 
 namespace text {
 
+bool CutLongText(CString &text) {
+    const std::wstring &s = text.str();
+    if (s.size() <= static_cast<size_t>(kMaxObjectText))
+        return false;
+    size_t end = kMaxObjectText;
+    // A line break stays whole (texts hold whole characters, never half a surrogate pair).
+    if (s[end - 1] == L'\r' && s[end] == L'\n')
+        --end;
+    text = CString(s.substr(0, end));
+    return true;
+}
+
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
     if (s.find_first_of(L"\r\n") == std::wstring::npos)

@@ -11,6 +11,12 @@ void EscapeText(CString &text);
 void UnescapeText(CString &text);
 
 namespace text {
+// The longest text a label object keeps from a file: far more than a label shows or the
+// printer takes (509 bytes a line), and small enough that drawing and saving it stay cheap.
+constexpr int kMaxObjectText = 64 * 1024;
+// Cuts a longer text to kMaxObjectText characters, never inside a CR LF; true when it was cut.
+bool CutLongText(CString &text);
+
 // Lone CR or LF becomes CR LF.
 void NormalizeLineBreaks(CString &text);
 // Text entering an object goes through here: no NUL (the file format cannot keep one),

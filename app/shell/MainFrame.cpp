@@ -348,6 +348,9 @@ void CMainFrame::OnClose(wxCloseEvent &e) {
         m_document->OnCloseDocument();
     if (m_app)
         m_app->SaveProfile();
+    // Gone from the screen at once: a window on its way out draws the label no more (the
+    // menu that chose Exit would otherwise leave a part of it to paint again).
+    Hide();
     Destroy();
 }
 

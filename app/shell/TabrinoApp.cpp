@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -92,6 +94,43 @@ constexpr size_t kRecentMax = 4;
 const wchar_t *const kUnreadableProfile =
     L"프로필 파일을 읽을 수 없어 그대로 둡니다. 기본 설정으로 실행하며, "
     L"최근 파일 목록은 저장하지 않습니다.\n%s";
+
+// Keeps what the document tells the user while its window is not shown yet, and tells it on
+// Release (at the latest when it goes) or hands it on; questions are asked at once.
+class HeldMessages : public CDocumentPrompt {
+public:
+    explicit HeldMessages(CTabrinoDoc &document) : m_document(document), m_prompt(document.GetPrompt()) {
+        m_document.SetPrompt(this);
+    }
+    ~HeldMessages() override { Release(); }
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+
+    // Gives the document its prompt back; the messages held, to be told by the caller.
+    std::vector<CString> Take() {
+        if (m_document.GetPrompt() == this)
+            m_document.SetPrompt(m_prompt);
+        return std::exchange(m_messages, {});
+    }
+    void Release() {
+        for (const CString &text : Take())
+            if (m_prompt)
+                m_prompt->ShowMessage(text);
+    }
+
+    void ShowMessage(const CString &text) override { m_messages.push_back(text); }
+    int AskYesNoCancel(const CString &text) override {
+        return m_prompt ? m_prompt->AskYesNoCancel(text) : IDCANCEL;
+    }
+    BOOL AskSavePath(const CString &proposed, CString &path) override {
+        return m_prompt ? m_prompt->AskSavePath(proposed, path) : FALSE;
+    }
+
+private:
+    CTabrinoDoc &m_document;
+    CDocumentPrompt *m_prompt;
+    std::vector<CString> m_messages;
+};
 
 } // namespace
 
@@ -234,7 +273,6 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     SetTopWindow(m_frame);
     m_frame->RebuildRecentFileMenu(m_recent);
     // The view takes the screen resolution and the default paper once it has its size.
-    m_frame->Show();
     m_frame->Layout();
     m_frame->GetActiveView()->OnInitialUpdate();
 
@@ -248,7 +286,12 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
             break;
         }
     }
+    // A label named on the command line is read before the window shows, so the window comes
+    // up with the label drawn and answering however long the read took; what the read has to
+    // say is said over it.
+    HeldMessages held(*m_document);
     if (!path.empty() && !OpenDocumentFile(path)) {
+        held.Release();
         m_frame->Destroy();
         m_frame = nullptr;
         return FALSE;
@@ -256,15 +299,38 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
 
     m_menuStyle = static_cast<int>(m_profile->ReadLong("/NewMenu/Style", 9));
     SelectSkin("Classic");
+    m_frame->Show();
     if (m_maximized)
         m_frame->Maximize();
     m_frame->Raise();
+    TellOnceDrawn(held.Take());
     // Said once the main window stands, so that the box comes up over it.
     if (!m_profileUnreadable.empty())
         CallAfter([this] {
             Prompt().ShowMessage(FormatString(kUnreadableProfile, CString(m_profileUnreadable).c_str()));
         });
     return TRUE;
+}
+
+void CTabrinoApp::TellOnceDrawn(std::vector<CString> messages) {
+    if (messages.empty())
+        return;
+    m_untold = std::move(messages);
+    wxWindow *page = platform::WxWindowOf(&m_frame->GetActiveView()->GetEditor());
+    if (page)
+        page->Bind(wxEVT_PAINT, &CTabrinoApp::OnFirstPagePaint, this);
+}
+
+void CTabrinoApp::OnFirstPagePaint(wxPaintEvent &e) {
+    e.Skip(); // the page draws itself
+    if (auto *page = dynamic_cast<wxWindow *>(e.GetEventObject()))
+        page->Unbind(wxEVT_PAINT, &CTabrinoApp::OnFirstPagePaint, this);
+    // Out of the paint: a message box runs an event loop of its own.
+    CallAfter([this] {
+        CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
+        for (const CString &text : std::exchange(m_untold, {}))
+            prompt->ShowMessage(text);
+    });
 }
 
 int CTabrinoApp::ExitInstance() {

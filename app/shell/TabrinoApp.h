@@ -75,6 +75,11 @@ public:
 private:
     void LoadProfile();
     CDocumentPrompt &Prompt() { return m_prompt ? *m_prompt : m_wxPrompt; }
+    // What the read of the command line's label had to say, told once the page is drawn: the
+    // message box then stands over the label (a window manager places it on the window only
+    // once the window is up).
+    void TellOnceDrawn(std::vector<CString> messages);
+    void OnFirstPagePaint(wxPaintEvent &e);
     // Tells the user about the exception being handled; called only inside a catch block.
     void ReportEscapedException();
 
@@ -92,6 +97,7 @@ private:
     int m_menuStyle = 9;
     bool m_maximized = true;
     bool m_associationChanged = false;
+    std::vector<CString> m_untold;
 };
 
 wxDECLARE_APP(CTabrinoApp);

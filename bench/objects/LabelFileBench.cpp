@@ -72,7 +72,8 @@ void Fill(CDiagramEntityContainer &side, int count, const std::string &picture) 
     }
 }
 
-constexpr int kObjects = 12000;
+// As many as a label file may bring in.
+constexpr int kObjects = core::kMaxLabelObjects;
 
 struct Label {
     Label() : doc(&prompt) {
@@ -125,6 +126,49 @@ void UndoSnapshotOfLargeLabel(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(UndoSnapshotOfLargeLabel)->Unit(benchmark::kMillisecond);
+
+// Labels under the read cap that hold far more than a label shows: one text of 500,000
+// escaped line breaks (0), 300,000 one-letter texts (1), one text of 15 million characters
+// (2). Reading one must cost little more than reading the file: its texts are cut and its
+// objects past the bound are left out as it is read.
+std::string OversizedLabel(int which) {
+    auto textLine = [](double x, double y, const std::string &text) {
+        char head[96];
+        std::snprintf(head, sizeof head, "text:%.2f,%.2f,%.2f,%.2f,", x, y, x + 0.9, y + 0.2);
+        return head + text + ",,0," + text +
+               ",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;";
+    };
+    std::string text = "Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n";
+    if (which == 0) {
+        std::string breaks;
+        for (int i = 0; i < 500000; ++i)
+            breaks += "\\newline";
+        text += textLine(0.1, 0.1, breaks) + "\r\n";
+    } else if (which == 1) {
+        for (int i = 0; i < 300000; ++i)
+            text += textLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, "A") + "\r\n";
+    } else {
+        text += textLine(0.1, 0.1, std::string(15000000, 'x')) + "\r\n";
+    }
+    std::string bytes(2 * text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        bytes[2 * i] = text[i];
+    return bytes;
+}
+
+void OpenOversizedLabel(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    const CString path(folder.File("oversized.LID", OversizedLabel(static_cast<int>(state.range(0)))));
+    support::SilentPrompt prompt;
+    CTabrinoDoc doc(&prompt);
+    for (auto _ : state)
+        if (!doc.OnOpenDocument(path))
+            state.SkipWithError("open failed");
+    state.counters["MB"] = static_cast<double>(fs::file_size(path.ToUtf8())) / 1e6;
+}
+BENCHMARK(OpenOversizedLabel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

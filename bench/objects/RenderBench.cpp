@@ -13,11 +13,13 @@
 
 #include "NullPrinter.h"
 #include "core/DiagramEntityContainer.h"
+#include "core/TabrinoDoc.h"
 #include "core/TabrinoEditor.h"
 #include "objects/BarcodePreview.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
 #include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/Utility.h"
@@ -197,6 +199,70 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EditorPaint40LargePictures)->Unit(benchmark::kMillisecond);
+
+// The editor's paint pass over a label as full as a file may make it: the most objects a
+// label brings in, all of one type (0 text, 1 line, 2 rectangle, 3 barcode, 4 QR code,
+// 5 picture), over the default label at zoom 2. The bound is chosen so that this stays
+// within a tenth of a second for every type; the first paint, which makes the symbols,
+// is not timed.
+static void BM_EditorPaintAtTheObjectBound(benchmark::State &state) {
+    if (!HasDisplay(state))
+        return;
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(295, 378)))
+        return;
+    char folder[] = "/tmp/tabrino-bench-XXXXXX";
+    const std::string png = std::string(::mkdtemp(folder)) + "/logo.png";
+    fixtures::WritePng(png, 64, 64, [](int x, int y) {
+        return fixtures::Pixel{((x / 8) ^ (y / 8)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+    });
+    for (int i = 0; i < core::kMaxLabelObjects; ++i) {
+        CDiagramEntity *obj = nullptr;
+        switch (state.range(0)) {
+        case 0: {
+            auto *text = new CDiagramText;
+            text->SetData(L"품목 12345 LOT");
+            obj = text;
+            break;
+        }
+        case 1:
+            obj = new CDiagramLine;
+            break;
+        case 2:
+            obj = new CDiagramRect;
+            break;
+        case 3: {
+            auto *bc = new CDiagramBarcode;
+            bc->SetData(CString(std::to_wstring(100000 + i % 100)));
+            bc->BuildBitmap(bc->GetBitmapFile());
+            obj = bc;
+            break;
+        }
+        case 4: {
+            auto *qr = new CDiagramQRCode;
+            qr->SetData(CString(L"QR ") + CString(std::to_wstring(i % 100)));
+            obj = qr;
+            break;
+        }
+        default: {
+            auto *picture = new CDiagramPicture;
+            picture->SetImageFile(CString(png.c_str()));
+            obj = picture;
+            break;
+        }
+        }
+        const int x = (i * 37) % 250, y = (i * 23) % 340;
+        obj->SetRect(x, y, x + 40, state.range(0) == 1 ? y : y + 30);
+        bench.sides[0].Add(obj);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    bench.editor.Paint(surface->Dc());
+    for (auto _ : state)
+        bench.editor.Paint(surface->Dc());
+    state.counters["objects"] = core::kMaxLabelObjects;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EditorPaintAtTheObjectBound)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);

@@ -192,7 +192,7 @@ void InstallWxMemoryDC() {
     SetMemoryDCFactory(&MakeWxMemoryDC);
 }
 
-WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_printing(printing) {
+WxDC::WxDC(wxDC &dc, bool printing) : m_dc(dc), m_ppi(dc.GetPPI()), m_printing(printing) {
     ApplyPen();
     ApplyBrush();
     ApplyFont();
@@ -328,7 +328,7 @@ WxDC::Measured WxDC::Measure(const wxString &text) {
     const wxDCImpl *impl = m_dc.GetImpl();
     MeasureKey key{{m_font, text.ToStdWstring()},
                    impl ? impl->GetClassInfo() : nullptr,
-                   m_dc.GetPPI(),
+                   m_ppi,
                    m_dc.GetContentScaleFactor(),
                    sx * lx,
                    sy * ly};
@@ -827,7 +827,7 @@ void WxDC::PopClip() {
 }
 
 int WxDC::GetDeviceCaps(int index) const {
-    const wxSize ppi = m_dc.GetPPI();
+    const wxSize ppi = m_ppi;
     const wxSize size = m_dc.GetSize();
     const wxSize mm = m_dc.GetSizeMM();
     switch (index) {

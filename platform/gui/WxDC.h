@@ -63,6 +63,8 @@ private:
     void DrawDecorations(const wxString &line, int x, int y, double degrees);
 
     wxDC &m_dc;
+    // Asked once: a window's resolution is a round trip to the display server.
+    wxSize m_ppi;
     bool m_printing;
     LOGPEN m_pen;
     LOGBRUSH m_brush;

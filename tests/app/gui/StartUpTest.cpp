@@ -12,6 +12,7 @@
 
 #include "app/shell/DesktopIntegration.h"
 #include "app/shell/Resource.h"
+#include "platform/TextCodec.h"
 #include "tests/support/wx/AppFixture.h"
 
 TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar) {
@@ -85,6 +86,28 @@ TEST_F(AppTest, LabelNamedOnTheCommandLineOpensWithItsPaperSize) {
     EXPECT_TRUE(prompt.messages.empty());
     ASSERT_FALSE(App().GetRecentFiles().empty());
     EXPECT_EQ(App().GetRecentFiles().front(), wxString::FromUTF8(path));
+}
+
+// A damaged label named on the command line is read before the window shows; what the read
+// has to say comes once the window has drawn the label, so the user reads it over the label.
+TEST_F(AppTest, WhatTheCommandLineLabelLeftOutIsToldOverItsShownWindow) {
+    const std::string path = TempPath("cut label.LID");
+    WriteLabel(path, CSize(400, 300), CRect(20, 30, 80, 60));
+    // A rectangle line that ends in the middle of its tail.
+    std::ofstream(path, std::ios::binary | std::ios::app) << platform::WideToUtf16Le(L"rect:1,1,2,2,,,0,1");
+    bool shown = false;
+    int objects = 0;
+    prompt.onMessage = [&](const CString &) {
+        shown = Frame() && Frame()->IsShown();
+        objects = Frame() ? Side().GetSize() : 0;
+    };
+    ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    PumpUntil([&] { return !prompt.messages.empty(); });
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_GE(prompt.messages[0].Find(L"손상된 곳 1군데"), 0) << prompt.messages[0].ToUtf8();
+    EXPECT_TRUE(shown) << "the message came before the window";
+    EXPECT_EQ(objects, 2);
+    EXPECT_FALSE(Editor().IsModified());
 }
 
 TEST_F(AppTest, UnreadableLabelOnTheCommandLineEndsStartUpWithAMessage) {

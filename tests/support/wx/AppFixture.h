@@ -41,7 +41,14 @@ struct ScriptedPrompt : CDocumentPrompt {
     int savePathAsked = 0;
     CString savePath; // answer to "where to save"; empty cancels
 
-    void ShowMessage(const CString &text) override { messages.push_back(text); }
+    // Called with each message as it comes, to look at the program at that moment.
+    std::function<void(const CString &)> onMessage;
+
+    void ShowMessage(const CString &text) override {
+        messages.push_back(text);
+        if (onMessage)
+            onMessage(text);
+    }
     int AskYesNoCancel(const CString &text) override {
         questions.push_back(text);
         if (answers.empty())

@@ -1,0 +1,406 @@
+// The program on labels that are large but under the read cap, timed as a user meets them:
+// from the start to the main window (window_s: the label is read before it shows), from the
+// window to the page drawn in it (paint_s), from the window to the File menu answering a
+// click (menu_s; the message the open leaves is answered first, as a user does; click_s is
+// the click alone), and from File > Exit to the end of the process (exit_s). The goal for
+// each label: the menu answers within a second of the window, and Exit ends the program
+// within a second as well. A small label shows what the program itself takes.
+//
+// Run under a display of its own: xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" app_program_bench
+#include <benchmark/benchmark.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The file's bytes for ASCII text: UTF-16LE, CR LF after every line.
+class LabelWriter {
+public:
+    explicit LabelWriter(const fs::path &path) : m_out(path, std::ios::binary) {
+        Line("Tabrino_Format_Version:1.00");
+        Line("paper:295,378;");
+    }
+    void Line(const std::string &text) {
+        std::string bytes;
+        bytes.reserve(2 * text.size() + 4);
+        for (char c : text + "\r\n") {
+            bytes += c;
+            bytes += '\0';
+        }
+        m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::ofstream m_out;
+};
+
+// A text object with the tail a new text object writes.
+std::string TextLine(double x, double y, const std::string &text) {
+    char head[128];
+    std::snprintf(head, sizeof head, "text:%.2f,%.2f,%.2f,%.2f,", x, y, x + 0.9, y + 0.2);
+    return head + text + ",,0," + text + ",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;";
+}
+
+// The three labels of the issue: one text of 500,000 escaped line breaks (16 MB), 300,000
+// one-letter texts (58 MB) and one text of 15 million characters (60 MB).
+void WriteLineBreaks(const fs::path &p) {
+    std::string text;
+    for (int i = 0; i < 500000; ++i)
+        text += "\\newline";
+    LabelWriter(p).Line(TextLine(0.1, 0.1, text));
+}
+void WriteManyTexts(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 300000; ++i)
+        w.Line(TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, "A"));
+}
+void WriteLongText(const fs::path &p) {
+    LabelWriter(p).Line(TextLine(0.1, 0.1, std::string(15000000, 'x')));
+}
+// For comparison: a label as labels are, ten texts.
+void WriteSmallLabel(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 10; ++i)
+        w.Line(TextLine(0.2, 0.1 + 0.3 * i, "Label Text Data"));
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Waits for a condition, polling; false once the time is up.
+bool WaitFor(const std::function<bool()> &done, std::chrono::seconds limit,
+             std::chrono::milliseconds poll = std::chrono::milliseconds(5)) {
+    const auto end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(poll);
+    }
+    return true;
+}
+
+class Screen {
+public:
+    Screen() : m_display(XOpenDisplay(nullptr)) {
+        // Windows of the program come and go while they are looked at.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+    ~Screen() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    explicit operator bool() const { return m_display != nullptr; }
+
+    // The viewable top-level windows the process shows, with or without a window manager.
+    std::vector<Window> WindowsOf(pid_t pid) {
+        std::vector<Window> found;
+        Walk(DefaultRootWindow(m_display), 0, [&](Window w) {
+            if (PidOf(w) == pid && Viewable(w))
+                found.push_back(w);
+        });
+        return found;
+    }
+    // Every viewable override-redirect window: menus and other pop-ups.
+    std::set<Window> PopUps() {
+        std::set<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes a;
+                // The toolkit's own 1 x 1 helper windows are no pop-ups.
+                if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect &&
+                    a.map_state == IsViewable && a.width > 16 && a.height > 16)
+                    found.insert(children[i]);
+            }
+            XFree(children);
+        }
+        return found;
+    }
+    // A top-level window's place and size on the screen.
+    XWindowAttributes Geometry(Window w) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_display, w, &a);
+        return a;
+    }
+    std::string Title(Window w) {
+        char *name = nullptr;
+        std::string title;
+        if (XFetchName(m_display, w, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+    // The window's top-left corner on the screen.
+    void Origin(Window w, int &x, int &y) {
+        Window child = 0;
+        XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    }
+    // Whether the window shows the page: the editor's grey surround and the white paper, in
+    // the part of the window where the page stands at the start (looked at in part: a whole
+    // window's picture is megabytes the display server has to send).
+    bool ShowsPage(Window w) {
+        XImage *image = XGetImage(m_display, w, 40, 120, 400, 400, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        int grey = 0, white = 0;
+        for (int y = 0; y < 400; y += 8) {
+            for (int x = 0; x < 400; x += 8) {
+                const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+                grey += p == 0x808080;
+                white += p == 0xFFFFFF;
+            }
+        }
+        XDestroyImage(image);
+        return grey > 20 && white > 200;
+    }
+    void Click(int x, int y) {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    // Without a window manager a click gives no focus; the keys go where the focus is put.
+    void Focus(Window w) {
+        XSetInputFocus(m_display, w, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Key(KeySym sym, Window focus = 0) {
+        if (focus)
+            Focus(focus);
+        const KeyCode code = XKeysymToKeycode(m_display, sym);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    void Walk(Window w, int depth, const std::function<void(Window)> &visit) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, w, &root, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            visit(children[i]);
+            if (depth < 2)
+                Walk(children[i], depth + 1, visit);
+        }
+        if (children)
+            XFree(children);
+    }
+    pid_t PidOf(Window w) {
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
+        if (pidAtom == None)
+            return 0;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        pid_t pid = 0;
+        if (XGetWindowProperty(m_display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            if (items == 1 && format == 32)
+                pid = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
+            XFree(data);
+        }
+        return pid;
+    }
+    bool Viewable(Window w) {
+        XWindowAttributes a;
+        return XGetWindowAttributes(m_display, w, &a) && a.map_state == IsViewable;
+    }
+
+    Display *m_display;
+};
+
+// One run of the program on a label: a private settings and data folder, the label in a
+// temporary folder; everything is removed at the end, the program ended if it still runs.
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::function<void(const fs::path &)> &write) {
+        const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+        std::string pattern = (base / "tabrino-program-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        m_dir = pattern;
+        m_label = m_dir / "label.LID";
+        write(m_label);
+    }
+    ~ProgramRun() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        std::error_code ec;
+        if (!m_dir.empty())
+            fs::remove_all(m_dir, ec);
+    }
+    bool Start() {
+        if (m_dir.empty())
+            return false;
+        const std::string config = (m_dir / "config").string(), data = (m_dir / "data").string();
+        const std::string label = m_label.string();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::setenv("TABRINO_HOME", config.c_str(), 1);
+            ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            if (!std::getenv("TABRINO_BENCH_STDERR"))
+                std::freopen("/dev/null", "w", stderr);
+            ::execl(TABRINO_PROGRAM, TABRINO_PROGRAM, label.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        return m_pid > 0;
+    }
+    pid_t Pid() const { return m_pid; }
+    bool Ended() {
+        if (m_pid <= 0)
+            return true;
+        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = 0;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    fs::path m_dir, m_label;
+    pid_t m_pid = 0;
+};
+
+void OpenPaintMenuExit(benchmark::State &state, void (*write)(const fs::path &), bool message) {
+    Screen screen;
+    if (!screen) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    for (auto _ : state) {
+        ProgramRun run(write);
+        const auto start = Clock::now();
+        if (!run.Start()) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        Window main = 0;
+        const bool shown = WaitFor(
+            [&] {
+                for (Window w : screen.WindowsOf(run.Pid()))
+                    if (screen.Title(w).find("Label Form Editor") != std::string::npos)
+                        main = w;
+                return main != 0;
+            },
+            std::chrono::seconds(60));
+        const auto window = Clock::now();
+        if (!shown) {
+            state.SkipWithError("no main window within 60 s");
+            return;
+        }
+        // At once: the page is looked for, the message the open leaves (what it left out or
+        // cut) is answered with Enter, and the File menu, the first title of the menu bar at
+        // the window's top-left, is clicked once (under a message a click would go nowhere).
+        int x = 0, y = 0;
+        screen.Origin(main, x, y);
+        const std::set<Window> before = screen.PopUps();
+        bool painted = false, answered = !message, clicked = false;
+        Window menu = 0;
+        auto paint = window, click = window, menuShown = window, lookedAt = window;
+        WaitFor(
+            [&] {
+                const auto now = Clock::now();
+                if (!painted && now - lookedAt > std::chrono::milliseconds(20)) {
+                    lookedAt = now;
+                    if ((painted = screen.ShowsPage(main)))
+                        paint = now;
+                }
+                for (Window w : screen.WindowsOf(run.Pid())) {
+                    // The message box; the toolkit keeps small helper windows of that name.
+                    if (!answered && w != main && screen.Title(w) == "Tabrino" &&
+                        screen.Geometry(w).width > 100) {
+                        screen.Key(XK_Return, w);
+                        answered = true;
+                    }
+                }
+                if (answered && !clicked) {
+                    screen.Focus(main);
+                    screen.Click(x + 24, y + 12);
+                    click = Clock::now();
+                    clicked = true;
+                }
+                for (Window w : screen.PopUps()) {
+                    if (!menu && !before.count(w)) {
+                        menu = w;
+                        menuShown = now;
+                    }
+                }
+                return painted && menu;
+            },
+            std::chrono::seconds(60));
+        if (!menu) {
+            state.SkipWithError(answered ? "the File menu did not answer within 60 s"
+                                         : "no message about what the open left out");
+            return;
+        }
+
+        // Exit, the menu's last item.
+        const XWindowAttributes m = screen.Geometry(menu);
+        const auto exitAsked = Clock::now();
+        screen.Click(m.x + 40, m.y + m.height - 12);
+        const bool ended = WaitFor([&] { return run.Ended(); }, std::chrono::seconds(60));
+        const auto end = Clock::now();
+        if (!ended) {
+            state.SkipWithError("File > Exit did not end the program within 60 s");
+            return;
+        }
+        state.SetIterationTime(Seconds(end - start));
+        state.counters["window_s"] = Seconds(window - start);
+        state.counters["paint_s"] = painted ? Seconds(paint - window) : -1.0;
+        state.counters["menu_s"] = Seconds(menuShown - window);
+        state.counters["click_s"] = Seconds(menuShown - click);
+        state.counters["exit_s"] = Seconds(end - exitAsked);
+    }
+}
+
+void BM_SmallLabel(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteSmallLabel, false);
+}
+void BM_LineBreaks500k(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteLineBreaks, true);
+}
+void BM_OneLetterTexts300k(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteManyTexts, true);
+}
+void BM_Text15MChars(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteLongText, true);
+}
+
+BENCHMARK(BM_SmallLabel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LineBreaks500k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OneLetterTexts300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Text15MChars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

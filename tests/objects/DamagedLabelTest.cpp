@@ -1,0 +1,217 @@
+// A label file that was cut short, holds what no number is, or holds more than a label can
+// show opens with what it holds, and the user is told, once, how much of it is damaged or
+// left out before a save could write only that back. A label the program would not read
+// again is never written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ObjectTestSupport.h"
+#include "core/TabrinoDoc.h"
+#include "objects/DiagramRect.h"
+#include "objects/DiagramText.h"
+#include "platform/TextCodec.h"
+#include "text/Escapes.h"
+
+namespace {
+
+struct MessagePrompt : CDocumentPrompt {
+    std::vector<CString> messages;
+    void ShowMessage(const CString &text) override { messages.push_back(text); }
+    int AskYesNoCancel(const CString &) override { return IDNO; }
+    BOOL AskSavePath(const CString &, CString &) override { return FALSE; }
+};
+
+const std::wstring kHead = L"Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n";
+// A new text object as the program writes it, and a rectangle.
+const std::wstring kText = L"text:0.500000,0.250000,1.500000,0.500000,Label Text Data,,0,Label Text Data,"
+                           L"0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;";
+const std::wstring kRect = L"rect:0.500000,0.250000,1.500000,1.250000,,,0,0.010417,0,16777215,0,0,0;";
+
+class DamagedLabel : public ObjectTest {
+protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        doc.SetPrompt(&prompt);
+    }
+
+    // Writes the file's bytes and opens it.
+    bool Open(const std::string &bytes) {
+        const std::filesystem::path path = dir / "label.LID";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return doc.OnOpenDocument(CString(path.string())) != FALSE;
+    }
+    bool Open(const std::wstring &text) { return Open(platform::WideToUtf16Le(text)); }
+
+    CDiagramEntity *Object(int index) { return doc.GetSide(0).GetAt(index); }
+    CString LastMessage() const { return prompt.messages.empty() ? CString() : prompt.messages.back(); }
+
+    MessagePrompt prompt;
+    CTabrinoDoc doc;
+};
+
+bool NamesDamagedPlaces(const CString &message, int count) {
+    return message.Find(FormatString(L"손상된 곳 %d군데", count)) >= 0 &&
+           message.Find(L"저장하면 화면에 보이는 내용만 저장됩니다.") >= 0;
+}
+
+// A file copied half-way: the last line ends 40 characters early, inside the text's tail. The
+// text still loads as its line reads (the fields that are gone read as 0, so it has lost its
+// printer font), and the user hears of the one damaged place.
+TEST_F(DamagedLabel, ACutFileNamesTheCutLine) {
+    const std::string whole = platform::WideToUtf16Le(kHead + kRect + L"\r\n" + kText + L"\r\n");
+    ASSERT_TRUE(Open(whole.substr(0, whole.size() - 2 * 40)));
+    ASSERT_EQ(doc.GetSide(0).GetSize(), 2);
+    auto *text = dynamic_cast<CDiagramText *>(Object(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetData(), CString(L"Label Text Data"));
+    EXPECT_EQ(text->GetPrinterFont(), 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(NamesDamagedPlaces(LastMessage(), 1)) << LastMessage().ToUtf8();
+    EXPECT_EQ(LastMessage().Find(L"줄을 읽지 못해"), -1) << "no line was left out";
+}
+
+struct FaultCase {
+    const char *name;
+    std::wstring lines; // after the paper line
+    int damaged;        // places the message names; 0: no message
+    std::function<void(CDiagramEntityContainer &)> check;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class DamagedFields : public DamagedLabel, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DamagedFields, LoadAsReadAndAreCounted) {
+    ASSERT_TRUE(Open(kHead + GetParam().lines));
+    GetParam().check(doc.GetSide(0));
+    if (GetParam().damaged == 0) {
+        EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
+    } else {
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_TRUE(NamesDamagedPlaces(LastMessage(), GetParam().damaged)) << LastMessage().ToUtf8();
+    }
+}
+
+std::wstring Repeat(const std::wstring &piece, int times) {
+    std::wstring s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFields,
+    ::testing::Values(
+        FaultCase{"letters_inside_a_coordinate",
+                  L"rect:0.5x00000,0.250000,1.500000,1.250000,,,0,0.010417,0,16777215,0,0,0;\r\n", 1,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 1);
+                      EXPECT_EQ(side.GetAt(0)->GetRect(), CRect(48, 24, 144, 120)); // read as 0.5
+                  }},
+        FaultCase{"letters_in_a_colour_and_the_group_of_two_lines",
+                  L"rect:0.5,0.25,1.5,1.25,,,7x,0.010417,255,16777215,0,0,0;\r\n"
+                  L"rect:0.5,0.25,1.5,1.25,,,0,0.010417,25a5,16777215,0,0,0;\r\n",
+                  2,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 2);
+                      EXPECT_EQ(side.GetAt(0)->GetGroup(), 7);
+                      EXPECT_EQ(side.GetAt(1)->GetLineColor(), COLORREF(25));
+                  }},
+        FaultCase{"an_empty_number_field", L"rect:0.5,0.25,1.5,1.25,,,0,,255,16777215,0,0,0;\r\n", 1,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 1);
+                      EXPECT_EQ(side.GetAt(0)->GetLineWidth(), 0);
+                  }},
+        FaultCase{"an_older_shorter_tail_that_ends_in_a_semicolon_is_silent",
+                  L"rect:0.5,0.25,1.5,1.25,,,0,0.020833,255;\r\n" + kText + L"\r\n", 0,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 2);
+                      EXPECT_EQ(side.GetAt(0)->GetLineWidth(), 2);
+                      EXPECT_EQ(side.GetAt(0)->GetLineColor(), COLORREF(255));
+                      EXPECT_EQ(side.GetAt(0)->GetFillColor(), COLORREF(0));
+                  }},
+        FaultCase{"a_text_longer_than_an_object_keeps_is_cut",
+                  L"text:0.5,0.25,1.5,0.5,x,,0," + std::wstring(70000, L'x') +
+                      L",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;\r\n",
+                  1,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 1);
+                      EXPECT_EQ(side.GetAt(0)->GetData(), CString(std::wstring(text::kMaxObjectText, L'x')));
+                  }},
+        FaultCase{"a_cut_never_splits_a_line_break",
+                  L"text:0.5,0.25,1.5,0.5,x,,0,a" + Repeat(L"\\newline", 40000) +
+                      L",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;\r\n",
+                  1,
+                  [](CDiagramEntityContainer &side) {
+                      ASSERT_EQ(side.GetSize(), 1);
+                      const CString data = side.GetAt(0)->GetData();
+                      EXPECT_EQ(data.GetLength(), text::kMaxObjectText - 1);
+                      EXPECT_EQ(data.Right(2), CString(L"\r\n"));
+                  }}),
+    [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+// Past the most objects a label holds, the rest of the file is left out and counted with the
+// lines no type reads, and the message says why.
+TEST_F(DamagedLabel, ObjectsPastTheBoundAreLeftOutAndCounted) {
+    std::wstring text = kHead;
+    for (int i = 0; i < core::kMaxLabelObjects + 3; ++i)
+        text += kRect + L"\r\n";
+    ASSERT_TRUE(Open(text));
+    EXPECT_EQ(doc.GetSide(0).GetSize(), core::kMaxLabelObjects);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_GE(LastMessage().Find(L"이 파일에서 3줄을 읽지 못해"), 0) << LastMessage().ToUtf8();
+    EXPECT_GE(LastMessage().Find(FormatString(L"객체는 %d개까지만", core::kMaxLabelObjects)), 0);
+    EXPECT_EQ(LastMessage().Find(L"손상된 곳"), -1);
+}
+
+// A label whose file would pass what an open reads is not written at all: the file it would
+// replace stays as it was and the user is told why. Semicolons take ten characters each in
+// the file, so a few objects reach the bound.
+TEST_F(DamagedLabel, ASaveTheProgramCouldNotOpenAgainIsRefusedBeforeAByteIsWritten) {
+    const std::filesystem::path path = dir / "kept.LID";
+    const std::string old = platform::WideToUtf16Le(kHead + kRect + L"\r\n");
+    std::ofstream(path, std::ios::binary) << old;
+
+    const CString semicolons(std::wstring(text::kMaxObjectText, L';'));
+    const size_t perObject = 2 * 2 * 10 * static_cast<size_t>(text::kMaxObjectText); // title and data
+    const int count = static_cast<int>(core::kMaxLabelFileBytes / perObject) + 1;
+    for (int i = 0; i < count; ++i) {
+        auto *obj = new CDiagramText;
+        obj->SetData(semicolons);
+        doc.GetSide(0).Add(obj);
+    }
+    EXPECT_GT(doc.StoredSize(core::kMaxLabelFileBytes), core::kMaxLabelFileBytes);
+    EXPECT_FALSE(doc.OnSaveDocument(CString(path.string())));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_GE(LastMessage().Find(L"64 MB"), 0) << LastMessage().ToUtf8();
+
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
+        EXPECT_EQ(entry.path().filename(), "kept.LID") << "a temporary file was left";
+}
+
+// What the save measures is what it writes: characters past the first plane take four bytes,
+// a line break inside a text is written as its escape.
+TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
+    auto *text = new CDiagramText;
+    text->SetData(L"한글 😀 a;b:c\r\nnext | # line");
+    doc.GetSide(0).Add(text);
+    auto *rect = new CDiagramRect;
+    rect->SetRect(10, 20, 110, 220);
+    doc.GetSide(0).Add(rect);
+    const size_t written = doc.StoreToBytes().size();
+    EXPECT_EQ(doc.StoredSize(written), written);
+    EXPECT_GT(doc.StoredSize(written - 1), written - 1);
+}
+
+} // namespace
