@@ -41,6 +41,8 @@ const wchar_t *const kReplaceReadOnly =
 const wchar_t *const kReadOnlyOfOthers =
     L"%s 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
 const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
+const wchar_t *const kTooManyToSave = L"객체가 %d개로, 한 레이블에서 읽는 %d개를 넘어 다시 열면 "
+                                      L"잃게 되므로 저장하지 않았습니다. 객체를 줄인 뒤 저장하십시오.";
 const wchar_t *const kTooLargeToSave =
     L"레이블이 저장하면 %d MB를 넘어 다시 열 수 없으므로 저장하지 않았습니다. 긴 "
     L"글자나 객체를 줄인 뒤 저장하십시오.";
@@ -321,7 +323,12 @@ size_t CTabrinoDoc::StoredSize(size_t limit) {
 
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
     // A label is never written larger than an open reads: that would lock the user out of
-    // their own file. Measured a line at a time, before a byte is written.
+    // their own file, or leave the objects past the bound behind at the next open. Measured a
+    // line at a time, before a byte is written.
+    if (m_sides[0].GetSize() > core::kMaxLabelObjects) {
+        ShowMessage(FormatString(kTooManyToSave, m_sides[0].GetSize(), core::kMaxLabelObjects));
+        return FALSE;
+    }
     if (StoredSize(kMaxLabelFileBytes) > kMaxLabelFileBytes) {
         ShowMessage(FormatString(kTooLargeToSave, static_cast<int>(kMaxLabelFileBytes >> 20)));
         return FALSE;

@@ -200,6 +200,33 @@ TEST_F(DamagedLabel, ASaveTheProgramCouldNotOpenAgainIsRefusedBeforeAByteIsWritt
         EXPECT_EQ(entry.path().filename(), "kept.LID") << "a temporary file was left";
 }
 
+// Objects pasted or duplicated past the bound are not saved, since the next open would leave
+// them out; at the bound the label saves and reopens whole.
+TEST_F(DamagedLabel, ASaveWithMoreObjectsThanAnOpenReadsIsRefused) {
+    const std::filesystem::path path = dir / "many.LID";
+    for (int i = 0; i < core::kMaxLabelObjects; ++i) {
+        auto *rect = new CDiagramRect;
+        rect->SetRect(10, 20, 110, 220);
+        doc.GetSide(0).Add(rect);
+    }
+    ASSERT_TRUE(doc.OnSaveDocument(CString(path.string())));
+    const auto savedSize = std::filesystem::file_size(path);
+
+    auto *extra = new CDiagramRect;
+    extra->SetRect(10, 20, 110, 220);
+    doc.GetSide(0).Add(extra);
+    EXPECT_FALSE(doc.OnSaveDocument(CString(path.string())));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_GE(LastMessage().Find(FormatString(L"%d개", core::kMaxLabelObjects + 1)), 0)
+        << LastMessage().ToUtf8();
+    EXPECT_EQ(std::filesystem::file_size(path), savedSize);
+
+    CTabrinoDoc reopened(&prompt);
+    ASSERT_TRUE(reopened.OnOpenDocument(CString(path.string())));
+    EXPECT_EQ(reopened.GetSide(0).GetSize(), core::kMaxLabelObjects);
+    EXPECT_EQ(prompt.messages.size(), 1u) << "the label at the bound opened with a message";
+}
+
 // What the save measures is what it writes: characters past the first plane take four bytes,
 // a line break inside a text is written as its escape.
 TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
