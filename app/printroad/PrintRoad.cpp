@@ -183,27 +183,25 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     if (!report.lineFailed)
         send("Close", closed);
 
-    const bool failed = report.errors > 0;
-    if (!failed && cancelled && sent > 0) {
-        // The records sent before the Cancel print all the same: the report says so.
-        m_progress.Report(FormatString(kRecordsSentThenCancelled, sent, last - job.records.first + 1));
-        return JobOutcome::Cancelled;
-    }
-    // A Cancel that came after the last print command stopped nothing.
-    if (!failed && !cancelled && sent > 0 && !m_progress.KeepGoing())
-        m_progress.Report(kLabelsSentReport);
-    return EndJob(m_progress, failed, cancelled);
+    return EndJob(m_progress, report.errors > 0, cancelled, sent, last - job.records.first + 1);
 }
 
-JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled) {
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records) {
     if (failed) {
         progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
     }
     if (cancelled) {
-        progress.Report(kJobCancelledReport);
+        // The records sent before the Cancel print all the same: the report says so.
+        if (sent > 0)
+            progress.Report(FormatString(kRecordsSentThenCancelled, sent, records));
+        else
+            progress.Report(kJobCancelledReport);
         return JobOutcome::Cancelled;
     }
+    // A Cancel that came once the last record had gone stopped nothing.
+    if (sent > 0 && !progress.KeepGoing())
+        progress.Report(kLabelsSentReport);
     return JobOutcome::Printed;
 }
 

@@ -46,7 +46,7 @@ CString DownloadFormName(int form);
 // The report's last line for a job the user stopped, so the closing report does not read
 // as a finished job.
 inline constexpr const wchar_t *kJobCancelledReport = L"인쇄를 취소했습니다.\r\n";
-// A Cancel that came once the last print command had gone: the labels print all the same.
+// A Cancel that came once the last record had gone: the labels print all the same.
 inline constexpr const wchar_t *kLabelsSentReport = L"라벨을 모두 프린터로 보냈습니다.\r\n";
 // A Cancel between records: those sent before it print, the rest do not.
 inline constexpr const wchar_t *kRecordsSentThenCancelled =
@@ -114,9 +114,11 @@ enum class JobOutcome {
     StartFailed, // the system printer would not start a print document
 };
 
-// A job's last report line and its outcome: a failure says so first, then a stop by the
-// user; otherwise the job printed.
-JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled);
+// A job's last report line and its outcome: a failure says so first, then a stop by the user
+// (naming the records that went out before it, sent of records), otherwise the job printed;
+// a Cancel pressed after the last record went out stopped nothing, and the report says the
+// labels were sent.
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records);
 
 class DirectPrintJob {
 public:

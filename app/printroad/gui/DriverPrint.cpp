@@ -52,6 +52,7 @@ void ShowPrinterPageSetup(wxWindow *parent, const CString &printer) {
 JobOutcome DriverPrintJob::Run(const DriverJob &job) {
     bool failed = false;
     bool cancelled = false;
+    int sent = 0; // records whose document reached the queue whole
     const int last = job.records.last;
     for (int record = job.records.first; record <= last; ++record) {
         m_progress.BeginRecord();
@@ -80,8 +81,11 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job) {
         }
         if (printout.Aborted())
             cancelled = true;
+        else if (printed)
+            ++sent;
 
-        if (!error) {
+        // Once the last document is in the queue there is nothing left to cancel.
+        if (!error && record < last) {
             while (!m_progress.KeepGoing()) {
                 if (m_progress.ConfirmCancel()) {
                     error = true;
@@ -96,7 +100,7 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job) {
         if (error && (cancelled || job.stopOnError))
             break;
     }
-    return EndJob(m_progress, failed, cancelled);
+    return EndJob(m_progress, failed, cancelled, sent, last - job.records.first + 1);
 }
 
 } // namespace app

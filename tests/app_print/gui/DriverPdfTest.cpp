@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -336,27 +338,51 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
     }
 }
 
-// Cancel pressed while the document went to the queue, then Cancel in the question: the
-// closing report says the job was stopped.
-TEST_F(DriverPdfTest, CancelledJobSaysSoInTheReport) {
-    const auto before = PdfsIn(outdir);
+// A Cancel on the system-printer route, by when it came. The report says what reached the
+// queue: a Cancel after the last document stopped nothing, one between records stopped the
+// rest, and only one during the page stopped the whole job.
+TEST_F(DriverPdfTest, ACancelReportsWhatReachedTheQueue) {
+    struct Case {
+        const char *when;
+        int records;
+        std::deque<bool> keepGoing; // the abort check's answers, in the order it is asked
+        int questions;
+        app::JobOutcome outcome;
+        int documents; // that reach the queue
+        const char *lastLine;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"after the last document", 1, {true, false},       0, app::JobOutcome::Printed,   1, "라벨을 모두 프린터로 보냈습니다.\r\n"},
+        {"between records",         2, {true, false},       1, app::JobOutcome::Cancelled, 1, "레코드 1 / 2 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n"},
+        {"during the first page",   2, {false},             0, app::JobOutcome::Cancelled, 0, "인쇄를 취소했습니다.\r\n"},
+    };
+    // clang-format on
     auto draw = [&](wxDC &page) {
         platform::WxDC dc(page, true);
         app::PrintLabelOnPage(editor, dc, app::kRouteDriver, page.GetPPI().x);
     };
-    app::DriverJob job;
-    job.printer = CString(queue);
-    job.records = {1, 1};
-    job.title = L"라벨1.LID";
-    progress.keepGoing = {true, false}; // the page went out; then the user's Cancel
-    progress.cancelAnswers = {true};
-    app::DriverPrintJob run(progress, draw, frame);
-    EXPECT_EQ(run.Run(job), app::JobOutcome::Cancelled) << progress.everything;
-    EXPECT_EQ(progress.questions, 1);
-    EXPECT_EQ(progress.report, "Start Job - (1 / 1) - 100.0%\r\n\r\n인쇄를 취소했습니다.\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.when);
+        const auto before = PdfsIn(outdir);
+        progress = {};
+        progress.keepGoing = c.keepGoing;
+        progress.cancelAnswers = {true};
+        app::DriverJob job;
+        job.printer = CString(queue);
+        job.records = {1, c.records};
+        job.title = L"라벨1.LID";
+        app::DriverPrintJob run(progress, draw, frame);
+        EXPECT_EQ(run.Run(job), c.outcome) << progress.everything;
+        EXPECT_EQ(progress.questions, c.questions);
+        const std::string report = progress.report;
+        ASSERT_GE(report.size(), std::strlen(c.lastLine));
+        EXPECT_EQ(report.substr(report.size() - std::strlen(c.lastLine)), c.lastLine) << report;
 
-    std::error_code ec;
-    fs::remove(WaitForNewPdf(outdir, before), ec);
+        std::error_code ec;
+        if (c.documents > 0)
+            fs::remove(WaitForNewPdf(outdir, before), ec);
+    }
 }
 
 namespace {
