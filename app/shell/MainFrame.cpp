@@ -66,6 +66,7 @@ CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
       m_document(document) {}
 
 CMainFrame::~CMainFrame() {
+    m_docking.reset();
     m_dock.UnInit();
     if (m_app)
         m_app->FrameDestroyed(this);
@@ -144,6 +145,9 @@ void CMainFrame::DockBars() {
     m_dock.AddPane(m_fileBar, wxAuiPaneInfo().Name("file").ToolbarPane().Top().Row(0).Position(1));
     m_dock.AddPane(m_objectBar, wxAuiPaneInfo().Name("objects").ToolbarPane().Left());
     m_dock.Update();
+    m_docking = std::make_unique<app::BarDocking>(*this, m_dock);
+    for (wxAuiToolBar *bar : {m_coolBar, m_fileBar, m_objectBar})
+        m_docking->Manage(bar);
 }
 
 void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu) {

@@ -1,17 +1,19 @@
 // CMainFrame: the main window. Menu bar, three toolbars (the cool bar with the zoom buttons
 // and the zoom box, the file and edit bar, the object bar at the left), the status bar and
 // the view. The toolbars dock on any side of the view, float in their own small windows
-// and dock again, all through the toolkit's docking manager; menu items show the image of
+// and dock again as the user drags them (BarDocking); menu items show the image of
 // the toolbar button with the same command. Keys reach commands only through the frame's
 // accelerator table.
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "app/shell/BarDocking.h"
 #include "datasource/gui/DataViewBar.h"
 #include "platform/Types.h"
 
@@ -74,7 +76,8 @@ private:
     CTabrinoDoc *m_document;
     CTabrinoView *m_view = nullptr;
     wxPanel *m_client = nullptr;
-    wxAuiManager m_dock;
+    app::BarDockManager m_dock;
+    std::unique_ptr<app::BarDocking> m_docking;
     wxAuiToolBar *m_coolBar = nullptr;
     wxAuiToolBar *m_fileBar = nullptr;
     wxAuiToolBar *m_objectBar = nullptr;
