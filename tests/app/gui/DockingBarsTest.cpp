@@ -89,7 +89,10 @@ TEST_F(DockingBarsTest, HidingABarTakesItsCheckMarkAway) {
 }
 
 // Menu items carry the image of the toolbar button with their command, at menu size, and the
-// open menu shows them: the folder's yellow and the disk's blue beside "열기" and "저장".
+// open menu shows them: the folder's yellow beside "열기" and the disk's blue below it, beside
+// "저장". The toolkit draws an open menu paler while its main window has lost the focus to
+// the menu's grab (with a window manager always, without one when the window held the focus
+// before), so the colours are told by their hue, not by how bright they are.
 TEST_F(DockingBarsTest, MenuItemsShowTheImageOfTheirToolbarButton) {
     ASSERT_TRUE(Start());
     wxMenuBar *bar = Frame()->GetMenuBar();
@@ -125,12 +128,19 @@ TEST_F(DockingBarsTest, MenuItemsShowTheImageOfTheirToolbarButton) {
     // The image column of the open menu, under the menu bar.
     const wxPoint origin = bar->ClientToScreen(wxPoint(0, bar->GetSize().y));
     int yellow = 0, blue = 0;
+    long yellowRows = 0, blueRows = 0;
     for (int y = origin.y; y < origin.y + 90; ++y)
         for (int x = origin.x; x < origin.x + 40; ++x) {
             const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-            yellow += r > 200 && g > 160 && g < 220 && b < 120;
-            blue += r < 110 && g < 130 && b > 160;
+            if (r > 180 && r - b > 60 && g - b > 40) {
+                ++yellow;
+                yellowRows += y;
+            } else if (b - r > 40 && b - g > 25) {
+                ++blue;
+                blueRows += y;
+            }
         }
-    EXPECT_GT(yellow, 20);
-    EXPECT_GT(blue, 20);
+    ASSERT_GT(yellow, 20);
+    ASSERT_GT(blue, 20);
+    EXPECT_LT(yellowRows / yellow, blueRows / blue); // the folder above the disk
 }
