@@ -141,10 +141,11 @@ TEST_F(BarDraggingTest, ABarLetGoNearASideDocksThere) {
             d.row == BelowTheFileBar ? wxPoint(d.at.x, file->GetScreenRect().GetBottom() - 10) : d.at;
         Drag(objects, Gripper(objects), at);
         ExpectDocked(objects, d.direction, d.where);
-        if (d.row == AboveTheFileBar)
+        if (d.row == AboveTheFileBar) {
             EXPECT_LE(objects->GetScreenRect().GetBottom(), file->GetScreenPosition().y) << d.where;
-        if (d.row == BelowTheFileBar)
+        } else if (d.row == BelowTheFileBar) {
             EXPECT_GE(objects->GetScreenPosition().y, file->GetScreenRect().GetBottom()) << d.where;
+        }
     }
     SaveScreenshot("bar-docked-left");
 }
