@@ -317,7 +317,10 @@ void CMainFrame::OnMenu(wxCommandEvent &e) {
 }
 
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e) {
-    switch (FromWxId(e.GetId())) {
+    const UINT id = FromWxId(e.GetId());
+    if (m_view && m_view->OnUpdateCmdUI(id, e))
+        return;
+    switch (id) {
     case ID_VIEW_OBJECT_BAR:
         e.Check(m_objectBar && IsPaneShown(m_objectBar));
         break;
