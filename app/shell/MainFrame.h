@@ -57,6 +57,8 @@ public:
     // The object bar's toggle (command 32799).
     void ToggleObjectBar();
     void OnZoomSelChange();
+    // Sizes the zoom box to show its widest zoom whole in its font, at least 80 pixels wide.
+    void FitZoomBox();
 
 private:
     void OnMenu(wxCommandEvent &e);

@@ -252,6 +252,14 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     return TRUE;
 }
 
+int CTabrinoApp::GetSkinType() const {
+    static const char *const kSkins[] = {"Classic", "Office XP", "Office 2003"};
+    for (int type = 0; type < 3; ++type)
+        if (m_skin.IsSameAs(kSkins[type], false))
+            return type;
+    return -1;
+}
+
 int CTabrinoApp::ExitInstance() {
     SaveProfile();
     platform::RemoveTempFolder();
