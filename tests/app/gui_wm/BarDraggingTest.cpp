@@ -206,6 +206,7 @@ TEST_F(BarDraggingTest, AFloatingBarDocksByItsTitleItsGripperOrADoubleClick) {
     EXPECT_EQ(HintWindow()->GetScreenRect().GetRight(), area.GetRight());
     LetGo(cool);
     ExpectDocked(cool, wxAUI_DOCK_RIGHT, "by the title");
+    SaveScreenshot("bar-zoom-right");
 
     // By its own gripper, to the bottom.
     FloatInTheView(cool);
