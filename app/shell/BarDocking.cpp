@@ -131,9 +131,9 @@ BarPlace PlaceBar(wxPoint pointer, const MovedBar &bar, const wxRect &area,
         spanStart = Depth(wxAUI_DOCK_TOP, area, others);
         span -= spanStart + Depth(wxAUI_DOCK_BOTTOM, area, others);
     }
-    const int pointerAlong = (lying ? pointer.x - area.x : pointer.y - area.y) - spanStart;
-    place.position =
-        std::max(0, std::min(pointerAlong - std::min(grabAlong, length - 1), std::max(0, span - length)));
+    // Where the bar's middle is let go, along the side from the start of its span.
+    const int middle = (lying ? pointer.x - area.x : pointer.y - area.y) - spanStart -
+                       std::min(grabAlong, length - 1) + length / 2;
 
     std::map<int, Row> rows;
     for (const DockedBar &b : others) {
@@ -177,8 +177,23 @@ BarPlace PlaceBar(wxPoint pointer, const MovedBar &bar, const wxRect &area,
             inward = deepest;
         }
     }
-    place.screen =
-        FromSide(side, area, spanStart + place.position, std::min(length, span), inward, thickness);
+    // The bars of a row stand one after the other from the start of the span, in the order
+    // they were let go in: this one before the first whose middle lies past its own.
+    int before = 0;
+    if (!place.newOuterRow) {
+        for (const DockedBar &b : others) {
+            if (b.direction != side || b.row != place.row)
+                continue;
+            const int start = (lying ? b.screen.x - area.x : b.screen.y - area.y) - spanStart;
+            const int size = lying ? b.screen.width : b.screen.height;
+            if (start + size / 2 < middle) {
+                ++place.position;
+                before += size;
+            }
+        }
+    }
+    place.screen = FromSide(side, area, spanStart + std::min(before, std::max(0, span - length)),
+                            std::min(length, span), inward, thickness);
     return place;
 }
 
@@ -275,7 +290,11 @@ void BarDocking::OnLeftUp(wxMouseEvent &e) {
     const wxPoint pointer = wxGetMousePosition();
     // The layout changes after the bar's own event is over: docking and floating move the
     // bar to another window.
-    CallAfter([this, bar, pointer, drag] { Finish(bar, pointer, drag.grab, drag.floating); });
+    ++m_pending;
+    CallAfter([this, bar, pointer, drag] {
+        --m_pending;
+        Finish(bar, pointer, drag.grab, drag.floating);
+    });
 }
 
 void BarDocking::OnDoubleClick(wxMouseEvent &e) {
@@ -285,7 +304,11 @@ void BarDocking::OnDoubleClick(wxMouseEvent &e) {
         return;
     }
     EndDrag();
-    CallAfter([this, bar] { DockBack(bar); });
+    ++m_pending;
+    CallAfter([this, bar] {
+        --m_pending;
+        DockBack(bar);
+    });
 }
 
 void BarDocking::OnCaptureLost(wxMouseCaptureLostEvent &e) {
@@ -316,7 +339,11 @@ void BarDocking::FloatingFrameMade(wxAuiFloatingFrame *frame) {
         for (wxAuiToolBar *bar : m_bars)
             if (m_manager.GetPane(bar).frame == frame) {
                 EndDrag();
-                CallAfter([this, bar] { DockBack(bar); });
+                ++m_pending;
+                CallAfter([this, bar] {
+                    --m_pending;
+                    DockBack(bar);
+                });
             }
     });
 }
@@ -326,12 +353,16 @@ void BarDocking::OnFloatingMove(wxMoveEvent &e) {
         wxAuiPaneInfo &pane = m_manager.GetPane(bar);
         if (!pane.frame || pane.frame != e.GetEventObject())
             continue;
-        // Wherever it was moved from, the window comes back there when the layout changes.
-        pane.FloatingPosition(pane.frame->GetPosition());
-        // Moves the program makes come with the button up, or during a drag of its own;
-        // the others are the user's, by the window's title bar.
-        if (!m_drag.bar && !m_tracked && wxGetMouseState().LeftIsDown()) {
+        // The program puts the window where its pane says (or moves it in a drag of its
+        // own); anywhere else it is the user who moved it, by its title bar. That move is
+        // followed until the button is up, however late its events come.
+        const wxPoint at = pane.frame->GetPosition();
+        const bool ours = m_drag.bar == bar || at == pane.floating_pos;
+        // Wherever it stands, the window comes back there when the layout changes.
+        pane.FloatingPosition(at);
+        if (!ours && !m_tracked) {
             m_tracked = bar;
+            m_trackedAt = at;
             m_track.Start(15);
         }
         return;
@@ -340,15 +371,24 @@ void BarDocking::OnFloatingMove(wxMoveEvent &e) {
 
 void BarDocking::OnTrack(wxTimerEvent &) {
     wxAuiToolBar *bar = m_tracked;
-    if (!bar) {
+    wxWindow *window = bar ? m_manager.GetPane(bar).frame : nullptr;
+    if (!window) {
         m_track.Stop();
+        m_tracked = nullptr;
         return;
     }
     const wxPoint pointer = wxGetMousePosition();
     // Held by the window's title: along the bar where the pointer is, across at its start.
     const wxPoint grab(std::clamp(pointer.x - bar->GetScreenPosition().x, 0, bar->GetSize().x - 1), 0);
+    const wxPoint at = window->GetPosition();
     if (wxGetMouseState().LeftIsDown()) {
+        m_trackedAt = at;
         ShowPlace(PlaceAt(bar, pointer, grab), true);
+        return;
+    }
+    // Let go: done once the window stands still, all of its moves come in.
+    if (at != m_trackedAt) {
+        m_trackedAt = at;
         return;
     }
     m_track.Stop();
@@ -409,20 +449,37 @@ void BarDocking::Dock(wxAuiToolBar *bar, const BarPlace &place) {
                 ++p.dock_row;
         }
     }
+    // The others of the row keep their order and make room at the bar's place.
+    std::vector<std::pair<int, wxAuiPaneInfo *>> row;
+    for (wxAuiToolBar *other : m_bars) {
+        wxAuiPaneInfo &p = m_manager.GetPane(other);
+        if (other != bar && p.IsDocked() && p.dock_direction == place.direction &&
+            p.dock_layer == pane.dock_layer && p.dock_row == place.row)
+            row.emplace_back(
+                Lying(place.direction) ? other->GetScreenPosition().x : other->GetScreenPosition().y, &p);
+    }
+    std::sort(row.begin(), row.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    int next = 0;
+    for (auto &[along, p] : row) {
+        if (next == place.position)
+            ++next;
+        p->dock_pos = next++;
+    }
     pane.Dock().Direction(place.direction).Row(place.row).Position(place.position);
     pane.BestSize(bar->GetHintSize(place.direction));
     m_manager.Update();
 }
 
 void BarDocking::Float(wxAuiToolBar *bar, const BarPlace &place) {
-    wxAuiPaneInfo &pane = m_manager.GetPane(bar);
-    pane.Float().FloatingPosition(place.screen.GetPosition());
+    m_manager.GetPane(bar).Float().FloatingPosition(place.screen.GetPosition());
     m_manager.Update();
+    wxAuiPaneInfo &pane = m_manager.GetPane(bar);
     // The bar where the hint showed it (under the pointer where it was held), the window's
     // title above it, and all of it on the screen.
-    if (wxWindow *window = m_manager.GetPane(bar).frame) {
+    if (wxWindow *window = pane.frame) {
         const wxPoint frameOffset = window->ClientToScreen(wxPoint(0, 0)) - window->GetPosition();
-        window->Move(place.screen.GetPosition() - frameOffset);
+        pane.FloatingPosition(place.screen.GetPosition() - frameOffset);
+        window->Move(pane.floating_pos);
         KeepOnScreen(bar);
     }
 }
@@ -439,9 +496,9 @@ void BarDocking::KeepOnScreen(wxAuiToolBar *bar) {
     const wxRect screen =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const wxRect kept = KeepInside(rect, screen);
+    pane.FloatingPosition(kept.GetPosition());
     if (kept.GetPosition() != rect.GetPosition())
         window->Move(kept.GetPosition());
-    pane.FloatingPosition(kept.GetPosition());
 }
 
 void BarDocking::DockBack(wxAuiToolBar *bar) {

@@ -28,7 +28,7 @@ struct BarPlace {
     int direction = 0;        // wxAUI_DOCK_TOP, _RIGHT, _BOTTOM or _LEFT when docked
     int row = 0;              // the row on that side; a new row when it is one past the last
     bool newOuterRow = false; // a new row at the side's edge, the others move in by one
-    int position = 0;         // pixels along the side, from its start
+    int position = 0;         // its place in the row: how many bars stand before it
     wxRect screen;            // where the bar will stand on the screen (the hint)
 };
 
@@ -87,6 +87,9 @@ public:
     // Docks a floating bar where it was docked last.
     void DockBack(wxAuiToolBar *bar);
 
+    // A bar is being moved, or where it goes is still to be settled.
+    bool IsMoving() const { return m_drag.bar || m_tracked || m_pending > 0; }
+
 private:
     struct Drag {
         wxAuiToolBar *bar = nullptr;
@@ -124,7 +127,9 @@ private:
     // A floating window the window manager moves by its title bar: followed until the
     // button goes up.
     wxAuiToolBar *m_tracked = nullptr;
+    wxPoint m_trackedAt; // where its window stood at the last look
     wxTimer m_track;
+    int m_pending = 0; // moves let go, to be finished once the bar's event is over
     bool m_hintShown = false;
     // Held while this lives: what the toolkit calls later looks here first.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

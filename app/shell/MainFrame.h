@@ -41,6 +41,8 @@ public:
     wxAuiToolBar *GetObjectBar() const { return m_objectBar; }
     // The docking manager of the three bars (their panes are named "cool", "file", "objects").
     wxAuiManager &GetDockManager() { return m_dock; }
+    // What moves the bars as the user drags them.
+    const app::BarDocking &GetBarDocking() const { return *m_docking; }
     // The record browser's bar: held, never created by the program itself.
     CDataViewBar &GetDataViewBar() { return m_wndDataViewBar; }
     wxWindow *GetBarHost() const;

@@ -42,7 +42,9 @@ protected:
     // the last not always at the pointer's end point, so this waits for the server.)
     void MoveTo(wxPoint to) {
         move.MouseMove(to);
-        PumpUntil([&] { return wxGetMouseState().GetPosition() == to; });
+        EXPECT_TRUE(PumpUntil([&] { return wxGetMouseState().GetPosition() == to; }))
+            << "the pointer is at " << wxGetMouseState().GetPosition().x << ","
+            << wxGetMouseState().GetPosition().y << ", not at " << to.x << "," << to.y;
         PumpPending();
     }
     // Presses at from and moves in steps to to, the button still down.
@@ -52,13 +54,42 @@ protected:
         for (int i = 1; i <= 12; ++i)
             MoveTo(from + (to - from) * i / 12);
     }
+    // The bar shown inside its window, where the display server has them both: the points
+    // on it are where the pointer finds it. (A busy machine lays windows out late.)
+    static bool Settled(wxAuiToolBar *bar) {
+        return bar->IsShownOnScreen() &&
+               wxGetTopLevelParent(bar)->GetScreenRect().Contains(bar->GetScreenRect());
+    }
+    // The program up, its layout standing still: a busy machine gives the menu bar, the
+    // status bar and the bars their sizes late.
+    bool Start() {
+        if (!AppTest::Start())
+            return false;
+        wxAuiToolBar *bars[] = {Frame()->GetCoolBar(), Frame()->GetFileBar(), Frame()->GetObjectBar()};
+        auto layout = [&] {
+            std::vector<wxRect> rects{Area(), View().GetWxWindow()->GetScreenRect()};
+            for (wxAuiToolBar *bar : bars)
+                rects.push_back(Settled(bar) ? bar->GetScreenRect() : wxRect());
+            return rects;
+        };
+        std::vector<wxRect> last;
+        return PumpUntil([&] {
+            PumpUntilDrawn();
+            const std::vector<wxRect> now = layout();
+            const bool still = now == last && now.back() != wxRect();
+            last = now;
+            return still;
+        });
+    }
     // Lets go; done once the bar stands where it went and the screen shows it.
     void LetGo(wxAuiToolBar *bar) {
         input.Release();
         PumpUntil([&] {
             const wxAuiPaneInfo &pane = Pane(bar);
-            return !HintWindow() && (pane.IsDocked() ? wxGetTopLevelParent(bar) == Frame()
-                                                     : pane.frame && pane.frame->IsShownOnScreen());
+            return !Frame()->GetBarDocking().IsMoving() && !HintWindow() &&
+                   (pane.IsDocked() ? wxGetTopLevelParent(bar) == Frame()
+                                    : pane.frame && pane.frame->IsShownOnScreen()) &&
+                   Settled(bar);
         });
         PumpUntilDrawn();
     }
@@ -90,7 +121,8 @@ protected:
                                                         : area.GetBottom() - r.GetBottom();
         EXPECT_LT(gap, 80) << what; // the outer rows of bars are all there is between
         const int last = static_cast<int>(bar->GetToolCount()) - 1;
-        EXPECT_TRUE(bar->GetToolFitsByIndex(last)) << what;
+        // The bar lays its buttons out once it has its new size.
+        EXPECT_TRUE(PumpUntil([&] { return bar->GetToolFitsByIndex(last); })) << what;
     }
 
     // The whole floating window on the screen.
@@ -158,7 +190,8 @@ TEST_F(BarDraggingTest, AHintShowsWhereTheBarWillGo) {
     const wxRect area = Area();
     const wxPoint nearBottom(area.x + 300, area.GetBottom() - 5);
     Take(Gripper(file), nearBottom);
-    PumpUntil([&] { return HintWindow() != nullptr; });
+    // (The hint's window reports where it stands once the display server has moved it.)
+    PumpUntil([&] { return HintWindow() && HintWindow()->GetScreenRect().GetBottom() == area.GetBottom(); });
     ASSERT_NE(HintWindow(), nullptr);
     SaveScreenshot("bar-hint-bottom");
     wxRect hint = HintWindow()->GetScreenRect();
