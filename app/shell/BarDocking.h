@@ -1,11 +1,12 @@
 // The main frame's bars as the user moves them with the mouse. A bar is taken by its gripper
 // (or any part of it that is no button) and let go: near a side of the frame it docks on
-// that side, elsewhere it floats in a small window of its own. A floating bar is taken the
-// same way, or by its window's title bar when a window manager draws one, and docks when
-// let go near a side; a double click on it docks it where it was docked last. While a bar
-// is moved, a hint shows where it will stand. A floating bar's window always stays on the
-// screen. The docking manager only lays the bars out: where they go is decided here, so
-// that it is the same with a window manager and without one.
+// that side, in the row it is let go on (a new one when it does not fit there), among that
+// row's bars in the order they are let go in; elsewhere it floats in a small window of its
+// own. A floating bar is taken the same way, or by its window's title bar, and docks when
+// let go near a side; a double click on the bar or its title docks it where it was docked
+// last. While a bar is moved, a hint shows where it will stand. A floating bar's window
+// always stays on the screen. The docking manager only lays the bars out: where they go is
+// decided here, so that it is the same with a window manager and without one.
 #pragma once
 
 #include <functional>
