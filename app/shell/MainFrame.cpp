@@ -44,6 +44,9 @@ const ZoomItem kZoomItems[] = {{" 50  %", 15}, {" 100  %", 20}, {" 150  %", 25}}
 
 const wxString kWindowTitle = "Label Form Editor";
 
+// The zoom box's width when its texts fit in it.
+constexpr int kZoomBoxWidth = 80;
+
 // Menu images are drawn at the menus' small-icon size.
 const wxSize kMenuImageSize(16, 16);
 
@@ -66,6 +69,7 @@ CMainFrame::CMainFrame(CTabrinoApp *app, CTabrinoDoc *document)
       m_document(document) {}
 
 CMainFrame::~CMainFrame() {
+    m_docking.reset();
     m_dock.UnInit();
     if (m_app)
         m_app->FrameDestroyed(this);
@@ -144,6 +148,9 @@ void CMainFrame::DockBars() {
     m_dock.AddPane(m_fileBar, wxAuiPaneInfo().Name("file").ToolbarPane().Top().Row(0).Position(1));
     m_dock.AddPane(m_objectBar, wxAuiPaneInfo().Name("objects").ToolbarPane().Left());
     m_dock.Update();
+    m_docking = std::make_unique<app::BarDocking>(*this, m_dock);
+    for (wxAuiToolBar *bar : {m_coolBar, m_fileBar, m_objectBar})
+        m_docking->Manage(bar);
 }
 
 void CMainFrame::ShowToolbarImagesInMenus(wxMenuBar *menu) {
@@ -192,10 +199,11 @@ wxWindow *CMainFrame::GetBarHost() const {
 bool CMainFrame::BuildZoomBox() {
     static const wxFont font(wxFontInfo(10).FaceName("MS Sans Serif"));
     m_zoomBox = new wxComboBox(m_coolBar, WxId(IDC_ZOOM_COMBO), wxEmptyString, wxDefaultPosition,
-                               wxSize(110, -1), 0, nullptr, wxCB_DROPDOWN);
+                               wxSize(kZoomBoxWidth, -1), 0, nullptr, wxCB_DROPDOWN);
     m_zoomBox->SetFont(font);
     for (const ZoomItem &item : kZoomItems)
         m_zoomBox->Append(item.text, reinterpret_cast<void *>(static_cast<intptr_t>(item.data)));
+    FitZoomBox();
     m_zoomBox->SetSelection(1);
     // Zoom out, the zoom box, a separator, zoom in: the last button goes after the two.
     const size_t count = m_coolBar->GetToolCount();
@@ -210,6 +218,26 @@ bool CMainFrame::BuildZoomBox() {
     m_coolBar->SetName("Zoom");
     m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnZoomSelChange(); });
     return true;
+}
+
+void CMainFrame::FitZoomBox() {
+    // 80 pixels show " 100  %" whole only in a narrow font: the toolkit's box keeps about 53
+    // of them for its button and margins, so in DejaVu Sans 10 pt (what "MS Sans Serif"
+    // becomes on Linux) it needs 102 at 96 dpi. The box is as wide as its widest zoom needs,
+    // and never narrower than 80.
+    int width = kZoomBoxWidth;
+    for (const ZoomItem &item : kZoomItems)
+        width = std::max(width, m_zoomBox->GetSizeFromTextSize(m_zoomBox->GetTextExtent(item.text).x).x);
+    m_zoomBox->SetMinSize(wxSize(width, -1));
+    m_zoomBox->SetSize(wxSize(width, -1));
+    if (wxAuiToolBarItem *tool = m_coolBar->FindTool(m_zoomBox->GetId())) {
+        tool->SetMinSize(m_zoomBox->GetSize());
+        m_coolBar->Realize();
+        if (wxAuiPaneInfo &pane = m_dock.GetPane(m_coolBar); pane.IsOk()) {
+            pane.BestSize(m_coolBar->GetSize());
+            m_dock.Update();
+        }
+    }
 }
 
 void CMainFrame::OnZoomSelChange() {
@@ -313,7 +341,10 @@ void CMainFrame::OnMenu(wxCommandEvent &e) {
 }
 
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e) {
-    switch (FromWxId(e.GetId())) {
+    const UINT id = FromWxId(e.GetId());
+    if (m_view && m_view->OnUpdateCmdUI(id, e))
+        return;
+    switch (id) {
     case ID_VIEW_OBJECT_BAR:
         e.Check(m_objectBar && IsPaneShown(m_objectBar));
         break;
@@ -322,6 +353,19 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent &e) {
         break;
     case ID_VIEW_STATUS_BAR:
         e.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        break;
+    // The skin commands' check marks, by the current skin; without the application, none.
+    case ID_SKIN_CLASSIC:
+        if (m_app)
+            e.Check(m_app->GetSkinType() == 0);
+        break;
+    case ID_SKIN_OFFICEXP:
+        if (m_app)
+            e.Check(m_app->GetSkinName().IsSameAs("Office XP", false));
+        break;
+    case ID_SKIN_OFFICE2003:
+        if (m_app)
+            e.Check(m_app->GetSkinName().IsSameAs("Office 2003", false));
         break;
     default:
         e.Skip();

@@ -1,17 +1,19 @@
 // CMainFrame: the main window. Menu bar, three toolbars (the cool bar with the zoom buttons
 // and the zoom box, the file and edit bar, the object bar at the left), the status bar and
 // the view. The toolbars dock on any side of the view, float in their own small windows
-// and dock again, all through the toolkit's docking manager; menu items show the image of
+// and dock again as the user drags them (BarDocking); menu items show the image of
 // the toolbar button with the same command. Keys reach commands only through the frame's
 // accelerator table.
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "app/shell/BarDocking.h"
 #include "datasource/gui/DataViewBar.h"
 #include "platform/Types.h"
 
@@ -39,6 +41,8 @@ public:
     wxAuiToolBar *GetObjectBar() const { return m_objectBar; }
     // The docking manager of the three bars (their panes are named "cool", "file", "objects").
     wxAuiManager &GetDockManager() { return m_dock; }
+    // What moves the bars as the user drags them.
+    const app::BarDocking &GetBarDocking() const { return *m_docking; }
     // The record browser's bar: held, never created by the program itself.
     CDataViewBar &GetDataViewBar() { return m_wndDataViewBar; }
     wxWindow *GetBarHost() const;
@@ -55,6 +59,8 @@ public:
     // The object bar's toggle (command 32799).
     void ToggleObjectBar();
     void OnZoomSelChange();
+    // Sizes the zoom box to show its widest zoom whole in its font, at least 80 pixels wide.
+    void FitZoomBox();
 
 private:
     void OnMenu(wxCommandEvent &e);
@@ -74,7 +80,8 @@ private:
     CTabrinoDoc *m_document;
     CTabrinoView *m_view = nullptr;
     wxPanel *m_client = nullptr;
-    wxAuiManager m_dock;
+    app::BarDockManager m_dock;
+    std::unique_ptr<app::BarDocking> m_docking;
     wxAuiToolBar *m_coolBar = nullptr;
     wxAuiToolBar *m_fileBar = nullptr;
     wxAuiToolBar *m_objectBar = nullptr;

@@ -327,10 +327,17 @@ void CTabrinoApp::OnFirstPagePaint(wxPaintEvent &e) {
         page->Unbind(wxEVT_PAINT, &CTabrinoApp::OnFirstPagePaint, this);
     // Out of the paint: a message box runs an event loop of its own.
     CallAfter([this] {
-        CDocumentPrompt *prompt = m_prompt ? m_prompt : &m_wxPrompt;
         for (const CString &text : std::exchange(m_untold, {}))
-            prompt->ShowMessage(text);
+            Prompt().ShowMessage(text);
     });
+}
+
+int CTabrinoApp::GetSkinType() const {
+    static const char *const kSkins[] = {"Classic", "Office XP", "Office 2003"};
+    for (int type = 0; type < 3; ++type)
+        if (m_skin.IsSameAs(kSkins[type], false))
+            return type;
+    return -1;
 }
 
 int CTabrinoApp::ExitInstance() {

@@ -54,6 +54,9 @@ public:
 
     void SelectSkin(const wxString &name) { m_skin = name; }
     const wxString &GetSkinName() const { return m_skin; }
+    // The current skin's type: 0 "Classic", 1 "Office XP", 2 "Office 2003" (names in any
+    // case), -1 for a name no skin has.
+    int GetSkinType() const;
     int GetMenuStyle() const { return m_menuStyle; }
     void SaveProfile();
 

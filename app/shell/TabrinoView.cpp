@@ -130,35 +130,53 @@ void CTabrinoView::OnPaint(CDC *dc) {
     dc->FillSolidRect(GetClientRect(), m_editor.GetBackgroundColor());
 }
 
+LRESULT CTabrinoView::OnEditorHScroll(WPARAM wParam, LPARAM) {
+    m_rulerHorz.SetStartPos(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CTabrinoView::OnEditorVScroll(WPARAM wParam, LPARAM) {
+    m_rulerVert.SetStartPos(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CTabrinoView::OnEditorZoom(WPARAM wParam, LPARAM) {
+    m_rulerHorz.SetZoom(static_cast<double>(wParam) / 100.0);
+    m_rulerVert.SetZoom(static_cast<double>(wParam) / 100.0);
+    return 0;
+}
+
+LRESULT CTabrinoView::OnEditorMouse(WPARAM wParam, LPARAM) {
+    const auto *p = reinterpret_cast<const CPoint *>(wParam);
+    m_rulerHorz.SetMarker(p ? p->x : -1);
+    m_rulerVert.SetMarker(p ? p->y : -1);
+    return 0;
+}
+
+LRESULT CTabrinoView::OnSetZoom(WPARAM wParam, LPARAM) {
+    m_editor.SetZoom(static_cast<double>(wParam) / 10.0);
+    return 0;
+}
+
+LRESULT CTabrinoView::OnDataRecordChanged(WPARAM, LPARAM) {
+    m_editor.RefreshAllFromData();
+    m_editor.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return 0;
+}
+
 LRESULT CTabrinoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == REPORT_EDITOR_HSCROLL) {
-        m_rulerHorz.SetStartPos(static_cast<int>(wParam));
-        return 0;
-    }
-    if (message == REPORT_EDITOR_VSCROLL) {
-        m_rulerVert.SetStartPos(static_cast<int>(wParam));
-        return 0;
-    }
-    if (message == REPORT_EDITOR_ZOOM) {
-        m_rulerHorz.SetZoom(static_cast<double>(wParam) / 100.0);
-        m_rulerVert.SetZoom(static_cast<double>(wParam) / 100.0);
-        return 0;
-    }
-    if (message == REPORT_EDITOR_MOUSE) {
-        const auto *p = reinterpret_cast<const CPoint *>(wParam);
-        m_rulerHorz.SetMarker(p ? p->x : -1);
-        m_rulerVert.SetMarker(p ? p->y : -1);
-        return 0;
-    }
-    if (message == WM_SET_EDITOR_ZOOM) {
-        m_editor.SetZoom(static_cast<double>(wParam) / 10.0);
-        return 0;
-    }
-    if (message == WM_DATA_RECORD_CHANGED) {
-        m_editor.RefreshAllFromData();
-        m_editor.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        return 0;
-    }
+    if (message == REPORT_EDITOR_HSCROLL)
+        return OnEditorHScroll(wParam, lParam);
+    if (message == REPORT_EDITOR_VSCROLL)
+        return OnEditorVScroll(wParam, lParam);
+    if (message == REPORT_EDITOR_ZOOM)
+        return OnEditorZoom(wParam, lParam);
+    if (message == REPORT_EDITOR_MOUSE)
+        return OnEditorMouse(wParam, lParam);
+    if (message == WM_SET_EDITOR_ZOOM)
+        return OnSetZoom(wParam, lParam);
+    if (message == WM_DATA_RECORD_CHANGED)
+        return OnDataRecordChanged(wParam, lParam);
     if (message == WM_COMMAND) {
         if (OnCmdMsg(LOWORD(wParam)))
             return 0;
@@ -186,12 +204,12 @@ const ViewCommand kViewCommands[] = {
     {ID_SNAP_GRID, [](CTabrinoView &v, UINT) { v.OnSnapGrid(); }},
     {ID_PAPER_SIZE, [](CTabrinoView &v, UINT) { v.OnPaperSize(); }},
     {ID_FILE_NEW, [](CTabrinoView &v, UINT) { v.OnFileNew(); }},
-    {ID_INSERT_TEXT, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
-    {ID_INSERT_BARCODE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
-    {ID_INSERT_PICTURE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
-    {ID_INSERT_QRCODE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
-    {ID_INSERT_RECT, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
-    {ID_INSERT_LINE, [](CTabrinoView &v, UINT id) { v.OnInsert(id); }},
+    {ID_INSERT_TEXT, [](CTabrinoView &v, UINT) { v.OnInsertText(); }},
+    {ID_INSERT_BARCODE, [](CTabrinoView &v, UINT) { v.OnInsertBarcode(); }},
+    {ID_INSERT_PICTURE, [](CTabrinoView &v, UINT) { v.OnInsertPicture(); }},
+    {ID_INSERT_QRCODE, [](CTabrinoView &v, UINT) { v.OnInsertQRCode(); }},
+    {ID_INSERT_RECT, [](CTabrinoView &v, UINT) { v.OnInsertRect(); }},
+    {ID_INSERT_LINE, [](CTabrinoView &v, UINT) { v.OnInsertLine(); }},
     {ID_FORM_CONTROL, [](CTabrinoView &v, UINT) { v.OnFormControl(); }},
     {ID_PAPER_RESET, [](CTabrinoView &v, UINT) { v.OnPaperReset(); }},
     {ID_ENVIRONMENT, [](CTabrinoView &v, UINT) { v.OnEnvironment(); }},
@@ -207,7 +225,30 @@ const ViewCommand *FindViewCommand(UINT id) {
     return nullptr;
 }
 
+// The update handlers of the view's commands' items.
+struct ViewUpdate {
+    UINT id;
+    void (CTabrinoView::*run)(wxUpdateUIEvent &);
+};
+
+const ViewUpdate kViewUpdates[] = {
+    {ID_CARD_VERTICAL, &CTabrinoView::OnUpdateCardVertical},
+    {ID_CARD_HORIZONTAL, &CTabrinoView::OnUpdateCardHorizontal},
+    {ID_BACK_CARD, &CTabrinoView::OnUpdateBackCard},
+    {ID_FRONT_CARD, &CTabrinoView::OnUpdateFrontCard},
+};
+
 } // namespace
+
+bool CTabrinoView::OnUpdateCmdUI(UINT id, wxUpdateUIEvent &e) {
+    for (const ViewUpdate &u : kViewUpdates) {
+        if (u.id == id) {
+            (this->*u.run)(e);
+            return true;
+        }
+    }
+    return false;
+}
 
 bool CTabrinoView::HandlesCommand(UINT id) const {
     return FindViewCommand(id) != nullptr;
@@ -302,9 +343,28 @@ void CTabrinoView::OnFileNew() {
     m_editor.DeleteAll();
 }
 
-void CTabrinoView::OnInsert(UINT commandId) {
+void CTabrinoView::InsertObject(UINT commandId) {
     if (CDiagramEntity *prototype = CreateObjectForCommand(commandId))
         m_editor.BeginPlacing(prototype);
+}
+
+void CTabrinoView::OnInsertText() {
+    InsertObject(ID_INSERT_TEXT);
+}
+void CTabrinoView::OnInsertBarcode() {
+    InsertObject(ID_INSERT_BARCODE);
+}
+void CTabrinoView::OnInsertPicture() {
+    InsertObject(ID_INSERT_PICTURE);
+}
+void CTabrinoView::OnInsertQRCode() {
+    InsertObject(ID_INSERT_QRCODE);
+}
+void CTabrinoView::OnInsertRect() {
+    InsertObject(ID_INSERT_RECT);
+}
+void CTabrinoView::OnInsertLine() {
+    InsertObject(ID_INSERT_LINE);
 }
 
 void CTabrinoView::OnFormControl() {

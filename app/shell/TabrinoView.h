@@ -15,6 +15,7 @@
 
 class wxWindow;
 class wxComboBox;
+class wxUpdateUIEvent;
 class CTabrinoDoc;
 class CDiagramEntity;
 
@@ -65,13 +66,37 @@ public:
     void OnSnapGrid();
     void OnPaperSize();
     void OnFileNew();
-    void OnInsert(UINT commandId);
+    void OnInsertText();
+    void OnInsertBarcode();
+    void OnInsertPicture();
+    void OnInsertQRCode();
+    void OnInsertRect();
+    void OnInsertLine();
     void OnFormControl();
     void OnPaperReset();
     void OnEnvironment();
     void OnFilePrint();
     void OnCardHorizontal();
     void OnCardVertical();
+    // The card commands' items are left as they are.
+    void OnUpdateCardVertical(wxUpdateUIEvent &) {}
+    void OnUpdateCardHorizontal(wxUpdateUIEvent &) {}
+    void OnUpdateBackCard(wxUpdateUIEvent &) {}
+    void OnUpdateFrontCard(wxUpdateUIEvent &) {}
+    // Whether the view has the update handler of a command's item (the card commands');
+    // runs it.
+    bool OnUpdateCmdUI(UINT id, wxUpdateUIEvent &e);
+
+    // The editor's reports: the rulers follow its scrolling, its zoom and the pointer (a
+    // pointer to the position in the editor, or null when it left).
+    LRESULT OnEditorHScroll(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEditorVScroll(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEditorZoom(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEditorMouse(WPARAM wParam, LPARAM lParam);
+    // A record of the data source became current: every object of both sides refreshes.
+    LRESULT OnDataRecordChanged(WPARAM wParam, LPARAM lParam);
+    // The zoom box's choice, in tenths.
+    LRESULT OnSetZoom(WPARAM wParam, LPARAM lParam);
 
     CTabrinoEditor &GetEditor() { return m_editor; }
     CRulerHorz &GetRulerHorz() { return m_rulerHorz; }
@@ -114,6 +139,7 @@ protected:
 
 private:
     void SetPaperMm(double widthMm, double heightMm);
+    void InsertObject(UINT commandId);
     void SendZoomFromBox(bool in);
 
     CLogFile m_logFile; // held for the view's life and never opened

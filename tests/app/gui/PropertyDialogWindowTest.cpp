@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/controls/gui/DialogWindowWx.h"
@@ -94,12 +95,30 @@ TEST_F(AppTest, DeleteUndoAndNewWhileADialogIsShownAreSafe) {
     EXPECT_EQ(Side().GetSize(), 0);
 }
 
+// Closing the main window while an object's dialog is shown: the dialog's window goes with
+// the others, before the document and its objects, and nothing is left pointing at it. The
+// object and its dialog live on with the document and go later without touching the window
+// again. (A toolkit complaint meanwhile fails the test, as in every window test.)
 TEST_F(AppTest, ClosingTheMainWindowWithADialogShownIsSafe) {
     ASSERT_TRUE(Start());
     CDiagramEntity *rect = AddRect(20, 20, 80, 60);
-    ASSERT_NE(OpenPropertiesOf(rect), nullptr);
-    Frame()->Destroy(); // the windows go before the document and its objects
-    PumpUntil([&] { return App().GetMainFrame() == nullptr; });
+    app::PropertyDialog *model = OpenPropertiesOf(rect);
+    ASSERT_NE(model, nullptr);
+    const wxWeakRef<wxDialog> dlg = app::WxDialogOf(*model);
+    ASSERT_TRUE(dlg && dlg->IsShown());
+
+    Frame()->Destroy();
+    EXPECT_TRUE(PumpUntil([&] { return App().GetMainFrame() == nullptr && wxTopLevelWindows.empty(); }));
+    EXPECT_FALSE(dlg); // destroyed, not merely hidden
+    EXPECT_FALSE(model->HasWindow());
+    EXPECT_FALSE(model->IsVisible());
+
+    CDiagramEntityContainer &side = App().GetDocument()->GetSide(0);
+    ASSERT_EQ(side.GetSize(), 1);
+    EXPECT_EQ(side.GetAt(0), rect);
+    side.RemoveAll(); // the object and its dialog go now
+    PumpPending();
+    EXPECT_EQ(side.GetSize(), 0);
 }
 
 TEST_F(AppTest, TextListsKeepTheirBlanks) {
