@@ -191,7 +191,7 @@ JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent
         progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
     }
-    if (cancelled) {
+    if (cancelled && sent < records) {
         // The records sent before the Cancel print all the same: the report says so.
         if (sent > 0)
             progress.Report(FormatString(kRecordsSentThenCancelled, sent, records));
@@ -200,7 +200,7 @@ JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent
         return JobOutcome::Cancelled;
     }
     // A Cancel that came once the last record had gone stopped nothing.
-    if (sent > 0 && !progress.KeepGoing())
+    if (sent > 0 && (cancelled || !progress.KeepGoing()))
         progress.Report(kLabelsSentReport);
     return JobOutcome::Printed;
 }

@@ -79,10 +79,14 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job) {
                 return JobOutcome::StartFailed;
             error = true;
         }
-        if (printout.Aborted())
-            cancelled = true;
-        else if (printed)
+        // A page the spooler took prints, whatever the abort check said after drawing it;
+        // a Cancel there stops the records after it.
+        if (printed)
             ++sent;
+        if (printout.Aborted()) {
+            cancelled = true;
+            break;
+        }
 
         // Once the last document is in the queue there is nothing left to cancel.
         if (!error && record < last) {

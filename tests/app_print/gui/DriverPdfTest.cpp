@@ -339,8 +339,8 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
 }
 
 // A Cancel on the system-printer route, by when it came. The report says what reached the
-// queue: a Cancel after the last document stopped nothing, one between records stopped the
-// rest, and only one during the page stopped the whole job.
+// queue: the abort check runs once the page is drawn, and the spooler prints a drawn page, so
+// a Cancel there or after the last document stops only the records after it.
 TEST_F(DriverPdfTest, ACancelReportsWhatReachedTheQueue) {
     struct Case {
         const char *when;
@@ -355,7 +355,8 @@ TEST_F(DriverPdfTest, ACancelReportsWhatReachedTheQueue) {
     const Case cases[] = {
         {"after the last document", 1, {true, false},       0, app::JobOutcome::Printed,   1, "라벨을 모두 프린터로 보냈습니다.\r\n"},
         {"between records",         2, {true, false},       1, app::JobOutcome::Cancelled, 1, "레코드 1 / 2 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n"},
-        {"during the first page",   2, {false},             0, app::JobOutcome::Cancelled, 0, "인쇄를 취소했습니다.\r\n"},
+        {"during the only page",    1, {false},             0, app::JobOutcome::Printed,   1, "라벨을 모두 프린터로 보냈습니다.\r\n"},
+        {"during the first page",   2, {false},             0, app::JobOutcome::Cancelled, 1, "레코드 1 / 2 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n"},
     };
     // clang-format on
     auto draw = [&](wxDC &page) {
