@@ -29,6 +29,25 @@ configure() {
 
 status=0
 
+# Runs a suite with TMPDIR at a fresh folder of its own. Tests leave nothing behind: what the
+# suite left there fails the run and is named, then the folder goes.
+suite() {
+    local name=$1
+    shift
+    local tmp result=0
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/tabrino-suite-XXXXXX")
+    chmod 711 "$tmp" # tests that save as another user pass through to folders of their own
+    TMPDIR=$tmp "$@" || result=1
+    if [ -n "$(ls -A "$tmp")" ]; then
+        echo "The $name left in TMPDIR:"
+        (cd "$tmp" && find . -mindepth 1 | sed 's|^\./|    |' | head -n 100)
+        result=1
+    fi
+    chmod -R u+rwx "$tmp" 2>/dev/null || true
+    rm -rf "$tmp"
+    return $result
+}
+
 # The tree keeps the committed code style (.clang-format); a file that differs fails the run.
 echo "== code style"
 sources() {
@@ -49,18 +68,19 @@ cmake --build "$root/build-ci" -j "$jobs"
 "$root/tests/app_print/start-cups.sh" || echo "CUPS could not be started; the PDF print test skips."
 
 echo "== headless tests"
-ctest --test-dir "$root/build-ci" -LE gui --no-tests=error --output-on-failure -j "$jobs" || status=1
+suite "headless tests" ctest --test-dir "$root/build-ci" -LE gui --no-tests=error --output-on-failure -j "$jobs" ||
+    status=1
 
 echo "== window tests (Xvfb)"
-xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
+suite "window tests" xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
     ctest --test-dir "$root/build-ci" -L gui --no-tests=error --output-on-failure --timeout 120 -j 1 || status=1
 
 echo "== headless tests under ASan+UBSan"
 configure build-ci-asan -DCMAKE_BUILD_TYPE=Debug \
     -DTABRINO_WITH_GUI=OFF -DTABRINO_SANITIZE=ON -DTABRINO_BENCH=OFF -DTABRINO_TESTS=ON
 cmake --build "$root/build-ci-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+suite "headless tests under the sanitizers" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
     ctest --test-dir "$root/build-ci-asan" -LE gui --no-tests=error --output-on-failure -j "$jobs" || status=1
 
 exit $status

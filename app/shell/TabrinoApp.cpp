@@ -16,7 +16,6 @@
 
 #include "app/printroad/SettingsFile.h"
 #include "app/printroad/gui/PrintSetup.h"
-#include "app/shell/DesktopIntegration.h"
 #include "app/shell/DialogsInstall.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/PrintRoadInstall.h"
@@ -29,6 +28,7 @@
 #include "datasource/DataViewDlg.h"
 #include "datasource/gui/DataViewBar.h"
 #include "objects/LabelObjects.h"
+#include "platform/DesktopIntegration.h"
 #include "platform/Dialog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StringTable.h"
@@ -350,7 +350,7 @@ BOOL CTabrinoApp::RegisterFileAssociation() {
     std::string exe = m_executable;
     if (exe.empty())
         exe = wxStandardPaths::Get().GetExecutablePath().utf8_string();
-    const app::AssociationResult r = app::RegisterLidAssociation(exe, app::DataHome());
+    const platform::AssociationResult r = platform::RegisterLidAssociation(exe, platform::DataHome());
     m_associationChanged = r.changed;
     if (!r.ok)
         std::fprintf(stderr, "Tabrino: file association not written: %s\n", r.error.c_str());
@@ -361,7 +361,7 @@ void CTabrinoApp::NotifyAssociationChanged() {
     if (!m_associationChanged)
         return;
     m_associationChanged = false;
-    const wxString home = wxString::FromUTF8(app::DataHome());
+    const wxString home = wxString::FromUTF8(platform::DataHome());
     // The desktop's caches learn the new type; missing tools only mean a later refresh.
     wxString found;
     if (wxGetEnv("PATH", &found)) {

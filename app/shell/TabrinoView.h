@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/shell/CornerBox.h"
-#include "app/shell/LogFile.h"
-#include "app/shell/RulerHorz.h"
-#include "app/shell/RulerVert.h"
+#include "app/controls/CornerBox.h"
+#include "app/controls/LogFile.h"
+#include "app/controls/RulerHorz.h"
+#include "app/controls/RulerVert.h"
 #include "core/TabrinoEditor.h"
 #include "platform/Wnd.h"
 

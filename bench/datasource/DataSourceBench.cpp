@@ -14,6 +14,7 @@
 #include "datasource/DataLink.h"
 #include "datasource/DataSourcePrompt.h"
 #include "datasource/DataViewDlg.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ public:
     BOOL AskOpenPath(const CString &, const CString &, CString &) override { return FALSE; }
 };
 
-// The 65,536-row workbook, unpacked once into a private folder.
+// The 65,536-row workbook, unpacked once into a private folder that goes when the program ends.
 const std::string &BigWorkbook() {
+    static const TempDir folder("tabrino-bench");
     static const std::string path = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "tabrino-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data()))
+        if (folder.Path().empty())
             std::abort();
-        const std::string out = dir + "/rows65536.xls";
+        const std::string out = folder.Path() + "/rows65536.xls";
         gzFile in = gzopen((kSource + "/bench/datasource/rows65536.xls.gz").c_str(), "rb");
         if (!in)
             std::abort();

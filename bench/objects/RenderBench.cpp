@@ -26,6 +26,7 @@
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
 #include "tests/support/PictureFixtures.h"
+#include "tests/support/TempDir.h"
 
 // The window benchmarks draw with the toolkit, which needs a display.
 static bool HasDisplay(benchmark::State &state) {
@@ -175,8 +176,8 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state) {
     BenchEditor bench;
     if (!bench.Make(state, CSize(700, 450)))
         return;
-    char folder[] = "/tmp/tabrino-bench-XXXXXX";
-    const std::string png = std::string(::mkdtemp(folder)) + "/large.png";
+    const TempDir folder("tabrino-bench");
+    const std::string png = folder.Path() + "/large.png";
     if (!fixtures::WritePng(png, 8192, 8192, [](int x, int y) {
             return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
         })) {
@@ -196,7 +197,6 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state) {
         bench.editor.Paint(surface->Dc());
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EditorPaint40LargePictures)->Unit(benchmark::kMillisecond);
 

@@ -78,8 +78,8 @@ protected:
     void SetUp() override {
         RegisterEntityType(L"test", &TestEntity::CreateFromLine);
         g_screenDpi = 96;
-        char tmpl[] = "/tmp/tabrino-doc-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        std::string tmpl = (fs::temp_directory_path() / "tabrino-doc-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         doc.SetPrompt(&prompt);
     }

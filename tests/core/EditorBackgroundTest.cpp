@@ -11,6 +11,7 @@
 #include "EditorFixture.h"
 #include "core/TabrinoDoc.h"
 #include "platform/TextCodec.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,16 +66,15 @@ class EditorBackgroundTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        char pattern[] = "/tmp/tabrino-bg-XXXXXX";
-        dir = ::mkdtemp(pattern);
+        ASSERT_FALSE(folder.Path().empty());
+        dir = folder.Path();
         image = dir + "/bg.bmp";
         // R G B
         // W W W
         WriteBmp(image, {{R, G, B}, {W, W, W}});
         editor.SetPrompt(&prompt);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
+    const TempDir folder{"tabrino-bg"};
     std::string dir, image;
     MessageRecorder prompt;
 };

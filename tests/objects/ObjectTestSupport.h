@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
@@ -20,10 +19,13 @@ protected:
         m_savedDpi = g_screenDpi;
         g_screenDpi = 96;
         objects::RegisterLabelObjectTypes();
-        dir = std::filesystem::temp_directory_path() /
-              ("tabrino-objects-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        // Named after the test, not the process: a death test's child runs the test again in a
+        // process of its own, writes into this same folder, and its files go with the test.
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '-'); // "Instances/Suite.Test/Parameter"
+        dir = std::filesystem::temp_directory_path() / ("tabrino-objects-" + name);
+        std::filesystem::create_directory(dir);
     }
     void TearDown() override {
         g_screenDpi = m_savedDpi;

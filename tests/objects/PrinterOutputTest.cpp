@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "objects/PrinterOutput.h"
+#include "platform/TempFolder.h"
 #include "tests/support/RecordingPrinter.h"
 
 using namespace objects;
@@ -371,7 +372,7 @@ TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError) {
     {
         JobReportCapture job(true);
         printer.results = {162};
-        EXPECT_FALSE(SendGraphicFile(3, 5, 6, "/tmp/texttemp.bmp"));
+        EXPECT_FALSE(SendGraphicFile(3, 5, 6, platform::TempFile(platform::kTempTextBmp).c_str()));
         EXPECT_TRUE(job.job.stopped);
         // Nothing more goes out once the job has to end.
         EXPECT_FALSE(SendBox(3, 1, 2, 3, 4, 1));

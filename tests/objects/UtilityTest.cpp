@@ -116,8 +116,8 @@ TEST(Ansi, KoreanTextIsTwoBytesPerSyllable) {
 class Folders : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tabrino-util-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        std::string tmpl = (fs::temp_directory_path() / "tabrino-util-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -26,6 +26,7 @@
 #include "platform/TempFolder.h"
 #include "platform/gui/WxDC.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
@@ -105,10 +106,6 @@ CSize Extent(const LOGFONT &font, const wchar_t *text) {
     return m->Dc().GetTextExtent(text);
 }
 
-std::string TempPath(const char *name) {
-    return "/tmp/tabrino-objects-gui-" + std::to_string(::getpid()) + "-" + name;
-}
-
 } // namespace
 
 // The text stands inside the box its extent gives, in every quarter turn, and a text
@@ -120,13 +117,14 @@ TEST(TextGraphic, BlackPixelsInsideTheExpectedBox) {
         int escapement;
     };
     const Row rows[] = {{L"Arial", 0}, {L"Arial", 2700}, {L"Arial", 900}, {L"Arial", 1800}, {L"굴림체", 0}};
+    const TempDir dir("tabrino-objects-gui");
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.escapement);
         const LOGFONT font = Font(r.face, 64, r.escapement);
         const CSize ext = Extent(font, text);
         ASSERT_GT(ext.cx, 100);
         ASSERT_GE(ext.cy, 40);
-        const std::string path = TempPath("turn.bmp");
+        const std::string path = dir.Path() + "/turn.bmp";
         ASSERT_TRUE(CDiagramText::RenderToBitmapFile(CString(path).c_str(), &font, text, ext.cx, ext.cy));
         const Bitmap b = ReadBitmap(path);
         std::remove(path.c_str());

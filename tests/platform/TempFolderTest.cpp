@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,21 +24,6 @@ bool Exists(const std::string &p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
 }
-
-// A scratch folder for the environment variables to point at.
-class Scratch {
-public:
-    Scratch() {
-        char t[] = "/tmp/tabrino-test-XXXXXX";
-        if (mkdtemp(t))
-            m_path = t;
-    }
-    ~Scratch() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    const std::string &path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 struct ChildResult {
     std::string folder;
@@ -99,21 +87,21 @@ std::string Parent(const std::string &p) {
 } // namespace
 
 TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit) {
-    Scratch xdg, tmp;
-    ASSERT_FALSE(xdg.path().empty());
-    ASSERT_FALSE(tmp.path().empty());
-    const std::string missing = xdg.path() + "/missing";
+    const TempDir xdg, tmp;
+    ASSERT_FALSE(xdg.Path().empty());
+    ASSERT_FALSE(tmp.Path().empty());
+    const std::string missing = xdg.Path() + "/missing";
     struct Case {
         const char *name;
         const char *xdg;
         const char *tmpdir;
         std::string expectedParent;
     } cases[] = {
-        {"runtime dir first", xdg.path().c_str(), tmp.path().c_str(), xdg.path()},
-        {"TMPDIR without runtime dir", nullptr, tmp.path().c_str(), tmp.path()},
-        {"missing runtime dir falls back", missing.c_str(), tmp.path().c_str(), tmp.path()},
-        {"relative runtime dir is ignored", "relative", tmp.path().c_str(), tmp.path()},
-        {"empty runtime dir is ignored", "", tmp.path().c_str(), tmp.path()},
+        {"runtime dir first", xdg.Path().c_str(), tmp.Path().c_str(), xdg.Path()},
+        {"TMPDIR without runtime dir", nullptr, tmp.Path().c_str(), tmp.Path()},
+        {"missing runtime dir falls back", missing.c_str(), tmp.Path().c_str(), tmp.Path()},
+        {"relative runtime dir is ignored", "relative", tmp.Path().c_str(), tmp.Path()},
+        {"empty runtime dir is ignored", "", tmp.Path().c_str(), tmp.Path()},
         {"neither set", nullptr, nullptr, "/tmp"},
     };
     for (const Case &c : cases) {
@@ -125,17 +113,21 @@ TEST(TempFolder, WhereTheFolderIsMadeAndThatItGoesAtExit) {
         EXPECT_EQ(r.mode, 0700u);
         EXPECT_TRUE(r.fileWritten);
         EXPECT_FALSE(Exists(r.folder)) << r.folder << " outlived its process";
+        // The last case's folder lies in the system's /tmp: one that outlived its process
+        // goes here, not with the test's own folders.
+        if (Parent(r.folder) == c.expectedParent && Exists(r.folder))
+            std::filesystem::remove_all(r.folder);
     }
 }
 
 TEST(TempFolder, ARuntimeDirThatIsAFileIsSkipped) {
-    Scratch tmp;
-    const std::string file = tmp.path() + "/plain";
+    const TempDir tmp;
+    const std::string file = tmp.Path() + "/plain";
     FILE *f = std::fopen(file.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fclose(f);
-    ChildResult r = RunChild(file.c_str(), nullptr);
-    EXPECT_EQ(Parent(r.folder), "/tmp");
+    ChildResult r = RunChild(file.c_str(), tmp.Path().c_str());
+    EXPECT_EQ(Parent(r.folder), tmp.Path());
 }
 
 TEST(TempFolder, OneFolderPerProcessAndFreshAfterRemoval) {

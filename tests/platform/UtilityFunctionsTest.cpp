@@ -18,19 +18,11 @@
 
 #include "platform/UtilityFunctions.h"
 #include "platform/Wnd.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char pattern[] = "/tmp/tabrino-util-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -216,13 +208,13 @@ TEST(UtilityFunctions, PathsNextToTheProgram) {
 
 TEST(UtilityFunctions, FilesFoldersAndDrives) {
     TempDir dir;
-    const std::string file = dir.path + "/a.txt";
+    const std::string file = dir.Path() + "/a.txt";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file.c_str()));
-    EXPECT_FALSE(FileExists((dir.path + "/missing").c_str()));
-    EXPECT_TRUE(FolderExists(dir.path.c_str()));
+    EXPECT_FALSE(FileExists((dir.Path() + "/missing").c_str()));
+    EXPECT_TRUE(FolderExists(dir.Path().c_str()));
     EXPECT_FALSE(FolderExists(file.c_str()));
-    EXPECT_FALSE(FolderExists((dir.path + "/missing").c_str()));
+    EXPECT_FALSE(FolderExists((dir.Path() + "/missing").c_str()));
     // No drive letters here, and names that are not letters are not drives either.
     for (const char *drive : {"C:", "c:", "X:", "1:", "\xff:", "~:", ""}) {
         EXPECT_FALSE(DriveExists(drive)) << drive;
@@ -240,7 +232,7 @@ TEST(UtilityFunctions, TimeTextAndFileTimes) {
     EXPECT_EQ(LocalTimeText().size(), std::strlen("MM/DD/YY, hh:mm:ss"));
 
     TempDir dir;
-    const std::string file = dir.path + "/t.txt";
+    const std::string file = dir.Path() + "/t.txt";
     std::ofstream(file) << "x";
     const struct timespec times[2] = {{1600000000, 0}, {1700000000, 250000000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
@@ -256,21 +248,21 @@ TEST(UtilityFunctions, TimeTextAndFileTimes) {
     EXPECT_TRUE(GetFileTimeOf(file.c_str(), 0, st));
     EXPECT_FALSE(GetFileTimeOf(file.c_str(), 3, st));
     EXPECT_FALSE(GetFileTimeOf(file.c_str(), -1, st));
-    EXPECT_FALSE(GetFileTimeOf((dir.path + "/missing").c_str(), 2, st));
+    EXPECT_FALSE(GetFileTimeOf((dir.Path() + "/missing").c_str(), 2, st));
 }
 
 TEST(UtilityFunctions, CopyTextFile) {
     TempDir dir;
-    const std::string from = dir.path + "/in.txt";
-    const std::string to = dir.path + "/out.txt";
+    const std::string from = dir.Path() + "/in.txt";
+    const std::string to = dir.Path() + "/out.txt";
     const std::string text = "first\nsecond line\n\nlast without end";
     std::ofstream(from) << text;
     EXPECT_EQ(CopyTextFile(from.c_str(), to.c_str()), 4);
     EXPECT_EQ(ReadAll(to), text);
 
-    EXPECT_EQ(CopyTextFile((dir.path + "/missing").c_str(), to.c_str()), -ENOENT);
+    EXPECT_EQ(CopyTextFile((dir.Path() + "/missing").c_str(), to.c_str()), -ENOENT);
     EXPECT_EQ(ReadAll(to), text); // a failed copy leaves the target alone
-    EXPECT_EQ(CopyTextFile(from.c_str(), (dir.path + "/no/such/folder").c_str()), -ENOENT);
+    EXPECT_EQ(CopyTextFile(from.c_str(), (dir.Path() + "/no/such/folder").c_str()), -ENOENT);
 }
 
 TEST(UtilityFunctions, CentredPositionStaysOnTheScreen) {

@@ -1,4 +1,4 @@
-// A private folder for one test, removed with everything in it afterwards.
+// A private folder for one test under TMPDIR, removed with everything in it afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -8,8 +8,8 @@
 
 class TempDir {
 public:
-    TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "tabrino-ds-XXXXXX").string();
+    explicit TempDir(const std::string &prefix = "tabrino-test") {
+        std::string t = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         m_path = mkdtemp(t.data()) ? t : std::string();
     }
     ~TempDir() {

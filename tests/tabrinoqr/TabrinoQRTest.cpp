@@ -28,8 +28,8 @@ namespace {
 class TabrinoQR : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tabrinoqr-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
+        std::string tmpl = (fs::temp_directory_path() / "tabrinoqr-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
         dir = tmpl;
         target = dir + "/qrtempbar.png";
     }

@@ -95,8 +95,8 @@ TEST_F(AppTest, GridSizeDialogExchangesWidthAndHeight) {
 
 TEST_F(AppTest, FolderBrowserPicksAFolderFromTheFileSystemTree) {
     ASSERT_TRUE(Start());
-    char pattern[] = "/tmp/tabrino-browse-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = TempPath("browse");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     const std::string alpha = dir + "/alpha", beta = dir + "/beta";
     ASSERT_EQ(mkdir(alpha.c_str(), 0700), 0);
     ASSERT_EQ(mkdir(beta.c_str(), 0700), 0);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -44,6 +45,7 @@ public:
     ~ToolkitComplaints() override {
         Stop();
         wxLog::SetActiveTarget(m_previous);
+        std::remove(m_file.c_str());
     }
     // The complaints so far; standard error is given back.
     std::string Stop() {
@@ -72,8 +74,8 @@ protected:
 
 private:
     static std::string AppTest_TempFile() {
-        char pattern[] = "/tmp/tabrino-stderr-XXXXXX";
-        const int fd = ::mkstemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "tabrino-stderr-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
         if (fd >= 0)
             ::close(fd);
         return pattern;

@@ -2,6 +2,8 @@
 // failing the test (the test programs install that check): each object's property dialog
 // by a real double click on the object, the others from their commands inside the running
 // event loop, and the two that nothing in the program opens directly.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include <wx/button.h>
@@ -159,7 +161,9 @@ TEST_F(AppTest, GridSizeDialogAndFolderBrowserOpen) {
                        }
                    });
     CFolderBrowser browser(Frame(), L"폴더 선택");
-    RunInEventLoop([&] { browser.Browse(L"/tmp"); },
+    const std::string start = TempPath("start");
+    ASSERT_EQ(mkdir(start.c_str(), 0700), 0);
+    RunInEventLoop([&] { browser.Browse(CString(start).c_str()); },
                    [&] {
                        if (wxDialog *d = browser.GetDialog(); d && d->IsModal()) {
                            folders = true;

@@ -8,6 +8,7 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 
 TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
@@ -15,8 +16,9 @@ TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
     struct stat st {};
     ASSERT_EQ(::stat(program.c_str(), &st), 0) << program;
 
-    char homePattern[] = "/tmp/tabrino-process-XXXXXX";
-    const std::string home = mkdtemp(homePattern);
+    const TempDir folder("tabrino-process");
+    const std::string &home = folder.Path();
+    ASSERT_FALSE(home.empty());
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
     env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
@@ -69,6 +71,8 @@ TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
         std::chrono::seconds(15));
     process->Detach(); // it deletes itself when the program has ended
     wxKill(pid, wxSIGTERM);
+    // Gone before its folders go.
+    EXPECT_TRUE(PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }));
     ASSERT_EQ(shotResult, 0);
     ASSERT_TRUE(image.IsOk());
     EXPECT_GT(grey, 1000);

@@ -10,7 +10,6 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
-#include "app/shell/DesktopIntegration.h"
 #include "app/shell/Resource.h"
 #include "platform/TextCodec.h"
 #include "tests/support/wx/AppFixture.h"

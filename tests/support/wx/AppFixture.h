@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "objects/DiagramRect.h"
 #include "objects/Utility.h"
 #include "platform/gui/WxWindowPeer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 
@@ -98,9 +101,9 @@ inline void SaveScreenshot(const std::string &name) {
 // A picture of the whole display as the program has drawn it, read back from a PNG under
 // TMPDIR that is removed at once; not IsOk() when it could not be taken.
 inline wxImage GrabScreen() {
-    const char *tmp = std::getenv("TMPDIR");
     const std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrino-screen-" + std::to_string(::getpid()) + ".png";
+        (std::filesystem::temp_directory_path() / ("tabrino-screen-" + std::to_string(::getpid()) + ".png"))
+            .string();
     support::PumpUntilDrawn();
     wxArrayString output, errors;
     const long rc =
@@ -165,10 +168,11 @@ protected:
         return rect;
     }
 
-    static std::string TempPath(const std::string &name) {
-        char pattern[] = "/tmp/tabrino-test-XXXXXX";
-        std::string dir = mkdtemp(pattern);
-        return dir + "/" + name;
+    // A path in a folder of this test's own under TMPDIR, which goes with the test.
+    std::string TempPath(const std::string &name) {
+        if (!m_temp)
+            m_temp.emplace("tabrino-test");
+        return m_temp->Path() + "/" + name;
     }
 
     // A .LID file with the given paper and one rectangle.
@@ -182,4 +186,7 @@ protected:
     }
 
     ScriptedPrompt prompt;
+
+private:
+    std::optional<TempDir> m_temp;
 };

@@ -1,8 +1,9 @@
-// Entry point of the window tests: each test runs in its own process (CTest runs them one
-// by one), with the toolkit started once and the settings, the data folder and the
-// temporary folder pointed at fresh folders so that nothing of the user's is touched.
+// Entry point of the window tests that run the editor: the toolkit starts once per process,
+// in a scratch space of its own (tests/support/ScratchSpace.h), and every test gets a fresh
+// program folder and data folder, so that nothing of the user's is touched and no test
+// meets the settings, profile or desktop files an earlier test of the same process wrote.
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,15 +11,44 @@
 #include <wx/init.h>
 
 #include "app/shell/TabrinoApp.h"
+#include "tests/support/ScratchSpace.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
 namespace {
 
-std::string MakeTempDir(const char *tag) {
-    std::string pattern = std::string("/tmp/tabrino-") + tag + "-XXXXXX";
-    char *made = mkdtemp(pattern.data());
-    return made ? made : "/tmp";
-}
+// TABRINO_HOME and XDG_DATA_HOME point at folders of the running test alone, and between
+// tests at folders of the process.
+class FreshFoldersPerTest : public testing::EmptyTestEventListener {
+public:
+    explicit FreshFoldersPerTest(const support::ScratchSpace &space)
+        : m_space(space), m_processHome(space.MakeFolder("home")), m_processData(space.MakeFolder("data")) {
+        Point(m_processHome, m_processData);
+    }
+
+    void OnTestStart(const testing::TestInfo &) override {
+        ++m_count;
+        m_home = m_space.MakeFolder("home-" + std::to_string(m_count));
+        m_data = m_space.MakeFolder("data-" + std::to_string(m_count));
+        EXPECT_FALSE(m_home.empty() || m_data.empty()) << "no program or data folder for the test";
+        Point(m_home, m_data);
+    }
+    void OnTestEnd(const testing::TestInfo &) override {
+        Point(m_processHome, m_processData);
+        support::RemoveTree(m_home.c_str());
+        support::RemoveTree(m_data.c_str());
+    }
+
+private:
+    static void Point(const std::string &home, const std::string &data) {
+        setenv("TABRINO_HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+    }
+
+    const support::ScratchSpace &m_space;
+    const std::string m_processHome, m_processData;
+    int m_count = 0;
+    std::string m_home, m_data;
+};
 
 } // namespace
 
@@ -27,9 +57,9 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    setenv("TABRINO_HOME", MakeTempDir("home").c_str(), 1);
-    setenv("XDG_DATA_HOME", MakeTempDir("data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", MakeTempDir("run").c_str(), 1);
+    support::ScratchSpace space;
+    if (space.Made()) // else a death test's child, in its parent's folders
+        testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerTest(space));
     setenv("GDK_BACKEND", "x11", 1);
 
     wxApp::SetInstance(new CTabrinoApp);
@@ -44,5 +74,5 @@ int main(int argc, char **argv) {
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result;
+    return space.Finish(result);
 }

@@ -1,4 +1,4 @@
-#include "app/shell/Draw3D.h"
+#include "app/controls/Draw3D.h"
 
 COLORREF GetSysColor(int index) {
     switch (index) {

@@ -1,7 +1,7 @@
 // CRulerHorz: the ruler along the top of the editing window.
 #pragma once
 
-#include "app/shell/Ruler.h"
+#include "app/controls/Ruler.h"
 
 class CRulerHorz : public app::Ruler {
 public:

@@ -1,4 +1,4 @@
-#include "app/shell/LogFile.h"
+#include "app/controls/LogFile.h"
 
 #include <filesystem>
 

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/LogFile.h"
+#include "app/controls/LogFile.h"
+#include "tests/support/TempDir.h"
 
 TEST(LogFile, OpensInAMissingFolderAndAppendsLines) {
-    char pattern[] = "/tmp/tabrino-log-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const TempDir folder("tabrino-log");
+    const std::string &dir = folder.Path();
     const std::string path = dir + "/a/b/view.log";
     CLogFile log;
     EXPECT_FALSE(log.IsOpen());
@@ -27,8 +28,8 @@ TEST(LogFile, OpensInAMissingFolderAndAppendsLines) {
 }
 
 TEST(LogFile, ReopenWithTheSamePathTextKeepsTheFile) {
-    char pattern[] = "/tmp/tabrino-log-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const TempDir folder("tabrino-log");
+    const std::string &dir = folder.Path();
     std::ofstream(dir + "/plain") << "a file, so no folder can be made below it";
     const CString bad(dir + "/plain/x/y.log");
     CLogFile log;

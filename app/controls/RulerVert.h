@@ -2,7 +2,7 @@
 // horizontally.
 #pragma once
 
-#include "app/shell/Ruler.h"
+#include "app/controls/Ruler.h"
 
 class CRulerVert : public app::Ruler {
 public:

@@ -5,18 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 #include "app/controls/DIB.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::string TempPath(const char *name) {
-    return (std::filesystem::temp_directory_path() /
-            (std::string("tabrino-dib-") + std::to_string(::getpid()) + name))
-        .string();
-}
 
 TEST(DIB, StridesFollowTheBitCountAndSizesAreCheckedFirst) {
     struct Case {
@@ -60,7 +53,8 @@ TEST(DIB, A256ColourPictureSurvivesItsFileAndItsPackedBlock) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             dib.SetPixel8(x, y, static_cast<BYTE>(x * 40 + y));
-    const std::string path = TempPath("a.bmp");
+    const TempDir dir("tabrino-dib");
+    const std::string path = dir.Path() + "/a.bmp";
     { std::ofstream(path) << std::string(20000, 'x'); }
     ASSERT_TRUE(dib.SaveBmpFile(path));
     EXPECT_EQ(14 + 40 + 1024 + 8 * 3, std::filesystem::file_size(path));
@@ -95,7 +89,8 @@ TEST(DIB, ALoadedPictureKeepsItsWholeHeader) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             bmp.Row(y)[x] = static_cast<uint8_t>(x * 10 + y);
-    const std::string in = TempPath("in.bmp"), out = TempPath("out.bmp");
+    const TempDir dir("tabrino-dib");
+    const std::string in = dir.Path() + "/in.bmp", out = dir.Path() + "/out.bmp";
     std::ofstream(in, std::ios::binary)
         .write(reinterpret_cast<const char *>(bmp.bytes.data()),
                static_cast<std::streamsize>(bmp.bytes.size()));
@@ -109,8 +104,6 @@ TEST(DIB, ALoadedPictureKeepsItsWholeHeader) {
 
     const std::vector<uint8_t> packed(bmp.bytes.begin() + platform::kBmpFileHeaderBytes, bmp.bytes.end());
     EXPECT_EQ(packed, CDIB(packed).PackedDIB());
-    std::filesystem::remove(in);
-    std::filesystem::remove(out);
 }
 
 TEST(DIB, ScaledCopiesRepeatPixelsOrCarryTheError) {

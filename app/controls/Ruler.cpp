@@ -1,8 +1,8 @@
-#include "app/shell/Ruler.h"
+#include "app/controls/Ruler.h"
 
 #include <cwchar>
 
-#include "app/shell/Draw3D.h"
+#include "app/controls/Draw3D.h"
 #include "platform/Numbers.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/shell/RulerHorz.h"
+#include "app/controls/RulerHorz.h"
 
 void CRulerHorz::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
     if (MarkPosition(1, pixelsPerUnit) <= MarkPosition(0, pixelsPerUnit))

@@ -1,4 +1,4 @@
-#include "app/shell/SaveAreaBitmap.h"
+#include "app/controls/SaveAreaBitmap.h"
 
 #include <algorithm>
 #include <cmath>

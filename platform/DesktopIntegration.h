@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace platform {
 
 inline constexpr const char *kLidMimeType = "application/x-tabrino-lid";
 inline constexpr const char *kDesktopFileName = "tabrino.desktop";
@@ -38,4 +38,4 @@ struct AssociationResult {
 AssociationResult RegisterLidAssociation(const std::string &executable, const std::string &dataHome,
                                          const std::string &iconPng = {});
 
-} // namespace app
+} // namespace platform

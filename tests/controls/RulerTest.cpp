@@ -3,10 +3,10 @@
 // drawing at 96 dots per inch.
 #include <gtest/gtest.h>
 
-#include "app/shell/CornerBox.h"
-#include "app/shell/Draw3D.h"
-#include "app/shell/RulerHorz.h"
-#include "app/shell/RulerVert.h"
+#include "app/controls/CornerBox.h"
+#include "app/controls/Draw3D.h"
+#include "app/controls/RulerHorz.h"
+#include "app/controls/RulerVert.h"
 #include "tests/support/RecordingDC.h"
 
 using platform::DrawKind;

@@ -1,6 +1,6 @@
-#include "app/shell/CornerBox.h"
+#include "app/controls/CornerBox.h"
 
-#include "app/shell/Draw3D.h"
+#include "app/controls/Draw3D.h"
 
 void CCornerBox::OnPaint(CDC *dc) {
     CRect r = GetClientRect();

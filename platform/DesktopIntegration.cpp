@@ -1,4 +1,4 @@
-#include "app/shell/DesktopIntegration.h"
+#include "platform/DesktopIntegration.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 
 #include "platform/RegularFile.h"
 
-namespace app {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -138,4 +138,4 @@ AssociationResult RegisterLidAssociation(const std::string &executable, const st
     return result;
 }
 
-} // namespace app
+} // namespace platform

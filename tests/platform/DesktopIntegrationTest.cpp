@@ -3,22 +3,20 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/shell/DesktopIntegration.h"
+#include "platform/DesktopIntegration.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string TempDir() {
-    char pattern[] = "/tmp/tabrino-desktop-XXXXXX";
-    return mkdtemp(pattern);
 }
 
 } // namespace
@@ -37,12 +35,14 @@ TEST(DesktopIntegration, ExecArgumentIsQuotedAsTheDesktopEntryFormatAsks) {
         {"/opt/50 %/Tabrino", "\"/opt/50 %%/Tabrino\""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(app::QuoteExecArgument(c.path), c.exec) << c.path;
+        EXPECT_EQ(platform::QuoteExecArgument(c.path), c.exec) << c.path;
 }
 
 TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces) {
-    const std::string home = TempDir();
-    const app::AssociationResult r = app::RegisterLidAssociation("/opt/Tabrino Labels/bin/Tabrino", home);
+    const TempDir folder("tabrino-desktop");
+    const std::string &home = folder.Path();
+    const platform::AssociationResult r =
+        platform::RegisterLidAssociation("/opt/Tabrino Labels/bin/Tabrino", home);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(r.desktopPath, home + "/applications/tabrino.desktop");
@@ -56,55 +56,63 @@ TEST(DesktopIntegration, EntryOpensLidFilesWithTheProgramAtAPathWithSpaces) {
 }
 
 TEST(DesktopIntegration, FilesAreWrittenOnlyWhenTheirContentChanged) {
-    const std::string home = TempDir();
-    ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).changed);
+    const TempDir folder("tabrino-desktop");
+    const std::string &home = folder.Path();
+    ASSERT_TRUE(platform::RegisterLidAssociation("/usr/bin/Tabrino", home).changed);
     struct stat before {
     }, after{};
     const std::string desktop = home + "/applications/tabrino.desktop";
     ASSERT_EQ(stat(desktop.c_str(), &before), 0);
 
-    const app::AssociationResult again = app::RegisterLidAssociation("/usr/bin/Tabrino", home);
+    const platform::AssociationResult again = platform::RegisterLidAssociation("/usr/bin/Tabrino", home);
     EXPECT_TRUE(again.ok);
     EXPECT_FALSE(again.changed);
     ASSERT_EQ(stat(desktop.c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
 
     // The program moved: the entry follows it.
-    const app::AssociationResult moved = app::RegisterLidAssociation("/usr/local/bin/Tabrino", home);
+    const platform::AssociationResult moved =
+        platform::RegisterLidAssociation("/usr/local/bin/Tabrino", home);
     EXPECT_TRUE(moved.changed);
     EXPECT_NE(ReadAll(desktop).find("Exec=/usr/local/bin/Tabrino %f"), std::string::npos);
 }
 
 // A FIFO in place of the desktop entry is not waited on: the entry is written over it.
 TEST(DesktopIntegration, AFifoInPlaceOfTheEntryIsReplacedWithoutWaiting) {
-    const std::string home = TempDir();
-    ASSERT_TRUE(app::RegisterLidAssociation("/usr/bin/Tabrino", home).ok);
+    const TempDir folder("tabrino-desktop");
+    const std::string &home = folder.Path();
+    ASSERT_TRUE(platform::RegisterLidAssociation("/usr/bin/Tabrino", home).ok);
     support::FifoTrap fifo(home + "/applications/tabrino.desktop");
-    const app::AssociationResult r =
-        fifo.Run([&] { return app::RegisterLidAssociation("/usr/bin/Tabrino", home); });
+    const platform::AssociationResult r =
+        fifo.Run([&] { return platform::RegisterLidAssociation("/usr/bin/Tabrino", home); });
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.changed);
     EXPECT_NE(ReadAll(fifo.Path()).find("Exec=/usr/bin/Tabrino %f"), std::string::npos);
 }
 
 TEST(DesktopIntegration, DataHomeFollowsTheEnvironment) {
-    const char *saved = std::getenv("XDG_DATA_HOME");
-    const std::string keep = saved ? saved : "";
+    // The variables as they were, for the tests after this one.
+    struct Kept {
+        const char *name;
+        std::optional<std::string> value;
+        explicit Kept(const char *n) : name(n) {
+            if (const char *v = std::getenv(n))
+                value = v;
+        }
+        ~Kept() { value ? setenv(name, value->c_str(), 1) : unsetenv(name); }
+    } data("XDG_DATA_HOME"), home("HOME");
     setenv("XDG_DATA_HOME", "/srv/share", 1);
-    EXPECT_EQ(app::DataHome(), "/srv/share");
+    EXPECT_EQ(platform::DataHome(), "/srv/share");
     setenv("XDG_DATA_HOME", "relative/share", 1); // not absolute: ignored
     setenv("HOME", "/home/lee", 1);
-    EXPECT_EQ(app::DataHome(), "/home/lee/.local/share");
-    if (saved)
-        setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(platform::DataHome(), "/home/lee/.local/share");
 }
 
 TEST(DesktopIntegration, UnwritableDataHomeIsReportedNotThrown) {
-    const std::string home = TempDir();
+    const TempDir folder("tabrino-desktop");
+    const std::string &home = folder.Path();
     std::ofstream(home + "/applications") << "a file where a folder should be";
-    const app::AssociationResult r = app::RegisterLidAssociation("/usr/bin/Tabrino", home);
+    const platform::AssociationResult r = platform::RegisterLidAssociation("/usr/bin/Tabrino", home);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
 }

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
-#include "app/shell/SaveAreaBitmap.h"
+#include "app/controls/SaveAreaBitmap.h"
 #include "platform/Raster.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,17 +30,12 @@ private:
     platform::RecordingDC m_dc;
 };
 
-std::string TempPath(const char *name) {
-    return (std::filesystem::temp_directory_path() /
-            (std::string("tabrino-area-") + std::to_string(::getpid()) + name))
-        .string();
-}
-
 } // namespace
 
 TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile) {
     PaintedSurface surface;
-    const std::string path = TempPath("area.bmp");
+    const TempDir dir("tabrino-area");
+    const std::string path = dir.Path() + "/area.bmp";
     // The area (2, 1)-(8, 5), doubled: 12 x 8 pixels, the block at (2, 2)-(10, 6).
     ASSERT_TRUE(SaveDCAreaAsBitmap(surface, CRect(2, 1, 8, 5), 2.0, CString(path)));
     std::ifstream in(path, std::ios::binary);
@@ -59,12 +53,12 @@ TEST(SaveAreaBitmap, TheAreaScaledBecomesAOneBitFile) {
             const bool block = x >= 2 && x < 10 && y >= 2 && y < 6;
             EXPECT_EQ(saved.GetPixel(x, y), block ? RGB(0, 0, 0) : RGB(255, 255, 255)) << x << "," << y;
         }
-    std::filesystem::remove(path);
 }
 
 TEST(SaveAreaBitmap, NothingIsWrittenWithoutAPathAPixelOrAnAreaOnTheSurface) {
     PaintedSurface surface;
-    const std::string path = TempPath("none.bmp");
+    const TempDir dir("tabrino-area");
+    const std::string path = dir.Path() + "/none.bmp";
     const struct {
         CString path;
         CRect area;

@@ -1,4 +1,4 @@
-#include "app/shell/RulerVert.h"
+#include "app/controls/RulerVert.h"
 
 void CRulerVert::DrawScale(CDC *dc, CRect rect, double pixelsPerUnit, double divisions) {
     if (MarkPosition(1, pixelsPerUnit) <= MarkPosition(0, pixelsPerUnit))
