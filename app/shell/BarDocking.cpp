@@ -299,8 +299,16 @@ void BarDocking::OnLeftUp(wxMouseEvent &e) {
 
 void BarDocking::OnDoubleClick(wxMouseEvent &e) {
     wxAuiToolBar *bar = BarOf(e.GetEventObject());
-    if (!bar || !m_manager.GetPane(bar).IsFloating() || !IsGrip(bar, e.GetPosition())) {
+    if (!bar || !IsGrip(bar, e.GetPosition())) {
         e.Skip();
+        return;
+    }
+    // On a docked bar the second press of a quick pair is a press like any other (the
+    // toolkit counts two presses at the same place in the bar as a double click, even
+    // when the bar moved between them); passed on, it would start the docking manager's
+    // own drag.
+    if (!m_manager.GetPane(bar).IsFloating()) {
+        OnLeftDown(e);
         return;
     }
     EndDrag();

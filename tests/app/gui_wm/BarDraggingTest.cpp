@@ -182,6 +182,22 @@ TEST_F(BarDraggingTest, ABarLetGoNearASideDocksThere) {
     SaveScreenshot("bar-docked-left");
 }
 
+// A press on a docked bar's gripper right after a click there is a double click to the
+// toolkit; the bar is taken by it all the same and docks where it is let go, every button
+// in sight, also on the side where it stands already.
+TEST_F(BarDraggingTest, ABarTakenRightAfterAClickOnItsGripperDocksWhereLetGo) {
+    ASSERT_TRUE(Start());
+    wxAuiToolBar *objects = Frame()->GetObjectBar();
+    const wxRect area = Area();
+    const int midY = area.y + area.height / 2;
+    Drag(objects, Gripper(objects), wxPoint(area.GetRight() - 6, midY));
+    ExpectDocked(objects, wxAUI_DOCK_RIGHT, "docked on the right");
+    MoveTo(Gripper(objects));
+    input.Click();
+    Drag(objects, Gripper(objects), wxPoint(area.GetRight() + 20, midY + 50));
+    ExpectDocked(objects, wxAUI_DOCK_RIGHT, "taken again at once after a click");
+}
+
 // While a bar moves, a hint shows where it would stand if let go: along the side it would
 // dock on, around the pointer where it would float.
 TEST_F(BarDraggingTest, AHintShowsWhereTheBarWillGo) {
