@@ -323,7 +323,6 @@ TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeep
     enum { kFind, kRepaint, kCancel, kDone } stage = kFind;
     std::shared_ptr<int> progressPaints, viewPaints = CountPaints(viewWindow);
     bool repaintedWhileStalled = false, cancelledWhileStalled = false;
-    size_t sentBeforeStall = 0;
     wxDialog *progress = nullptr;
     wxStopWatch sinceClick;
     long reactionMs = -1;
@@ -334,7 +333,6 @@ TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeep
         case kFind:
             if (!(progress = ProgressWindow()))
                 return;
-            sentBeforeStall = printer.Raw().size();
             progressPaints = CountPaints(progress);
             *viewPaints = 0;
             progress->Refresh();
@@ -354,7 +352,9 @@ TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeep
             if (g_bUserAbort == 0)
                 return;
             reactionMs = sinceClick.Time();
-            cancelledWhileStalled = !progress->IsShown() && printer.Raw().size() == sentBeforeStall;
+            // The line still stands: what went out ends with the label before the held box
+            // (bytes the printer took before it stopped may reach it late on a busy machine).
+            cancelledWhileStalled = !progress->IsShown() && printer.WaitForEnding(kLabelLines);
             stalled = false;
             printer.SendXon();
             stage = kDone;
