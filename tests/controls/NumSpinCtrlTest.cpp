@@ -96,16 +96,22 @@ TEST_P(NumSpinFormatTest, BuddyShowsTheValue) {
     EXPECT_EQ(peer.text, CString(c.shown));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumSpinFormatTest,
-    ::testing::Values(FormatCase{2, false, L"%.02f  mm", 12.5, L"12.50  mm"},
-                      FormatCase{-1, true, nullptr, 0.5, L"0.5"}, FormatCase{2, true, nullptr, 3.0, L"3"},
-                      FormatCase{2, true, nullptr, 2.50, L"2.5"}, FormatCase{2, false, nullptr, 2.5, L"2.50"},
-                      FormatCase{0, true, nullptr, 7.0, L"7"}, FormatCase{-1, true, L"%.0f", 42.0, L"42"},
-                      // Large values take the exponent form; its mantissa is trimmed, the exponent kept.
-                      FormatCase{2, true, nullptr, 1.0e7, L"1e+07"},
-                      FormatCase{2, false, nullptr, 1.5e7, L"1.50e+07"},
-                      FormatCase{2, true, nullptr, 1.5e7, L"1.5e+07"}));
+    ::testing::Values(
+        FormatCase{2, false, L"%.02f  mm", 12.5, L"12.50  mm"},
+        FormatCase{-1, true, nullptr, 0.5, L"0.5"},
+        FormatCase{2, true, nullptr, 3.0, L"3"},
+        FormatCase{2, true, nullptr, 2.50, L"2.5"},
+        FormatCase{2, false, nullptr, 2.5, L"2.50"},
+        FormatCase{0, true, nullptr, 7.0, L"7"},
+        FormatCase{-1, true, L"%.0f", 42.0, L"42"},
+        // Large values take the exponent form; its mantissa is trimmed, the exponent kept.
+        FormatCase{2, true, nullptr, 1.0e7, L"1e+07"},
+        FormatCase{2, false, nullptr, 1.5e7, L"1.50e+07"},
+        FormatCase{2, true, nullptr, 1.5e7, L"1.5e+07"}));
+// clang-format on
 
 TEST_F(NumSpinCtrlTest, ReadsBackTheLeadingNumberOfTheBuddy) {
     spin.SetPrecision(2);
@@ -175,12 +181,19 @@ TEST_P(NumSpinDeltaTest, ArrowStepsStopOrWrapAtTheLimits) {
     EXPECT_DOUBLE_EQ(spin.GetPos(), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, NumSpinDeltaTest,
-                         ::testing::Values(DeltaCase{false, 5.0, 1, 5.5}, DeltaCase{false, 5.0, -2, 4.0},
-                                           // Past the maximum by less than the tolerance: kept as it is.
-                                           DeltaCase{false, 9.5 + 1e-9, 1, 10.0 + 1e-9},
-                                           DeltaCase{false, 9.8, 1, 10.0}, DeltaCase{true, 9.8, 1, 0.0},
-                                           DeltaCase{false, 0.2, -1, 0.0}, DeltaCase{true, 0.2, -1, 10.0}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NumSpinDeltaTest,
+    ::testing::Values(
+        DeltaCase{false, 5.0, 1, 5.5},
+        DeltaCase{false, 5.0, -2, 4.0},
+        // Past the maximum by less than the tolerance: kept as it is.
+        DeltaCase{false, 9.5 + 1e-9, 1, 10.0 + 1e-9},
+        DeltaCase{false, 9.8, 1, 10.0},
+        DeltaCase{true, 9.8, 1, 0.0},
+        DeltaCase{false, 0.2, -1, 0.0},
+        DeltaCase{true, 0.2, -1, 10.0}));
+// clang-format on
 
 struct ClampCase {
     const wchar_t *typed;
@@ -199,10 +212,16 @@ TEST_P(NumSpinClampTest, TypedValuesArePulledOntoTheLimits) {
     EXPECT_EQ(peer.text, CString(c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(OnOk, NumSpinClampTest,
-                         ::testing::Values(ClampCase{L"300", 250.0, L"250"}, ClampCase{L"-4", 1.0, L"1"},
-                                           ClampCase{L"", 1.0, L"1"}, ClampCase{L"12.5", 12.5, L"12.5"},
-                                           ClampCase{L"abc", 1.0, L"1"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    OnOk, NumSpinClampTest,
+    ::testing::Values(
+        ClampCase{L"300", 250.0, L"250"},
+        ClampCase{L"-4", 1.0, L"1"},
+        ClampCase{L"", 1.0, L"1"},
+        ClampCase{L"12.5", 12.5, L"12.5"},
+        ClampCase{L"abc", 1.0, L"1"}));
+// clang-format on
 
 TEST_F(NumSpinCtrlTest, MillimetresShownPixelsStored) {
     const int savedDpi = g_screenDpi;

@@ -123,7 +123,13 @@ TEST_F(RulerFixture, ModesSetPixelsPerUnitAndDivisions) {
         int mode;
         int secondMark; // at zoom 1.0: one unit from the page's edge at 1
         int divisions;
-    } cases[] = {{0, 101, 10}, {1, 97, 8}, {2, 39, 10}};
+    } cases[] = {
+        // clang-format off
+        {0, 101, 10},
+        {1, 97, 8},
+        {2, 39, 10},
+        // clang-format on
+    };
     for (const Case &c : cases) {
         horz.SetMode(c.mode);
         horz.SetZoom(1.0);

@@ -211,17 +211,23 @@ TEST_P(PaperLine, ReadsOrLeavesTheSideAlone) {
     EXPECT_EQ(side.GetPaperSize(), GetParam().size);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, PaperLine,
-    ::testing::Values(PaperCase{L"paper:300,400;", TRUE, {300, 400}},
-                      PaperCase{L"  paper : 300 , 400 ; ", TRUE, {300, 400}},
-                      PaperCase{L"paper:-5,100;", TRUE, {331, 215}},
-                      PaperCase{L"paper:0,0;", TRUE, {331, 215}},
-                      PaperCase{L"paper:abc,def;", TRUE, {331, 215}},
-                      PaperCase{L"paper:99999999999,50;", TRUE, {core::kMaxPaperPixels, 50}},
-                      PaperCase{L"paper:100;", FALSE, {1, 1}}, PaperCase{L"paper:1,2,3;", FALSE, {1, 1}},
-                      PaperCase{L"paper:", FALSE, {1, 1}}, PaperCase{L"paperx:1,2;", FALSE, {1, 1}},
-                      PaperCase{L"paper:1:2;", FALSE, {1, 1}}, PaperCase{L"text:1,2;", FALSE, {1, 1}}));
+    ::testing::Values(
+        PaperCase{L"paper:300,400;", TRUE, {300, 400}},
+        PaperCase{L"  paper : 300 , 400 ; ", TRUE, {300, 400}},
+        PaperCase{L"paper:-5,100;", TRUE, {331, 215}},
+        PaperCase{L"paper:0,0;", TRUE, {331, 215}},
+        PaperCase{L"paper:abc,def;", TRUE, {331, 215}},
+        PaperCase{L"paper:99999999999,50;", TRUE, {core::kMaxPaperPixels, 50}},
+        PaperCase{L"paper:100;", FALSE, {1, 1}},
+        PaperCase{L"paper:1,2,3;", FALSE, {1, 1}},
+        PaperCase{L"paper:", FALSE, {1, 1}},
+        PaperCase{L"paperx:1,2;", FALSE, {1, 1}},
+        PaperCase{L"paper:1:2;", FALSE, {1, 1}},
+        PaperCase{L"text:1,2;", FALSE, {1, 1}}));
+// clang-format on
 
 TEST(PaperLine, WrittenAsPaperWidthHeight) {
     CDiagramEntityContainer side;

@@ -382,11 +382,19 @@ TEST_P(Extension, OnlyTheLastThreeLettersCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Extension,
-                         ::testing::Values(ExtensionCase{"a.LID", true}, ExtensionCase{"a.lid", true},
-                                           ExtensionCase{"a.LiD", true}, ExtensionCase{"aLID", true},
-                                           ExtensionCase{"a.txt", false}, ExtensionCase{"a.LIDX", false},
-                                           ExtensionCase{"ID", false}, ExtensionCase{"a.LI", false}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, Extension,
+    ::testing::Values(
+        ExtensionCase{"a.LID", true},
+        ExtensionCase{"a.lid", true},
+        ExtensionCase{"a.LiD", true},
+        ExtensionCase{"aLID", true},
+        ExtensionCase{"a.txt", false},
+        ExtensionCase{"a.LIDX", false},
+        ExtensionCase{"ID", false},
+        ExtensionCase{"a.LI", false}));
+// clang-format on
 
 // Failed loads: nothing the user had changes.
 TEST_F(Document, FailedLoadLeavesEverythingAsItWas) {

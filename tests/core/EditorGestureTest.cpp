@@ -164,22 +164,19 @@ TEST_P(EditorResizeTest, EdgesFollowTheMouseWithinTheSizeLimits) {
     EXPECT_EQ(obj->GetRect(), c.expected) << c.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorResizeTest,
     ::testing::Values(
-        ResizeCase{"right edge to 5 past the left edge holds the minimum", CPoint(200, 130), CPoint(105, 130),
-                   CRect(100, 100, 120, 160)},
-        ResizeCase{"right edge past the maximum", CPoint(200, 130), CPoint(400, 130),
-                   CRect(100, 100, 250, 160)},
-        ResizeCase{"left edge moves, right stays", CPoint(100, 130), CPoint(60, 130),
-                   CRect(60, 100, 200, 160)},
+        ResizeCase{"right edge to 5 past the left edge holds the minimum", CPoint(200, 130), CPoint(105, 130), CRect(100, 100, 120, 160)},
+        ResizeCase{"right edge past the maximum", CPoint(200, 130), CPoint(400, 130), CRect(100, 100, 250, 160)},
+        ResizeCase{"left edge moves, right stays", CPoint(100, 130), CPoint(60, 130), CRect(60, 100, 200, 160)},
         ResizeCase{"left edge near the right", CPoint(100, 130), CPoint(195, 130), CRect(180, 100, 200, 160)},
-        ResizeCase{"top edge with minimum height", CPoint(150, 100), CPoint(150, 158),
-                   CRect(100, 145, 200, 160)},
-        ResizeCase{"bottom edge has no maximum", CPoint(150, 160), CPoint(150, 290),
-                   CRect(100, 100, 200, 290)},
+        ResizeCase{"top edge with minimum height", CPoint(150, 100), CPoint(150, 158), CRect(100, 145, 200, 160)},
+        ResizeCase{"bottom edge has no maximum", CPoint(150, 160), CPoint(150, 290), CRect(100, 100, 200, 290)},
         ResizeCase{"top-left corner", CPoint(100, 100), CPoint(90, 80), CRect(90, 80, 200, 160)},
         ResizeCase{"bottom-left corner", CPoint(100, 160), CPoint(120, 170), CRect(120, 100, 200, 170)}));
+// clang-format on
 
 TEST_F(EditorTest, ResizeActsOnTheObjectWhoseHandleWasGrabbed) {
     // Two grouped objects: pressing one's handle selects both; the other (frontmost) one
@@ -307,10 +304,16 @@ TEST_F(EditorTest, CursorShowsTheHandleUnderTheMouseOfSelectedObjects) {
         const char *handle;
         int x, y, cursor;
     } handles[] = {
-        {"top left", 10, 10, IDC_SIZENWSE},    {"top middle", 30, 10, IDC_SIZENS},
-        {"top right", 50, 10, IDC_SIZENESW},   {"bottom left", 10, 30, IDC_SIZENESW},
-        {"bottom middle", 30, 30, IDC_SIZENS}, {"bottom right", 50, 30, IDC_SIZENWSE},
-        {"left middle", 10, 20, IDC_SIZEWE},   {"right middle", 50, 20, IDC_SIZEWE},
+        // clang-format off
+        {"top left", 10, 10, IDC_SIZENWSE},
+        {"top middle", 30, 10, IDC_SIZENS},
+        {"top right", 50, 10, IDC_SIZENESW},
+        {"bottom left", 10, 30, IDC_SIZENESW},
+        {"bottom middle", 30, 30, IDC_SIZENS},
+        {"bottom right", 50, 30, IDC_SIZENWSE},
+        {"left middle", 10, 20, IDC_SIZEWE},
+        {"right middle", 50, 20, IDC_SIZEWE},
+        // clang-format on
     };
     for (const auto &h : handles)
         EXPECT_EQ(cursorAt(h.x, h.y), h.cursor) << h.handle;

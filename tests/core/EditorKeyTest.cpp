@@ -46,31 +46,24 @@ TEST_P(EditorArrowTest, ArrowKeyMovesOrResizesTheSelection) {
     EXPECT_TRUE(side().IsModified()) << c.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorArrowTest,
     ::testing::Values(
         ArrowCase{"right", VK_RIGHT, false, FALSE, 2.0, CRect(10, 10, 50, 30), CRect(11, 10, 51, 30)},
         ArrowCase{"up", VK_UP, false, FALSE, 2.0, CRect(10, 10, 50, 30), CRect(10, 9, 50, 29)},
-        ArrowCase{"down at zoom 5 is still one pixel", VK_DOWN, false, FALSE, 5.0, CRect(10, 10, 50, 30),
-                  CRect(10, 11, 50, 31)},
+        ArrowCase{"down at zoom 5 is still one pixel", VK_DOWN, false, FALSE, 5.0, CRect(10, 10, 50, 30), CRect(10, 11, 50, 31)},
         ArrowCase{"left from x = 1", VK_LEFT, false, FALSE, 2.0, CRect(1, 10, 41, 30), CRect(0, 10, 40, 30)},
         // Without a restraint an object moves off the paper whole, keeping its size.
-        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30),
-                  CRect(-1, 10, 39, 30)},
-        ArrowCase{"left when partly off the left edge", VK_LEFT, false, FALSE, 2.0, CRect(-10, 10, 30, 30),
-                  CRect(-11, 10, 29, 30)},
-        ArrowCase{"up when partly off the top edge", VK_UP, false, FALSE, 1.0, CRect(10, -7, 50, 30),
-                  CRect(10, -8, 50, 29)},
-        ArrowCase{"snap at zoom 2: step 5, 21 + 5 snaps to 31", VK_RIGHT, false, TRUE, 2.0,
-                  CRect(21, 21, 61, 41), CRect(31, 21, 71, 41)},
-        ArrowCase{"snap at zoom 5: step 2, 21 + 2 snaps back to 21", VK_RIGHT, false, TRUE, 5.0,
-                  CRect(21, 21, 61, 41), CRect(21, 21, 61, 41)},
-        ArrowCase{"shift right widens", VK_RIGHT, true, FALSE, 2.0, CRect(10, 10, 50, 30),
-                  CRect(10, 10, 51, 30)},
-        ArrowCase{"shift up lowers the bottom", VK_UP, true, FALSE, 2.0, CRect(10, 10, 50, 30),
-                  CRect(10, 10, 50, 29)},
-        ArrowCase{"shift down with snap", VK_DOWN, true, TRUE, 2.0, CRect(11, 11, 51, 31),
-                  CRect(11, 11, 51, 41)}));
+        ArrowCase{"left at the left edge", VK_LEFT, false, FALSE, 2.0, CRect(0, 10, 40, 30), CRect(-1, 10, 39, 30)},
+        ArrowCase{"left when partly off the left edge", VK_LEFT, false, FALSE, 2.0, CRect(-10, 10, 30, 30), CRect(-11, 10, 29, 30)},
+        ArrowCase{"up when partly off the top edge", VK_UP, false, FALSE, 1.0, CRect(10, -7, 50, 30), CRect(10, -8, 50, 29)},
+        ArrowCase{"snap at zoom 2: step 5, 21 + 5 snaps to 31", VK_RIGHT, false, TRUE, 2.0, CRect(21, 21, 61, 41), CRect(31, 21, 71, 41)},
+        ArrowCase{"snap at zoom 5: step 2, 21 + 2 snaps back to 21", VK_RIGHT, false, TRUE, 5.0, CRect(21, 21, 61, 41), CRect(21, 21, 61, 41)},
+        ArrowCase{"shift right widens", VK_RIGHT, true, FALSE, 2.0, CRect(10, 10, 50, 30), CRect(10, 10, 51, 30)},
+        ArrowCase{"shift up lowers the bottom", VK_UP, true, FALSE, 2.0, CRect(10, 10, 50, 30), CRect(10, 10, 50, 29)},
+        ArrowCase{"shift down with snap", VK_DOWN, true, TRUE, 2.0, CRect(11, 11, 51, 31), CRect(11, 11, 51, 41)}));
+// clang-format on
 
 TEST_F(EditorTest, ArrowsStopAtThePaperWhenRestrained) {
     editor.SetRestraint(RESTRAINT_PAPER);

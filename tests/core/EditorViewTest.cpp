@@ -36,12 +36,18 @@ TEST_P(EditorZoomTest, ClampsAndReportsTruncatedHundredths) {
     EXPECT_EQ(reports[0].wParam, c.reported);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorZoomTest,
-    ::testing::Values(ZoomCase{0.5, 1.0, 100}, ZoomCase{7.0, 5.0, 500}, ZoomCase{9.0, 5.0, 500},
-                      ZoomCase{2.6, 2.6, 260}, ZoomCase{2.5, 2.5, 250},
-                      // Four additions of 0.2 to 1.0 fall just short of 1.8.
-                      ZoomCase{1.0 + 0.2 + 0.2 + 0.2 + 0.2, 1.0 + 0.2 + 0.2 + 0.2 + 0.2, 179}));
+    ::testing::Values(
+        ZoomCase{0.5, 1.0, 100},
+        ZoomCase{7.0, 5.0, 500},
+        ZoomCase{9.0, 5.0, 500},
+        ZoomCase{2.6, 2.6, 260},
+        ZoomCase{2.5, 2.5, 250},
+        // Four additions of 0.2 to 1.0 fall just short of 1.8.
+        ZoomCase{1.0 + 0.2 + 0.2 + 0.2 + 0.2, 1.0 + 0.2 + 0.2 + 0.2 + 0.2, 179}));
+// clang-format on
 
 TEST_F(EditorTest, KeypadZoomStepsThroughTheReportingZoom) {
     editor.SetZoom(4.9);
@@ -224,7 +230,16 @@ TEST_F(EditorTest, CoordinateConversionsRoundAndFollowTheScroll) {
 }
 
 TEST_F(EditorTest, SnapTakesTheNearestGridLineOffsetByOne) {
-    const std::pair<int, int> cases[] = {{15, 11}, {16, 21}, {26, 31}, {1, 1}, {23, 21}, {21, 21}};
+    const std::pair<int, int> cases[] = {
+        // clang-format off
+        {15, 11},
+        {16, 21},
+        {26, 31},
+        {1, 1},
+        {23, 21},
+        {21, 21},
+        // clang-format on
+    };
     for (auto [in, out] : cases)
         EXPECT_EQ(editor.SnapX(in), out) << in;
     editor.SetGridSize(CSize(4, 0)); // a 0 component is held at 1
@@ -278,7 +293,12 @@ TEST_F(EditorTest, PaperRectangleStartsOneZoomStepIn) {
     struct {
         double zoom;
         CRect paper;
-    } cases[] = {{1.0, CRect(1, 1, 302, 202)}, {2.0, CRect(2, 2, 603, 403)}};
+    } cases[] = {
+        // clang-format off
+        {1.0, CRect(1, 1, 302, 202)},
+        {2.0, CRect(2, 2, 603, 403)},
+        // clang-format on
+    };
     for (auto c : cases) {
         editor.SetZoom(c.zoom);
         RecordingDC dc;

@@ -41,14 +41,20 @@ TEST_P(HeaderRoundTrip, TitleAndNameSurviveTheLine) {
     EXPECT_DOUBLE_EQ(back.GetBottom(), 40.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escapes, HeaderRoundTrip,
-                         ::testing::Values(RoundTripCase{L"plain", L""}, RoundTripCase{L"a:b", L"c;d"},
-                                           RoundTripCase{L"1,2,3", L"x,"},
-                                           RoundTripCase{L"two\r\nlines", L"\r\n"},
-                                           RoundTripCase{L"한글 라벨", L"이름:값"},
-                                           RoundTripCase{L"a|b#c", L"#|"},
-                                           RoundTripCase{L":;,\r\n:;,", L";;"}, RoundTripCase{L"", L""},
-                                           RoundTripCase{L"back\\slash", L"\\"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, HeaderRoundTrip,
+    ::testing::Values(
+        RoundTripCase{L"plain", L""},
+        RoundTripCase{L"a:b", L"c;d"},
+        RoundTripCase{L"1,2,3", L"x,"},
+        RoundTripCase{L"two\r\nlines", L"\r\n"},
+        RoundTripCase{L"한글 라벨", L"이름:값"},
+        RoundTripCase{L"a|b#c", L"#|"},
+        RoundTripCase{L":;,\r\n:;,", L";;"},
+        RoundTripCase{L"", L""},
+        RoundTripCase{L"back\\slash", L"\\"}));
+// clang-format on
 
 TEST(Header, ExactLineOfABareObject) {
     CDiagramEntity obj;

@@ -72,9 +72,17 @@ TEST_F(DaoManagerTest, SearchesFindTheRightDuplicate) {
         int n;
         int index, number;
     } cases[] = {
+        // clang-format off
         {L"1", 0, 0, 9}, // FindRecordNumber counts n from 1: n = 0 never stops
-        {L"1", 1, 2, 1}, {L"1", 2, 5, 3}, {L"1", 3, 8, 6}, {L"1", 4, 8, 9},
-        {L"6", 0, 7, 9}, {L"6", 1, 8, 8}, {L"9", 0, 8, 9}, {L"", 0, 8, 9},
+        {L"1", 1, 2, 1},
+        {L"1", 2, 5, 3},
+        {L"1", 3, 8, 6},
+        {L"1", 4, 8, 9},
+        {L"6", 0, 7, 9},
+        {L"6", 1, 8, 8},
+        {L"9", 0, 8, 9},
+        {L"", 0, 8, 9},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << CString(c.text).ToUtf8() << " n=" << c.n);

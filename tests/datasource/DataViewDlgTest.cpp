@@ -166,9 +166,20 @@ TEST_F(Browser, NavigationReachesEveryRecord) {
         Step step;
         int at8, at1;
     } steps[] = {
-        {{"first", 0}, 1, 1}, {{"next", 0}, 2, 1}, {{"next", 0}, 3, 1}, {{"last", 0}, 8, 1},
-        {{"next", 0}, 8, 1},  {{"prev", 0}, 7, 1}, {{"goto", 3}, 3, 1}, {{"goto", 100}, 8, 1},
-        {{"goto", 0}, 1, 1},  {{"prev", 0}, 1, 1}, {{"goto", 8}, 8, 1}, {{"first", 0}, 1, 1},
+        // clang-format off
+        {{"first", 0}, 1, 1},
+        {{"next", 0}, 2, 1},
+        {{"next", 0}, 3, 1},
+        {{"last", 0}, 8, 1},
+        {{"next", 0}, 8, 1},
+        {{"prev", 0}, 7, 1},
+        {{"goto", 3}, 3, 1},
+        {{"goto", 100}, 8, 1},
+        {{"goto", 0}, 1, 1},
+        {{"prev", 0}, 1, 1},
+        {{"goto", 8}, 8, 1},
+        {{"first", 0}, 1, 1},
+        // clang-format on
     };
     for (const Source &s : sources) {
         SCOPED_TRACE(s.path);
@@ -373,8 +384,14 @@ TEST_F(Browser, BackgroundFollowsTheSkin) {
     CString skin = L"Classic";
     CDataViewDlg::SetSkinQuery([&skin] { return skin; });
     const std::pair<const wchar_t *, bool> cases[] = {
-        {L"Classic", false},    {L"office 2003", true},  {L"Office XP", false},
-        {L"OFFICE 2003", true}, {L"Office 2007", false}, {L"", false},
+        // clang-format off
+        {L"Classic", false},
+        {L"office 2003", true},
+        {L"Office XP", false},
+        {L"OFFICE 2003", true},
+        {L"Office 2007", false},
+        {L"", false},
+        // clang-format on
     };
     for (const auto &[name, blue] : cases) {
         skin = name;

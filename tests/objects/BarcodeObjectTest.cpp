@@ -478,10 +478,19 @@ TEST_F(BarcodeObject, EverySymbologyPrintsItsOwnType) {
         const wchar_t *data;
         int type;
     } rows[] = {
-        {BARCODE_UPCA, L"03600029145", 0}, {BARCODE_UPCE, L"0654321", 1}, {BARCODE_EAN13, L"400638133393", 2},
-        {BARCODE_EAN8, L"9638507", 3},     {BARCODE_CODE39, L"AB", 4},    {BARCODE_I2OF5, L"1234", 5},
-        {BARCODE_CODABAR, L"A12A", 6},     {BARCODE_CODE93, L"AB", 7},    {BARCODE_CODE128A, L"12", 8},
-        {BARCODE_CODE128B, L"12", 8},      {BARCODE_CODE128C, L"12", 8},
+        // clang-format off
+        {BARCODE_UPCA, L"03600029145", 0},
+        {BARCODE_UPCE, L"0654321", 1},
+        {BARCODE_EAN13, L"400638133393", 2},
+        {BARCODE_EAN8, L"9638507", 3},
+        {BARCODE_CODE39, L"AB", 4},
+        {BARCODE_I2OF5, L"1234", 5},
+        {BARCODE_CODABAR, L"A12A", 6},
+        {BARCODE_CODE93, L"AB", 7},
+        {BARCODE_CODE128A, L"12", 8},
+        {BARCODE_CODE128B, L"12", 8},
+        {BARCODE_CODE128C, L"12", 8},
+        // clang-format on
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.symbology);

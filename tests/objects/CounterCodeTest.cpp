@@ -35,20 +35,17 @@ void PrintTo(const CounterCase &c, std::ostream *os) {
 }
 
 const CounterCase kCases[] = {
+    // clang-format off
     {"SymbolPlusThreeAfterCaret", Style::Symbol, L"X^C1+01Y", L"XY", {"C1+,\"\""}, "\"X\"C1++1\"Y\""},
     {"SymbolPlusRightAfterC", Style::Symbol, L"^C+05Z", L"Z", {"C+0,\"\""}, "\"\"C+0+5\"Z\""},
-    {"SymbolTwoShortCodes",
-     Style::Symbol,
-     L"A^C1+01B^C2+02C",
-     L"ABC",
-     {"C1+,\"\"", "C2+,\"\""},
-     "\"A\"C1++1\"B\"C2++2\"C\""},
+    {"SymbolTwoShortCodes", Style::Symbol, L"A^C1+01B^C2+02C", L"ABC", {"C1+,\"\"", "C2+,\"\""}, "\"A\"C1++1\"B\"C2++2\"C\""},
     // Four characters after the "^": an ordinary code with an empty start, and one with a start.
     {"SymbolEmptyStart", Style::Symbol, L"A^C12+03B", L"AB", {"C12,\"\""}, "\"A\"C12+3\"B\""},
     {"SymbolWithStart", Style::Symbol, L"A^C127+03B", L"A7B", {"C12,\"7\""}, "\"A\"C12+3\"B\""},
     {"TextPlusThreeAfterCaret", Style::Text, L"X^C1+1!Y", L"XY", {"C1+,\"\""}, "\"X\"C1++1\"Y\""},
     {"TextPlusRightAfterC", Style::Text, L"^C+12!Z", L"Z", {"C+1,\"\""}, "\"\"C+1+12\"Z\""},
     {"TextWithStart", Style::Text, L"A^C0107+1!B", L"A07B", {"C01,\"07\""}, "\"A\"C01+1\"B\""},
+    // clang-format on
 };
 
 std::tm Noon() {
@@ -158,14 +155,14 @@ TEST(FieldCodeDel, IsSingleCharIsExactlyThatOneCharacter) {
         BOOL expected;
     };
     const Row rows[] = {
+        // clang-format off
         {L"\x7f", 0x7f, TRUE},
         {L"", 0x7f, FALSE},
         {L"\x7f\x7f", 0x7f, FALSE},
         {L"a", 0x7f, FALSE},
         {L"a", L'a', TRUE},
-        {L"\x7f"
-         L"a",
-         0x7f, FALSE},
+        {L"\x7f" L"a", 0x7f, FALSE},
+        // clang-format on
     };
     for (const Row &r : rows)
         EXPECT_EQ(IsSingleChar(r.text, r.ch), r.expected) << CString(r.text).ToUtf8();

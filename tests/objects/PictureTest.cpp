@@ -50,7 +50,14 @@ TEST_F(Pictures, ConverterSizesPadToWholeWordsWithWhite) {
         int outW, outH;
     };
     const Case cases[] = {
-        {100, 50, 128, 56}, {96, 8, 128, 8}, {127, 1, 160, 8}, {384, 784, 416, 784}, {1, 9, 32, 16}};
+        // clang-format off
+        {100, 50, 128, 56},
+        {96, 8, 128, 8},
+        {127, 1, 160, 8},
+        {384, 784, 416, 784},
+        {1, 9, 32, 16},
+        // clang-format on
+    };
     const std::string black = Path("black.bmp");
     ASSERT_TRUE(fixtures::WriteBmp24(black, 200, 100, [](int, int) { return Pixel{RGB(0, 0, 0)}; }));
     for (const Case &c : cases) {
@@ -94,8 +101,14 @@ TEST_F(Pictures, ConverterTurnsClockwiseBitForBit) {
         std::vector<std::pair<int, int>> black;
     };
     const Case cases[] = {
-        {0, 3, 2, {{0, 0}, {1, 0}}}, {1, 2, 3, {{1, 0}, {1, 1}}},   {2, 3, 2, {{2, 1}, {1, 1}}},
-        {3, 2, 3, {{0, 2}, {0, 1}}}, {180, 3, 2, {{2, 1}, {1, 1}}}, {270, 2, 3, {{0, 2}, {0, 1}}},
+        // clang-format off
+        {0, 3, 2, {{0, 0}, {1, 0}}},
+        {1, 2, 3, {{1, 0}, {1, 1}}},
+        {2, 3, 2, {{2, 1}, {1, 1}}},
+        {3, 2, 3, {{0, 2}, {0, 1}}},
+        {180, 3, 2, {{2, 1}, {1, 1}}},
+        {270, 2, 3, {{0, 2}, {0, 1}}},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -148,9 +161,14 @@ TEST_F(Pictures, AFailedConversionLeavesNoOlderFile) {
         std::string picture;
     };
     const Case cases[] = {
-        {"missing picture", 8, 8, Path("none.png")}, {"broken PNG", 8, 8, Path("broken.png")},
-        {"unknown kind", 8, 8, Path("text.gif")},    {"negative width", -1, 8, Path("ok.png")},
-        {"huge height", 8, INT_MAX, Path("ok.png")}, {"beyond the raster", 30000, 30000, Path("ok.png")},
+        // clang-format off
+        {"missing picture", 8, 8, Path("none.png")},
+        {"broken PNG", 8, 8, Path("broken.png")},
+        {"unknown kind", 8, 8, Path("text.gif")},
+        {"negative width", -1, 8, Path("ok.png")},
+        {"huge height", 8, INT_MAX, Path("ok.png")},
+        {"beyond the raster", 30000, 30000, Path("ok.png")},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +192,17 @@ TEST_F(Pictures, OnlyRegularReadableFilesLoadAndNothingBlocks) {
         std::string path;
         bool loads;
     };
-    const Case cases[] = {{readOnly, true}, {Path("missing.png"), false}, {Path("corrupt.jpg"), false},
-                          {fifo, false},    {"/dev/zero", false},         {dir.string(), false},
-                          {"", false}};
+    const Case cases[] = {
+        // clang-format off
+        {readOnly, true},
+        {Path("missing.png"), false},
+        {Path("corrupt.jpg"), false},
+        {fifo, false},
+        {"/dev/zero", false},
+        {dir.string(), false},
+        {"", false},
+        // clang-format on
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         CDiagramPicture picture;
@@ -274,7 +300,13 @@ TEST_F(Pictures, PrinterGetsTheTurnedPictureAtItsPrintedSizeAndPlace) {
     };
     // Drawn at left 100, top 50, right 300, bottom 150 of the zoomed label.
     const Case cases[] = {
-        {2.0, 93, 46, 200, 100}, {1.5, 123, 71, 266, 133}, {2.5, 74, 30, 160, 80}, {1.0, 193, 96, 400, 200}};
+        // clang-format off
+        {2.0, 93, 46, 200, 100},
+        {1.5, 123, 71, 266, 133},
+        {2.5, 74, 30, 160, 80},
+        {1.0, 193, 96, 400, 200},
+        // clang-format on
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zoom);
         CDiagramPicture picture;

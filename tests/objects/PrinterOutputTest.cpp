@@ -54,8 +54,16 @@ TEST(PrinterGeometry, MarginRules) {
         int x, fold, clamp, keep;
     };
     const Row rows[] = {
-        {40, 7, 7, 7},  {34, 1, 1, 1}, {33, 0, 33, 33}, {20, 13, 33, 20},
-        {1, 32, 33, 1}, {0, 0, 33, 0}, {-5, 0, 33, -5}, {126, 93, 93, 93},
+        // clang-format off
+        {40, 7, 7, 7},
+        {34, 1, 1, 1},
+        {33, 0, 33, 33},
+        {20, 13, 33, 20},
+        {1, 32, 33, 1},
+        {0, 0, 33, 0},
+        {-5, 0, 33, -5},
+        {126, 93, 93, 93},
+        // clang-format on
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.x);
@@ -66,7 +74,16 @@ TEST(PrinterGeometry, MarginRules) {
 }
 
 TEST(PrinterGeometry, TopRule) {
-    const int rows[][2] = {{29, 1}, {30, 0}, {31, 1}, {0, 1}, {-40, 1}, {76, 46}};
+    const int rows[][2] = {
+        // clang-format off
+        {29, 1},
+        {30, 0},
+        {31, 1},
+        {0, 1},
+        {-40, 1},
+        {76, 46},
+        // clang-format on
+    };
     for (const auto &r : rows)
         EXPECT_EQ(ApplyTopRule(r[0]), r[1]) << r[0];
 }
@@ -90,8 +107,20 @@ TEST(PrinterGeometry, ScaleFactorByZoom) {
         int value, percent, expected;
     };
     const Row rows[] = {
-        {93, 150, 123}, {61, 150, 81}, {293, 150, 389}, {93, 200, 93},   {93, 250, 74},  {11, 250, 8},
-        {93, 100, 186}, {93, 300, 62}, {100, 199, 100}, {199, 199, 200}, {-7, 100, -14}, {450, 500, 180},
+        // clang-format off
+        {93, 150, 123},
+        {61, 150, 81},
+        {293, 150, 389},
+        {93, 200, 93},
+        {93, 250, 74},
+        {11, 250, 8},
+        {93, 100, 186},
+        {93, 300, 62},
+        {100, 199, 100},
+        {199, 199, 200},
+        {-7, 100, -14},
+        {450, 500, 180},
+        // clang-format on
     };
     for (const Row &r : rows)
         EXPECT_EQ(ScaleToPrinter(r.value, r.percent), r.expected) << r.value << " at " << r.percent;
@@ -201,16 +230,16 @@ TEST(FieldDisplay, CountersVariablesAndDel) {
         const wchar_t *shown;
     };
     const Row rows[] = {
+        // clang-format off
         {L"Batch ^C0100+1!", L"Batch 00"},
         {L"^C01+10!^C02007+5!x", L"007x"},
         {L"^V01,03", L"111"},
         {L"^V12,05", L"22222"},
         {L"^V01,03+5\x7f", L"111+5"},
-        {L"a\x7f"
-         L"b",
-         L"ab"},
+        {L"a\x7f" L"b", L"ab"},
         {L"x^Cabc", L"xCabc"},
         {L"\uD55C\uAE00 ^D9", L"\uD55C\uAE00 "},
+        // clang-format on
     };
     for (const Row &r : rows)
         EXPECT_EQ(ExpandFieldCodes(r.content, now).str(), r.shown) << r.content;

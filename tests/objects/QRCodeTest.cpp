@@ -127,7 +127,13 @@ TEST_F(QRCode, AFailedBuildShowsThePlaceholderNeverAnotherSymbol) {
     const struct {
         const wchar_t *content;
         int mode;
-    } failures[] = {{L"12AB", 0}, {L"", 2}, {nullptr, 0}};
+    } failures[] = {
+        // clang-format off
+        {L"12AB", 0},
+        {L"", 2},
+        {nullptr, 0},
+        // clang-format on
+    };
     for (const auto &f : failures) {
         b.SetMode(f.mode);
         b.SetData(f.content ? CString(f.content) : CString(std::wstring(8000, L'7')));

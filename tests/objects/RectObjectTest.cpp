@@ -32,7 +32,14 @@ TEST_F(RectObject, OutlineAndFillFlags) {
         BOOL noOutline, noFill;
         int rectangles;
     };
-    const Row rows[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+    const Row rows[] = {
+        // clang-format off
+        {0, 0, 2},
+        {0, 1, 1},
+        {1, 0, 1},
+        {1, 1, 0},
+        // clang-format on
+    };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << "no outline " << r.noOutline << ", no fill " << r.noFill);
         CDiagramRect rect;

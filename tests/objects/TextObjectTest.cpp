@@ -407,42 +407,20 @@ TEST_F(TextObject, PrinterLinesByTurnAndLineCount) {
     };
     // Zoomed box from (100, 50); the preview font is 30 high at zoom 2.0, "AB" 16 long.
     const Row rows[] = {
+        // clang-format off
         {0, L"AB", 2, 0, 0, 0, {"A93,46,0,3,1,1,N,\"AB\""}},
         {1, L"AB", 2, 0, 0, 0, {"A123,46,1,3,1,1,N,\"AB\""}},
         {2, L"AB", 2, 0, 0, 0, {"A109,76,2,3,1,1,N,\"AB\""}},
         {3, L"AB", 2, 0, 0, 0, {"A93,62,3,3,1,1,N,\"AB\""}},
-        {0,
-         L"AB\r\nCD\r\nEF",
-         2,
-         0,
-         0,
-         0,
-         {"A93,46,0,3,1,1,N,\"AB\"", "A93,76,0,3,1,1,N,\"CD\"", "A93,106,0,3,1,1,N,\"EF\""}},
-        {1,
-         L"AB\r\nCD\r\nEF",
-         2,
-         0,
-         0,
-         0,
-         {"A187,46,1,3,1,1,N,\"AB\"", "A157,46,1,3,1,1,N,\"CD\"", "A127,46,1,3,1,1,N,\"EF\""}},
-        {2,
-         L"AB\r\nCD\r\nEF",
-         2,
-         0,
-         0,
-         0,
-         {"A109,140,2,3,1,1,N,\"AB\"", "A109,110,2,3,1,1,N,\"CD\"", "A109,80,2,3,1,1,N,\"EF\""}},
-        {3,
-         L"AB\r\nCD\r\nEF",
-         2,
-         0,
-         0,
-         0,
-         {"A93,62,3,3,1,1,N,\"AB\"", "A123,62,3,3,1,1,N,\"CD\"", "A153,62,3,3,1,1,N,\"EF\""}},
+        {0, L"AB\r\nCD\r\nEF", 2, 0, 0, 0, {"A93,46,0,3,1,1,N,\"AB\"", "A93,76,0,3,1,1,N,\"CD\"", "A93,106,0,3,1,1,N,\"EF\""}},
+        {1, L"AB\r\nCD\r\nEF", 2, 0, 0, 0, {"A187,46,1,3,1,1,N,\"AB\"", "A157,46,1,3,1,1,N,\"CD\"", "A127,46,1,3,1,1,N,\"EF\""}},
+        {2, L"AB\r\nCD\r\nEF", 2, 0, 0, 0, {"A109,140,2,3,1,1,N,\"AB\"", "A109,110,2,3,1,1,N,\"CD\"", "A109,80,2,3,1,1,N,\"EF\""}},
+        {3, L"AB\r\nCD\r\nEF", 2, 0, 0, 0, {"A93,62,3,3,1,1,N,\"AB\"", "A123,62,3,3,1,1,N,\"CD\"", "A153,62,3,3,1,1,N,\"EF\""}},
         // A line 104 high in a box 108 wide: turned by 90 degrees it keeps the left edge.
         {1, L"AB", 3, 0, 2, 0, {"A197,46,1,4,1,3,N,\"AB\""}},
         {0, L"AB", 2, 0, 0, 1, {"A93,46,0,3,1,1,R,\"AB\""}},
         {0, L"AB", 0, 2, 1, 0, {"A93,46,0,1,3,2,N,\"AB\""}},
+        // clang-format on
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << "rotation " << r.rotation << ", " << CString(r.data).ToUtf8());

@@ -237,19 +237,14 @@ TEST_F(ObjectUndo, ALongMixedHistoryUndoesStepByStepToTheLabelAsItWas) {
         side.SetModified(TRUE);
     };
     const std::function<void()> edits[] = {
+        // clang-format off
         [&] { key(VK_LEFT + static_cast<UINT>(pick(4))); },
         [&] { key(VK_LEFT + static_cast<UINT>(pick(4)), true); },
         [&] { selectOne(); },
         [&] { selectOne(); },
         [&] { key('C', false, true); },
-        [&] {
-            if (side.GetPasteCount() < 4 && side.GetSize() < 120)
-                key('V', false, true);
-        },
-        [&] {
-            if (side.GetSize() > 60 && side.GetSelectCount() < 4)
-                key(VK_DELETE);
-        },
+        [&] { if (side.GetPasteCount() < 4 && side.GetSize() < 120) key('V', false, true); },
+        [&] { if (side.GetSize() > 60 && side.GetSelectCount() < 4) key(VK_DELETE); },
         [&] { key(VK_INSERT); },
         [&] { key('A', false, true); },
         [&] { editProperties(); },
@@ -257,11 +252,9 @@ TEST_F(ObjectUndo, ALongMixedHistoryUndoesStepByStepToTheLabelAsItWas) {
         [&] { editor.GroupSelected(); },
         [&] { editor.UngroupSelected(); },
         [&] { key(VK_PRIOR); },
-        [&] {
-            if (side.GetSize() > 60 && side.GetSelectCount() < 4)
-                key('X', false, true);
-        },
+        [&] { if (side.GetSize() > 60 && side.GetSelectCount() < 4) key('X', false, true); },
         [&] { side.SetPaperSize(CSize(300 + pick(200), 300)); },
+        // clang-format on
     };
 
     std::vector<std::string> snapshots; // the label as each snapshot was taken of it

@@ -74,18 +74,27 @@ TEST_P(RotatedText, ReferencePoint) {
     EXPECT_EQ(dc.ClipDepth(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RotatedText,
     ::testing::Values(
         // mid-x = (10 + 31) / 2 = 20, mid-y = (20 + 61) / 2 = 40
-        RotatedCase{1, 0, true, {20, 20}, TA_CENTER}, RotatedCase{1, 90, true, {31, 40}, TA_CENTER},
-        RotatedCase{1, 180, true, {20, 61}, TA_CENTER}, RotatedCase{1, 270, true, {10, 40}, TA_CENTER},
-        RotatedCase{1, 45, false, {}, 0}, RotatedCase{2, 0, true, {31, 20}, TA_RIGHT},
-        RotatedCase{2, 90, true, {31, 61}, TA_RIGHT}, RotatedCase{2, 180, true, {10, 61}, TA_RIGHT},
-        RotatedCase{2, 270, true, {10, 20}, TA_RIGHT}, RotatedCase{2, 100, false, {}, 0},
-        RotatedCase{0, 0, true, {10, 20}, TA_LEFT}, RotatedCase{0, 90.9, true, {31, 20}, TA_LEFT},
-        RotatedCase{7, 180, true, {31, 61}, TA_LEFT}, RotatedCase{0, 270, true, {10, 61}, TA_LEFT},
+        RotatedCase{1, 0, true, {20, 20}, TA_CENTER},
+        RotatedCase{1, 90, true, {31, 40}, TA_CENTER},
+        RotatedCase{1, 180, true, {20, 61}, TA_CENTER},
+        RotatedCase{1, 270, true, {10, 40}, TA_CENTER},
+        RotatedCase{1, 45, false, {}, 0},
+        RotatedCase{2, 0, true, {31, 20}, TA_RIGHT},
+        RotatedCase{2, 90, true, {31, 61}, TA_RIGHT},
+        RotatedCase{2, 180, true, {10, 61}, TA_RIGHT},
+        RotatedCase{2, 270, true, {10, 20}, TA_RIGHT},
+        RotatedCase{2, 100, false, {}, 0},
+        RotatedCase{0, 0, true, {10, 20}, TA_LEFT},
+        RotatedCase{0, 90.9, true, {31, 20}, TA_LEFT},
+        RotatedCase{7, 180, true, {31, 61}, TA_LEFT},
+        RotatedCase{0, 270, true, {10, 61}, TA_LEFT},
         RotatedCase{0, 45, true, {10, 20}, TA_LEFT}));
+// clang-format on
 
 TEST(Ansi, KoreanTextIsTwoBytesPerSyllable) {
     char *block = nullptr;

@@ -23,9 +23,13 @@ void PrintTo(const PreviewCase &c, std::ostream *os) {
 }
 
 const PreviewCase kPreviews[] = {
-    {"EAN13", BARCODE_EAN13, L"400638133393", 13}, {"EAN8", BARCODE_EAN8, L"9638507", 8},
-    {"UPCA", BARCODE_UPCA, L"03600029145", 12},    {"UPCE", BARCODE_UPCE, L"0654321", 8},
+    // clang-format off
+    {"EAN13", BARCODE_EAN13, L"400638133393", 13},
+    {"EAN8", BARCODE_EAN8, L"9638507", 8},
+    {"UPCA", BARCODE_UPCA, L"03600029145", 12},
+    {"UPCE", BARCODE_UPCE, L"0654321", 8},
     {"Code39", BARCODE_CODE39, L"CODE-39", 7},
+    // clang-format on
 };
 
 class BarcodePreviewPaint : public ::testing::TestWithParam<PreviewCase> {};

@@ -100,16 +100,12 @@ TEST(StretchedImages, ConvertedBitmapsFollowThePixels) {
         std::function<void()> change;
         COLORREF shown;
     } changes[] = {
+        // clang-format off
         {"filled", [&] { image.Fill(RGB(0, 0, 0)); }, RGB(0, 0, 0)},
         {"one pixel set", [&] { image.SetPixel(5, 5, RGB(255, 0, 0)); }, RGB(255, 0, 0)},
-        {"written through its row",
-         [&] {
-             BYTE *p = image.Row(5) + 5 * 3;
-             p[0] = 0, p[1] = 255, p[2] = 0;
-         },
-         RGB(0, 255, 0)},
-        {"another image given to it", [&] { image = platform::Raster(20, 10, 24, RGB(0, 0, 255)); },
-         RGB(0, 0, 255)},
+        {"written through its row", [&] { BYTE *p = image.Row(5) + 5 * 3; p[0] = 0, p[1] = 255, p[2] = 0; }, RGB(0, 255, 0)},
+        {"another image given to it", [&] { image = platform::Raster(20, 10, 24, RGB(0, 0, 255)); }, RGB(0, 0, 255)},
+        // clang-format on
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.how);

@@ -116,7 +116,15 @@ TEST(TextGraphic, BlackPixelsInsideTheExpectedBox) {
         const wchar_t *face;
         int escapement;
     };
-    const Row rows[] = {{L"Arial", 0}, {L"Arial", 2700}, {L"Arial", 900}, {L"Arial", 1800}, {L"굴림체", 0}};
+    const Row rows[] = {
+        // clang-format off
+        {L"Arial", 0},
+        {L"Arial", 2700},
+        {L"Arial", 900},
+        {L"Arial", 1800},
+        {L"굴림체", 0},
+        // clang-format on
+    };
     const TempDir dir("tabrino-objects-gui");
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.escapement);

@@ -114,8 +114,16 @@ TEST(BmpNewFile, RowsRunBottomUpPaddedToWholeWords) {
         int width, height, bits;
         size_t colours, stride;
     } cases[] = {
-        {1, 3, 1, 2, 4},   {32, 2, 1, 2, 4},  {33, 2, 1, 2, 8},  {7, 1, 4, 16, 4},
-        {5, 2, 8, 256, 8}, {3, 2, 24, 0, 12}, {4, 2, 24, 0, 12}, {3, 1, 32, 0, 12},
+        // clang-format off
+        {1, 3, 1, 2, 4},
+        {32, 2, 1, 2, 4},
+        {33, 2, 1, 2, 8},
+        {7, 1, 4, 16, 4},
+        {5, 2, 8, 256, 8},
+        {3, 2, 24, 0, 12},
+        {4, 2, 24, 0, 12},
+        {3, 1, 32, 0, 12},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << "x" << c.bits);

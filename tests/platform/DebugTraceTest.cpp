@@ -15,10 +15,15 @@ TEST(DebugTrace, ErrorTextsComeFromTheTablesOrTheSystem) {
         int code;
         const char *text;
     } cases[] = {
-        {11010, "IP_REQ_TIMED_OUT (11010)"}, {-11010, "IP_REQ_TIMED_OUT (11010)"},
-        {11000, "IP_STATUS_BASE (11000)"},   {11022, "IP_UNLOAD (11022)"},
-        {40, "SNMP No Response Received"},   {45, "SNMP AGAIN"},
+        // clang-format off
+        {11010, "IP_REQ_TIMED_OUT (11010)"},
+        {-11010, "IP_REQ_TIMED_OUT (11010)"},
+        {11000, "IP_STATUS_BASE (11000)"},
+        {11022, "IP_UNLOAD (11022)"},
+        {40, "SNMP No Response Received"},
+        {45, "SNMP AGAIN"},
         {48, "SNMP INVALID_BUFFER"},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_STREQ(GetErrorText(c.code), c.text) << c.code;

@@ -221,18 +221,13 @@ TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
         platform::SaveTarget seen;
         bool saved;
     } cases[] = {
+        // clang-format off
         {"own, not asked to", nobody, 0755, false, false, false, platform::SaveTarget::ReadOnly, false},
         {"own, asked to", nobody, 0755, false, false, true, platform::SaveTarget::ReadOnly, true},
         {"own with two names", nobody, 0755, false, true, true, platform::SaveTarget::ReadOnly, true},
         {"own in a folder of root", nobody, 0755, true, false, true, platform::SaveTarget::ReadOnly, true},
-        {"root's in a shared folder",
-         {0, 0},
-         0777,
-         true,
-         false,
-         true,
-         platform::SaveTarget::OthersReadOnly,
-         false},
+        {"root's in a shared folder", {0, 0}, 0777, true, false, true, platform::SaveTarget::OthersReadOnly, false},
+        // clang-format on
     };
     int index = 0;
     for (const Case &c : cases) {
@@ -536,7 +531,12 @@ TEST_F(FileWriting, TwoWritersNeverMixTheirBytes) {
         Put(file, "old");
         if (inPlace)
             fs::create_hard_link(file, folder + "/second.LID");
-        const std::string contents[] = {std::string(600000, 'a'), std::string(200000, 'b')};
+        const std::string contents[] = {
+            // clang-format off
+            std::string(600000, 'a'),
+            std::string(200000, 'b'),
+            // clang-format on
+        };
         int mixed = 0;
         for (int round = 0; round < 40; ++round) {
             int start[2];

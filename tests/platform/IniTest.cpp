@@ -67,9 +67,19 @@ TEST_F(IniFile, IntegersFromLeadingDigits) {
     struct Case {
         const char *key;
         int value;
-    } cases[] = {{"a", 12},      {"b", 12}, {"c", 0},          {"d", -5},
-                 {"e", 7},       {"f", 0},  {"g", 2147483647}, {"h", -2147483647 - 1},
-                 {"missing", 42}};
+    } cases[] = {
+        // clang-format off
+        {"a", 12},
+        {"b", 12},
+        {"c", 0},
+        {"d", -5},
+        {"e", 7},
+        {"f", 0},
+        {"g", 2147483647},
+        {"h", -2147483647 - 1},
+        {"missing", 42},
+        // clang-format on
+    };
     for (const Case &c : cases)
         EXPECT_EQ(GetPrivateProfileInt("N", c.key, 42, path), c.value) << c.key;
     EXPECT_EQ(GetPrivateProfileInt("N", "a", 42, dir + "/none.ini"), 42);

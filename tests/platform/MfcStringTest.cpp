@@ -32,6 +32,7 @@ TEST(CStringFormat, StringAndCharacterConversionsHaveTheWindowsMeaning) {
         CString got;
         const wchar_t *want;
     } cases[] = {
+        // clang-format off
         {FormatString(L"[%s]", wide), L"[가나다]"},
         {FormatString(L"[%ls|%ws]", wide, wide), L"[가나다|가나다]"},
         {FormatString(L"[%S]", narrow), L"[가 utf8]"},
@@ -43,11 +44,10 @@ TEST(CStringFormat, StringAndCharacterConversionsHaveTheWindowsMeaning) {
         {FormatString(L"[%5s|%-5s|%.2s]", L"ab", L"ab", wide), L"[   ab|ab   |가나]"},
         {FormatString(L"[%*s|%-*s|%.*s]", 4, L"a", 3, L"b", 1, L"xyz"), L"[   a|b  |x]"},
         {FormatString(L"[%3c]", L'z'), L"[  z]"},
-        {FormatString(L"[%s|%S]", static_cast<const wchar_t *>(nullptr), static_cast<const char *>(nullptr)),
-         L"[(null)|(null)]"},
+        {FormatString(L"[%s|%S]", static_cast<const wchar_t *>(nullptr), static_cast<const char *>(nullptr)), L"[(null)|(null)]"},
         {FormatString(L"100%%"), L"100%"},
-        {FormatString(L"%s:%f,%f,%s,%i;", L"text", 1.5, -0.25, L"a\\comma", 7),
-         L"text:1.500000,-0.250000,a\\comma,7;"},
+        {FormatString(L"%s:%f,%f,%s,%i;", L"text", 1.5, -0.25, L"a\\comma", 7), L"text:1.500000,-0.250000,a\\comma,7;"},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.want) << Utf8(c.got);
@@ -66,19 +66,19 @@ TEST(CStringFormat, NumbersFollowTheWindowsSizes) {
         CString got;
         const wchar_t *want;
     } cases[] = {
+        // clang-format off
         {FormatString(L"%d|%i|%u|%x|%X|%o", -5, 42, 4000000000u, 255, 255, 8), L"-5|42|4000000000|ff|FF|10"},
         {FormatString(L"%02d:%03d|%-4d|%+d|% d", 7, 5, 3, 9, 9), L"07:005|3   |+9| 9"},
         {FormatString(L"%02X%04x|%#x", 0xAB, 0x1f, 16), L"AB001f|0x10"},
         // "l" is 32 bits on Windows: LONG and DWORD values print as written.
         {FormatString(L"%ld|%lu|%lx", LONG(-1), DWORD(0xFFFFFFFFu), DWORD(0x8000)), L"-1|4294967295|8000"},
-        {FormatString(L"%I64d|%lld|%I64u", -9000000000LL, 9000000000LL, 18000000000ULL),
-         L"-9000000000|9000000000|18000000000"},
+        {FormatString(L"%I64d|%lld|%I64u", -9000000000LL, 9000000000LL, 18000000000ULL), L"-9000000000|9000000000|18000000000"},
         {FormatString(L"%hd|%hu", 70000, 70000), L"4464|4464"},
         {FormatString(L"%Iu|%zu", size_t(5), size_t(6)), L"5|6"},
         {FormatString(L"%*d|%-*d|%.*f", 5, 1, 3, 2, 2, 3.14159), L"    1|2  |3.14"},
-        {FormatString(L"%f|%.2f|%2.1f|%2.0f|%g|%e", 1.0, 2.345, 9.96, 2.5, 0.5, 1e10),
-         L"1.000000|2.35|10.0| 2|0.5|1.000000e+10"},
+        {FormatString(L"%f|%.2f|%2.1f|%2.0f|%g|%e", 1.0, 2.345, 9.96, 2.5, 0.5, 1e10), L"1.000000|2.35|10.0| 2|0.5|1.000000e+10"},
         {FormatString(L"%5.1f|%-6.2f|%+.1f", 3.14159, 2.5, 1.0), L"  3.1|2.50  |+1.0"},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.want) << Utf8(c.got);

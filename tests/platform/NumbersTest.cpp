@@ -29,13 +29,25 @@ TEST_P(ReadInt, AsWtoi) {
     EXPECT_EQ(platform::ParseInt(GetParam().text), GetParam().want);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadInt,
-    ::testing::Values(IntCase{L"42", 42}, IntCase{L"  -17x", -17}, IntCase{L"+8", 8}, IntCase{L"", 0},
-                      IntCase{L"abc", 0}, IntCase{L"- 5", 0}, IntCase{L"12.9", 12}, IntCase{L"\t\n 7", 7},
-                      IntCase{L"2147483647", INT_MAX}, IntCase{L"2147483648", INT_MAX},
-                      IntCase{L"-2147483648", INT_MIN}, IntCase{L"-99999999999999999999", INT_MIN},
-                      IntCase{L"99999999999999999999999999", INT_MAX}, IntCase{L"16777215", 16777215}));
+    ::testing::Values(
+        IntCase{L"42", 42},
+        IntCase{L"  -17x", -17},
+        IntCase{L"+8", 8},
+        IntCase{L"", 0},
+        IntCase{L"abc", 0},
+        IntCase{L"- 5", 0},
+        IntCase{L"12.9", 12},
+        IntCase{L"\t\n 7", 7},
+        IntCase{L"2147483647", INT_MAX},
+        IntCase{L"2147483648", INT_MAX},
+        IntCase{L"-2147483648", INT_MIN},
+        IntCase{L"-99999999999999999999", INT_MIN},
+        IntCase{L"99999999999999999999999999", INT_MAX},
+        IntCase{L"16777215", 16777215}));
+// clang-format on
 
 struct DoubleCase {
     const wchar_t *text;
@@ -52,14 +64,26 @@ TEST_P(ReadDouble, AsWcstodWithoutInfinities) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadDouble,
-    ::testing::Values(DoubleCase{L"1.25", 1.25}, DoubleCase{L" -0.5abc", -0.5}, DoubleCase{L"+.5", 0.5},
-                      DoubleCase{L"1e3", 1000.0}, DoubleCase{L"1e", 1.0}, DoubleCase{L"", 0.0},
-                      DoubleCase{L"x1", 0.0}, DoubleCase{L"1,5", 1.0}, DoubleCase{L"1e-400", 0.0},
-                      DoubleCase{L"inf", std::nullopt}, DoubleCase{L"-Infinity", std::nullopt},
-                      DoubleCase{L"nan", std::nullopt}, DoubleCase{L"NAN(123)", std::nullopt},
-                      DoubleCase{L"1e999", std::nullopt}, DoubleCase{L"-1e309", std::nullopt}));
+    ::testing::Values(
+        DoubleCase{L"1.25", 1.25},
+        DoubleCase{L" -0.5abc", -0.5},
+        DoubleCase{L"+.5", 0.5},
+        DoubleCase{L"1e3", 1000.0},
+        DoubleCase{L"1e", 1.0},
+        DoubleCase{L"", 0.0},
+        DoubleCase{L"x1", 0.0},
+        DoubleCase{L"1,5", 1.0},
+        DoubleCase{L"1e-400", 0.0},
+        DoubleCase{L"inf", std::nullopt},
+        DoubleCase{L"-Infinity", std::nullopt},
+        DoubleCase{L"nan", std::nullopt},
+        DoubleCase{L"NAN(123)", std::nullopt},
+        DoubleCase{L"1e999", std::nullopt},
+        DoubleCase{L"-1e309", std::nullopt}));
+// clang-format on
 
 TEST(Numbers, SaturatingTruncation) {
     EXPECT_EQ(platform::SaturatingTrunc(2.9), 2);

@@ -204,15 +204,25 @@ TEST_P(RasterBmpDepths, EveryPixelLandsWhereItBelongs) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, RasterBmpDepths,
-                         ::testing::Values(BmpCase{1, false}, BmpCase{1, true}, BmpCase{4, false},
-                                           BmpCase{4, true}, BmpCase{8, false}, BmpCase{8, true},
-                                           BmpCase{24, false}, BmpCase{24, true}, BmpCase{32, false},
-                                           BmpCase{32, true}),
-                         [](const auto &info) {
-                             return std::to_string(info.param.bpp) +
-                                    (info.param.topDown ? "TopDown" : "BottomUp");
-                         });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Depths, RasterBmpDepths,
+    ::testing::Values(
+        BmpCase{1, false},
+        BmpCase{1, true},
+        BmpCase{4, false},
+        BmpCase{4, true},
+        BmpCase{8, false},
+        BmpCase{8, true},
+        BmpCase{24, false},
+        BmpCase{24, true},
+        BmpCase{32, false},
+        BmpCase{32, true}),
+    [](const auto &info) {
+        return std::to_string(info.param.bpp) +
+               (info.param.topDown ? "TopDown" : "BottomUp");
+    });
+// clang-format on
 
 // Widths that leave partly used bytes and padded rows.
 TEST(RasterBmp, OddWidthsReadTheirRowsAtTheRightStride) {
@@ -269,25 +279,18 @@ TEST(RasterBmp, HostileHeadersAreRefused) {
         const char *name;
         void (*spoil)(Bytes &);
     } cases[] = {
+        // clang-format off
         {"not BM", [](Bytes &b) { b[0] = 'X'; }},
         {"cut inside the file header", [](Bytes &b) { b.resize(10); }},
         {"cut inside the info header", [](Bytes &b) { b.resize(30); }},
         {"unknown header size", [](Bytes &b) { Put32(b, 14, 1000); }},
-        {"header size past the end",
-         [](Bytes &b) {
-             Put32(b, 14, 124);
-             b.resize(60);
-         }},
+        {"header size past the end", [](Bytes &b) { Put32(b, 14, 124); b.resize(60); }},
         {"zero width", [](Bytes &b) { Put32(b, 18, 0); }},
         {"negative width", [](Bytes &b) { Put32(b, 18, uint32_t(-3)); }},
         {"zero height", [](Bytes &b) { Put32(b, 22, 0); }},
         {"most negative height", [](Bytes &b) { Put32(b, 22, 0x80000000u); }},
         {"huge width", [](Bytes &b) { Put32(b, 18, 0x7FFFFFFF); }},
-        {"huge pixel count",
-         [](Bytes &b) {
-             Put32(b, 18, 30000);
-             Put32(b, 22, 30000);
-         }},
+        {"huge pixel count", [](Bytes &b) { Put32(b, 18, 30000); Put32(b, 22, 30000); }},
         {"16 bits per pixel", [](Bytes &b) { Put16(b, 28, 16); }},
         {"0 bits per pixel", [](Bytes &b) { Put16(b, 28, 0); }},
         {"RLE compression", [](Bytes &b) { Put32(b, 30, 1); }},
@@ -296,6 +299,7 @@ TEST(RasterBmp, HostileHeadersAreRefused) {
         {"pixel offset inside the header", [](Bytes &b) { Put32(b, 10, 20); }},
         {"pixel data cut short", [](Bytes &b) { b.resize(b.size() - 5); }},
         {"height larger than the data", [](Bytes &b) { Put32(b, 22, 2000); }},
+        // clang-format on
     };
     for (const Case &c : cases) {
         Bytes b = MakeBmp(24, false);
@@ -459,8 +463,13 @@ TEST(RasterLoad, ReadsWhatImageMagickWrites) {
         std::fprintf(f, "P6\n3 2\n255\n");
         for (auto &row : kPicture)
             for (COLORREF c : row) {
-                const unsigned char px[3] = {uint8_t(GetRValue(c)), uint8_t(GetGValue(c)),
-                                             uint8_t(GetBValue(c))};
+                const unsigned char px[3] = {
+                    // clang-format off
+                    uint8_t(GetRValue(c)),
+                    uint8_t(GetGValue(c)),
+                    uint8_t(GetBValue(c)),
+                    // clang-format on
+                };
                 std::fwrite(px, 1, 3, f);
             }
         std::fclose(f);
@@ -579,7 +588,17 @@ TEST(MonoBmp, SizesForThePrinter) {
     struct Case {
         int in;
         int width;
-    } widths[] = {{96, 128}, {100, 128}, {127, 160}, {20, 32}, {32, 64}, {1, 32}, {384, 416}};
+    } widths[] = {
+        // clang-format off
+        {96, 128},
+        {100, 128},
+        {127, 160},
+        {20, 32},
+        {32, 64},
+        {1, 32},
+        {384, 416},
+        // clang-format on
+    };
     for (const Case &c : widths)
         EXPECT_EQ(platform::MonoBmpWidth(c.in), c.width) << c.in;
     EXPECT_EQ(platform::MonoBmpHeight(50), 56);
@@ -643,9 +662,16 @@ TEST(MonoBmp, ThresholdIsTheNearerOfBlackAndWhite) {
         COLORREF c;
         bool dark;
     } cases[] = {
-        {RGB(0, 0, 0), true},        {RGB(255, 255, 255), false}, {RGB(127, 127, 127), true},
-        {RGB(128, 128, 128), false}, {RGB(255, 0, 0), true},      {RGB(0, 255, 0), false},
-        {RGB(0, 0, 255), true},      {RGB(255, 255, 0), false},
+        // clang-format off
+        {RGB(0, 0, 0), true},
+        {RGB(255, 255, 255), false},
+        {RGB(127, 127, 127), true},
+        {RGB(128, 128, 128), false},
+        {RGB(255, 0, 0), true},
+        {RGB(0, 255, 0), false},
+        {RGB(0, 0, 255), true},
+        {RGB(255, 255, 0), false},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::IsDarkPixel(c.c), c.dark) << std::hex << c.c;

@@ -116,14 +116,13 @@ TEST(Cp949, BrokenBytesDecodeWithoutEatingTheirNeighbours) {
         std::string bytes;
         std::wstring text;
     } cases[] = {
+        // clang-format off
         {"lead byte at the end", "a\xb0", L"a\uFFFD"},
         {"lead byte before a space", "\xb0 A", L"\uFFFD A"},
-        {"extended pair with an ASCII trail",
-         "\xb0"
-         "A",
-         L"\uCE9A"},
+        {"extended pair with an ASCII trail", "\xb0" "A", L"\uCE9A"},
         {"undefined single byte", "\x80z", L"\uFFFDz"},
         {"0xFF", "\xffz", L"\uFFFDz"},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(Cp949ToWide(c.bytes), c.text) << c.name;

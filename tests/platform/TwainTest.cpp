@@ -236,34 +236,16 @@ TEST_F(TwainTest, TransferLoopRunsWhileImagesArePendingAndAlwaysEnds) {
         std::vector<int> received;
         const char *trace;
     } cases[] = {
-        {"two images, open count then none",
-         {0, 0},
-         {0xFFFF, 0},
-         {},
-         {1100, 2101},
-         "event info xfer end info xfer end"},
+        // clang-format off
+        {"two images, open count then none", {0, 0}, {0xFFFF, 0}, {}, {1100, 2101}, "event info xfer end info xfer end"},
         {"skip one, take the next", {1, 0}, {1, 0}, {}, {1100}, "event info end info xfer end"},
         {"cancel the rest", {2}, {5}, {}, {}, "event info reset"},
         {"an unknown answer cancels too", {7}, {5}, {}, {}, "event info reset"},
         {"no image information", {}, {5}, {{{DAT_IMAGEINFO, MSG_GET}, TWRC_FAILURE}}, {}, "event info reset"},
-        {"failed transfer",
-         {},
-         {5},
-         {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_FAILURE}},
-         {},
-         "event info xfer reset"},
-        {"cancelled transfer delivers nothing",
-         {},
-         {0},
-         {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_CANCEL}},
-         {},
-         "event info xfer end"},
-        {"ending fails",
-         {},
-         {3},
-         {{{DAT_PENDINGXFERS, MSG_ENDXFER}, TWRC_FAILURE}},
-         {1100},
-         "event info xfer end"},
+        {"failed transfer", {}, {5}, {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_FAILURE}}, {}, "event info xfer reset"},
+        {"cancelled transfer delivers nothing", {}, {0}, {{{DAT_IMAGENATIVEXFER, MSG_GET}, TWRC_CANCEL}}, {}, "event info xfer end"},
+        {"ending fails", {}, {3}, {{{DAT_PENDINGXFERS, MSG_ENDXFER}, TWRC_FAILURE}}, {1100}, "event info xfer end"},
+        // clang-format on
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -234,7 +234,12 @@ TEST(UtilityFunctions, TimeTextAndFileTimes) {
     TempDir dir;
     const std::string file = dir.Path() + "/t.txt";
     std::ofstream(file) << "x";
-    const struct timespec times[2] = {{1600000000, 0}, {1700000000, 250000000}};
+    const struct timespec times[2] = {
+        // clang-format off
+        {1600000000, 0},
+        {1700000000, 250000000},
+        // clang-format on
+    };
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     SYSTEMTIME st;
     ASSERT_TRUE(GetFileTimeOf(file.c_str(), 2, st));

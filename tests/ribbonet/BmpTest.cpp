@@ -130,81 +130,22 @@ struct RefusalCase {
 TEST_F(BmpTest, BadFilesAreRefusedAndNothingIsSent) {
     auto ok = [] { return MakeBmp(16, 4, 1, true, [](int, int) { return '\x55'; }); };
     const RefusalCase cases[] = {
+        // clang-format off
         {"missing file", nullptr, 159},
         {"a PNG", [] { return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x'); }, 160},
         {"24 bits per pixel", [] { return MakeBmp(4, 4, 24, true, [](int, int) { return '\x01'; }); }, 161},
-        {"size field 40961",
-         [&] {
-             auto b = ok();
-             Put32(b, 2, 40961);
-             return b;
-         },
-         162},
-        {"size field 40960 is fine",
-         [&] {
-             auto b = ok();
-             Put32(b, 2, 40960);
-             return b;
-         },
-         0},
+        {"size field 40961", [&] { auto b = ok(); Put32(b, 2, 40961); return b; }, 162},
+        {"size field 40960 is fine", [&] { auto b = ok(); Put32(b, 2, 40960); return b; }, 0},
         {"only the file header", [] { return std::string("BM\x3e\0\0\0\0\0\0\0\x3e\0\0\0", 14); }, 160},
-        {"width 0",
-         [&] {
-             auto b = ok();
-             Put32(b, 18, 0);
-             return b;
-         },
-         160},
-        {"negative width",
-         [&] {
-             auto b = ok();
-             Put32(b, 18, 0xFFFFFFF0u);
-             return b;
-         },
-         160},
-        {"height 0",
-         [&] {
-             auto b = ok();
-             Put32(b, 22, 0);
-             return b;
-         },
-         160},
-        {"pixels past the end",
-         [&] {
-             auto b = ok();
-             Put32(b, 10, 5000);
-             return b;
-         },
-         160},
-        {"pixels inside the header",
-         [&] {
-             auto b = ok();
-             Put32(b, 10, 2);
-             return b;
-         },
-         160},
-        {"more rows than the file holds",
-         [&] {
-             auto b = ok();
-             Put32(b, 22, 400);
-             return b;
-         },
-         160},
-        {"rows beyond the printer's buffer",
-         [&] {
-             auto b = ok();
-             Put32(b, 18, 0x7FFFFFF0);
-             Put32(b, 22, 0x7FFFFFF0);
-             return b;
-         },
-         162},
-        {"most negative height",
-         [&] {
-             auto b = ok();
-             Put32(b, 22, 0x80000000u);
-             return b;
-         },
-         162},
+        {"width 0", [&] { auto b = ok(); Put32(b, 18, 0); return b; }, 160},
+        {"negative width", [&] { auto b = ok(); Put32(b, 18, 0xFFFFFFF0u); return b; }, 160},
+        {"height 0", [&] { auto b = ok(); Put32(b, 22, 0); return b; }, 160},
+        {"pixels past the end", [&] { auto b = ok(); Put32(b, 10, 5000); return b; }, 160},
+        {"pixels inside the header", [&] { auto b = ok(); Put32(b, 10, 2); return b; }, 160},
+        {"more rows than the file holds", [&] { auto b = ok(); Put32(b, 22, 400); return b; }, 160},
+        {"rows beyond the printer's buffer", [&] { auto b = ok(); Put32(b, 18, 0x7FFFFFF0); Put32(b, 22, 0x7FFFFFF0); return b; }, 162},
+        {"most negative height", [&] { auto b = ok(); Put32(b, 22, 0x80000000u); return b; }, 162},
+        // clang-format on
     };
     Open();
     for (const RefusalCase &c : cases) {

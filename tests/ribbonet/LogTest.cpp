@@ -69,7 +69,13 @@ TEST_F(LogTest, LevelBitsChooseTheLines) {
     struct Case {
         int level;
         bool start, error;
-    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+    } cases[] = {
+        // clang-format off
+        {1, true, false},
+        {2, false, true},
+        {3, true, true},
+        // clang-format on
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
         fs::remove_all(home.Path() + "/Inkroll");
@@ -272,9 +278,15 @@ TEST_F(LogTest, OldLogsAreDeletedAfterTenDays) {
         bool kept;
         bool folder = false;
     } files[] = {
-        {"RB_20140310.LOG", 11, false},    {"RB_20140311.LOG", 10, true}, {"rb_20140101.log", 79, false},
-        {"Rb_Anything.Log", 30, false},    {"RB_20140101.TXT", 79, true}, {"XRB_20140101.LOG", 79, true},
+        // clang-format off
+        {"RB_20140310.LOG", 11, false},
+        {"RB_20140311.LOG", 10, true},
+        {"rb_20140101.log", 79, false},
+        {"Rb_Anything.Log", 30, false},
+        {"RB_20140101.TXT", 79, true},
+        {"XRB_20140101.LOG", 79, true},
         {"RB_folder.log", 79, true, true},
+        // clang-format on
     };
     for (const File &f : files) {
         const std::string path = folder + "/" + f.name;
@@ -284,7 +296,12 @@ TEST_F(LogTest, OldLogsAreDeletedAfterTenDays) {
             std::ofstream(path) << "old";
         // Late in the day, so that only the calendar day counts, not the hours.
         const auto when = system_clock::to_time_t(Stamp(-f.ageDays, 23));
-        timespec times[2] = {{when, 0}, {when, 0}};
+        timespec times[2] = {
+            // clang-format off
+            {when, 0},
+            {when, 0},
+            // clang-format on
+        };
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
     home.StartLog(1);

@@ -56,8 +56,13 @@ TEST(CheckDigits, UpcEUsesTheExpandedNumber) {
         const wchar_t *upca;
     };
     const Row rows[] = {
-        {L"0654321", L"06510000432"}, {L"0123453", L"01230000045"}, {L"1234564", L"12345000006"},
-        {L"0123455", L"01234500005"}, {L"0120000", L"01200000000"},
+        // clang-format off
+        {L"0654321", L"06510000432"},
+        {L"0123453", L"01230000045"},
+        {L"1234564", L"12345000006"},
+        {L"0123455", L"01234500005"},
+        {L"0120000", L"01200000000"},
+        // clang-format on
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(Narrow(r.upce));

@@ -110,7 +110,15 @@ TEST_F(LibraryTest, BarsHaveThePrinterDotWidths) {
         int narrow, wide;
     };
     // The printer command sends the same pair for the ratio.
-    const Row rows[] = {{1.5, 2, 4}, {2.0, 2, 5}, {3.8, 3, 6}, {3.0, 2, 6}, {2.5, 2, 6}};
+    const Row rows[] = {
+        // clang-format off
+        {1.5, 2, 4},
+        {2.0, 2, 5},
+        {3.8, 3, 6},
+        {3.0, 2, 6},
+        {2.5, 2, 6},
+        // clang-format on
+    };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.ratio);
         EXPECT_EQ(tabrinobc::WidthsForRatio(r.ratio).narrow, r.narrow);

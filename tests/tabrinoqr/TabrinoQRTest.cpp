@@ -66,7 +66,13 @@ struct ModeCase {
 
 TEST_F(TabrinoQR, EverySettingDecodesToTheExactBytesAtTheSizeAndLevelThePrinterGets) {
     const std::string korean = platform::WideToCp949(L"Hello, 세계! ^");
-    const ModeCase modes[] = {{0, "0123456789"}, {1, "HELLO WORLD 123"}, {2, korean}};
+    const ModeCase modes[] = {
+        // clang-format off
+        {0, "0123456789"},
+        {1, "HELLO WORLD 123"},
+        {2, korean},
+        // clang-format on
+    };
     const int versionIndexes[] = {0, 1, 2, 3, 4, 5, -1, 6, INT_MAX};
     const int levels[] = {0, 1, 2, 3, 7};
     const int sizes[] = {1, 2, 3, 4, 5, 0, 9};

@@ -39,11 +39,28 @@ TEST_F(Units, ConversionsStartDefinedAndRoundHalfUp) {
 // Hundredths round to the nearest on both sides of zero (the dialogs show typed lengths
 // again through them); point sizes add 0.5 and truncate, so below zero they go toward zero.
 TEST_F(Units, TwoDecimalsAndPointSizes) {
-    const double decimals[][2] = {{1.234, 1.23},   {1.236, 1.24}, {-1.237, -1.24},
-                                  {-1.232, -1.23}, {-0.004, 0.0}, {0.005001, 0.01}};
+    const double decimals[][2] = {
+        // clang-format off
+        {1.234, 1.23},
+        {1.236, 1.24},
+        {-1.237, -1.24},
+        {-1.232, -1.23},
+        {-0.004, 0.0},
+        {0.005001, 0.01},
+        // clang-format on
+    };
     for (const auto &d : decimals)
         EXPECT_DOUBLE_EQ(RoundTo2Decimals(d[0]), d[1]) << d[0];
-    const int points[][2] = {{120, 16}, {125, 17}, {-125, -16}, {-120, -15}, {-4, 0}, {0, 0}};
+    const int points[][2] = {
+        // clang-format off
+        {120, 16},
+        {125, 17},
+        {-125, -16},
+        {-120, -15},
+        {-4, 0},
+        {0, 0},
+        // clang-format on
+    };
     for (const auto &p : points)
         EXPECT_EQ(PointTenthsToPixels(p[0]), p[1]) << p[0];
     g_screenDpi = 0;
@@ -67,11 +84,11 @@ TEST_P(Escapes, BothWays) {
     EXPECT_EQ(s, CString(GetParam().readBack));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Escapes,
     ::testing::Values(
-        EscapeCase{"every_escape", L"a:b;c,d|e#f\r\ng",
-                   L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg", L"a:b;c,d|e#f\r\ng"},
+        EscapeCase{"every_escape", L"a:b;c,d|e#f\r\ng", L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg", L"a:b;c,d|e#f\r\ng"},
         EscapeCase{"empty", L"", L"", L""},
         EscapeCase{"plain", L"plain 한글 text", L"plain 한글 text", L"plain 한글 text"},
         EscapeCase{"repeated", L"::", L"\\colon\\colon", L"::"},
@@ -80,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"lone_cr", L"one\rtwo", L"one\\newlinetwo", L"one\r\ntwo"},
         EscapeCase{"mixed_breaks", L"\r\r\n\n", L"\\newline\\newline\\newline", L"\r\n\r\n\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected) {
     CString s = L"x\\comma";
@@ -108,11 +126,16 @@ TEST_P(Tokenizer, KeepsEveryPiece) {
         EXPECT_EQ(tok[i].str(), GetParam().pieces[static_cast<size_t>(i)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Tokenizer,
-                         ::testing::Values(TokenCase{"empty", L"", {L""}}, TokenCase{"one", L"a", {L"a"}},
-                                           TokenCase{"empty_middle", L"a,,b", {L"a", L"", L"b"}},
-                                           TokenCase{"trailing", L"a,", {L"a", L""}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tokenizer,
+    ::testing::Values(
+        TokenCase{"empty", L"", {L""}},
+        TokenCase{"one", L"a", {L"a"}},
+        TokenCase{"empty_middle", L"a,,b", {L"a", L"", L"b"}},
+        TokenCase{"trailing", L"a,", {L"a", L""}}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Tokenizer, NumbersSaturateAndOutOfRangeIndicesGiveNothing) {
     const CFieldTokenizer tok(L"99999999999,-99999999999,1e999,2.5,x", L",");

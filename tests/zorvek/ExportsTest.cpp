@@ -94,20 +94,17 @@ TEST_P(Discovery, CountSerialListAndFirstOpenAgree) {
     EXPECT_EQ(1, ZV_Close(h));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Printers, Discovery,
     ::testing::Values(
         DiscoveryCase{"none", {}, 0, {}, ""},
         DiscoveryCase{"one", {{"TB0001", true}}, 1, {"TB0001"}, "TB0001"},
-        DiscoveryCase{
-            "two_sorted_by_serial", {{"TB0200", true}, {"TB0100", true}}, 2, {"TB0100", "TB0200"}, "TB0100"},
-        DiscoveryCase{"first_does_not_open",
-                      {{"TB0100", false}, {"TB0200", true}, {"TB0300", true}},
-                      2,
-                      {"TB0200", "TB0300"},
-                      "TB0200"},
+        DiscoveryCase{"two_sorted_by_serial", {{"TB0200", true}, {"TB0100", true}}, 2, {"TB0100", "TB0200"}, "TB0100"},
+        DiscoveryCase{"first_does_not_open", {{"TB0100", false}, {"TB0200", true}, {"TB0300", true}}, 2, {"TB0200", "TB0300"}, "TB0200"},
         DiscoveryCase{"none_opens", {{"TB0100", false}}, 0, {}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(ZorvekTest, SerialListStopsAt255CharactersAndTerminates) {
     fake->AddDevice(std::string(300, 'S'));
@@ -146,13 +143,18 @@ TEST_P(OpenBySerial, TakesOnlyTheExactSerial) {
     EXPECT_EQ(1, ZV_Close(h));
 }
 
-INSTANTIATE_TEST_SUITE_P(Serials, OpenBySerial,
-                         ::testing::Values(OpenExCase{L"TB0200", "TB0200"}, OpenExCase{L"TB0100", "TB0100"},
-                                           OpenExCase{L"tb0200", ""},   // letter case counts
-                                           OpenExCase{L"TB020", ""},    // no prefix match
-                                           OpenExCase{L"TB0300", ""},   // there but does not open
-                                           OpenExCase{L"TB9999", ""},   // not attached
-                                           OpenExCase{L"", "TB0100"})); // no serial: the first
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Serials, OpenBySerial,
+    ::testing::Values(
+        OpenExCase{L"TB0200", "TB0200"},
+        OpenExCase{L"TB0100", "TB0100"},
+        OpenExCase{L"tb0200", ""}, // letter case counts
+        OpenExCase{L"TB020", ""}, // no prefix match
+        OpenExCase{L"TB0300", ""}, // there but does not open
+        OpenExCase{L"TB9999", ""}, // not attached
+        OpenExCase{L"", "TB0100"}));
+// clang-format on // no serial: the first
 
 // --- Moving bytes -----------------------------------------------------------------------
 
@@ -174,8 +176,14 @@ TEST_F(ZorvekTest, ReadDeliversOneReplyInABoundedTransfer) {
     HANDLE h = OpenFirst();
     // A short reply ends at its short packet; one that fills its last packet exactly is
     // still the whole reply when the transfer times out with it.
-    const std::string replies[] = {std::string("\x10\x00OK", 4), std::string(64, 'S'), std::string(128, 'T'),
-                                   std::string(65, 'U')};
+    const std::string replies[] = {
+        // clang-format off
+        std::string("\x10\x00OK", 4),
+        std::string(64, 'S'),
+        std::string(128, 'T'),
+        std::string(65, 'U'),
+        // clang-format on
+    };
     for (const std::string &reply : replies) {
         SCOPED_TRACE(reply.size());
         fake->QueueReply("TB0100", reply);
@@ -245,13 +253,17 @@ TEST_P(ReadFaults, FailedOrUnansweredReadReportsFailure) {
     EXPECT_EQ(0u, got);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadFaults,
-    ::testing::Values(ReadFault{"no_answer_times_out", UsbStatus::Ok, ""},
-                      ReadFault{"reply_beyond_buffer", UsbStatus::Ok, std::string(17, 'R')},
-                      ReadFault{"error", UsbStatus::Error, ""}, ReadFault{"timeout", UsbStatus::Timeout, ""},
-                      ReadFault{"disconnect", UsbStatus::Disconnected, ""}),
+    ::testing::Values(
+        ReadFault{"no_answer_times_out", UsbStatus::Ok, ""},
+        ReadFault{"reply_beyond_buffer", UsbStatus::Ok, std::string(17, 'R')},
+        ReadFault{"error", UsbStatus::Error, ""},
+        ReadFault{"timeout", UsbStatus::Timeout, ""},
+        ReadFault{"disconnect", UsbStatus::Disconnected, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Handles ------------------------------------------------------------------------------
 

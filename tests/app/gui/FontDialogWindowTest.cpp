@@ -77,7 +77,17 @@ TEST_F(AppTest, FontSizeComesBackAsTyped) {
     const struct {
         double zoom;
         const char *typed;
-    } cases[] = {{2.0, "20"}, {1.0, "7"}, {5.0, "9"}, {2.0, "10.5"}, {1.4, "11"}, {3.0, "36"}, {2.0, "72"}};
+    } cases[] = {
+        // clang-format off
+        {2.0, "20"},
+        {1.0, "7"},
+        {5.0, "9"},
+        {2.0, "10.5"},
+        {1.4, "11"},
+        {3.0, "36"},
+        {2.0, "72"},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed << " pt at zoom " << c.zoom);
         Editor().SetZoom(c.zoom);

@@ -131,7 +131,13 @@ TEST_F(AppTest, TheReadOnlyQuestionSaysYesOnlyForItsYesButton) {
     const struct {
         int button; // a GtkResponseType; 0 closes the box
         int answer;
-    } cases[] = {{GTK_RESPONSE_YES, IDYES}, {GTK_RESPONSE_NO, IDNO}, {0, IDNO}};
+    } cases[] = {
+        // clang-format off
+        {GTK_RESPONSE_YES, IDYES},
+        {GTK_RESPONSE_NO, IDNO},
+        {0, IDNO},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         int answer = -1;
         std::string text;

@@ -39,7 +39,13 @@ TEST_F(AppTest, MainWindowShowsMenusThreeToolbarsZoomBoxAndStatusBar) {
     struct Bar {
         wxAuiToolBar *bar;
         size_t tools;
-    } bars[] = {{frame->GetCoolBar(), 4}, {frame->GetFileBar(), 10}, {frame->GetObjectBar(), 11}};
+    } bars[] = {
+        // clang-format off
+        {frame->GetCoolBar(), 4},
+        {frame->GetFileBar(), 10},
+        {frame->GetObjectBar(), 11},
+        // clang-format on
+    };
     for (const Bar &b : bars) {
         ASSERT_NE(b.bar, nullptr);
         EXPECT_TRUE(b.bar->IsShownOnScreen());

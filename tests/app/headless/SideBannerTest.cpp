@@ -76,26 +76,12 @@ TEST(SideBanner, CaptionWrapsAtTheFarEdgeAndHonoursLineBreaks) {
         CPoint title;
         std::vector<Glyph> caption;
     } cases[] = {
-        {KCSB_POS_TOP,
-         CRect(0, 0, 40, 50),
-         0,
-         {5, 3},
-         {{'A', {9, 27}}, {'B', {17, 27}}, {'C', {25, 27}}, {'D', {9, 38}}, {'E', {9, 49}}}},
-        {KCSB_POS_BOTTOM,
-         CRect(0, 0, 40, 50),
-         0,
-         {5, 3},
-         {{'A', {9, 27}}, {'B', {17, 27}}, {'C', {25, 27}}, {'D', {9, 38}}, {'E', {9, 49}}}},
-        {KCSB_POS_LEFT,
-         CRect(0, 0, 50, 40),
-         900,
-         {5, 37},
-         {{'A', {23, 27}}, {'B', {23, 19}}, {'C', {23, 11}}, {'D', {34, 27}}, {'E', {45, 27}}}},
-        {KCSB_POS_RIGHT,
-         CRect(0, 0, 50, 40),
-         -900,
-         {45, 3},
-         {{'A', {27, 13}}, {'B', {27, 21}}, {'C', {27, 29}}, {'D', {16, 13}}, {'E', {5, 13}}}},
+        // clang-format off
+        {KCSB_POS_TOP, CRect(0, 0, 40, 50), 0, {5, 3}, {{'A', {9, 27}}, {'B', {17, 27}}, {'C', {25, 27}}, {'D', {9, 38}}, {'E', {9, 49}}}},
+        {KCSB_POS_BOTTOM, CRect(0, 0, 40, 50), 0, {5, 3}, {{'A', {9, 27}}, {'B', {17, 27}}, {'C', {25, 27}}, {'D', {9, 38}}, {'E', {9, 49}}}},
+        {KCSB_POS_LEFT, CRect(0, 0, 50, 40), 900, {5, 37}, {{'A', {23, 27}}, {'B', {23, 19}}, {'C', {23, 11}}, {'D', {34, 27}}, {'E', {45, 27}}}},
+        {KCSB_POS_RIGHT, CRect(0, 0, 50, 40), -900, {45, 3}, {{'A', {27, 13}}, {'B', {27, 21}}, {'C', {27, 29}}, {'D', {16, 13}}, {'E', {5, 13}}}},
+        // clang-format on
     };
     for (const auto &c : cases) {
         CKCSideBannerWnd banner;
@@ -142,31 +128,17 @@ TEST(SideBanner, IconPlacementNarrowsTheTextRectangle) {
         CRect icon;
         CRect textAfter;
     } cases[] = {
-        {KCSB_POS_LEFT,
-         KCSB_ICON_START | KCSB_ICON_CENTER,
-         {0, 0, 50, 200},
-         {17, 181, 33, 197},
-         {0, 0, 50, 181}},
+        // clang-format off
+        {KCSB_POS_LEFT, KCSB_ICON_START | KCSB_ICON_CENTER, {0, 0, 50, 200}, {17, 181, 33, 197}, {0, 0, 50, 181}},
         {KCSB_POS_LEFT, KCSB_ICON_END | KCSB_ICON_TOP, {0, 0, 50, 200}, {0, 3, 16, 19}, {0, 3, 50, 200}},
         {KCSB_POS_LEFT, KCSB_ICON_END | KCSB_ICON_BOTTOM, {0, 0, 50, 200}, {33, 3, 49, 19}, {0, 3, 50, 200}},
-        {KCSB_POS_RIGHT,
-         KCSB_ICON_START | KCSB_ICON_BOTTOM,
-         {0, 0, 50, 200},
-         {1, 3, 17, 19},
-         {0, 19, 50, 200}},
+        {KCSB_POS_RIGHT, KCSB_ICON_START | KCSB_ICON_BOTTOM, {0, 0, 50, 200}, {1, 3, 17, 19}, {0, 19, 50, 200}},
         {KCSB_POS_RIGHT, KCSB_ICON_END | KCSB_ICON_TOP, {0, 0, 50, 200}, {34, 181, 50, 197}, {0, 0, 50, 181}},
-        {KCSB_POS_TOP,
-         KCSB_ICON_START | KCSB_ICON_CENTER,
-         {0, 0, 200, 50},
-         {5, 17, 21, 33},
-         {21, 0, 200, 50}},
-        {KCSB_POS_BOTTOM,
-         KCSB_ICON_END | KCSB_ICON_BOTTOM,
-         {0, 0, 200, 50},
-         {179, 33, 195, 49},
-         {0, 0, 179, 50}},
+        {KCSB_POS_TOP, KCSB_ICON_START | KCSB_ICON_CENTER, {0, 0, 200, 50}, {5, 17, 21, 33}, {21, 0, 200, 50}},
+        {KCSB_POS_BOTTOM, KCSB_ICON_END | KCSB_ICON_BOTTOM, {0, 0, 200, 50}, {179, 33, 195, 49}, {0, 0, 179, 50}},
         {KCSB_POS_TOP, KCSB_ICON_END | KCSB_ICON_TOP, {0, 0, 200, 50}, {179, 1, 195, 17}, {0, 0, 179, 50}},
         {0, KCSB_ICON_START, {0, 0, 200, 50}, {0, 0, 16, 16}, {0, 0, 200, 50}},
+        // clang-format on
     };
     for (const auto &c : cases) {
         CKCSideBannerWnd banner;

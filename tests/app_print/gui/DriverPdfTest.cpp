@@ -233,9 +233,14 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads) {
         const wchar_t *data;
         const char *decoded;
     } codes[] = {
-        {BARCODE_UPCA, L"03600029145", "036000291452"}, {BARCODE_EAN13, L"400638133393", "4006381333931"},
-        {BARCODE_CODE39, L"LOT-39", "LOT-39"},          {BARCODE_CODE128B, L"Label 128", "Label 128"},
-        {BARCODE_I2OF5, L"123456", "123456"},           {BARCODE_CODABAR, L"40156", "A40156A"},
+        // clang-format off
+        {BARCODE_UPCA, L"03600029145", "036000291452"},
+        {BARCODE_EAN13, L"400638133393", "4006381333931"},
+        {BARCODE_CODE39, L"LOT-39", "LOT-39"},
+        {BARCODE_CODE128B, L"Label 128", "Label 128"},
+        {BARCODE_I2OF5, L"123456", "123456"},
+        {BARCODE_CODABAR, L"40156", "A40156A"},
+        // clang-format on
     };
     for (int i = 0; i < 6; ++i) {
         auto *bc = new CDiagramBarcode;
@@ -436,7 +441,12 @@ TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage) {
         const char *paper;
         bool landscape;
         wxSize points;
-    } cases[] = {{"A5 sheet, 148 x 210 mm", true, {421, 595}}, {"Letter, 8 1/2 x 11 in", false, {612, 792}}};
+    } cases[] = {
+        // clang-format off
+        {"A5 sheet, 148 x 210 mm", true, {421, 595}},
+        {"Letter, 8 1/2 x 11 in", false, {612, 792}},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         WhenDialogIsUp setup("인쇄 설정", [&](wxDialog &d) {
             Choose(XRCCTRL(d, "1139", wxChoice), wxString(queue));

@@ -213,11 +213,17 @@ TEST_P(PrintDialogCountTest, TypedCountIsClampedOnOk) {
     EXPECT_EQ(SettingsKeys().at("PROGRAM/RANGE_CNT"), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PrintDialogCountTest,
-                         ::testing::Values(CountCase{L"", 1, "1"}, CountCase{L"0", 1, "1"},
-                                           CountCase{L"-5", 1, "1"}, CountCase{L"12", 12, "12"},
-                                           CountCase{L"5000", 999, "999"},
-                                           CountCase{L"99999999999", 999, "999"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PrintDialogCountTest,
+    ::testing::Values(
+        CountCase{L"", 1, "1"},
+        CountCase{L"0", 1, "1"},
+        CountCase{L"-5", 1, "1"},
+        CountCase{L"12", 12, "12"},
+        CountCase{L"5000", 999, "999"},
+        CountCase{L"99999999999", 999, "999"}));
+// clang-format on
 
 TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk) {
     struct Case {
@@ -293,16 +299,18 @@ TEST_P(SerialLineTest, DevicePortBecomesTheOpenArguments) {
     EXPECT_EQ(app::ReadSerialLine(), c.line);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     DevicePort, SerialLineTest,
-    ::testing::Values(LineCase{"", {1, 9600, 'N', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", {1, 9600, 'E', 7, 2}},
-                      LineCase{"[DEVICE_PORT]\nPARITY=2\nDATA=1\nSTOP=0\nBAUDRATE=115200\n",
-                               {1, 115200, 'O', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\n", {1, 9600, 'N', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nBAUDRATE=1200\nCOM_PORT=2\n", {3, 1200, 'N', 8, 1}},
-                      LineCase{"[device_port]\ncom_port=19\nbaudrate=38400\n", {20, 38400, 'N', 8, 1}},
-                      // Values outside the lists pass on as they are; the open refuses them.
-                      LineCase{"[DEVICE_PORT]\nPARITY=69\nDATA=6\nSTOP=3\n", {1, 9600, 'E', 6, 3}}));
+    ::testing::Values(
+        LineCase{"", {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", {1, 9600, 'E', 7, 2}},
+        LineCase{"[DEVICE_PORT]\nPARITY=2\nDATA=1\nSTOP=0\nBAUDRATE=115200\n", {1, 115200, 'O', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\n", {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=1200\nCOM_PORT=2\n", {3, 1200, 'N', 8, 1}},
+        LineCase{"[device_port]\ncom_port=19\nbaudrate=38400\n", {20, 38400, 'N', 8, 1}},
+        // Values outside the lists pass on as they are; the open refuses them.
+        LineCase{"[DEVICE_PORT]\nPARITY=69\nDATA=6\nSTOP=3\n", {1, 9600, 'E', 6, 3}}));
+// clang-format on
 
 } // namespace

@@ -47,14 +47,22 @@ TEST_P(RecordRangeTest, FirstAndLastRecord) {
     EXPECT_EQ(app::ComputeRecordRange(c.range, c.maximum, c.current, c.count), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RecordRangeTest,
-    ::testing::Values(RangeCase{0, 10, 4, 1, {4, 4}}, RangeCase{1, 10, 4, 1, {1, 10}},
-                      // No data source: the maximum is 1 and every job prints record 1 once.
-                      RangeCase{1, 1, 0, 1, {1, 1}}, RangeCase{2, 10, 4, 1, {4, 10}},
-                      RangeCase{2, 10, 0, 1, {1, 10}}, RangeCase{2, 10, 15, 1, {10, 10}},
-                      RangeCase{3, 10, 4, 3, {4, 6}}, RangeCase{3, 10, 9, 5, {9, 13}},
-                      RangeCase{3, 10, 4, 0, {4, 4}}, RangeCase{7, 10, 4, 1, {1, 1}}));
+    ::testing::Values(
+        RangeCase{0, 10, 4, 1, {4, 4}},
+        RangeCase{1, 10, 4, 1, {1, 10}},
+        // No data source: the maximum is 1 and every job prints record 1 once.
+        RangeCase{1, 1, 0, 1, {1, 1}},
+        RangeCase{2, 10, 4, 1, {4, 10}},
+        RangeCase{2, 10, 0, 1, {1, 10}},
+        RangeCase{2, 10, 15, 1, {10, 10}},
+        RangeCase{3, 10, 4, 3, {4, 6}},
+        RangeCase{3, 10, 9, 5, {9, 13}},
+        RangeCase{3, 10, 4, 0, {4, 4}},
+        RangeCase{7, 10, 4, 1, {1, 1}}));
+// clang-format on
 
 TEST(PaperMillimetresTest, PixelsToWholeMillimetres) {
     EXPECT_EQ(app::PaperMillimetres(294, 96), 77); // 77.78 truncated

@@ -184,10 +184,11 @@ protected:
 TEST_P(RouteRefusalTest, RefusedCommandsAreReported) {
     const std::string body = kLabelLines;
     const RefusalCase cases[] = {
+        // clang-format off
         {"paper 88 mm wide", 88, 100, 2, true, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P2\r\n"},
-        {"paper 107 mm long, go on", 78, 107, 1, false, app::JobOutcome::Printed, "Q",
-         "ZB\r\n" + body + "P1\r\n"},
+        {"paper 107 mm long, go on", 78, 107, 1, false, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P1\r\n"},
         {"100 copies", 78, 100, 100, true, app::JobOutcome::Failed, "P", "ZB\r\nQ624,800\r\n" + body},
+        // clang-format on
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -116,16 +116,16 @@ TEST_P(SerialLineSettingsTest, SettingsFileDecidesTheLine) {
     EXPECT_EQ(Received(expected.size()), expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, SerialLineSettingsTest,
-    ::testing::Values(LineCase{"", 1, B9600, {1, 9600, 'N', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, {1, 9600, 'E', 7, 2}},
-                      LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, {1, 19200, 'O', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
-                      LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n",
-                               12,
-                               B115200,
-                               {12, 115200, 'N', 8, 1}}));
+    ::testing::Values(
+        LineCase{"", 1, B9600, {1, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nPARITY=1\nDATA=0\nSTOP=1\n", 1, B9600, {1, 9600, 'E', 7, 2}},
+        LineCase{"[DEVICE_PORT]\nPARITY=2\nBAUDRATE=19200\n", 1, B19200, {1, 19200, 'O', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=57600\nCOM_PORT=2\n", 3, B9600, {3, 9600, 'N', 8, 1}},
+        LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200, {12, 115200, 'N', 8, 1}}));
+// clang-format on
 
 TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport) {
     pass.beforePass = [this] {
@@ -182,17 +182,16 @@ TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Queues, SerialQueueJobTest,
-    ::testing::Values(QueueJobCase{"FourKilobytesAt4800Baud", 4096, std::chrono::milliseconds(0), 4800,
-                                   app::JobOutcome::Printed, 9.0},
-                      QueueJobCase{"FourKilobytesAt1200Baud", 4096, std::chrono::milliseconds(0), 1200,
-                                   app::JobOutcome::Printed, 35.0},
-                      QueueJobCase{"XoffHeldThenReleased", 4096, std::chrono::milliseconds(4500), 9600,
-                                   app::JobOutcome::Printed, 9.0},
-                      QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed,
-                                   5.1}),
+    ::testing::Values(
+        QueueJobCase{"FourKilobytesAt4800Baud", 4096, std::chrono::milliseconds(0), 4800, app::JobOutcome::Printed, 9.0},
+        QueueJobCase{"FourKilobytesAt1200Baud", 4096, std::chrono::milliseconds(0), 1200, app::JobOutcome::Printed, 35.0},
+        QueueJobCase{"XoffHeldThenReleased", 4096, std::chrono::milliseconds(4500), 9600, app::JobOutcome::Printed, 9.0},
+        QueueJobCase{"NeverDrains", 4096, std::chrono::hours(1), 9600, app::JobOutcome::Failed, 5.1}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 // The printer stops reading (XOFF) as the label goes out; the user presses Cancel while the
 // line stands still, and then the printer reads again. The job ends before its print

@@ -308,8 +308,13 @@ TEST_F(BrowserWindow, ProgressBarTextAndWidth) {
         int width;
         const wchar_t *text;
     } cases[] = {
-        {0, 200, 50, 50, L"25%"}, {0, 200, 200, 200, L"100%"}, {0, 1, 1, 200, L"100%"},
-        {0, 100, 0, 0, L"0%"},    {10, 20, 15, 100, L"50%"},
+        // clang-format off
+        {0, 200, 50, 50, L"25%"},
+        {0, 200, 200, 200, L"100%"},
+        {0, 1, 1, 200, L"100%"},
+        {0, 100, 0, 0, L"0%"},
+        {10, 20, 15, 100, L"50%"},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.lower << ".." << c.upper << " at " << c.pos);

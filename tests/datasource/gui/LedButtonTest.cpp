@@ -71,7 +71,14 @@ TEST_F(LedButtonTest, TextStandsWhereTheButtonStyleAlignsIt) {
     const struct {
         DWORD style;
         const char *where;
-    } cases[] = {{0, "left"}, {BS_LEFT, "left"}, {BS_CENTER, "centre"}, {BS_RIGHT, "right"}};
+    } cases[] = {
+        // clang-format off
+        {0, "left"},
+        {BS_LEFT, "left"},
+        {BS_CENTER, "centre"},
+        {BS_RIGHT, "right"},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         const Ink ink = InkOf(Paint(c.style, "LED", size), *wxWHITE);
         ASSERT_GT(ink.pixels, 20) << c.where;

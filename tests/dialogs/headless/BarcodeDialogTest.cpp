@@ -40,7 +40,15 @@ TEST_F(BarcodeDialogTest, RatioListRoundTrip) {
         double stored;
         int shown;
         double afterOk;
-    } rows[] = {{1.5, 0, 1.5}, {2.0, 1, 2.0}, {3.8, 2, 3.8}, {3.0, 2, 3.8}, {0.0, 2, 3.8}};
+    } rows[] = {
+        // clang-format off
+        {1.5, 0, 1.5},
+        {2.0, 1, 2.0},
+        {3.8, 2, 3.8},
+        {3.0, 2, 3.8},
+        {0.0, 2, 3.8},
+        // clang-format on
+    };
     for (const auto &r : rows) {
         bc->SetRatio(r.stored);
         auto &dlg = ShowBarcode();
@@ -216,12 +224,12 @@ TEST(BarcodePreviewPaint, EveryDigitGroupAtItsPlace) {
         std::vector<Group> groups;
     };
     const Row rows[] = {
+        // clang-format off
         {BARCODE_EAN8, L"9638507", {{L"9638", {145, 98}}, {L"5074", {210, 98}}}},
         {BARCODE_EAN13, L"400638133393", {{L"4", {62, 98}}, {L"006381", {96, 98}}, {L"333931", {210, 98}}}},
-        {BARCODE_UPCA,
-         L"03600029145",
-         {{L"0", {66, 98}}, {L"36000", {110, 98}}, {L"29145", {190, 98}}, {L"2", {267, 98}}}},
+        {BARCODE_UPCA, L"03600029145", {{L"0", {66, 98}}, {L"36000", {110, 98}}, {L"29145", {190, 98}}, {L"2", {267, 98}}}},
         {BARCODE_UPCE, L"0654321", {{L"0", {109, 98}}, {L"654321", {146, 98}}, {L"7", {223, 98}}}},
+        // clang-format on
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.symbology);

@@ -29,13 +29,12 @@ struct CounterCase {
 };
 
 const CounterCase kCounters[] = {
+    // clang-format off
     {L"00", L"00001", L"01", CounterStepRule::TwoDigits, false, "^C0000001+01", "C00,\"00001\"", "\"\"C00+1"},
-    {L"00", L"00001", L"01", CounterStepRule::UpToFourDigits, true, "^C0000001+01!", "C00,\"00001\"",
-     "\"\"C00+1"},
+    {L"00", L"00001", L"01", CounterStepRule::UpToFourDigits, true, "^C0000001+01!", "C00,\"00001\"", "\"\"C00+1"},
     {L"3", L"A1", L"5", CounterStepRule::TwoDigits, false, "^C03A1+05", "C03,\"A1\"", "\"\"C03+5"},
     {L"7", L"1", L"1234", CounterStepRule::UpToFourDigits, true, "^C071+1234!", "C07,\"1\"", "\"\"C07+1234"},
-    {L"12", L"0123456789", L"9", CounterStepRule::UpToFourDigits, true, "^C120123456789+9!",
-     "C12,\"0123456789\"", "\"\"C12+9"},
+    {L"12", L"0123456789", L"9", CounterStepRule::UpToFourDigits, true, "^C120123456789+9!", "C12,\"0123456789\"", "\"\"C12+9"},
     {L"", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
     {L"1a", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
     {L"123", L"00001", L"01", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
@@ -46,6 +45,7 @@ const CounterCase kCounters[] = {
     {L"00", L"1", L"123", CounterStepRule::TwoDigits, false, nullptr, nullptr, nullptr},
     {L"00", L"1", L"12345", CounterStepRule::UpToFourDigits, true, nullptr, nullptr, nullptr},
     {L"00", L"1", L"-1", CounterStepRule::UpToFourDigits, true, nullptr, nullptr, nullptr},
+    // clang-format on
 };
 
 TEST(FieldCodes, CounterCodesAreWhatThePrinterTranslationReads) {

@@ -58,9 +58,17 @@ TEST_F(DialogTest, NewFileArrowsStepFromTheShownSizeWithinOneToAThousand) {
         int delta;
         const wchar_t *after;
     } cases[] = {
-        {L"150", 1, L"151"},  {L"210", -1, L"209"},  {L"150 mm", 1, L"151"},
-        {L"999", 1, L"1000"}, {L"1000", 1, L"1000"}, {L"5000", 1, L"1000"},
-        {L"2", -1, L"1"},     {L"1", -1, L"1"},      {L"0", -1, L"1"},
+        // clang-format off
+        {L"150", 1, L"151"},
+        {L"210", -1, L"209"},
+        {L"150 mm", 1, L"151"},
+        {L"999", 1, L"1000"},
+        {L"1000", 1, L"1000"},
+        {L"5000", 1, L"1000"},
+        {L"2", -1, L"1"},
+        {L"1", -1, L"1"},
+        {L"0", -1, L"1"},
+        // clang-format on
     };
     for (const auto &c : cases) {
         for (const int edit : {IDC_PAPER_WIDTH, IDC_PAPER_HEIGHT}) {
@@ -82,8 +90,17 @@ TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand) {
     const struct {
         const wchar_t *typed;
         int mm;
-    } cases[] = {{L"150 mm", 150}, {L"0", 1},       {L"abc", 1}, {L"-5", 1},
-                 {L"1000", 1000},  {L"5000", 1000}, {L" 60", 60}};
+    } cases[] = {
+        // clang-format off
+        {L"150 mm", 150},
+        {L"0", 1},
+        {L"abc", 1},
+        {L"-5", 1},
+        {L"1000", 1000},
+        {L"5000", 1000},
+        {L" 60", 60},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         CPropertyNewFileDlg dlg;
         RunModal(dlg, [&] {
@@ -191,10 +208,16 @@ TEST_F(SettingsDialogTest, NoFileGivesTheDefaultsAndOkWritesExactlyTheEightKeys)
                        }),
               IDOK);
     const std::string expected[][3] = {
-        {"DEVICE_PORT", "BAUDRATE", "9600"}, {"DEVICE_PORT", "PARITY", "0"},
-        {"DEVICE_PORT", "DATA", "1"},        {"DEVICE_PORT", "STOP", "0"},
-        {"DEVICE_PORT", "COM_PORT", "0"},    {"DEVICE_PORT", "USB_PORT", "0"},
-        {"PROGRAM", "STOPERROR", "1"},       {"PROGRAM", "BEEPERROR", "0"},
+        // clang-format off
+        {"DEVICE_PORT", "BAUDRATE", "9600"},
+        {"DEVICE_PORT", "PARITY", "0"},
+        {"DEVICE_PORT", "DATA", "1"},
+        {"DEVICE_PORT", "STOP", "0"},
+        {"DEVICE_PORT", "COM_PORT", "0"},
+        {"DEVICE_PORT", "USB_PORT", "0"},
+        {"PROGRAM", "STOPERROR", "1"},
+        {"PROGRAM", "BEEPERROR", "0"},
+        // clang-format on
     };
     for (const auto &k : expected)
         EXPECT_EQ(GetPrivateProfileString(k[0].c_str(), k[1].c_str(), "?", IniPath()), k[2]) << k[1];
@@ -207,9 +230,19 @@ TEST_F(SettingsDialogTest, BaudRatesMapToListPositionsAndBack) {
         int inFile;
         int position;
         const char *saved;
-    } cases[] = {{1200, 0, "1200"},     {2400, 1, "2400"},   {4800, 2, "4800"},
-                 {9600, 3, "9600"},     {19200, 4, "19200"}, {38400, 5, "38400"},
-                 {115200, 6, "115200"}, {57600, 3, "9600"},  {0, 3, "9600"}};
+    } cases[] = {
+        // clang-format off
+        {1200, 0, "1200"},
+        {2400, 1, "2400"},
+        {4800, 2, "4800"},
+        {9600, 3, "9600"},
+        {19200, 4, "19200"},
+        {38400, 5, "38400"},
+        {115200, 6, "115200"},
+        {57600, 3, "9600"},
+        {0, 3, "9600"},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         app::WriteSetting(app::kSectionDevicePort, L"BAUDRATE", c.inFile);
         app::WriteSetting(app::kSectionDevicePort, L"PARITY", 5);

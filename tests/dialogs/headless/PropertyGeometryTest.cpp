@@ -99,7 +99,13 @@ struct TypedCase {
 };
 // (Negative values round to the nearest hundredth like positive ones: -75.585 is -75.59.)
 const TypedCase kTyped[] = {
-    {L"10.00  mm", 37.8}, {L"-20", -75.59}, {L"abc", 0.0}, {L"5000", 3779.68}, {L"-35 mm", -75.59},
+    // clang-format off
+    {L"10.00  mm", 37.8},
+    {L"-20", -75.59},
+    {L"abc", 0.0},
+    {L"5000", 3779.68},
+    {L"-35 mm", -75.59},
+    // clang-format on
 };
 
 TEST_F(DialogTest, TypedLengthsAreClampedAndStoredInPixels) {
@@ -148,7 +154,15 @@ TEST_F(DialogTest, TypedLineWidthsAreRoundedAndClamped) {
     const struct {
         const wchar_t *typed;
         int width;
-    } cases[] = {{L"2.6", 3}, {L"50", 10}, {L"-3", 0}, {L"abc", 0}, {L"2.4", 2}};
+    } cases[] = {
+        // clang-format off
+        {L"2.6", 3},
+        {L"50", 10},
+        {L"-3", 0},
+        {L"abc", 0},
+        {L"2.4", 2},
+        // clang-format on
+    };
     for (const auto &c : cases) {
         auto *rect = Place(new CDiagramRect, 10, 20, 110, 70);
         auto &dlg = Show(rect);
