@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "platform/SerialPort.h"
+
 namespace peers {
 
 PtyPrinter::PtyPrinter() {
@@ -60,6 +62,12 @@ void PtyPrinter::Send(const std::string &bytes) {
             break;
         done += static_cast<size_t>(n);
     }
+}
+
+bool PtyPrinter::StopLine(platform::SerialPort &port) {
+    Send("\x13#");
+    char mark = 0;
+    return port.AwaitInput(3000, 50, nullptr) == 1 && port.Read(&mark, 1) == 1 && mark == '#';
 }
 
 void PtyPrinter::HangUp() {

@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+namespace platform {
+class SerialPort;
+}
+
 namespace peers {
 
 class PtyPrinter {
@@ -44,6 +48,10 @@ public:
     void Send(const std::string &bytes);
     void SendXoff() { Send("\x13"); }
     void SendXon() { Send("\x11"); }
+    // Stops the line (XOFF) and returns once the program's port holds it: the port takes the
+    // printer's bytes in order, so once a byte sent after the XOFF waits there, the XOFF has
+    // stopped the output. That byte is read off again. False when it never came.
+    bool StopLine(platform::SerialPort &port);
     // The printer goes away: the master side closes.
     void HangUp();
 

@@ -117,12 +117,7 @@ void EveryTurn(std::function<bool()> again) {
 // only once the program has had its turns, so a write that held them back would time out.
 TEST_F(ReplyWaitTest, WindowEventsRunWhileAWriteWaitsForAStoppedLine) {
     Open();
-    // Once a byte sent after the XOFF waits at the port, the XOFF has stopped the output.
-    printer.Send("\x13#");
-    platform::SerialPort &port = g_printDevice.m_hComPort;
-    ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
-    char mark = 0;
-    ASSERT_EQ(port.Read(&mark, 1), 1);
+    ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort));
 
     bool queuedBefore = false;
     g_pendingEvents.push_back([&] { queuedBefore = true; });

@@ -232,14 +232,7 @@ TEST_F(SerialTest, DsrDroppingMidCommandStopsTheLine) {
 
 TEST_F(SerialTest, XoffStallsTheLineAndXonResumesIt) {
     Open();
-    // The port takes the printer's bytes in order: once a byte sent after the XOFF waits
-    // at the port, the XOFF has stopped the output. That byte is read off again.
-    printer.Send("\x13#");
-    platform::SerialPort &port = g_printDevice.m_hComPort;
-    ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
-    char mark = 0;
-    ASSERT_EQ(port.Read(&mark, 1), 1);
-    ASSERT_EQ(mark, '#');
+    ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort));
     // Holding the line is the kernel's doing, not the library's, so no clock of ours can
     // stand in for it: the command is given real time to send anything.
     auto pending =

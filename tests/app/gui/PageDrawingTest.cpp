@@ -17,17 +17,6 @@ namespace {
 
 class PageDrawingTest : public AppTest {
 protected:
-    // Zoom box item 0, 1 or 2 (" 50  %", " 100  %", " 150  %") as the user picks it.
-    void PickZoom(int item) {
-        wxComboBox *zoomBox = Frame()->GetZoomBox();
-        zoomBox->SetSelection(item);
-        wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
-        pick.SetEventObject(zoomBox);
-        pick.SetInt(item);
-        zoomBox->GetEventHandler()->ProcessEvent(pick);
-        PumpUntilDrawn();
-    }
-
     // An object's rectangle in screen coordinates, as the editor shows it (not scrolled).
     wxRect OnScreen(const CDiagramEntity *obj) {
         const double zoom = Editor().GetZoom();

@@ -22,17 +22,6 @@ protected:
                           : platform::WxWindowOf(&View().GetRulerVert());
     }
 
-    // Zoom box item 0, 1 or 2 (" 50  %", " 100  %", " 150  %") as the user picks it.
-    void PickZoom(int item) {
-        wxComboBox *zoomBox = Frame()->GetZoomBox();
-        zoomBox->SetSelection(item);
-        wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
-        pick.SetEventObject(zoomBox);
-        pick.SetInt(item);
-        zoomBox->GetEventHandler()->ProcessEvent(pick);
-        PumpPending();
-    }
-
     std::pair<int, int> Scrolled() {
         return std::make_pair(Editor().GetScrollPos(SB_HORZ), Editor().GetScrollPos(SB_VERT));
     }

@@ -44,7 +44,7 @@
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
-#include "Screenshot.h"
+#include "tests/support/wx/Screenshot.h"
 
 #include <gtk/gtk.h>
 
@@ -207,15 +207,8 @@ protected:
         return seen;
     }
 
-    // The printer stops reading. Once a byte it sent after its XOFF waits at the port, the
-    // XOFF has stopped the output; that byte is read off again.
-    void StopPrinter() {
-        printer.Send("\x13#");
-        platform::SerialPort &port = g_printDevice.m_hComPort;
-        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
-        char mark = 0;
-        ASSERT_EQ(port.Read(&mark, 1), 1);
-    }
+    // The printer stops the line.
+    void StopPrinter() { ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort)); }
 
     // The progress window while the job runs.
     static wxDialog *ProgressWindow() {

@@ -20,7 +20,7 @@
 #include "tests/support/wx/Pump.h"
 
 #include "QueuedInput.h"
-#include "Screenshot.h"
+#include "tests/support/wx/Screenshot.h"
 
 namespace {
 

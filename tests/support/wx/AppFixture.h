@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -32,6 +33,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
+#include "tests/support/wx/Screenshot.h"
 
 using support::PumpPending;
 using support::PumpUntil;
@@ -86,18 +88,6 @@ inline void RunInEventLoop(const std::function<void()> &command, const std::func
     wxTheApp->MainLoop();
 }
 
-// A picture of the whole display under $TABRINO_SCREENSHOTS/name.png, when that folder
-// is given: for a person to look at what a window test saw.
-inline void SaveScreenshot(const std::string &name) {
-    const char *folder = std::getenv("TABRINO_SCREENSHOTS");
-    if (!folder || !*folder)
-        return;
-    support::PumpUntilDrawn();
-    wxArrayString output, errors;
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
-}
-
 // A picture of the whole display as the program has drawn it, read back from a PNG under
 // TMPDIR that is removed at once; not IsOk() when it could not be taken.
 inline wxImage GrabScreen() {
@@ -123,6 +113,17 @@ protected:
     CTabrinoEditor &Editor() { return View().GetEditor(); }
     CDiagramEntityContainer &Side() { return *Editor().GetContainer(); }
     wxWindow *EditorWindow() { return platform::WxWindowOf(&Editor()); }
+
+    // Zoom box item 0, 1 or 2 (" 50  %", " 100  %", " 150  %") as the user picks it.
+    void PickZoom(int item) {
+        wxComboBox *zoomBox = Frame()->GetZoomBox();
+        zoomBox->SetSelection(item);
+        wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
+        pick.SetEventObject(zoomBox);
+        pick.SetInt(item);
+        zoomBox->GetEventHandler()->ProcessEvent(pick);
+        support::PumpUntilDrawn();
+    }
 
     bool Start(const std::vector<wxString> &args = {}) {
         App().SetPrompt(&prompt);
