@@ -35,8 +35,8 @@ protected:
     // A rubber band from inside the window dragged past one of its corners (in client
     // coordinates) and on by a step at each further move: the page scrolls at every move of
     // the pointer out there.
-    void DragPast(wxPoint corner, wxPoint step, int moves) {
-        input.MoveTo(Inside());
+    void DragPast(wxPoint corner, wxPoint step, int moves, wxPoint shift = wxPoint(0, 0)) {
+        input.MoveTo(Inside() - shift);
         input.Press();
         const wxPoint out = EditorWindow()->ClientToScreen(corner);
         for (int i = 0; i < moves; ++i)
@@ -120,7 +120,8 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
         const auto deep = Scrolled();
         EXPECT_GT(deep.first, start.first);
         EXPECT_GT(deep.second, start.second);
-        DragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6);
+        // (Begun away from where the last band began: a quick press there is a double click.)
+        DragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6, wxPoint(40, 40));
         EXPECT_LT(Scrolled().first, deep.first);
         EXPECT_LT(Scrolled().second, deep.second);
         // A click on the empty page lets go of what the band selected (away from where the
