@@ -175,48 +175,35 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     ASSERT_TRUE(button->IsEnabled());
 
     std::string face;
-    bool seen = false, closed = false;
     // The click goes through the display server; the command waits until the font dialog
     // it opens has been used and closed.
-    RunInEventLoop(
-        [&] {
-            ClickOn(button);
-            PumpUntil([&] { return closed; });
-        },
-        [&] {
-            wxDialog *fonts = ModalDialog(app::kFontDialogTitle);
-            if (!fonts || seen)
-                return;
-            seen = true;
-            auto *faces = Named<wxListBox>(fonts, app::kFontFaceList);
-            faces->SetSelection(faces->FindString("Liberation Serif") != wxNOT_FOUND
-                                    ? faces->FindString("Liberation Serif")
-                                    : 0);
-            face = faces->GetStringSelection().ToStdString(wxConvUTF8);
-            Send(faces, wxCommandEvent(wxEVT_LISTBOX, faces->GetId()));
-            auto *styles = Named<wxListBox>(fonts, app::kFontStyleList);
-            styles->SetSelection(2); // bold
-            Send(styles, wxCommandEvent(wxEVT_LISTBOX, styles->GetId()));
-            Named<wxComboBox>(fonts, app::kFontSizeBox)->SetValue("36");
-            for (const char *effect : {app::kFontStrikeOut, app::kFontUnderline}) {
-                auto *box = Named<wxCheckBox>(fonts, effect);
-                box->SetValue(true);
-                Send(box, wxCommandEvent(wxEVT_CHECKBOX, box->GetId()));
-            }
-            auto *colour = Named<wxColourPickerCtrl>(fonts, app::kFontColour);
-            colour->SetColour(wxColour(200, 0, 0));
-            Send(colour, wxColourPickerEvent(colour, colour->GetId(), wxColour(200, 0, 0)));
-            const wxFont sample = Named<wxStaticText>(fonts, app::kFontSample)->GetFont();
-            EXPECT_TRUE(sample.GetUnderlined());
-            EXPECT_TRUE(sample.GetStrikethrough());
-            EXPECT_EQ(sample.GetWeight(), wxFONTWEIGHT_BOLD);
-            EXPECT_EQ(Named<wxStaticText>(fonts, app::kFontSample)->GetForegroundColour(),
-                      wxColour(200, 0, 0));
-            SaveScreenshot("dialog-font");
-            ClickOn(fonts->FindWindow(wxID_OK));
-            closed = true;
-        });
-    ASSERT_TRUE(seen);
+    UseFontDialog(button, [&](wxDialog &dialog) {
+        wxDialog *fonts = &dialog;
+        auto *faces = Named<wxListBox>(fonts, app::kFontFaceList);
+        faces->SetSelection(
+            faces->FindString("Liberation Serif") != wxNOT_FOUND ? faces->FindString("Liberation Serif") : 0);
+        face = faces->GetStringSelection().ToStdString(wxConvUTF8);
+        Send(faces, wxCommandEvent(wxEVT_LISTBOX, faces->GetId()));
+        auto *styles = Named<wxListBox>(fonts, app::kFontStyleList);
+        styles->SetSelection(2); // bold
+        Send(styles, wxCommandEvent(wxEVT_LISTBOX, styles->GetId()));
+        Named<wxComboBox>(fonts, app::kFontSizeBox)->SetValue("36");
+        for (const char *effect : {app::kFontStrikeOut, app::kFontUnderline}) {
+            auto *box = Named<wxCheckBox>(fonts, effect);
+            box->SetValue(true);
+            Send(box, wxCommandEvent(wxEVT_CHECKBOX, box->GetId()));
+        }
+        auto *colour = Named<wxColourPickerCtrl>(fonts, app::kFontColour);
+        colour->SetColour(wxColour(200, 0, 0));
+        Send(colour, wxColourPickerEvent(colour, colour->GetId(), wxColour(200, 0, 0)));
+        const wxFont sample = Named<wxStaticText>(fonts, app::kFontSample)->GetFont();
+        EXPECT_TRUE(sample.GetUnderlined());
+        EXPECT_TRUE(sample.GetStrikethrough());
+        EXPECT_EQ(sample.GetWeight(), wxFONTWEIGHT_BOLD);
+        EXPECT_EQ(Named<wxStaticText>(fonts, app::kFontSample)->GetForegroundColour(), wxColour(200, 0, 0));
+        SaveScreenshot("dialog-font");
+        ClickOn(fonts->FindWindow(wxID_OK));
+    });
     PumpPending();
     const CString label =
         CString(dynamic_cast<wxStaticText *>(Control(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());

@@ -210,6 +210,19 @@ protected:
     // The printer stops the line.
     void StopPrinter() { ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort)); }
 
+    // A serial job whose line the printer stops as a box on the label goes out; `stalled`
+    // turns true then.
+    void StallAtABox(bool &stalled) {
+        auto *box = new ActingRect;
+        box->SetRect(30, 320, 120, 360);
+        sides[0].Add(box);
+        UseRoute(app::kRouteSerial);
+        box->whileSent = [this, &stalled] {
+            StopPrinter();
+            stalled = true;
+        };
+    }
+
     // The progress window while the job runs.
     static wxDialog *ProgressWindow() {
         for (wxWindow *w : wxTopLevelWindows)
@@ -304,15 +317,8 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
 // line still stands. When the printer reads again the job asks, and a cancelled label never
 // gets its print command.
 TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeepsTheLabelFromPrinting) {
-    auto *box = new ActingRect;
-    box->SetRect(30, 320, 120, 360);
-    sides[0].Add(box);
-    UseRoute(app::kRouteSerial);
     bool stalled = false;
-    box->whileSent = [&] {
-        StopPrinter();
-        stalled = true;
-    };
+    StallAtABox(stalled);
     enum { kFind, kRepaint, kCancel, kDone } stage = kFind;
     std::shared_ptr<int> progressPaints, viewPaints = CountPaints(viewWindow);
     bool repaintedWhileStalled = false, cancelledWhileStalled = false;
@@ -375,15 +381,8 @@ TEST_F(DirectJobWindowTest, WindowsStayLiveWhileTheLineStallsAndACancelThereKeep
 // closing report) does not take the report away, which waits for the user and closes with
 // Enter.
 TEST_F(DirectJobWindowTest, ALineThatNeverMovesAgainEndsInAFailureReportThatWaitsForTheUser) {
-    auto *box = new ActingRect;
-    box->SetRect(30, 320, 120, 360);
-    sides[0].Add(box);
-    UseRoute(app::kRouteSerial);
     bool stalled = false;
-    box->whileSent = [&] {
-        StopPrinter();
-        stalled = true;
-    };
+    StallAtABox(stalled);
     // Something of the program that stands beside the main window (a floating bar).
     auto *beside = new wxFrame(nullptr, wxID_ANY, "Zoom", wxPoint(950, 40), wxSize(200, 80));
     beside->Show();
