@@ -50,7 +50,7 @@ void CDataViewDlg::OnInitDialog() {
 
 void CDataViewDlg::OnDestroy() {
     EndWaitBox();
-    ClearFields();
+    DeleteFieldControls();
     if (m_kind == datasource::kSourceExcel)
         m_workbook.Shutdown();
     else if (m_kind == datasource::kSourceMdb)
@@ -122,9 +122,10 @@ void CDataViewDlg::PlaceControls() {
 }
 
 void CDataViewDlg::PlaceFieldRow(int row) {
+    const _stControl &field = *m_fieldRows[static_cast<size_t>(row)];
     const int y = row * 25 + 70;
-    Controls().Move(FieldLabelId(row), 0, y, 100, 20);
-    Controls().Move(FieldEditId(row), 110, y, m_cx - 110, 20);
+    Controls().Move(field.labelId, 0, y, 100, 20);
+    Controls().Move(field.editId, 110, y, m_cx - 110, 20);
 }
 
 CString CDataViewDlg::GetSourcePath() const {
@@ -161,33 +162,32 @@ int CDataViewDlg::GetCurrentRecord() {
 }
 
 CString CDataViewDlg::GetFieldValue(const CString &name) {
-    for (int row = 0; row < GetFieldRowCount(); ++row)
-        if (m_fieldNames[static_cast<size_t>(row)].CompareNoCase(name) == 0)
-            return Controls().Text(FieldEditId(row));
+    for (const std::unique_ptr<_stControl> &field : m_fieldRows)
+        if (field->name.CompareNoCase(name) == 0)
+            return Controls().Text(field->editId);
     return CString();
 }
 
-void CDataViewDlg::ClearFields() {
+// Field row `index`, after the rows before it: its edit and its label, placed in the row.
+void CDataViewDlg::CreateFieldControls(const CString &name, int index) {
+    auto field = std::make_unique<_stControl>();
+    field->editId = FieldEditId(index);
+    field->labelId = FieldLabelId(index);
+    field->name = name;
     platform::DialogControls &c = Controls();
-    for (int row = 0; row < GetFieldRowCount(); ++row) {
-        c.Remove(FieldEditId(row));
-        c.Remove(FieldLabelId(row));
-    }
-    m_fieldNames.clear();
-    c.SetItems(IDC_DV_FIELD_LIST, {});
+    c.Add(field->editId, platform::AddedControl::Edit);
+    c.Add(field->labelId, platform::AddedControl::Label, name);
+    m_fieldRows.push_back(std::move(field));
+    PlaceFieldRow(index);
 }
 
-// Field row `index`, after the rows before it: its edit, its label and the field's entry in
-// the field choice.
-void CDataViewDlg::AddField(int index, const CString &name) {
-    m_fieldNames.push_back(name);
+void CDataViewDlg::DeleteFieldControls() {
     platform::DialogControls &c = Controls();
-    c.Add(FieldEditId(index), platform::AddedControl::Edit);
-    c.Add(FieldLabelId(index), platform::AddedControl::Label, name);
-    PlaceFieldRow(index);
-    std::vector<CString> choices = c[IDC_DV_FIELD_LIST].items;
-    choices.insert(choices.begin() + index, name);
-    c.SetItems(IDC_DV_FIELD_LIST, std::move(choices));
+    for (const std::unique_ptr<_stControl> &field : m_fieldRows) {
+        c.Remove(field->editId);
+        c.Remove(field->labelId);
+    }
+    m_fieldRows.clear();
 }
 
 void CDataViewDlg::CloseSource() {
@@ -221,7 +221,8 @@ BOOL CDataViewDlg::LoadExcel(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceExcel;
     if (!m_workbook.OpenWorkBook(path)) {
-        ClearFields();
+        DeleteFieldControls();
+        Controls().SetItems(IDC_DV_FIELD_LIST, {});
         Controls().SetText(IDC_DV_PATH, CString());
         PushControls();
         return FALSE;
@@ -238,11 +239,16 @@ BOOL CDataViewDlg::LoadExcel(const CString &path) {
     }
     m_rowCount = m_workbook.GetRowCount();
     m_fieldCount = m_workbook.GetColumnCount();
-    ClearFields();
+    DeleteFieldControls();
+    Controls().SetItems(IDC_DV_FIELD_LIST, {});
     Controls().SetText(IDC_DV_PATH, path);
+    std::vector<CString> choices;
     CString name;
-    for (int c = 0; c < m_fieldCount; ++c)
-        AddField(c, m_workbook.ReadExcelFile(name, kSheet, 1, c));
+    for (int c = 0; c < m_fieldCount; ++c) {
+        CreateFieldControls(m_workbook.ReadExcelFile(name, kSheet, 1, c), c);
+        choices.push_back(name);
+    }
+    Controls().SetItems(IDC_DV_FIELD_LIST, std::move(choices));
     Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_loaded = TRUE;
     OnFirst();
@@ -254,7 +260,8 @@ BOOL CDataViewDlg::LoadMdb(const CString &path) {
     CloseSource();
     m_kind = datasource::kSourceMdb;
     const auto refuse = [this] {
-        ClearFields();
+        DeleteFieldControls();
+        Controls().SetItems(IDC_DV_FIELD_LIST, {});
         Controls().SetText(IDC_DV_PATH, CString());
         PushControls();
         return FALSE;
@@ -271,10 +278,15 @@ BOOL CDataViewDlg::LoadMdb(const CString &path) {
     m_keyField = m_database.GetFieldName(m_table, 0);
     m_fieldCount = m_database.GetFieldCount(m_table);
     m_rowCount = m_database.GetQueryRecordCount(m_table);
-    ClearFields();
+    DeleteFieldControls();
+    Controls().SetItems(IDC_DV_FIELD_LIST, {});
     Controls().SetText(IDC_DV_PATH, path);
-    for (int i = 0; i < m_fieldCount; ++i)
-        AddField(i, m_database.GetFieldName(m_table, i));
+    std::vector<CString> choices;
+    for (int i = 0; i < m_fieldCount; ++i) {
+        choices.push_back(m_database.GetFieldName(m_table, i));
+        CreateFieldControls(choices.back(), i);
+    }
+    Controls().SetItems(IDC_DV_FIELD_LIST, std::move(choices));
     Controls().SetSelection(IDC_DV_FIELD_LIST, 0);
     m_databasePath = path;
     m_loaded = TRUE;
@@ -288,7 +300,8 @@ void CDataViewDlg::CloseExcel() {
     m_workbook.CloseWorkBook();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
-    ClearFields();
+    DeleteFieldControls();
+    Controls().SetItems(IDC_DV_FIELD_LIST, {});
     Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
@@ -299,7 +312,8 @@ void CDataViewDlg::CloseMdb() {
     m_database.Close();
     m_loaded = FALSE;
     m_fieldCount = m_rowCount = 0;
-    ClearFields();
+    DeleteFieldControls();
+    Controls().SetItems(IDC_DV_FIELD_LIST, {});
     Controls().SetText(IDC_DV_PATH, CString());
     ShowCounter();
 }
@@ -339,12 +353,13 @@ void CDataViewDlg::ShowRecord(int n) {
     platform::DialogControls &controls = Controls();
     if (m_kind == datasource::kSourceExcel) {
         CString text;
-        for (int c = 0; c < m_fieldCount; ++c)
-            controls.SetText(FieldEditId(c), m_workbook.ReadExcelFile(text, kSheet, n, c));
+        for (int c = 0; c < m_fieldCount && c < GetFieldRowCount(); ++c)
+            controls.SetText(m_fieldRows[static_cast<size_t>(c)]->editId,
+                             m_workbook.ReadExcelFile(text, kSheet, n, c));
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
-        for (size_t i = 0; i < m_fieldNames.size(); ++i)
-            controls.SetText(FieldEditId(static_cast<int>(i)), i < values.size() ? values[i] : CString());
+        for (size_t i = 0; i < m_fieldRows.size(); ++i)
+            controls.SetText(m_fieldRows[i]->editId, i < values.size() ? values[i] : CString());
     } else {
         return;
     }
@@ -472,15 +487,15 @@ CString CDataViewDlg::GetRecordText(int n) {
         return text;
     if (m_kind == datasource::kSourceExcel) {
         CString cell;
-        for (int c = 0; c < m_fieldCount; ++c) {
+        for (int c = 0; c < m_fieldCount && c < GetFieldRowCount(); ++c) {
             m_workbook.ReadExcelFile(cell, kSheet, n + 2, c);
-            Controls().SetText(FieldEditId(c), cell);
+            Controls().SetText(m_fieldRows[static_cast<size_t>(c)]->editId, cell);
             text += cell + L"|";
         }
     } else if (m_kind == datasource::kSourceMdb) {
         const std::vector<CString> values = m_database.GetRecordValues(m_table, n, m_fieldCount);
-        for (size_t i = 0; i < values.size(); ++i) {
-            Controls().SetText(FieldEditId(static_cast<int>(i)), values[i]);
+        for (size_t i = 0; i < values.size() && i < m_fieldRows.size(); ++i) {
+            Controls().SetText(m_fieldRows[i]->editId, values[i]);
             text += values[i] + L"|";
         }
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,7 +104,7 @@ public:
     CString GetRecordText(int n);
 
     // The field rows, one per field: an edit and its label, made at run time.
-    int GetFieldRowCount() const { return static_cast<int>(m_fieldNames.size()); }
+    int GetFieldRowCount() const { return static_cast<int>(m_fieldRows.size()); }
     static constexpr int FieldEditId(int row) { return kFieldRowIds + 2 * row; }
     static constexpr int FieldLabelId(int row) { return kFieldRowIds + 2 * row + 1; }
 
@@ -114,6 +115,14 @@ private:
     // Above every id of the template.
     static constexpr int kFieldRowIds = 20000;
 
+    // One field row: the field's edit and its label, controls made at run time, and the
+    // field's name (whole, however long a workbook's header is).
+    struct _stControl {
+        int editId;
+        int labelId;
+        CString name;
+    };
+
     void PlaceControls();
     void PlaceFieldRow(int row);
     void ShowRecord(int n);
@@ -121,8 +130,8 @@ private:
     void NotifyRecordChanged();
     void MoveTo(int current);
     void CloseSource();
-    void ClearFields();
-    void AddField(int index, const CString &name);
+    void CreateFieldControls(const CString &name, int index);
+    void DeleteFieldControls();
     datasource::IWaitBox *StartWaitBox();
     void EndWaitBox();
 
@@ -136,7 +145,7 @@ private:
     CString m_table;
     CString m_databasePath;
     CString m_keyField;
-    std::vector<CString> m_fieldNames;
+    std::vector<std::unique_ptr<_stControl>> m_fieldRows;
     BOOL m_loaded = FALSE;
     datasource::IWaitBox *m_waitBox = nullptr;
     int m_cx = 0; // the client area the controls are placed in

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the code style, builds everything and runs every test:
-# the headless tests, the window tests under Xvfb, and the headless tests again under
-# ASan+UBSan. The builds go to folders of their own (build-ci, build-ci-asan) with every
-# option given, so nothing a hand build left in its cache changes what runs; a run that
-# finds no tests fails.
+# the headless tests, the window tests under Xvfb, every benchmark briefly, and the headless
+# tests again under ASan+UBSan. The builds go to folders of their own (build-ci,
+# build-ci-asan) with every option given, so nothing a hand build left in its cache changes
+# what runs; a run that finds no tests or benchmarks fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -74,6 +74,33 @@ suite "headless tests" ctest --test-dir "$root/build-ci" -LE gui --no-tests=erro
 echo "== window tests (Xvfb)"
 suite "window tests" xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
     ctest --test-dir "$root/build-ci" -L gui --no-tests=error --output-on-failure --timeout 120 -j 1 || status=1
+
+# Every benchmark program runs every case briefly (each once or for a hundredth of a second),
+# under Xvfb as some of them draw or drive the program, each in a TMPDIR of its own: a
+# program that fails, reports an error in a case (the benchmark library says so only in its
+# output) or leaves anything behind fails the run, so a changed bound cannot break a benchmark
+# unseen. The programs are found by their names, so a new one is run without a word here.
+bench() {
+    local out result=0
+    out=$(xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" timeout 600 "$@" --benchmark_min_time=0.01 2>&1) ||
+        result=1
+    printf '%s\n' "$out"
+    if [[ $out == *"ERROR OCCURRED"* ]]; then
+        echo "A case of $(basename "$1") reported an error."
+        result=1
+    fi
+    return $result
+}
+echo "== benchmarks (every case briefly, Xvfb)"
+benchmarks=("$root"/build-ci/bin/*_bench)
+if [ ! -x "${benchmarks[0]}" ]; then
+    echo "No benchmark programs in $root/build-ci/bin."
+    status=1
+else
+    for program in "${benchmarks[@]}"; do
+        suite "benchmark $(basename "$program")" bench "$program" || status=1
+    done
+fi
 
 echo "== headless tests under ASan+UBSan"
 configure build-ci-asan -DCMAKE_BUILD_TYPE=Debug \

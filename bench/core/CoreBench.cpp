@@ -1,5 +1,5 @@
-// Saving and loading a large label, and the undo snapshot the editor takes before every
-// change.
+// Saving and loading a label of as many objects as a label may hold, and the undo snapshot
+// the editor takes before every change.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,15 +33,20 @@ void BM_SaveLabel(benchmark::State &state) {
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     Fill(doc.GetSide(0), static_cast<int>(state.range(0)));
-    const CString path((fs::path(folder.Path()) / "bench.LID").string());
+    const fs::path file = fs::path(folder.Path()) / "bench.LID";
+    const CString path(file.string());
     for (auto _ : state) {
-        if (!doc.OnSaveDocument(path))
+        if (!doc.OnSaveDocument(path)) {
             state.SkipWithError("save failed");
+            return;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(folder.Path()) / "bench.LID"));
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file, error));
 }
-BENCHMARK(BM_SaveLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The most objects a label holds: a larger one is neither opened whole nor saved.
+BENCHMARK(BM_SaveLabel)->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLabel(benchmark::State &state) {
     RegisterEntityType(L"test", &TestEntity::CreateFromLine);
@@ -51,17 +56,23 @@ void BM_LoadLabel(benchmark::State &state) {
     {
         CTabrinoDoc source(&prompt);
         Fill(source.GetSide(0), static_cast<int>(state.range(0)));
-        source.OnSaveDocument(path);
+        if (!source.OnSaveDocument(path)) {
+            state.SkipWithError("the label to load was not saved");
+            RegisterEntityType(L"test", nullptr);
+            return;
+        }
     }
     CTabrinoDoc doc(&prompt);
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != state.range(0))
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != state.range(0)) {
             state.SkipWithError("load failed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     RegisterEntityType(L"test", nullptr);
 }
-BENCHMARK(BM_LoadLabel)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLabel)->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
 
 void BM_UndoSnapshot(benchmark::State &state) {
     CDiagramEntityContainer side;

@@ -1,9 +1,11 @@
 // Hostile files at the cost of good ones: opening a label of 131,000 lines that no type
-// accepts against one of as many text objects, forty picture objects naming one
+// accepts against one of as many text lines (of which the first 2,000 come in as objects and
+// the rest are counted as left out), forty picture objects naming one
 // 8192 x 8192 picture, decoded once and held once, and a label naming progressive CMYK JPEGs
 // of under a kilobyte that claim 8192 x 8192 pixels, with the peak memory it costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -20,6 +22,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
 #include "platform/SharedPictures.h"
+#include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/SilentPrompt.h"
@@ -75,12 +78,17 @@ void OpenLabel(benchmark::State &state) {
     std::fclose(f);
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
+    // A label brings in objects up to the bound; the text lines past it are read and left out.
+    const int expected = kind == TextLines ? std::min(kLines, core::kMaxLabelObjects) : 0;
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != (kind == TextLines ? kLines : 0))
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != expected) {
             state.SkipWithError("the label did not open as expected");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetLabel(kind == TextLines   ? "text lines"
+    state.counters["objects"] = expected;
+    state.SetLabel(kind == TextLines   ? "text lines, objects up to the bound"
                    : kind == JunkLines ? "junk lines"
                                        : "broken lines of known types");
 }
@@ -159,10 +167,16 @@ void LabelNamingHostileJpegs(benchmark::State &state) {
     for (auto _ : state) {
         const pid_t child = ::fork();
         if (child == 0) {
+            // The child ends without the exit hooks, so it removes the temporary folder it made
+            // for the pictures itself.
+            const auto leave = [](int code) {
+                platform::RemoveTempFolder();
+                std::_Exit(code);
+            };
             support::SilentPrompt prompt;
             CTabrinoDoc doc(&prompt);
             if (!doc.OnOpenDocument(path))
-                std::_Exit(100);
+                leave(100);
             int shown = 0;
             NullDC dc;
             for (int i = 0; i < doc.GetSide(0).GetSize(); ++i) {
@@ -170,7 +184,7 @@ void LabelNamingHostileJpegs(benchmark::State &state) {
                 picture->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
                 shown += picture->IsBitmapReady() ? 1 : 0;
             }
-            std::_Exit(shown);
+            leave(shown);
         }
         int status = 0;
         rusage usage{};

@@ -344,14 +344,28 @@ TEST_F(Browser, LoadingAndClosing) {
     EXPECT_FALSE(dlg.IsSourceOpen());
     EXPECT_EQ(prompt.messages.back().text, L"Can not open Excel File.");
 
-    // Disconnect and the document's close both close by kind.
+    // Disconnect and the document's close both close by kind; the field rows, the field
+    // choice and the path go with the source.
+    const auto expectNothingShown = [this](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(dlg.IsSourceOpen());
+        EXPECT_TRUE(Edits().empty());
+        EXPECT_TRUE(Labels().empty());
+        EXPECT_TRUE(Choices().empty());
+        EXPECT_EQ(Path(), L"");
+        EXPECT_EQ(Counter(), L"DataBase : 0/0");
+    };
     Connect(mdbtest::SamplePath());
     ASSERT_TRUE(dlg.IsSourceOpen());
     CloseDataSource();
-    EXPECT_FALSE(dlg.IsSourceOpen());
     EXPECT_FALSE(dlg.Database().IsOpen());
-    EXPECT_EQ(Counter(), L"DataBase : 0/0");
     EXPECT_EQ(GetDataSourceTag(), L"database:Unknown,;");
+    expectNothingShown("database closed with the document");
+    Connect(Fixture("records.xls"));
+    ASSERT_EQ(Choices().size(), 6u);
+    dlg.OnCommand(IDC_DV_DISCONNECT);
+    EXPECT_EQ(dlg.Workbook().GetFilePath(), L"");
+    expectNothingShown("workbook disconnected");
 }
 
 // Values holding "|" stay whole in the field rows; the link functions read the rows.
