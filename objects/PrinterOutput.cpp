@@ -291,6 +291,9 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
     const bool symbol = style == DisplayStyle::Symbol;
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
     const std::wstring_view s = text.str();
+    // Most texts hold no field code: nothing to fill in.
+    if (s.find(L'^') == std::wstring_view::npos)
+        return text;
     std::wstring out;
     out.reserve(s.size());
     size_t i = 0;
