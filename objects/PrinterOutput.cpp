@@ -292,7 +292,8 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
     const std::wstring_view s = text.str();
     // Most texts hold no field code and no DEL: nothing to fill in or leave out.
-    if (s.find_first_of(L"^\x7F") == std::wstring_view::npos)
+    if (s.find(L'^') == std::wstring_view::npos &&
+        s.find(static_cast<wchar_t>(kDel)) == std::wstring_view::npos)
         return text;
     std::wstring out;
     out.reserve(s.size());

@@ -2,6 +2,7 @@
 // (640 x 800 printer dots) of Windows-font text, twenty lines of 40 dots. Needs a display.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -123,6 +124,48 @@ static void BM_EditorPaint1000Objects(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
+
+// Labels of long texts within every bound, in the editing window at zoom 2: 235 texts of
+// 65,536 characters, or 1,000 of 16,000, in words of 64 letters, every text far wider than
+// the page. first_paint_s: the first paint of the label (its texts measured); the time per
+// iteration: a repaint. Goal: both well under a second.
+static void BM_EditorPaintLongTexts(benchmark::State &state) {
+    if (!HasDisplay(state))
+        return;
+    const int count = static_cast<int>(state.range(0)), length = static_cast<int>(state.range(1));
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(295, 378)))
+        return;
+    unsigned seed = 7;
+    for (int i = 0; i < count; ++i) {
+        std::wstring words;
+        while (words.size() < static_cast<size_t>(length)) {
+            words += L' ';
+            for (int k = 0; k < 64; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
+            }
+        }
+        words.resize(static_cast<size_t>(length));
+        auto *text = new CDiagramText;
+        text->SetData(CString(words.c_str()));
+        const int x = (i * 37) % 250, y = (i * 23) % 350;
+        text->SetRect(x, y, x + 86, y + 19);
+        bench.sides[0].Add(text);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    const auto start = std::chrono::steady_clock::now();
+    bench.editor.Paint(surface->Dc());
+    state.counters["first_paint_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state)
+        bench.editor.Paint(surface->Dc());
+}
+BENCHMARK(BM_EditorPaintLongTexts)
+    ->Args({235, 65536})
+    ->Args({1000, 16000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // One undo step as a held Ctrl+Z repeats it: the side goes back one step and the editing
 // window repaints, on a label of 2,000 objects (texts, lines, boxes) of which one text holds

@@ -481,12 +481,24 @@ public:
         pango_cairo_update_context(cr, m_context);
         CharTable &table = TableFor(cr, lf);
         LineFacts f;
+        // One look at the table for each character: a repaint walks every long line.
+        std::vector<CharFacts> &facts = table.facts;
         for (wchar_t c : text) {
-            if (!IsPlainChar(c)) {
+            const size_t i = static_cast<size_t>(c);
+            if (i >= facts.size()) {
                 f.plain = false;
                 return f;
             }
-            const CharFacts &cf = table.Get(c, [&] { return Measure(font, c); });
+            if (!facts[i].known) {
+                facts[i] = IsPlainChar(c) ? Measure(font, c) : CharFacts{};
+                facts[i].plain = IsPlainChar(c);
+                facts[i].known = true;
+            }
+            const CharFacts &cf = facts[i];
+            if (!cf.plain) {
+                f.plain = false;
+                return f;
+            }
             f.advance += cf.advance;
             f.ascent = std::max(f.ascent, cf.ascent);
             f.descent = std::max(f.descent, cf.descent);
@@ -571,7 +583,7 @@ public:
 private:
     struct CharFacts {
         int advance = 0, ascent = 0, descent = 0;
-        bool known = false;
+        bool known = false, plain = false;
     };
     static constexpr int kUnknown = INT_MIN;
     // Characters in company a font keeps at most (a few megabytes).
@@ -646,6 +658,7 @@ private:
             if (!f.known) {
                 f = measure();
                 f.known = true;
+                f.plain = IsPlainChar(c);
             }
             return f;
         }
@@ -1162,9 +1175,9 @@ CRect WxDC::Reachable() const {
 bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
 #ifdef __WXGTK3__
     wxGraphicsContext *gc = m_dc.GetGraphicsContext();
+    // (Line breaks are no plain characters: a text that holds one is drawn whole.)
     if (m_printing || m_font.lfEscapement != 0 || m_bkMode != TRANSPARENT || !gc ||
-        gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer() ||
-        text.find_first_of(L"\r\n") != std::wstring::npos)
+        gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
         return false;
     auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
     const LOGFONT plainFont = Undecorated(m_font);
