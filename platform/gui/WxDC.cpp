@@ -623,7 +623,10 @@ private:
     private:
         static constexpr uint64_t kEmpty = ~uint64_t(0);
         size_t Slot(uint64_t key) const {
-            return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (m_keys.size() - 1);
+            // Both halves of the key (a glyph and its neighbour) reach the slot's bits.
+            uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+            return static_cast<size_t>(h) & (m_keys.size() - 1);
         }
         void Grow() {
             std::vector<uint64_t> keys = std::move(m_keys);
