@@ -133,7 +133,7 @@ bool WaitFor(const std::function<bool()> &done, std::chrono::seconds limit,
 
 class Screen {
 public:
-    Screen() : m_display(XOpenDisplay(nullptr)) {
+    Screen() : m_display(Open()) {
         // Windows of the program come and go while they are looked at.
         XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     }
@@ -229,6 +229,16 @@ public:
     }
 
 private:
+    // The display server may still be letting go of the program a run before ended: a
+    // refused connection is tried again for a while.
+    static Display *Open() {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (Display *d = XOpenDisplay(nullptr))
+                return d;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return nullptr;
+    }
     void Walk(Window w, int depth, const std::function<void(Window)> &visit) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
