@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "objects/ObjectTail.h"
@@ -140,11 +141,12 @@ CRect Shifted(CRect r) {
 }
 
 // What the lines take when drawn: the widest line and one line's height, measured one line
-// at a time (some surfaces would lay out line breaks inside a single measure).
-CSize MeasureLines(CDC *dc, const std::vector<CString> &lines) {
+// at a time (some surfaces would lay out line breaks inside a single measure). A line need
+// not be measured past `enough` pixels, where the frame stops growing.
+CSize MeasureLines(CDC *dc, const std::vector<CString> &lines, LONG enough) {
     CSize extent(0, 0);
     for (const CString &line : lines) {
-        const CSize e = dc->GetTextExtent(line);
+        const CSize e = dc->GetLineExtent(line, enough);
         extent.cx = std::max(extent.cx, e.cx);
         extent.cy = std::max(extent.cy, e.cy);
     }
@@ -171,6 +173,20 @@ CSize FrameSize(CSize drawn, int p, double zoom) {
         return std::clamp(s, 1, core::kMaxEdgePixels);
     };
     return CSize(size(drawn.cx), size(drawn.cy));
+}
+
+// The drawn width (device pixels at zoom percentage p) from which FrameSize gives the largest
+// frame: a line at least that wide has the same frame whatever its exact width.
+LONG FrameReach(int p, double zoom) {
+    constexpr double largest = core::kMaxEdgePixels;
+    double v;
+    if (p == 150 || p == 200 || p == 250) {
+        const double m = p == 150 ? 1.44 : p == 250 ? 0.82 : 1.05;
+        v = 2.0 * std::ceil(largest / m);
+    } else {
+        v = std::ceil(largest * (zoom > 0.0 ? zoom : 2.0) / 1.05);
+    }
+    return platform::SaturatingTrunc(v + 2.0);
 }
 
 using objects::TextProperties;
@@ -296,7 +312,7 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
     std::vector<CString> lines;
     SplitString(shown, lines, kLineBreak);
-    const CSize extent = MeasureLines(dc, lines);
+    const CSize extent = Measured(dc, font, zoom, shown, lines);
     const int cx = extent.cx, cy = extent.cy;
     const bool turned = m_props.rotation == 1 || m_props.rotation == 3;
 
@@ -341,6 +357,29 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     dc->SetBkMode(oldBkMode);
     dc->SetTextColor(m_props.reverse ? oldTextColor : RGB(0, 0, 0));
     dc->SelectFont(oldFont);
+}
+
+// The text's extent on this surface, measured again only when the text, the font, the zoom
+// or the kind of surface changed: a repaint of a long text lays nothing out to size it.
+CSize CDiagramText::Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown,
+                             const std::vector<CString> &lines) {
+    MeasuredText key;
+    key.font = font;
+    key.zoom = zoom;
+    key.printing = dc->IsPrinting() != FALSE;
+    key.dpiX = dc->GetDeviceCaps(LOGPIXELSX);
+    key.dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    key.reach = FrameReach(objects::ZoomPercent(zoom), zoom);
+    MeasuredText &kept = m_measured;
+    if (kept.valid && std::memcmp(&kept.font, &key.font, sizeof key.font) == 0 && kept.zoom == key.zoom &&
+        kept.printing == key.printing && kept.dpiX == key.dpiX && kept.dpiY == key.dpiY &&
+        kept.reach == key.reach && kept.shown == shown)
+        return kept.extent;
+    key.extent = MeasureLines(dc, lines, key.reach);
+    key.shown = shown;
+    key.valid = true;
+    kept = std::move(key);
+    return kept.extent;
 }
 
 // The printer branch for one layout line: drawn at the shifted place, and in the direct

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/DiagramEntity.h"
 #include "objects/FontProperties.h"
@@ -92,6 +93,21 @@ private:
     friend struct objects::PropertiesAccess;
     void PrintLine(CDC *dc, int mode, double zoom, int index, const CString &shown, const CRect &lineRect,
                    int cy);
+    CSize Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown,
+                   const std::vector<CString> &lines);
+
+    // The extent last measured, with what it was measured for. Not copied with the object.
+    struct MeasuredText {
+        CString shown;
+        LOGFONT font{};
+        double zoom = 0.0;
+        bool printing = false;
+        int dpiX = 0, dpiY = 0;
+        LONG reach = 0;
+        CSize extent;
+        bool valid = false;
+    };
+    MeasuredText m_measured;
 
     objects::TextProperties m_props;
 };

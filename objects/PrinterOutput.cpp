@@ -291,6 +291,10 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
     const bool symbol = style == DisplayStyle::Symbol;
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
     const std::wstring_view s = text.str();
+    // Most texts hold no field code and no DEL: nothing to fill in or leave out.
+    if (s.find(L'^') == std::wstring_view::npos &&
+        s.find(static_cast<wchar_t>(kDel)) == std::wstring_view::npos)
+        return text;
     std::wstring out;
     out.reserve(s.size());
     size_t i = 0;
@@ -326,7 +330,7 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
                 continue;
             }
         }
-        if (!IsSingleChar(text.Mid(static_cast<int>(i), 1), static_cast<wchar_t>(kDel)))
+        if (c != static_cast<wchar_t>(kDel))
             out += c;
         ++i;
     }

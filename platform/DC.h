@@ -110,6 +110,13 @@ public:
     // DrawText with the DT_ flags; with DT_CALCRECT it only measures into r. Answers the height.
     virtual int DrawText(const CString &text, CRect &r, UINT format) = 0;
     virtual CSize GetTextExtent(const CString &text) = 0;
+    // The extent of one line of text for a frame that stops growing at `enough` pixels wide:
+    // a line at least that wide may answer any width from `enough` up, so a long line need
+    // not be laid out whole to be measured. The height is always the line's own.
+    virtual CSize GetLineExtent(const CString &text, LONG enough) {
+        (void)enough;
+        return GetTextExtent(text);
+    }
     virtual TEXTMETRIC GetTextMetrics() = 0;
     // Draws the image scaled into dest (nearest neighbour).
     virtual void StretchImage(const platform::Raster &image, const CRect &dest) = 0;

@@ -35,6 +35,9 @@ public:
         return height;
     }
     CSize GetTextExtent(const CString &text) override { return m_dc.GetTextExtent(text); }
+    CSize GetLineExtent(const CString &text, LONG enough) override {
+        return m_dc.GetLineExtent(text, enough);
+    }
     TEXTMETRIC GetTextMetrics() override { return m_dc.GetTextMetrics(); }
     void StretchImage(const platform::Raster &image, const CRect &dest) override {
         m_dc.StretchImage(image, ToDevice(dest));

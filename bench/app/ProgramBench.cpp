@@ -4,7 +4,8 @@
 // click (menu_s; the message the open leaves is answered first, as a user does; click_s is
 // the click alone), and from File > Exit to the end of the process (exit_s). The goal for
 // each label: the menu answers within a second of the window, and Exit ends the program
-// within a second as well. A small label shows what the program itself takes.
+// within a second as well; the labels of long texts (every text far wider than the page)
+// also paint within a second. A small label shows what the program itself takes.
 //
 // Run under a display of its own: xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" app_program_bench
 #include <benchmark/benchmark.h>
@@ -77,6 +78,36 @@ void WriteManyTexts(const fs::path &p) {
 void WriteLongText(const fs::path &p) {
     LabelWriter(p).Line(TextLine(0.1, 0.1, std::string(15000000, 'x')));
 }
+// Words of 64 letters, each word its own, cut at `length` characters: a long text that has
+// to be laid out as it is (no word repeats, so nothing measured once serves twice).
+std::string Words(int length, unsigned seed) {
+    std::string text;
+    text.reserve(static_cast<size_t>(length));
+    unsigned state = seed * 2654435761u + 1;
+    while (static_cast<int>(text.size()) < length) {
+        if (!text.empty())
+            text += ' ';
+        for (int i = 0; i < 64 && static_cast<int>(text.size()) < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            text += static_cast<char>('a' + (state >> 16) % 26);
+        }
+    }
+    return text;
+}
+// The two labels of the drawing issue, each within every bound: 235 texts of 65,536
+// characters (61.6 MB) and 1,000 texts of 16,000 characters (64 MB), all on the page.
+void WriteLongTexts235(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 235; ++i)
+        w.Line(
+            TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, Words(65536, static_cast<unsigned>(i))));
+}
+void WriteLongTexts1000(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 1000; ++i)
+        w.Line(
+            TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, Words(16000, static_cast<unsigned>(i))));
+}
 // For comparison: a label as labels are, ten texts.
 void WriteSmallLabel(const fs::path &p) {
     LabelWriter w(p);
@@ -102,7 +133,7 @@ bool WaitFor(const std::function<bool()> &done, std::chrono::seconds limit,
 
 class Screen {
 public:
-    Screen() : m_display(XOpenDisplay(nullptr)) {
+    Screen() : m_display(Open()) {
         // Windows of the program come and go while they are looked at.
         XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     }
@@ -158,9 +189,9 @@ public:
         Window child = 0;
         XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
     }
-    // Whether the window shows the page: the editor's grey surround and the white paper, in
-    // the part of the window where the page stands at the start (looked at in part: a whole
-    // window's picture is megabytes the display server has to send).
+    // Whether the window shows the page: the editor's grey surround and the white paper
+    // (an unpainted window is black), in the part of the window where the page stands at the start (looked at
+    // in part: a whole window's picture is megabytes the display server has to send).
     bool ShowsPage(Window w) {
         XImage *image = XGetImage(m_display, w, 40, 120, 400, 400, AllPlanes, ZPixmap);
         if (!image)
@@ -174,7 +205,8 @@ public:
             }
         }
         XDestroyImage(image);
-        return grey > 20 && white > 200;
+        // A page covered in text shows both only between its glyphs.
+        return grey + white > 100 && white > 20;
     }
     void Click(int x, int y) {
         XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
@@ -197,6 +229,16 @@ public:
     }
 
 private:
+    // The display server may still be letting go of the program a run before ended: a
+    // refused connection is tried again for a while.
+    static Display *Open() {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (Display *d = XOpenDisplay(nullptr))
+                return d;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return nullptr;
+    }
     void Walk(Window w, int depth, const std::function<void(Window)> &visit) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -396,10 +438,19 @@ void BM_Text15MChars(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongText, true);
 }
 
+void BM_LongTexts235(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteLongTexts235, false);
+}
+void BM_LongTexts1000(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteLongTexts1000, false);
+}
+
 BENCHMARK(BM_SmallLabel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LineBreaks500k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OneLetterTexts300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Text15MChars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongTexts235)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongTexts1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

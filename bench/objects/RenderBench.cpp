@@ -2,8 +2,10 @@
 // (640 x 800 printer dots) of Windows-font text, twenty lines of 40 dots. Needs a display.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -122,6 +124,102 @@ static void BM_EditorPaint1000Objects(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
+
+// Labels of long texts within every bound, in the editing window at zoom 2: 235 texts of
+// 65,536 characters, or 1,000 of 16,000, in words of 64 letters, every text far wider than
+// the page. first_paint_s: the first paint of the label (its texts measured); the time per
+// iteration: a repaint. Goal: both well under a second.
+static void BM_EditorPaintLongTexts(benchmark::State &state) {
+    if (!HasDisplay(state))
+        return;
+    const int count = static_cast<int>(state.range(0)), length = static_cast<int>(state.range(1));
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(295, 378)))
+        return;
+    unsigned seed = 7;
+    for (int i = 0; i < count; ++i) {
+        std::wstring words;
+        while (words.size() < static_cast<size_t>(length)) {
+            words += L' ';
+            for (int k = 0; k < 64; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
+            }
+        }
+        words.resize(static_cast<size_t>(length));
+        auto *text = new CDiagramText;
+        text->SetData(CString(words.c_str()));
+        const int x = (i * 37) % 250, y = (i * 23) % 350;
+        text->SetRect(x, y, x + 86, y + 19);
+        bench.sides[0].Add(text);
+    }
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    const auto start = std::chrono::steady_clock::now();
+    bench.editor.Paint(surface->Dc());
+    state.counters["first_paint_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state)
+        bench.editor.Paint(surface->Dc());
+}
+BENCHMARK(BM_EditorPaintLongTexts)
+    ->Args({235, 65536})
+    ->Args({1000, 16000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// One undo step as a held Ctrl+Z repeats it: the side goes back one step and the editing
+// window repaints, on a label of 2,000 objects (texts, lines, boxes) of which one text holds
+// 65,536 characters in words of 64 letters. Goal: under 20 ms a step.
+static void BM_UndoStepAndPaint2000Objects(benchmark::State &state) {
+    if (!HasDisplay(state))
+        return;
+    BenchEditor bench;
+    if (!bench.Make(state, CSize(295, 378)))
+        return;
+    CDiagramEntityContainer &side = bench.sides[0];
+    std::wstring words;
+    for (unsigned seed = 1; words.size() < 65536;) {
+        words += L' ';
+        for (int i = 0; i < 64; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
+        }
+    }
+    words.resize(65536);
+    for (int i = 0; i < 2000; ++i) {
+        const int x = (i * 37) % 250, y = (i * 23) % 350;
+        CDiagramEntity *obj = nullptr;
+        if (i % 3 == 0) {
+            auto *text = new CDiagramText;
+            text->SetData(i == 0 ? CString(words.c_str()) : CString(L"품목 12345 LOT"));
+            obj = text;
+        } else {
+            obj = i % 3 == 1 ? static_cast<CDiagramEntity *>(new CDiagramLine) : new CDiagramRect;
+        }
+        obj->SetRect(x, y, x + 40, i % 3 == 1 ? y : y + 14);
+        side.Add(obj);
+    }
+    side.GetAt(1000)->Select(TRUE);
+    std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
+    bench.editor.Paint(surface->Dc());
+    for (auto _ : state) {
+        if (side.GetUndoCount() == 0) {
+            state.PauseTiming();
+            // Steps to go back over: nudges of one object, each its own step.
+            for (int i = 0; i < 50; ++i) {
+                side.PushUndo();
+                side.GetAt(1000)->MoveBy(i % 2 ? -1.0 : 1.0, 0.0);
+            }
+            bench.editor.Paint(surface->Dc());
+            state.ResumeTiming();
+        }
+        bench.editor.Undo();
+        bench.editor.Paint(surface->Dc());
+    }
+    if (side.GetSize() != 2000 || side.GetAt(0)->GetTitle().GetLength() != 65536)
+        state.SkipWithError("the undo did not bring the label back");
+}
+BENCHMARK(BM_UndoStepAndPaint2000Objects)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The barcode dialog's preview: one paint of an EAN-13 sample with its digit groups into a
 // memory bitmap the preview's size.

@@ -3,6 +3,8 @@
 // 200, all as key presses in the editing window. Each run reports the growth of the
 // process's resident memory over the keys (each run in a child process of its own), the
 // bytes the history counts and the steps it still holds (its budget is 256 MB a side).
+// UndoStep times one Ctrl+Z on a label of 2,000 objects of which one text holds 65,536
+// characters (a held Ctrl+Z repeats it many times a second): goal under 20 ms a step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -153,6 +155,33 @@ BENCHMARK(UndoMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// One Ctrl+Z on a label of 2,000 objects with one text of 65,536 characters, after nudges of
+// one object gave the history its steps.
+void UndoStep(benchmark::State &state) {
+    Label label(2000);
+    CDiagramEntityContainer &side = label.sides[0];
+    auto *text = static_cast<CDiagramText *>(side.GetAt(0));
+    std::wstring words;
+    for (int i = 0; words.size() < 65536; ++i)
+        words += std::wstring(64, static_cast<wchar_t>(L'a' + i % 26)) + L" ";
+    words.resize(65536);
+    text->SetData(CString(words.c_str()));
+    text->SetTitle(CString(words.c_str()));
+    side.GetAt(1000)->Select(TRUE);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (side.GetUndoCount() == 0)
+            for (int i = 0; i < 200; ++i)
+                label.Key(i % 2 ? VK_LEFT : VK_RIGHT);
+        state.ResumeTiming();
+        label.Key('Z', true);
+    }
+    // Each undo puts new objects in the list: the long text is looked up afresh.
+    if (side.GetSize() != 2000 || side.GetAt(0)->GetTitle().GetLength() != 65536)
+        state.SkipWithError("the undo did not bring the label back");
+}
+BENCHMARK(UndoStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

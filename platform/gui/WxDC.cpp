@@ -1,5 +1,6 @@
 #include "platform/gui/WxDC.h"
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -21,6 +22,7 @@
 #include <wx/image.h>
 
 #include "platform/MemoryDC.h"
+#include "platform/Numbers.h"
 #include "platform/Raster.h"
 #include "platform/gui/WxConvert.h"
 
@@ -466,11 +468,366 @@ public:
         return m_layouts.Store(std::move(key), LayoutRef(layout)).layout;
     }
 
+    // What the characters of a line take, each alone in the font, summed: an estimate of
+    // the line's width and its exact height (the highest ascent and lowest descent of the
+    // faces that draw it). Only for lines of characters whose shapes do not depend on their
+    // neighbours (no marks, joining or right-to-left scripts); `plain` is false otherwise.
+    struct LineFacts {
+        bool plain = true;
+        int64_t advance = 0; // pango units
+        int ascent = 0, descent = 0;
+    };
+    LineFacts Facts(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text) {
+        pango_cairo_update_context(cr, m_context);
+        CharTable &table = TableFor(cr, lf);
+        LineFacts f;
+        // One look at the table for each character: a repaint walks every long line.
+        std::vector<CharFacts> &facts = table.facts;
+        for (wchar_t c : text) {
+            const size_t i = static_cast<size_t>(c);
+            if (i >= facts.size()) {
+                f.plain = false;
+                return f;
+            }
+            if (!facts[i].known) {
+                facts[i] = IsPlainChar(c) ? Measure(font, c) : CharFacts{};
+                facts[i].plain = IsPlainChar(c);
+                facts[i].known = true;
+            }
+            const CharFacts &cf = facts[i];
+            if (!cf.plain) {
+                f.plain = false;
+                return f;
+            }
+            f.advance += cf.advance;
+            f.ascent = std::max(f.ascent, cf.ascent);
+            f.descent = std::max(f.descent, cf.descent);
+        }
+        return f;
+    }
+    // One character's advance in pango units (it must have been measured by Facts).
+    int Advance(cairo_t *cr, const LOGFONT &lf, const wxFont &font, wchar_t c) {
+        return TableFor(cr, lf).Get(c, [&] { return Measure(font, c); }).advance;
+    }
+
+    // The width (pango units) the toolkit gives a line of plain characters, without laying
+    // it out whole. Such a line is a row of glyphs, each for one character or for a
+    // ligature of two or three (ff, fi, ffi...), and each glyph advances by its own width
+    // and its kerning with the glyph after it, in whole pixels. So the line is the sum over
+    // its glyphs of what each takes beside the next, learnt from short pieces of the line
+    // laid out as the toolkit lays them out (the ligatures too). The sum stops once it
+    // reaches `enough`. No answer (false) when a piece has a glyph moved off its place or
+    // for more than three characters, a glyph is seen to take two widths beside the same
+    // neighbour, or the font has learnt more than it may keep.
+    bool ContextWidth(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text,
+                      int64_t enough, int64_t &width) {
+        pango_cairo_update_context(cr, m_context);
+        CharTable &table = TableFor(cr, lf);
+        if (table.unreliable)
+            return false;
+        width = 0;
+        const size_t n = text.size();
+        size_t k = 0, length = table.ClusterAt(text, 0);
+        while (k < n) {
+            const size_t next = k + length;
+            const size_t nextLength = next < n ? table.ClusterAt(text, next) : 0;
+            const uint64_t key = (uint64_t(table.ClusterId(text, k, length)) << 32) |
+                                 (next < n ? table.ClusterId(text, next, nextLength) : kLineEnd);
+            int known = table.added.Find(key);
+            if (known == kUnknown) {
+                const size_t from = k >= 8 ? k - 8 : 0;
+                const size_t to = std::min(n, from + 128);
+                if (table.added.Size() > kMostKept || !Learn(table, font, text, from, to))
+                    return false;
+                // What was learnt may show a ligature here: look again from this character.
+                const size_t again = table.ClusterAt(text, k);
+                const size_t after = k + again;
+                const uint64_t retry =
+                    (uint64_t(table.ClusterId(text, k, again)) << 32) |
+                    (after < n ? table.ClusterId(text, after, table.ClusterAt(text, after)) : kLineEnd);
+                known = table.added.Find(retry);
+                if (known == kUnknown)
+                    return false;
+                length = again;
+                width += known;
+                if (width >= enough)
+                    break;
+                k += length;
+                length = k < n ? table.ClusterAt(text, k) : 0;
+                continue;
+            }
+            width += known;
+            if (width >= enough)
+                break;
+            k = next;
+            length = nextLength;
+        }
+        return true;
+    }
+
+    // Characters drawn the same wherever they stand in a line: Latin, Greek, Cyrillic, the
+    // common punctuation and symbols, Hangul syllables and compatibility letters, kana and
+    // CJK ideographs. Marks, joiners, controls, tabs and every other script are left out.
+    static bool IsPlainChar(wchar_t c) {
+        const auto in = [c](unsigned lo, unsigned hi) {
+            return static_cast<unsigned>(c) >= lo && static_cast<unsigned>(c) <= hi;
+        };
+        return in(0x20, 0x7E) || (in(0xA0, 0x24F) && c != 0xAD) || in(0x370, 0x377) || in(0x37E, 0x3FF) ||
+               in(0x400, 0x482) || in(0x48A, 0x4FF) || in(0x1E00, 0x1EFF) || in(0x2010, 0x2027) ||
+               in(0x2030, 0x205E) || in(0x2070, 0x20CF) || in(0x2100, 0x2BFF) || in(0x3000, 0x3029) ||
+               in(0x3030, 0x303F) || in(0x3041, 0x3096) || in(0x309B, 0x30FF) || in(0x3131, 0x318E) ||
+               in(0x3400, 0x4DBF) || in(0x4E00, 0x9FFF) || in(0xAC00, 0xD7A3) || in(0xF900, 0xFAFF) ||
+               in(0xFF01, 0xFFBE) || in(0xFFE0, 0xFFEE);
+    }
+
 private:
+    struct CharFacts {
+        int advance = 0, ascent = 0, descent = 0;
+        bool known = false, plain = false;
+    };
+    static constexpr int kUnknown = INT_MIN;
+    // Characters in company a font keeps at most (a few megabytes).
+    static constexpr size_t kMostKept = 400000;
+
+    // What a character adds, by the character and its neighbours: an open-addressed table of
+    // 64-bit keys (three 21-bit characters; 0x1FFFFF stands for the line's start or end).
+    class AddedWidths {
+    public:
+        int Find(uint64_t key) const {
+            if (m_keys.empty())
+                return kUnknown;
+            for (size_t i = Slot(key);; i = (i + 1) & (m_keys.size() - 1)) {
+                if (m_keys[i] == key)
+                    return m_values[i];
+                if (m_keys[i] == kEmpty)
+                    return kUnknown;
+            }
+        }
+        // False when the key is known with another value.
+        bool Store(uint64_t key, int value) {
+            if ((m_count + 1) * 2 > m_keys.size())
+                Grow();
+            for (size_t i = Slot(key);; i = (i + 1) & (m_keys.size() - 1)) {
+                if (m_keys[i] == key)
+                    return m_values[i] == value;
+                if (m_keys[i] == kEmpty) {
+                    m_keys[i] = key;
+                    m_values[i] = value;
+                    ++m_count;
+                    return true;
+                }
+            }
+        }
+        size_t Size() const { return m_count; }
+
+    private:
+        static constexpr uint64_t kEmpty = ~uint64_t(0);
+        size_t Slot(uint64_t key) const {
+            // Both halves of the key (a glyph and its neighbour) reach the slot's bits.
+            uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+            return static_cast<size_t>(h) & (m_keys.size() - 1);
+        }
+        void Grow() {
+            std::vector<uint64_t> keys = std::move(m_keys);
+            std::vector<int> values = std::move(m_values);
+            const size_t size = keys.empty() ? 4096 : keys.size() * 2;
+            m_keys.assign(size, kEmpty);
+            m_values.assign(size, 0);
+            m_count = 0;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] != kEmpty)
+                    Store(keys[i], values[i]);
+        }
+        std::vector<uint64_t> m_keys;
+        std::vector<int> m_values;
+        size_t m_count = 0;
+    };
+
+    static constexpr uint32_t kLineEnd = 0xFFFFFFFFu;
+
+    // The characters measured in one font on one kind of surface, its ligatures, and what
+    // its glyphs take beside their neighbours.
+    struct CharTable {
+        std::vector<CharFacts> facts = std::vector<CharFacts>(0x10000);
+        AddedWidths added;
+        // The ligatures seen, by their characters (packed); their ids follow the characters'.
+        std::unordered_map<uint64_t, uint32_t> ligatures;
+        // The characters a ligature seen begins with.
+        std::vector<bool> starts = std::vector<bool>(0x10000, false);
+        bool unreliable = false; // the font's shaping is not what the sums take it to be
+        template <class MeasureFn> const CharFacts &Get(wchar_t c, MeasureFn measure) {
+            CharFacts &f = facts[static_cast<size_t>(c) & 0xFFFF];
+            if (!f.known) {
+                f = measure();
+                f.known = true;
+                f.plain = IsPlainChar(c);
+            }
+            return f;
+        }
+        static uint64_t Packed(const std::wstring &text, size_t k, size_t length) {
+            uint64_t key = length;
+            for (size_t i = 0; i < length; ++i)
+                key = (key << 21) | (static_cast<uint64_t>(text[k + i]) & 0x1FFFFF);
+            return key;
+        }
+        // How many characters the glyph at k stands for: the longest ligature seen there.
+        size_t ClusterAt(const std::wstring &text, size_t k) const {
+            if (!starts[static_cast<size_t>(text[k]) & 0xFFFF])
+                return 1;
+            for (size_t m = std::min<size_t>(3, text.size() - k); m >= 2; --m)
+                if (ligatures.count(Packed(text, k, m)))
+                    return m;
+            return 1;
+        }
+        uint32_t ClusterId(const std::wstring &text, size_t k, size_t length) const {
+            if (length == 1)
+                return static_cast<uint32_t>(text[k]);
+            return ligatures.at(Packed(text, k, length));
+        }
+        uint32_t LigatureId(const std::wstring &text, size_t k, size_t length) {
+            const uint64_t key = Packed(text, k, length);
+            const auto it = ligatures.find(key);
+            if (it != ligatures.end())
+                return it->second;
+            const uint32_t id = 0x110000u + static_cast<uint32_t>(ligatures.size());
+            ligatures.emplace(key, id);
+            starts[static_cast<size_t>(text[k]) & 0xFFFF] = true;
+            return id;
+        }
+    };
+
+    // Lays out text[from, to) and keeps what each of its glyphs takes beside the next (the
+    // last only where the piece ends the line: its neighbour outside counts too), and the
+    // ligatures it shows. False when the piece is not shaped as the sums take it.
+    bool Learn(CharTable &table, const wxFont &font, const std::wstring &text, size_t from, size_t to) {
+        const std::wstring piece = text.substr(from, to - from);
+        const wxString wide(piece);
+        const wxScopedCharBuffer utf8 = wide.utf8_str();
+        // The character each byte of the piece begins.
+        std::vector<int> charAt(utf8.length() + 1, -1);
+        for (size_t byte = 0, c = 0; byte < utf8.length(); ++c) {
+            charAt[byte] = static_cast<int>(c);
+            const unsigned char lead = static_cast<unsigned char>(utf8.data()[byte]);
+            byte += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        }
+        charAt[utf8.length()] = static_cast<int>(piece.size());
+        PangoLayout *layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        bool simple = pango_layout_get_line_count(layout) == 1;
+        struct Glyph {
+            int first, count, width;
+        };
+        std::vector<Glyph> glyphs;
+        PangoLayoutLine *line = simple ? pango_layout_get_line_readonly(layout, 0) : nullptr;
+        for (GSList *run = line ? line->runs : nullptr; run && simple; run = run->next) {
+            const auto *item = static_cast<PangoGlyphItem *>(run->data)->item;
+            const PangoGlyphString *g = static_cast<PangoGlyphItem *>(run->data)->glyphs;
+            if (item->analysis.level % 2 != 0)
+                simple = false;
+            for (int i = 0; i < g->num_glyphs && simple; ++i) {
+                // The glyph's characters: from its cluster to the next cluster (or the run's end).
+                const int start = item->offset + g->log_clusters[i];
+                const int end = i + 1 < g->num_glyphs ? item->offset + g->log_clusters[i + 1]
+                                                      : item->offset + item->length;
+                if (start < 0 || end <= start || static_cast<size_t>(end) >= charAt.size() ||
+                    charAt[static_cast<size_t>(start)] < 0 || charAt[static_cast<size_t>(end)] < 0) {
+                    simple = false;
+                    break;
+                }
+                const int first = charAt[static_cast<size_t>(start)], last = charAt[static_cast<size_t>(end)];
+                const bool inOrder = glyphs.empty() || glyphs.back().first + glyphs.back().count == first;
+                if (last - first > 3 || !inOrder || g->glyphs[i].geometry.x_offset != 0) {
+                    simple = false;
+                    break;
+                }
+                glyphs.push_back({first, last - first, g->glyphs[i].geometry.width});
+            }
+        }
+        g_object_unref(layout);
+        simple = simple && !glyphs.empty() &&
+                 glyphs.back().first + glyphs.back().count == static_cast<int>(piece.size());
+        if (!simple) {
+            table.unreliable = true;
+            return false;
+        }
+        auto idOf = [&](const Glyph &g) {
+            return g.count == 1
+                       ? static_cast<uint32_t>(piece[static_cast<size_t>(g.first)])
+                       : table.LigatureId(piece, static_cast<size_t>(g.first), static_cast<size_t>(g.count));
+        };
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const bool last = i + 1 == glyphs.size();
+            // A glyph that ends the piece has its neighbour outside, unless the line ends there;
+            // a ligature there may be cut short.
+            if (last && to < text.size())
+                break;
+            const uint32_t id = idOf(glyphs[i]);
+            const uint32_t next = last ? kLineEnd : idOf(glyphs[i + 1]);
+            if (!last && i + 2 == glyphs.size() && to < text.size() && glyphs[i + 1].count > 1)
+                continue; // the ligature after it may be cut short by the piece's end
+            if (!table.added.Store((uint64_t(id) << 32) | next, glyphs[i].width)) {
+                table.unreliable = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    struct TableKey {
+        LOGFONT font;
+        double xx, yy;
+        bool operator==(const TableKey &o) const {
+            return std::memcmp(&font, &o.font, sizeof font) == 0 && xx == o.xx && yy == o.yy;
+        }
+    };
+    struct TableKeyHash {
+        size_t operator()(const TableKey &k) const {
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char *>(&k.font), sizeof k.font));
+        }
+    };
+    CharTable &TableFor(cairo_t *cr, const LOGFONT &lf) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        // The context's resolution and font options are part of what it measures.
+        TableKey key{lf, m.xx * pango_cairo_context_get_resolution(m_context), m.yy};
+        if (std::unique_ptr<CharTable> *kept = m_tables.Find(key))
+            return **kept;
+        return *m_tables.Store(std::move(key), std::make_unique<CharTable>());
+    }
+    CharFacts Measure(const wxFont &font, wchar_t c) {
+        PangoLayout *layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+        const wxString one(c);
+        const wxScopedCharBuffer utf8 = one.utf8_str();
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        CharFacts f;
+        f.advance = logical.width;
+        f.ascent = pango_layout_get_baseline(layout);
+        f.descent = logical.height - f.ascent;
+        g_object_unref(layout);
+        return f;
+    }
+
     PangoContext *m_context;
     // Declared after the context, so the layouts go first.
     LruMap<FontText, LayoutRef, FontTextHash> m_layouts{2048};
+    LruMap<TableKey, std::unique_ptr<CharTable>, TableKeyHash> m_tables{8};
 };
+
+LayoutCache &Layouts() {
+    thread_local LayoutCache layouts;
+    return layouts;
+}
+
+// Lines at least this long are measured and drawn only as far as they matter.
+constexpr size_t kLongLine = 256;
 
 } // namespace
 #endif
@@ -488,8 +845,7 @@ void WxDC::DrawLine(const wxString &line, int x, int y) {
             const LOGFONT plainFont = Undecorated(m_font);
             const wxFont &font = CachedFont(plainFont);
             if (cr && font.IsOk()) {
-                thread_local LayoutCache layouts;
-                PangoLayout *layout = layouts.Get(cr, plainFont, font, line);
+                PangoLayout *layout = Layouts().Get(cr, plainFont, font, line);
                 cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
                                      GetBValue(m_textColor) / 255.0);
                 cairo_move_to(cr, x, y);
@@ -566,6 +922,39 @@ DecorationMetrics MetricsOf(const LOGFONT &lf) {
     return d;
 }
 
+// Where the lowest ink of a text's glyphs ends, as a part of its line height from the line's
+// top; 0 for a text that leaves no ink. Faces that stand in for characters the chosen face
+// lacks (Hangul in DejaVu Sans) may reach lower than the chosen face's own underline.
+double InkBottomOf(const LOGFONT &lf, const wxString &text) {
+    thread_local LruMap<FontText, double, FontTextHash> known(1024);
+    FontText key{lf, text.ToStdWstring()};
+    if (const double *kept = known.Find(key))
+        return *kept;
+    double bottom = 0;
+#ifdef __WXGTK3__
+    const wxFont &font = CachedFont(lf);
+    if (font.IsOk() && font.GetNativeFontInfo() && !text.empty()) {
+        struct Context {
+            PangoContext *pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
+            ~Context() { g_object_unref(pango); }
+        };
+        thread_local Context context;
+        PangoLayout *layout = pango_layout_new(context.pango);
+        pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(layout, &ink, &logical);
+        if (logical.height > 0 && ink.height > 0)
+            bottom = static_cast<double>(ink.y + ink.height) / logical.height;
+        g_object_unref(layout);
+    }
+#endif
+    known.Store(std::move(key), bottom);
+    return bottom;
+}
+
 } // namespace
 
 // A face may put its underline below its descent, outside the cell of its text (a clip to the
@@ -576,8 +965,15 @@ void WxDC::DrawDecorations(const wxString &line, int x, int y, double degrees) {
     if ((!m_font.lfUnderline && !m_font.lfStrikeOut) || line.empty())
         return;
     const Measured m = Measure(line);
-    if (m.width <= 0 || m.height <= 0)
+    DrawDecorations(m.width, m.height, x, y, degrees, InkBottomOf(Undecorated(m_font), line));
+}
+
+void WxDC::DrawDecorations(int width, int height, int x, int y, double degrees, double inkBottom) {
+    if ((!m_font.lfUnderline && !m_font.lfStrikeOut) || width <= 0 || height <= 0)
         return;
+    struct {
+        int width, height;
+    } const m{width, height};
     const DecorationMetrics d = MetricsOf(Undecorated(m_font));
     const double h = m.height;
     // How far down the turned cell its lines may go: to its bottom, and not past the clip
@@ -609,8 +1005,13 @@ void WxDC::DrawDecorations(const wxString &line, int x, int y, double degrees) {
         return std::make_pair(from, t);
     };
     std::vector<std::pair<int, int>> bands;
-    if (m_font.lfUnderline)
-        bands.push_back(band(d.underlineTop, d.underlineThickness));
+    if (m_font.lfUnderline) {
+        // Under the lowest ink the glyphs leave, a clear row between, as far as the room goes.
+        double top = d.underlineTop;
+        if (inkBottom > 0)
+            top = std::max(top, (std::ceil(inkBottom * h - 0.01) + 1.0) / h);
+        bands.push_back(band(top, d.underlineThickness));
+    }
     if (m_font.lfStrikeOut)
         bands.push_back(band(d.strikeTop, d.strikeThickness));
 
@@ -635,6 +1036,8 @@ void WxDC::DrawDecorations(const wxString &line, int x, int y, double degrees) {
 }
 
 void WxDC::TextOut(int x, int y, const CString &text) {
+    if (text.str().size() >= kLongLine && DrawLongLine(text.str(), x, y))
+        return;
     const wxString s(text.str());
     const Measured m = Measure(s);
     const wxCoord w = m.width, h = m.height, descent = m.descent;
@@ -731,6 +1134,127 @@ int WxDC::DrawText(const CString &text, CRect &r, UINT format) {
     if (clip)
         PopClip();
     return height;
+}
+
+CSize WxDC::GetLineExtent(const CString &text, LONG enough) {
+#ifdef __WXGTK3__
+    // A long line far wider than `enough` is known to be so from its characters alone; only
+    // a line that may end short of it is laid out whole to be measured.
+    wxGraphicsContext *gc = m_dc.GetGraphicsContext();
+    if (!m_printing && text.str().size() >= kLongLine && gc &&
+        gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+        auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
+        const LOGFONT plainFont = Undecorated(m_font);
+        const wxFont &font = CachedFont(plainFont);
+        if (cr && font.IsOk()) {
+            LayoutCache &layouts = Layouts();
+            const LayoutCache::LineFacts f = layouts.Facts(cr, plainFont, font, text.str());
+            int64_t width = 0;
+            if (f.plain &&
+                layouts.ContextWidth(cr, plainFont, font, text.str(), int64_t(enough) * PANGO_SCALE, width)) {
+                const int64_t pixels = (width + PANGO_SCALE - 1) / PANGO_SCALE;
+                return CSize(static_cast<LONG>(std::min<int64_t>(pixels, INT_MAX)),
+                             PANGO_PIXELS_CEIL(f.ascent + f.descent));
+            }
+        }
+    }
+#else
+    (void)enough;
+#endif
+    return GetTextExtent(text);
+}
+
+CRect WxDC::Reachable() const {
+    const wxSize size = m_dc.GetSize();
+    CRect r(0, 0, size.x, size.y);
+    if (!m_clips.empty()) {
+        CRect both;
+        both.IntersectRect(r, Clip());
+        r = both;
+    }
+    return r;
+}
+
+bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
+#ifdef __WXGTK3__
+    wxGraphicsContext *gc = m_dc.GetGraphicsContext();
+    // (Line breaks are no plain characters: a text that holds one is drawn whole.)
+    if (m_printing || m_font.lfEscapement != 0 || m_bkMode != TRANSPARENT || !gc ||
+        gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return false;
+    auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
+    const LOGFONT plainFont = Undecorated(m_font);
+    const wxFont &font = CachedFont(plainFont);
+    if (!cr || !font.IsOk())
+        return false;
+    LayoutCache &layouts = Layouts();
+    const LayoutCache::LineFacts f = layouts.Facts(cr, plainFont, font, text);
+    if (!f.plain)
+        return false;
+
+    // The line's box as the whole line would have it: its height and baseline come from
+    // the faces of all its characters, its width (needed only when it is not drawn from its
+    // left end) from the whole line.
+    const int h = PANGO_PIXELS_CEIL(f.ascent + f.descent);
+    const int descent = h - PANGO_PIXELS(f.ascent);
+    double dx = 0, dy = 0;
+    int wholeWidth = -1;
+    if ((m_align & TA_CENTER) == TA_CENTER || (m_align & TA_RIGHT)) {
+        wholeWidth = Measure(wxString(text)).width;
+        dx = (m_align & TA_CENTER) == TA_CENTER ? wholeWidth / 2.0 : wholeWidth;
+    }
+    if ((m_align & TA_BASELINE) == TA_BASELINE)
+        dy = h - descent;
+    else if (m_align & TA_BOTTOM)
+        dy = h;
+    const int atX = static_cast<int>(std::lround(x - dx)), atY = static_cast<int>(std::lround(y - dy));
+
+    const CRect reach = Reachable();
+    const double need = static_cast<double>(reach.right) - atX;
+    if (reach.IsRectEmpty() || need <= 0 || atY >= reach.bottom || atY + h <= reach.top)
+        return true;
+
+    // The characters up to a little past the reachable right edge, laid out as the start of
+    // the line: the glyphs before the cut stand where the whole line puts them.
+    const double margin = 4.0 * h + 32.0;
+    size_t end = 0;
+    for (double sum = 0; end < text.size() && sum < need + margin; ++end)
+        sum += static_cast<double>(layouts.Advance(cr, plainFont, font, text[end])) / PANGO_SCALE;
+    end = std::min(text.size(), end + 16);
+    PangoLayout *layout = nullptr;
+    PangoRectangle logical{};
+    for (;;) {
+        layout = layouts.Get(cr, plainFont, font, wxString(text.substr(0, end)));
+        pango_layout_get_extents(layout, nullptr, &logical);
+        if (end == text.size() || logical.width / PANGO_SCALE >= need + margin / 2)
+            break;
+        end = std::min(text.size(), end * 2);
+    }
+    cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
+                         GetBValue(m_textColor) / 255.0);
+    const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, atX, atY + raise);
+    pango_cairo_show_layout(cr, layout);
+
+    if (m_font.lfUnderline || m_font.lfStrikeOut) {
+        int width = wholeWidth;
+        if (width < 0)
+            width = end == text.size() ? PANGO_PIXELS(logical.width)
+                                       : std::max(PANGO_PIXELS(logical.width), static_cast<int>(need) + 1);
+        // The lowest ink of the glyphs drawn, where the whole line's baseline puts them.
+        PangoRectangle ink{};
+        pango_layout_get_extents(layout, &ink, nullptr);
+        const double inkBottom =
+            ink.height > 0 ? (raise + static_cast<double>(ink.y + ink.height) / PANGO_SCALE) / h : 0.0;
+        DrawDecorations(width, h, atX, atY, 0.0, inkBottom);
+    }
+    return true;
+#else
+    (void)text;
+    (void)x;
+    (void)y;
+    return false;
+#endif
 }
 
 CSize WxDC::GetTextExtent(const CString &text) {

@@ -3,6 +3,7 @@
 // rotated text follows the font's escapement as GDI does.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <wx/dc.h>
@@ -41,6 +42,7 @@ public:
     void TextOut(int x, int y, const CString &text) override;
     int DrawText(const CString &text, CRect &r, UINT format) override;
     CSize GetTextExtent(const CString &text) override;
+    CSize GetLineExtent(const CString &text, LONG enough) override;
     TEXTMETRIC GetTextMetrics() override;
     void StretchImage(const platform::Raster &image, const CRect &dest) override;
     void SetPixel(int x, int y, COLORREF c) override;
@@ -58,9 +60,17 @@ private:
     CRect Clip() const;
     double Angle() const { return m_font.lfEscapement / 10.0; }
     void DrawLine(const wxString &line, int x, int y);
+    // A long upright line drawn only as far as it can show; false when it has to be drawn
+    // whole (not a drawing-context surface, a text whose shaping depends on all of it).
+    bool DrawLongLine(const std::wstring &text, int x, int y);
+    // The part of the surface that drawing can reach: its size and the pushed clips.
+    CRect Reachable() const;
     // The underline and strike-out of the current font under a line drawn with its box's
     // top-left corner at (x, y), turned by the font's escapement (0 for an upright line).
     void DrawDecorations(const wxString &line, int x, int y, double degrees);
+    // With the box's own size, and where the lowest ink of its glyphs ends (a part of the
+    // height from the top; 0 when not known).
+    void DrawDecorations(int width, int height, int x, int y, double degrees, double inkBottom);
 
     wxDC &m_dc;
     // Asked once: a window's resolution is a round trip to the display server.

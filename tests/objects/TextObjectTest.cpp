@@ -199,6 +199,41 @@ TEST_F(TextObject, LineHeightDoesNotDependOnHowTheSurfaceMeasuresLineBreaks) {
     EXPECT_EQ(outs[2].points[0], CPoint(20, 84));
 }
 
+// A repaint measures nothing: the extents are measured again only when the text, the font,
+// the zoom or the surface's resolution changes.
+TEST_F(TextObject, MeasuresAgainOnlyWhenTextFontOrZoomChanges) {
+    struct CountingDC : RecordingDC {
+        int measures = 0;
+        CSize GetTextExtent(const CString &text) override {
+            ++measures;
+            return RecordingDC::GetTextExtent(text);
+        }
+    };
+    CDiagramText text;
+    text.SetPrinterFont(0);
+    text.SetData(L"first line\r\nsecond");
+    CountingDC dc;
+    auto measuresOf = [&](double zoom) {
+        const int before = dc.measures;
+        text.DrawZoomed(&dc, OUTPUT_SCREEN, zoom);
+        return dc.measures - before;
+    };
+    EXPECT_GT(measuresOf(2.0), 0);
+    EXPECT_EQ(measuresOf(2.0), 0) << "a repaint measured the text again";
+    EXPECT_GT(measuresOf(1.6), 0) << "a new zoom";
+    text.SetData(L"first line\r\nsecond!");
+    EXPECT_GT(measuresOf(1.6), 0) << "a new text";
+    text.SetBold(1);
+    EXPECT_GT(measuresOf(1.6), 0) << "a new font";
+    dc.SetDeviceCaps(LOGPIXELSX, 300);
+    EXPECT_GT(measuresOf(1.6), 0) << "a surface of another resolution";
+    // A clone measures for itself: what the source kept is not its own.
+    std::unique_ptr<CDiagramEntity> clone(text.Clone());
+    const int before = dc.measures;
+    clone->DrawZoomed(&dc, OUTPUT_SCREEN, 1.6);
+    EXPECT_GT(dc.measures, before);
+}
+
 TEST_F(TextObject, QuarterTurnedLinesStayInTheBox) {
     for (int rotation : {1, 3}) {
         auto text = TextAt(10, 10, 110, 110);

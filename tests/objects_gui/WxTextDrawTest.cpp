@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,6 +165,67 @@ TEST(WxTextMeasure, ScaledSurfaceMeasuresAtItsScale) {
     scaled.dc.GetTextExtent(L"Label 123", &w, &h);
     EXPECT_EQ(b.GetTextExtent(L"Label 123"), CSize(w, h));
     EXPECT_EQ(a.GetTextExtent(L"Label 123"), one);
+}
+
+// An underlined text in DejaVu Sans whose Hangul comes from a stand-in face, at the sizes
+// every zoom gives a label's 16-pixel font: the underline is a run of the text's colour under
+// all the glyphs' ink, a clear row between, never through it.
+TEST(WxTextUnderline, RunsUnderTheInkOfEveryGlyph) {
+    const wchar_t *const text = L"라벨 Tabrino 1234 상품";
+    for (int tenths = 10; tenths <= 50; tenths += 2) {
+        const int height = -static_cast<int>(std::lround(16 * tenths / 10.0 * 0.875));
+        SCOPED_TRACE(testing::Message() << "height " << height);
+        LOGFONT lf{};
+        lf.lfHeight = height;
+        lf.lfWeight = FW_NORMAL;
+        std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
+        lf.lfUnderline = 1;
+        Surface drawn;
+        drawn.dc.SetBackground(*wxWHITE_BRUSH);
+        drawn.dc.Clear();
+        {
+            platform::WxDC dc(drawn.dc);
+            dc.SelectFont(lf);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+            dc.TextOut(10, 40, text);
+        }
+        const std::vector<unsigned char> got = drawn.Pixels();
+        const int size = 360;
+        auto dark = [&](int x, int y) { return got[(static_cast<size_t>(y) * size + x) * 3] < 96; };
+        auto blank = [&](int x, int y) {
+            const unsigned char *p = &got[(static_cast<size_t>(y) * size + x) * 3];
+            return p[0] == 255 && p[1] == 255 && p[2] == 255;
+        };
+        // The rows of the underline: a dark run across most of the ink's width.
+        int left = size, right = 0, longest = 0;
+        std::vector<int> runs(size, 0);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0, run = 0; x < size; ++x) {
+                if (!blank(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+                run = dark(x, y) ? run + 1 : 0;
+                runs[static_cast<size_t>(y)] = std::max(runs[static_cast<size_t>(y)], run);
+                longest = std::max(longest, run);
+            }
+        ASSERT_GT(right - left, 100);
+        int first = -1, last = -1;
+        for (int y = 0; y < size; ++y)
+            if (runs[static_cast<size_t>(y)] * 10 >= (right - left) * 9) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        ASSERT_GE(first, 0) << "no underline";
+        EXPECT_GE(longest * 10, (right - left) * 9);
+        // Nothing below it, and a row with no ink at all just above it.
+        for (int x = left; x <= right; ++x) {
+            EXPECT_TRUE(blank(x, first - 1)) << "ink touches the underline at x " << x;
+            EXPECT_TRUE(blank(x, last + 1)) << "ink under the underline at x " << x;
+        }
+    }
 }
 
 } // namespace

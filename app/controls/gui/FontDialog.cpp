@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/fontenum.h>
 #include <wx/listbox.h>
@@ -18,11 +19,52 @@
 
 #include "app/controls/FontPoints.h"
 #include "platform/gui/WxConvert.h"
+#include "platform/gui/WxDC.h"
 #include "text/Units.h"
 
 namespace app {
 
 namespace {
+
+// The sample of the chosen font, drawn by the surface the label is drawn on, so its underline
+// and strike-out stand where the label's do (under the Hangul a stand-in face draws too).
+class FontSample : public wxWindow {
+public:
+    FontSample(wxWindow *parent, const wxString &text, const wxSize &size)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, size, wxBORDER_NONE), m_text(text) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &FontSample::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent &) {
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+        dc.Clear();
+        const wxFont font = GetFont();
+        if (!font.IsOk())
+            return;
+        LOGFONT lf{};
+        lf.lfHeight = -std::max(1, font.GetPixelSize().GetHeight());
+        const std::wstring face = font.GetFaceName().ToStdWstring();
+        std::copy_n(face.begin(), std::min<size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
+        lf.lfWeight = font.GetNumericWeight();
+        lf.lfItalic = font.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
+        lf.lfUnderline = font.GetUnderlined() ? 1 : 0;
+        lf.lfStrikeOut = font.GetStrikethrough() ? 1 : 0;
+        platform::WxDC cdc(dc);
+        cdc.SelectFont(lf);
+        cdc.SetBkMode(TRANSPARENT);
+        cdc.SetTextColor(platform::FromWx(GetForegroundColour()));
+        const CString text(m_text.ToStdWstring().c_str());
+        const CSize extent = cdc.GetTextExtent(text);
+        const wxSize size = GetClientSize();
+        cdc.SetTextAlign(TA_CENTER | TA_TOP);
+        cdc.TextOut(size.x / 2, std::max(0, static_cast<int>(size.y - extent.cy) / 2), text);
+    }
+
+    wxString m_text;
+};
 
 constexpr int kRegular = 400;
 constexpr int kBold = 700;
@@ -71,8 +113,7 @@ public:
         m_underline->SetValue(font.lfUnderline != 0);
         m_colour = new wxColourPickerCtrl(this, wxID_ANY, platform::ToWx(colour));
         m_colour->SetName(kFontColour);
-        m_sample = new wxStaticText(this, wxID_ANY, L"AaBb 가나다", wxDefaultPosition, wxSize(340, 80),
-                                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        m_sample = new FontSample(this, L"AaBb 가나다", wxSize(340, 80));
         m_sample->SetName(kFontSample);
 
         Arrange(faces.empty());
@@ -178,7 +219,7 @@ private:
     wxCheckBox *m_strikeOut = nullptr;
     wxCheckBox *m_underline = nullptr;
     wxColourPickerCtrl *m_colour = nullptr;
-    wxStaticText *m_sample = nullptr;
+    FontSample *m_sample = nullptr;
 };
 
 } // namespace

@@ -196,11 +196,11 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
         auto *colour = Named<wxColourPickerCtrl>(fonts, app::kFontColour);
         colour->SetColour(wxColour(200, 0, 0));
         Send(colour, wxColourPickerEvent(colour, colour->GetId(), wxColour(200, 0, 0)));
-        const wxFont sample = Named<wxStaticText>(fonts, app::kFontSample)->GetFont();
+        const wxFont sample = Named<wxWindow>(fonts, app::kFontSample)->GetFont();
         EXPECT_TRUE(sample.GetUnderlined());
         EXPECT_TRUE(sample.GetStrikethrough());
         EXPECT_EQ(sample.GetWeight(), wxFONTWEIGHT_BOLD);
-        EXPECT_EQ(Named<wxStaticText>(fonts, app::kFontSample)->GetForegroundColour(), wxColour(200, 0, 0));
+        EXPECT_EQ(Named<wxWindow>(fonts, app::kFontSample)->GetForegroundColour(), wxColour(200, 0, 0));
         SaveScreenshot("dialog-font");
         ClickOn(fonts->FindWindow(wxID_OK));
     });

@@ -284,6 +284,8 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
         {L"DejaVu Sans", 0, L"Tabrino 1234", Plain},
         {L"DejaVu Sans", 0, L"Tabrino 1234", Underline},
         {L"DejaVu Sans", 0, L"Tabrino 1234", StrikeOut},
+        // Hangul from the face that stands in for DejaVu Sans reaches lower than its underline.
+        {L"DejaVu Sans", 0, L"라벨 Tabrino 1234 상품", Underline},
     };
     const int pitch = 45; // object pixels from one text's top to the next
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -339,6 +341,32 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
                 EXPECT_GT(at, 0.75);
             else
                 EXPECT_TRUE(at > 0.3 && at < 0.75) << at;
+            // The line is as dark as the glyphs' stems, and (an underline) touches none of
+            // their ink: the row above its rows holds no dark pixel.
+            auto darkest = [&](int fromRow, int toRow) {
+                int value = 255;
+                for (int y = fromRow; y < toRow; ++y)
+                    for (int x = ink.left; x < ink.right; ++x)
+                        value = std::min<int>(value, image.GetRed(x, y));
+                return value;
+            };
+            int first = longestRow, last = longestRow;
+            auto full = [&](int y) {
+                int run = 0, most = 0;
+                for (int x = ink.left; x < ink.right; ++x) {
+                    run = image.GetRed(x, y) < 128 ? run + 1 : 0;
+                    most = std::max(most, run);
+                }
+                return most * 10 >= ink.Width() * 9;
+            };
+            while (first > ink.top && full(first - 1))
+                --first;
+            while (last + 1 < ink.bottom && full(last + 1))
+                ++last;
+            EXPECT_LE(darkest(first, last + 1), darkest(ink.top, ink.bottom) + 40);
+            if (rows[i].effect == Underline) {
+                EXPECT_GT(darkest(first - 1, first), 127) << "glyph ink touches the underline";
+            }
         }
     }
 }
