@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "platform/FileWriting.h"
 #include "platform/RegularFile.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -58,15 +60,8 @@ struct stat StatOf(const std::string &path) {
     return st;
 }
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
-
-User Nobody() {
-    const passwd *pw = ::getpwnam("nobody");
-    return pw ? User{pw->pw_uid, pw->pw_gid} : User{65534, 65534};
-}
+using support::Nobody;
+using support::User;
 
 const char *const kNeedsRoot = "acting as another user and owning files for one needs root";
 
@@ -80,7 +75,7 @@ std::string InChild(const std::function<std::string()> &body, const User *user =
     if (pid == 0) {
         ::close(pipe[0]);
         std::string result;
-        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+        if (user && !support::BecomeUser(*user))
             result = "could not become the user";
         else
             result = body();
@@ -126,6 +121,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ::chmod(dir.c_str(), 0755); // the user nobody passes through
+        reach = std::make_unique<support::FolderForOtherUser>(dir);
     }
     void TearDown() override {
         std::error_code ec;
@@ -140,6 +136,7 @@ protected:
         return path;
     }
     std::string dir;
+    std::unique_ptr<support::FolderForOtherUser> reach;
 };
 
 // Saving over a file keeps what makes it the user's: its owner and group when another user
@@ -148,6 +145,8 @@ protected:
 TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
     const User nobody = Nobody();
     const User root{0, 0};
     const struct Case {
@@ -180,9 +179,9 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 
         const std::string result = InChild(
             [&] {
-                ::setenv("TABRINO_HOME", home.c_str(),
-                         1); // where a copy aside goes when the folder takes none
-                return Save(file, fresh);
+                // Where a copy aside goes when the folder takes none.
+                ::setenv("TABRINO_HOME", reach->Reach(home).c_str(), 1);
+                return Save(reach->Reach(file), fresh);
             },
             c.byNobody ? &nobody : nullptr);
         EXPECT_EQ(result, "");
@@ -210,6 +209,8 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
     const User nobody = Nobody();
     const struct Case {
         const char *what;
@@ -245,10 +246,10 @@ TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
 
         const std::string result = InChild(
             [&]() -> std::string {
-                ::setenv("TABRINO_HOME", home.c_str(), 1);
-                if (platform::ExamineSaveTarget(file) != c.seen)
+                ::setenv("TABRINO_HOME", reach->Reach(home).c_str(), 1);
+                if (platform::ExamineSaveTarget(reach->Reach(file)) != c.seen)
                     return "not seen as expected";
-                return Save(file, "new", c.replaceReadOnly);
+                return Save(reach->Reach(file), "new", c.replaceReadOnly);
             },
             &nobody);
         EXPECT_EQ(result, c.saved ? "" : "not saved: Permission denied");

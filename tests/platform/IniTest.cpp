@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SerialPort.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -191,15 +192,22 @@ TEST_F(IniFile, AFileTheUserMayNotReadIsNeverWrittenOver) {
     ASSERT_EQ(::chown(dir.c_str(), pw->pw_uid, pw->pw_gid), 0);
     ASSERT_EQ(::chown(path.c_str(), pw->pw_uid, pw->pw_gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    // The file is there for the user, only not readable: not hidden behind a private TMPDIR.
+    const support::FolderForOtherUser reach(dir);
+    if (!reach.WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
+    const std::string reached = reach.Reach(path);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(pw->pw_gid) != 0 || ::setuid(pw->pw_uid) != 0)
+        if (!support::BecomeUser({pw->pw_uid, pw->pw_gid}))
             ::_exit(10);
-        if (GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, path) != 0)
+        if (::access(reached.c_str(), F_OK) != 0)
+            ::_exit(14);
+        if (GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, reached) != 0)
             ::_exit(11);
-        if (platform::IniFileReadable(path))
+        if (platform::IniFileReadable(reached))
             ::_exit(12);
-        ::_exit(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", path) ? 13 : 0);
+        ::_exit(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", reached) ? 13 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
