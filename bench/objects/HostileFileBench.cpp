@@ -1,15 +1,18 @@
 // Hostile files at the cost of good ones: opening a label of 131,000 lines that no type
-// accepts against one of as many text objects, forty picture objects naming one
+// accepts against one of as many text lines (of which a label keeps 2,000 as objects and
+// counts the rest), forty picture objects naming one
 // 8192 x 8192 picture, decoded once and held once, and the peak memory of a label naming
 // progressive CMYK JPEGs of under a kilobyte that claim 8192 x 8192 pixels, or 24-bit BMPs
 // of 8192 x 8192 pixels (201 MB a file).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/Utility.h"
 #include "platform/SharedPictures.h"
+#include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/SilentPrompt.h"
@@ -77,12 +81,16 @@ void OpenLabel(benchmark::State &state) {
     std::fclose(f);
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
+    // A label brings in no more objects than its bound: the text lines past it are read no
+    // further than to count them.
+    const int objects = kind == TextLines ? std::min(kLines, core::kMaxLabelObjects) : 0;
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != (kind == TextLines ? kLines : 0))
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != objects)
             state.SkipWithError("the label did not open as expected");
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetLabel(kind == TextLines   ? "text lines"
+    state.counters["objects"] = objects;
+    state.SetLabel(kind == TextLines   ? "text lines, as many objects as a label keeps"
                    : kind == JunkLines ? "junk lines"
                                        : "broken lines of known types");
 }
@@ -149,12 +157,20 @@ void MeasureLabelOfPictures(benchmark::State &state, const TempDir &folder,
     long peakKb = 0;
     int loaded = 0;
     for (auto _ : state) {
+        // The child starts with what this process holds: what earlier cases freed goes back
+        // to the system first, so that the figure is the label's.
+        ::malloc_trim(0);
         const pid_t child = ::fork();
         if (child == 0) {
+            // The child leaves by _Exit, past the exit handlers: its temporary folder goes first.
+            auto leave = [](int status) {
+                platform::RemoveTempFolder();
+                std::_Exit(status);
+            };
             support::SilentPrompt prompt;
             CTabrinoDoc doc(&prompt);
             if (!doc.OnOpenDocument(path))
-                std::_Exit(100);
+                leave(100);
             int shown = 0;
             NullDC dc;
             for (int i = 0; i < doc.GetSide(0).GetSize(); ++i) {
@@ -162,7 +178,7 @@ void MeasureLabelOfPictures(benchmark::State &state, const TempDir &folder,
                 picture->DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
                 shown += picture->IsBitmapReady() ? 1 : 0;
             }
-            std::_Exit(shown);
+            leave(shown);
         }
         int status = 0;
         rusage usage{};
