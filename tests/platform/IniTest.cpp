@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -109,13 +110,13 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly) {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", path));
     EXPECT_EQ(Text(), "[S]\nk=1\n");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", dir + "/no/such/folder/x.ini"));
-    // A folder we may not write into keeps the old file as it was.
-    if (geteuid() != 0) {
-        chmod(dir.c_str(), 0500);
-        EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", path));
-        chmod(dir.c_str(), 0700);
-        EXPECT_EQ(Text(), "[S]\nk=1\n");
-    }
+    // A folder that takes no new file: the file, which the user may write, is written in
+    // place (after a copy aside in the program folder), and nothing is left beside it.
+    chmod(dir.c_str(), 0500);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", path));
+    chmod(dir.c_str(), 0700);
+    EXPECT_EQ(Text(), "[S]\nk=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // A FIFO in place of a settings file reads as no file, at once, and is never written over.
