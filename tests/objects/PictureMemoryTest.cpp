@@ -167,7 +167,7 @@ TEST_F(PictureMemory, TheBudgetCountsEveryPixelHeld) {
     ASSERT_TRUE(fixtures::WritePng(
         noisy, 100, 50,
         [](int x, int y) {
-            uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+            uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
             h = (h ^ (h >> 15)) * 2246822519u;
             h ^= h >> 13;
             return Pixel{RGB(h & 0xFF, (h >> 8) & 0xFF, (h >> 16) & 0xFF), BYTE(h >> 24)};
