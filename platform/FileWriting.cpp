@@ -229,8 +229,9 @@ Outcome CopyAttributes(const std::string &old, int fd) {
 }
 
 // The temporary file and the rename. With old (the file being replaced), the new file takes
-// its owner, group and mode first; when it cannot (another user's file, a folder the user
-// may not write), the write goes in place instead.
+// its owner, group, mode and extended attributes first; when it cannot (another user's file,
+// an attribute only the old file can keep, a folder the user may not write), the write goes
+// in place instead.
 Outcome WriteThroughRename(const std::string &target, const std::string &bytes, const struct stat *old,
                            WriteFailure *failure) {
     std::string temp;
