@@ -58,6 +58,10 @@ constexpr int kAllHandles[] = {HIT_TOPLEFT,      HIT_TOPMIDDLE,   HIT_TOPRIGHT, 
 constexpr int kDrawOrder[] = {HIT_TOPLEFT,      HIT_TOPMIDDLE,   HIT_TOPRIGHT,    HIT_BOTTOMLEFT,
                               HIT_BOTTOMMIDDLE, HIT_BOTTOMRIGHT, HIT_RIGHTMIDDLE, HIT_LEFTMIDDLE};
 
+// Room in an object line beside its type and texts: four edges, the group and the fields a
+// type adds after them.
+constexpr size_t kLineRoom = 256;
+
 double ClampCoordinate(double v) {
     return std::fmax(-core::kMaxFileCoordinate, std::fmin(core::kMaxFileCoordinate, v));
 }
@@ -171,6 +175,17 @@ CString CDiagramEntity::ExportText(UINT) {
 
 CString CDiagramEntity::ToLine() {
     return FormatHeader() + L";";
+}
+
+std::optional<CString> CDiagramEntity::TextAnOpenWouldCut() const {
+    for (const CString *held : {&m_title, &m_name}) {
+        CString text = *held;
+        text::EscapeHeaderText(text);
+        text::UnescapeHeaderText(text);
+        if (text.GetLength() > text::kMaxObjectText)
+            return text;
+    }
+    return std::nullopt;
 }
 
 CString CDiagramEntity::FormatHeaderInInches() {
@@ -531,19 +546,22 @@ CString CDiagramEntity::FormatHeader() const {
     CString name = m_name;
     text::EscapeHeaderText(title);
     text::EscapeHeaderText(name);
-    // Built piece by piece: a title of any length stays whole.
-    CString line = m_type;
-    line += L":";
+    // Built piece by piece in text reserved for the whole line and what the type adds to
+    // it: a title of any length stays whole.
+    std::wstring line;
+    line.reserve(m_type.GetLength() + title.GetLength() + name.GetLength() + kLineRoom);
+    line += m_type.str();
+    line += L':';
     for (double v : {m_left, m_top, m_right, m_bottom}) {
-        line += CString(platform::FormatFixed(v));
-        line += L",";
+        platform::AppendFixed(line, v);
+        line += L',';
     }
-    line += title;
-    line += L",";
-    line += name;
-    line += L",";
-    line += CString(std::to_wstring(m_group));
-    return line;
+    line += title.str();
+    line += L',';
+    line += name.str();
+    line += L',';
+    platform::AppendInt(line, m_group);
+    return CString(std::move(line));
 }
 
 CString CDiagramEntity::TypeOfLine(CString &line) const {

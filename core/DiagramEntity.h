@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "platform/DC.h"
 #include "platform/MfcString.h"
@@ -155,6 +156,10 @@ public:
     // cut to the longest an object keeps. The types count the faults of their own fields.
     int GetReadFaults() const { return m_readFaults; }
     void AddReadFault() { ++m_readFaults; }
+    // The first of the object's texts that an open would cut: longer, as it reads back from
+    // the object's line, than an object keeps (text::kMaxObjectText characters). The base
+    // looks at the title and the name; the types add the texts of their own.
+    virtual std::optional<CString> TextAnOpenWouldCut() const;
 
     // Plain accessors.
     CString GetType() const { return m_type; }

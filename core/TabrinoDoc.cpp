@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "platform/TextCodec.h"
 #include "text/Escapes.h"
 #include "text/FieldTokenizer.h"
+#include "text/Units.h"
 
 const wchar_t *const kUntitledText = L"Untitled";
 
@@ -43,9 +45,21 @@ const wchar_t *const kReadOnlyOfOthers =
 const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
 const wchar_t *const kTooManyToSave = L"객체가 %d개로, 한 레이블에서 읽는 %d개를 넘어 다시 열면 "
                                       L"잃게 되므로 저장하지 않았습니다. 객체를 줄인 뒤 저장하십시오.";
+const wchar_t *const kTextTooLongToSave =
+    L"%s 객체(%s)의 글자 \"%s\"는 %d자로, 한 객체에서 읽는 %d자를 넘어 다시 열면 잘리게 되므로 "
+    L"저장하지 않았습니다. 글자를 줄인 뒤 저장하십시오.";
 const wchar_t *const kTooLargeToSave =
     L"레이블이 저장하면 %d MB를 넘어 다시 열 수 없으므로 저장하지 않았습니다. 긴 "
     L"글자나 객체를 줄인 뒤 저장하십시오.";
+
+// Where the next CR or LF is, from start on; npos when there is none. A plain loop: the
+// library's find_first_of looks every character up in the set with a call of its own.
+size_t FindLineBreak(std::wstring_view text, size_t start) {
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] == L'\r' || text[i] == L'\n')
+            return i;
+    return std::wstring_view::npos;
+}
 
 // The archive's line reader: a line ends at LF, or at CR together with the character
 // after it. FALSE at the end of the text when nothing was read.
@@ -54,7 +68,7 @@ bool ReadLine(std::wstring_view text, size_t &pos, std::wstring_view &line) {
     if (pos >= text.size())
         return false;
     const size_t start = pos;
-    const size_t end = text.find_first_of(L"\r\n", start);
+    const size_t end = FindLineBreak(text, start);
     if (end == std::wstring_view::npos) {
         line = text.substr(start);
         pos = text.size();
@@ -89,11 +103,45 @@ CString WithBoundedFields(std::wstring_view line) {
 
 // Whatever a type wrote, a line break never reaches the file inside a line.
 void KeepOnOneLine(CString &line) {
-    if (line.Find(L'\r') < 0 && line.Find(L'\n') < 0)
+    if (FindLineBreak(line.str(), 0) == std::wstring_view::npos)
         return;
     line.Replace(L"\r\n", L"\\newline");
     line.Replace(L"\r", L"\\newline");
     line.Replace(L"\n", L"\\newline");
+}
+
+// What the user knows an object by: what the drawing menu calls its type.
+CString TypeName(const CString &keyword) {
+    static const struct {
+        const wchar_t *keyword;
+        const wchar_t *name;
+    } kNames[] = {{L"text", L"글자"},      {L"barcode", L"바코드"}, {L"qrcode", L"QR코드"},
+                  {L"picture", L"이미지"}, {L"line", L"선"},        {L"rect", L"사각형"}};
+    for (const auto &n : kNames)
+        if (keyword == n.keyword)
+            return n.name;
+    return keyword;
+}
+
+// Where the object's property dialog shows it: left and top in millimetres, one pixel in.
+CString Position(const CDiagramEntity &obj) {
+    auto mm = [](double pixels) {
+        const double value = g_screenDpi > 0 ? (pixels - 1) * kMillimetresPerInch / g_screenDpi : 0.0;
+        return CString(platform::FormatFixed(RoundTo2Decimals(value), 2));
+    };
+    return FormatString(L"좌 %s mm, 상 %s mm", mm(obj.GetLeft()).c_str(), mm(obj.GetTop()).c_str());
+}
+
+// The first words of a text, on one line, for a message.
+CString FirstWords(CString text) {
+    constexpr int kShown = 20;
+    text.Replace(L"\r\n", L" ");
+    text.TrimLeft();
+    if (text.GetLength() <= kShown)
+        return text;
+    CString words = text.Left(kShown);
+    words.TrimRight();
+    return words + L"…";
 }
 
 using core::kMaxLabelFileBytes;
@@ -273,18 +321,40 @@ void CTabrinoDoc::WriteLine(CArchive &archive, CString line) {
     archive.WriteString(line);
 }
 
-std::string CTabrinoDoc::StoreToBytes() {
-    CArchive archive;
+CTabrinoDoc::StoreOutcome CTabrinoDoc::Store(CArchive &archive, size_t limit, bool checkTexts,
+                                             CString *refusal) {
     auto put = [&](CString line) {
         KeepOnOneLine(line);
-        WriteLine(archive, line);
+        WriteLine(archive, std::move(line));
         archive.WriteString(L"\r\n");
+        return archive.GetLength() <= limit;
     };
-    put(kHeaderLine);
-    put(m_sides[0].ToLine());
-    for (int i = 0; i < m_sides[0].GetSize(); ++i)
-        put(m_sides[0].GetAt(i)->ToLine());
-    return platform::WideToUtf16Le(archive.GetText());
+    if (!put(kHeaderLine) || !put(m_sides[0].ToLine()))
+        return StoreOutcome::TooLarge;
+    for (int i = 0; i < m_sides[0].GetSize(); ++i) {
+        CDiagramEntity *obj = m_sides[0].GetAt(i);
+        CString line = obj->ToLine();
+        // No text reads back longer than the line it is written in: a line within the bound
+        // is passed at a glance.
+        if (checkTexts && line.GetLength() > text::kMaxObjectText) {
+            if (const std::optional<CString> text = obj->TextAnOpenWouldCut()) {
+                if (refusal)
+                    *refusal = FormatString(kTextTooLongToSave, TypeName(obj->GetType()).c_str(),
+                                            Position(*obj).c_str(), FirstWords(*text).c_str(),
+                                            text->GetLength(), text::kMaxObjectText);
+                return StoreOutcome::TextTooLong;
+            }
+        }
+        if (!put(std::move(line)))
+            return StoreOutcome::TooLarge;
+    }
+    return StoreOutcome::Stored;
+}
+
+std::string CTabrinoDoc::StoreToBytes() {
+    CArchive archive;
+    Store(archive, SIZE_MAX, false, nullptr);
+    return archive.GetBytes();
 }
 
 BOOL CTabrinoDoc::MayReplace(const CString &path, platform::WriteOptions &options) {
@@ -304,41 +374,39 @@ BOOL CTabrinoDoc::MayReplace(const CString &path, platform::WriteOptions &option
 }
 
 size_t CTabrinoDoc::StoredSize(size_t limit) {
-    size_t size = 0;
-    auto count = [&](CString line) {
-        KeepOnOneLine(line);
-        // UTF-16: two bytes a character, four for one past the first plane; then CR LF.
-        for (wchar_t c : line.str())
-            size += static_cast<uint32_t>(c) > 0xFFFF ? 4 : 2;
-        size += 4;
-        return size <= limit;
-    };
-    if (!count(kHeaderLine) || !count(m_sides[0].ToLine()))
-        return size;
-    for (int i = 0; i < m_sides[0].GetSize(); ++i)
-        if (!count(m_sides[0].GetAt(i)->ToLine()))
-            break;
-    return size;
+    CArchive archive;
+    Store(archive, limit, false, nullptr);
+    return archive.GetLength();
 }
 
 BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
-    // A label is never written larger than an open reads: that would lock the user out of
-    // their own file, or leave the objects past the bound behind at the next open. Measured a
-    // line at a time, before a byte is written.
+    // A label is never written larger than an open reads, nor with a text longer than it
+    // keeps: that would lock the user out of their own file, or lose at the next open what
+    // the user sees now. Each line is built once, checked and kept in text reserved for the
+    // whole file, before a byte is written.
     if (m_sides[0].GetSize() > core::kMaxLabelObjects) {
         ShowMessage(FormatString(kTooManyToSave, m_sides[0].GetSize(), core::kMaxLabelObjects));
         return FALSE;
     }
-    if (StoredSize(kMaxLabelFileBytes) > kMaxLabelFileBytes) {
+    CArchive archive;
+    archive.Reserve(StoreRoom());
+    CString refusal;
+    switch (Store(archive, kMaxLabelFileBytes, true, &refusal)) {
+    case StoreOutcome::TooLarge:
         ShowMessage(FormatString(kTooLargeToSave, static_cast<int>(kMaxLabelFileBytes >> 20)));
         return FALSE;
+    case StoreOutcome::TextTooLong:
+        ShowMessage(refusal);
+        return FALSE;
+    case StoreOutcome::Stored:
+        break;
     }
+    m_lastStoredBytes = archive.GetLength();
     platform::WriteOptions options;
     if (!MayReplace(path, options))
         return FALSE;
-    const std::string bytes = StoreToBytes();
     platform::WriteFailure failure;
-    if (!platform::WriteFileSafely(path.ToUtf8(), bytes, options, &failure)) {
+    if (!platform::WriteFileSafely(path.ToUtf8(), archive.GetBytes(), options, &failure)) {
         CString text = CString(kFailedToSave) + L"\n" + path + L": " + CString(failure.why);
         if (!failure.keptCopy.empty())
             text += L"\n" + FormatString(kOldFileKept, CString(failure.keptCopy).c_str());
@@ -349,6 +417,14 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
     m_modified = FALSE;
     SetPathName(path);
     return TRUE;
+}
+
+size_t CTabrinoDoc::StoreRoom() const {
+    // About what a line of a text object takes, so that a label saved for the first time
+    // seldom outgrows it; after that, what the last save took, with room for some growth.
+    constexpr size_t kBytesPerObject = 640;
+    const size_t guess = (static_cast<size_t>(m_sides[0].GetSize()) + 2) * kBytesPerObject;
+    return std::min(std::max(guess, m_lastStoredBytes + m_lastStoredBytes / 8), kMaxLabelFileBytes);
 }
 
 BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace) {

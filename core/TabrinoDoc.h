@@ -68,9 +68,12 @@ public:
     // saving writes only what is shown.
     BOOL OnOpenDocument(const CString &path);
     // Writes the file as platform::WriteFileSafely does (the old file stays whole until the
-    // new one is complete; owner, mode and links are kept). A read-only file of the user's
-    // own is replaced only when the user agrees; another user's is not. The flags clear and
-    // the document takes the path only when the file was written.
+    // new one is complete; owner, mode, links, ACL and attributes are kept). A label the open
+    // would not read back whole (more objects than it brings in, a file larger than it reads,
+    // a text longer than an object keeps) is refused with a message before a byte is
+    // written. A read-only file of the user's own is replaced only when the user agrees;
+    // another user's is not. The flags clear and the document takes the path only when the
+    // file was written.
     BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
     BOOL DoFileSave();
@@ -115,6 +118,17 @@ public:
     LoadReport LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
 
 private:
+    enum class StoreOutcome {
+        Stored,
+        TooLarge,    // the file passed the limit at the last line written
+        TextTooLong, // an object holds a text longer than an open keeps
+    };
+    // Writes the file's lines into the archive, each built once, and stops at the first line
+    // that takes the archive past limit or, with checkTexts, at the first object line with a
+    // text an open would cut (*refusal then names the object and the text).
+    StoreOutcome Store(CArchive &archive, size_t limit, bool checkTexts, CString *refusal);
+    // The room to reserve for the file's bytes.
+    size_t StoreRoom() const;
     void ShowMessage(const CString &text);
     // Asks before a read-only file is replaced; FALSE when it must not be.
     BOOL MayReplace(const CString &path, platform::WriteOptions &options);
@@ -125,6 +139,7 @@ private:
     CString m_pathName;
     CString m_title;
     std::function<void(const CString &path)> m_saved;
+    size_t m_lastStoredBytes = 0;
 };
 
 // The framework's texts the document shows.

@@ -283,6 +283,10 @@ CString CDiagramBarcode::ToLine() {
     return objects::WriteObjectLine(*this, BarcodeObjectTail);
 }
 
+std::optional<CString> CDiagramBarcode::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, BarcodeObjectTail);
+}
+
 BOOL CDiagramBarcode::FromLine(const CString &line) {
     if (!objects::ReadObjectLine(*this, line, BarcodeObjectTail))
         return FALSE;

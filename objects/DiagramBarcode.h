@@ -44,6 +44,7 @@ public:
     size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
+    std::optional<CString> TextAnOpenWouldCut() const override;
     void Draw(CDC *dc, int mode, CRect rect) override;
     virtual int GetSymbology() const { return m_props.symbology; }
     virtual void SetSymbology(int symbology) { m_props.symbology = symbology; }

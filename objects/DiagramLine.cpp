@@ -77,6 +77,10 @@ CString CDiagramLine::ToLine() {
     return objects::WriteObjectLine(*this, LineObjectTail);
 }
 
+std::optional<CString> CDiagramLine::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, LineObjectTail);
+}
+
 BOOL CDiagramLine::FromLine(const CString &line) {
     return objects::ReadObjectLine(*this, line, LineObjectTail) ? TRUE : FALSE;
 }

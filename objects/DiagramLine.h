@@ -19,6 +19,7 @@ public:
     size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
+    std::optional<CString> TextAnOpenWouldCut() const override;
     // Keeps the direction: no normalising, no size limits.
     void SetRect(CRect rect) override;
     using CDiagramEntity::SetRect;

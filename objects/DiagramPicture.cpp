@@ -134,6 +134,10 @@ CString CDiagramPicture::ToLine() {
     return objects::WriteObjectLine(*this, PictureObjectTail);
 }
 
+std::optional<CString> CDiagramPicture::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, PictureObjectTail);
+}
+
 BOOL CDiagramPicture::FromLine(const CString &line) {
     if (!objects::ReadObjectLine(*this, line, PictureObjectTail))
         return FALSE;

@@ -212,6 +212,10 @@ CString CDiagramQRCode::ToLine() {
     return objects::WriteObjectLine(*this, QRCodeObjectTail);
 }
 
+std::optional<CString> CDiagramQRCode::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, QRCodeObjectTail);
+}
+
 BOOL CDiagramQRCode::FromLine(const CString &line) {
     return objects::ReadObjectLine(*this, line, QRCodeObjectTail) ? TRUE : FALSE;
 }

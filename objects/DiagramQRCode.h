@@ -51,6 +51,7 @@ public:
     size_t HeldBytes() const override;
     BOOL FromLine(const CString &line) override;
     CString ToLine() override;
+    std::optional<CString> TextAnOpenWouldCut() const override;
     void Draw(CDC *dc, int mode, CRect rect) override;
 
     static CDiagramEntity *CreateFromLine(const CString &line);

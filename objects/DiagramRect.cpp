@@ -48,6 +48,10 @@ CString CDiagramRect::ToLine() {
     return objects::WriteObjectLine(*this, RectObjectTail);
 }
 
+std::optional<CString> CDiagramRect::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, RectObjectTail);
+}
+
 BOOL CDiagramRect::FromLine(const CString &line) {
     return objects::ReadObjectLine(*this, line, RectObjectTail) ? TRUE : FALSE;
 }

@@ -261,6 +261,10 @@ CString CDiagramText::ToLine() {
     return objects::WriteObjectLine(*this, TextObjectTail);
 }
 
+std::optional<CString> CDiagramText::TextAnOpenWouldCut() const {
+    return objects::TextAnOpenWouldCut(*this, TextObjectTail);
+}
+
 BOOL CDiagramText::FromLine(const CString &line) {
     return objects::ReadObjectLine(*this, line, TextObjectTail) ? TRUE : FALSE;
 }

@@ -11,24 +11,26 @@
 namespace objects {
 
 CString WriteObjectLine(CDiagramEntity &obj, ObjectTail tail) {
-    std::wstring line = obj.FormatHeaderInInches().str();
+    // The header leaves room for the numbers of the tail; the texts make their own.
+    std::wstring line = std::move(obj.FormatHeaderInInches().str());
     for (const TailField &f : tail) {
         line += L',';
         switch (f.format) {
         case FieldFormat::Int:
-            line += std::to_wstring(f.getInt(obj));
+            platform::AppendInt(line, f.getInt(obj));
             break;
         case FieldFormat::Real:
-            line += platform::FormatFixed(f.getReal(obj));
+            platform::AppendFixed(line, f.getReal(obj));
             break;
         case FieldFormat::Inches:
-            line += platform::FormatFixed(PixelsToInches(f.getInt(obj)));
+            platform::AppendFixed(line, PixelsToInches(f.getInt(obj)));
             break;
         case FieldFormat::Text:
         case FieldFormat::KeptText: {
             CString text = f.getText(obj);
             EscapeText(text);
-            line += text.c_str(); // as "%s" wrote it
+            // As "%s" wrote it: up to a NUL (a text keeps none).
+            line.append(text.c_str());
             break;
         }
         }
@@ -83,16 +85,20 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
             tok.GetField(index, v);
             if (!f.setText)
                 break; // read and not used
-            // The text as the object shows it, cut to the longest an object keeps.
-            CString shown = v;
-            UnescapeText(shown);
-            if (text::CutLongText(shown)) {
-                obj.AddReadFault();
-                if (f.format == FieldFormat::KeptText)
-                    EscapeText(shown);
-                v = std::move(shown);
-            } else if (f.format == FieldFormat::Text) {
-                v = std::move(shown);
+            // The text as the object shows it, cut to the longest an object keeps. Undoing
+            // the escapes never makes a text longer: a kept text within the bound stays as read.
+            const bool kept = f.format == FieldFormat::KeptText;
+            if (!kept || v.GetLength() > text::kMaxObjectText) {
+                CString shown = kept ? v : std::move(v);
+                UnescapeText(shown);
+                if (text::CutLongText(shown)) {
+                    obj.AddReadFault();
+                    if (kept)
+                        EscapeText(shown);
+                    v = std::move(shown);
+                } else if (!kept) {
+                    v = std::move(shown);
+                }
             }
             f.setText(obj, std::move(v));
             break;
@@ -101,6 +107,23 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
     }
     obj.SetRectFromInches();
     return true;
+}
+
+std::optional<CString> TextAnOpenWouldCut(const CDiagramEntity &obj, ObjectTail tail) {
+    if (std::optional<CString> text = obj.CDiagramEntity::TextAnOpenWouldCut())
+        return text;
+    for (const TailField &f : tail) {
+        // A field read and not used is not kept, and so not cut either.
+        if ((f.format != FieldFormat::Text && f.format != FieldFormat::KeptText) || !f.setText)
+            continue;
+        // As it is written and read back.
+        CString text = f.getText(obj);
+        EscapeText(text);
+        UnescapeText(text);
+        if (text.GetLength() > text::kMaxObjectText)
+            return text;
+    }
+    return std::nullopt;
 }
 
 void CopySharedFields(CDiagramEntity &to, const CDiagramEntity &from, ObjectTail tail) {

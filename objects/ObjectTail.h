@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -44,6 +45,9 @@ CString WriteObjectLine(CDiagramEntity &obj, ObjectTail tail);
 // missing field reads as 0, 0.0 or ""), then the edges from inches to pixels. False, with
 // nothing read, for a line of another type or a short header.
 bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail);
+// The first text of the header or the tail that an open would cut (see
+// CDiagramEntity::TextAnOpenWouldCut).
+std::optional<CString> TextAnOpenWouldCut(const CDiagramEntity &obj, ObjectTail tail);
 // The shared fields of the tail, from one object to another of any type.
 void CopySharedFields(CDiagramEntity &to, const CDiagramEntity &from, ObjectTail tail);
 

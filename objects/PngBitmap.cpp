@@ -1,8 +1,11 @@
 #include "objects/PngBitmap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+
+#include <sys/stat.h>
 
 #include <png.h>
 
@@ -29,8 +32,18 @@ platform::SharedRaster CPngBitmap::Load() {
         DebugPrintf("decodeWithState: %u\n", static_cast<unsigned>(error));
         return nullptr;
     };
+    // The file's bytes are held while everything below is made of them: they count against
+    // what is left for pictures with the rest, and a file larger than that is not read.
+    const platform::FileHandle handle = platform::OpenRegularFile(m_fileName);
+    struct stat st {};
+    if (!handle.IsOpen() || ::fstat(handle.Get(), &st) != 0)
+        return fail(kFileUnreadable);
+    const size_t left = platform::PictureBytesLeft();
+    if (static_cast<uint64_t>(st.st_size) > left)
+        return fail(kTooLarge);
     std::vector<uint8_t> file;
-    if (!platform::ReadRegularFile(m_fileName, file, platform::Raster::kMaxFileBytes))
+    if (!platform::ReadOpenFile(handle.Get(), m_fileName, file,
+                                std::min(platform::Raster::kMaxFileBytes, left)))
         return fail(kFileUnreadable);
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
         return fail(kNotPng);
@@ -47,13 +60,14 @@ platform::SharedRaster CPngBitmap::Load() {
     }
     image.format = PNG_FORMAT_RGB;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    // The decoded pixels, the BMP image made of them and the picture read back from it are
-    // all held at once: they must fit what is left of the budget for pictures before any
-    // of them is taken, or a small file claiming a large picture costs what it claims.
+    // The file, the decoded pixels, the BMP image made of them and the picture read back
+    // from it are all held at once: they must fit what is left of the budget for pictures
+    // before any of them is taken, or a small file claiming a large picture costs what it
+    // claims.
     const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * 3;
     const uint64_t bmpBytes = platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes +
                               platform::BmpStride(width, 24) * uint64_t(height);
-    if (pixelBytes * 2 + bmpBytes > platform::PictureBytesLeft()) {
+    if (file.size() + pixelBytes * 2 + bmpBytes > left) {
         png_image_free(&image);
         return fail(kTooLarge);
     }

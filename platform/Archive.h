@@ -1,16 +1,22 @@
 // CArchive: the storing archive the document writes its file through. Text goes in piece by
-// piece, exactly as given; the document writes the whole to disk when it is complete.
+// piece, exactly as given, and is kept as the file's bytes (UTF-16LE); the document writes
+// the whole to disk when it is complete.
 #pragma once
 
 #include <string>
 
 #include "platform/MfcString.h"
+#include "platform/TextCodec.h"
 
 class CArchive {
 public:
-    void WriteString(const CString &text) { m_text += text.str(); }
-    const std::wstring &GetText() const { return m_text; }
+    // Room for a file of about this many bytes, taken at once rather than grown into.
+    void Reserve(size_t bytes) { m_bytes.reserve(bytes); }
+    void WriteString(const CString &text) { platform::AppendUtf16Le(m_bytes, text.str()); }
+    // The bytes written so far.
+    size_t GetLength() const { return m_bytes.size(); }
+    const std::string &GetBytes() const { return m_bytes; }
 
 private:
-    std::wstring m_text;
+    std::string m_bytes;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -172,9 +174,64 @@ bool SyncFolder(const std::string &folder) {
 
 enum class Outcome { Done, Failed, InPlace };
 
+// The names of a file's extended attributes that this process may see; false (errno set) when
+// they cannot be listed. A file system without them has none.
+bool AttributeNames(const std::string &path, int fd, std::vector<std::string> &names) {
+    names.clear();
+    std::vector<char> list(4096);
+    for (;;) {
+        const ssize_t n = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
+                                  : ::llistxattr(path.c_str(), list.data(), list.size());
+        if (n >= 0) {
+            for (const char *at = list.data(); at < list.data() + n; at += std::strlen(at) + 1)
+                names.emplace_back(at);
+            return true;
+        }
+        if (errno == ENOTSUP)
+            return true;
+        if (errno != ERANGE || list.size() >= XATTR_LIST_MAX)
+            return false;
+        list.resize(XATTR_LIST_MAX); // more names than the first guess held
+    }
+}
+
+// The new file takes the old one's extended attributes, its access ACL among them
+// ("system.posix_acl_access"), and keeps none the old one did not have (a folder's default
+// ACL gives every new file one). InPlace when one cannot be read or given here: another
+// user's attribute, or one only a privileged process may set; Failed (errno set) when the
+// disk takes no more. Called after the mode is set, since an ACL sets the group bits of the
+// mode in turn.
+Outcome CopyAttributes(const std::string &old, int fd) {
+    std::vector<std::string> names, present;
+    if (!AttributeNames(old, -1, names) || !AttributeNames(std::string(), fd, present))
+        return Outcome::InPlace;
+    if (names.empty() && present.empty())
+        return Outcome::Done;
+    std::vector<char> value(XATTR_SIZE_MAX);
+    for (const std::string &name : names) {
+        const ssize_t size = ::lgetxattr(old.c_str(), name.c_str(), value.data(), value.size());
+        if (size < 0) {
+            if (errno == ENODATA)
+                continue; // gone since it was listed
+            return Outcome::InPlace;
+        }
+        if (::fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(size), 0) != 0) {
+            if (errno == ENOSPC || errno == EDQUOT || errno == EIO)
+                return Outcome::Failed;
+            return Outcome::InPlace;
+        }
+    }
+    for (const std::string &name : present)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
+            return Outcome::InPlace;
+    return Outcome::Done;
+}
+
 // The temporary file and the rename. With old (the file being replaced), the new file takes
-// its owner, group and mode first; when it cannot (another user's file, a folder the user
-// may not write), the write goes in place instead.
+// its owner, group, mode and extended attributes first; when it cannot (another user's file,
+// an attribute only the old file can keep, a folder the user may not write), the write goes
+// in place instead.
 Outcome WriteThroughRename(const std::string &target, const std::string &bytes, const struct stat *old,
                            WriteFailure *failure) {
     std::string temp;
@@ -212,6 +269,8 @@ Outcome WriteThroughRename(const std::string &target, const std::string &bytes, 
         // After the owner: a change of owner clears the set-id bits.
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             return give_up(errno, Outcome::Failed);
+        if (const Outcome copied = CopyAttributes(target, fd); copied != Outcome::Done)
+            return give_up(errno, copied);
     }
     if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0) || ::fsync(fd) != 0)
         return give_up(errno, Outcome::Failed);

@@ -3,10 +3,12 @@
 //
 // The usual way is a temporary file beside the target, written, flushed and renamed over it,
 // then the folder flushed too, so that a crash or a power loss leaves either the old file or
-// the new one. A rename would give the file a new owner (another user saves it), split its hard
-// links, or cannot be done in a folder the user may not write: then the file is written in
-// place instead, after a full copy of the old bytes aside, which puts them back when the write
-// fails and stays behind for the user if the process dies in between.
+// the new one. The new file takes the old one's mode and extended attributes (its ACL among
+// them) before the rename. A rename would give the file a new owner (another user saves it),
+// split its hard links, drop an attribute the new file cannot take, or cannot be done in a
+// folder the user may not write: then the file is written in place instead, after a full copy
+// of the old bytes aside, which puts them back when the write fails and stays behind for the
+// user if the process dies in between.
 #pragma once
 
 #include <string>
@@ -35,9 +37,9 @@ struct WriteFailure {
 };
 
 // Writes the bytes to the file at path. A symbolic link is followed and kept; the file keeps
-// its owner, group, mode and hard links. Nothing but a regular file is ever replaced, and a
-// read-only one only with options.replaceReadOnly and when it is the user's own. Stale
-// temporary files that earlier saves of this file left behind are removed first. False when
+// its owner, group, mode, hard links, ACL and the extended attributes the process can read. Nothing but a
+// regular file is ever replaced, and a read-only one only with options.replaceReadOnly and when it is the
+// user's own. Stale temporary files that earlier saves of this file left behind are removed first. False when
 // the file could not be written; the old file is then as it was.
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options = {},
                      WriteFailure *failure = nullptr);

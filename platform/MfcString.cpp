@@ -169,7 +169,7 @@ int CString::Replace(wchar_t from, wchar_t to) {
 int CString::Replace(const wchar_t *from, const wchar_t *to) {
     if (!from || !*from)
         return 0;
-    const std::wstring f(from), t(to ? to : L"");
+    const std::wstring_view f(from), t(to ? to : L"");
     // One pass into a new string: replacing in place moves the rest of the text at every
     // match, which is quadratic in a long text full of escapes.
     size_t pos = m_s.find(f);

@@ -7,17 +7,32 @@
 #include <cstdint>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <locale.h>
 #include <string>
 
 namespace platform {
 
 std::wstring FormatFixed(double value, int precision) {
+    std::wstring text;
+    AppendFixed(text, value, precision);
+    return text;
+}
+
+void AppendFixed(std::wstring &out, double value, int precision) {
     char buf[512];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-    if (r.ec != std::errc())
-        return L"0"; // only for values beyond any bounded coordinate
-    return std::wstring(buf, r.ptr);
+    if (r.ec != std::errc()) {
+        out += L'0'; // only for values beyond any bounded coordinate
+        return;
+    }
+    out.append(buf, r.ptr);
+}
+
+void AppendInt(std::wstring &out, long long value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
 }
 
 namespace {
@@ -53,8 +68,18 @@ std::optional<double> ParseDouble(std::wstring_view text) {
     // wcstod under a private "C" locale: the reading of the Windows runtime, never the
     // process locale's decimal comma.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    const std::wstring s(text);
-    const double v = wcstod_l(s.c_str(), nullptr, c);
+    // A number field is short: it is ended in a buffer of its own without taking memory.
+    wchar_t buffer[64];
+    std::wstring longer;
+    const wchar_t *ended = buffer;
+    if (text.size() < std::size(buffer)) {
+        std::wmemcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = L'\0';
+    } else {
+        longer.assign(text);
+        ended = longer.c_str();
+    }
+    const double v = wcstod_l(ended, nullptr, c);
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
@@ -93,13 +118,18 @@ bool IsDecimalNumber(std::wstring_view text) {
     }
     if (digits == 0)
         return false;
+    bool exponent = false;
     if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
         ++i;
         Sign(text, i);
         if (Digits(text, i) == 0)
             return false;
+        exponent = true;
     }
-    return OnlySpaceFrom(text, i) && ParseDouble(text).has_value();
+    if (!OnlySpaceFrom(text, i))
+        return false;
+    // Without an exponent only a number of more than 308 digits passes what a double holds.
+    return (!exponent && digits <= 300) || ParseDouble(text).has_value();
 }
 
 int SaturatingTrunc(double value) {

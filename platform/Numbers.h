@@ -11,6 +11,9 @@ namespace platform {
 
 // printf "%.<precision>f" in the "C" locale: "-1.500000".
 std::wstring FormatFixed(double value, int precision = 6);
+// The same, and a whole number as "%i" writes it, added to the end of a text.
+void AppendFixed(std::wstring &out, double value, int precision = 6);
+void AppendInt(std::wstring &out, long long value);
 
 // _wtoi: leading white space, an optional sign, decimal digits up to the first other
 // character; 0 when there are none; out-of-range values saturate at INT_MIN / INT_MAX.

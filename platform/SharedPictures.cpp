@@ -1,5 +1,6 @@
 #include "platform/SharedPictures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -111,10 +112,17 @@ SharedRaster LoadSharedPicture(const std::string &path, std::string *error) {
 
     Raster decoded;
     {
+        // The file's bytes are held until its pixels are decoded: they count with them, and a
+        // file larger than what is left is not read at all.
+        const size_t left = Left(s);
+        if (static_cast<uint64_t>(st.st_size) > left &&
+            static_cast<uint64_t>(st.st_size) <= Raster::kMaxFileBytes)
+            return Fail(error, path + ": the file takes " + Megabytes(static_cast<size_t>(st.st_size)) +
+                                   ", more than the " + Megabytes(left) + " left for pictures");
         std::vector<uint8_t> bytes;
-        if (!ReadOpenFile(file.Get(), path, bytes, Raster::kMaxFileBytes, &why))
+        if (!ReadOpenFile(file.Get(), path, bytes, std::min(Raster::kMaxFileBytes, left), &why))
             return Fail(error, why);
-        decoded = Raster::FromMemory(bytes, &why, Left(s));
+        decoded = Raster::FromMemory(bytes, &why, left - bytes.size());
     }
     if (!decoded.IsValid())
         return Fail(error, path + ": " + why);

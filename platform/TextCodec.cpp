@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -98,12 +99,17 @@ std::wstring Utf16LeToWide(std::string_view bytes) {
     return out;
 }
 
-std::string WideToUtf16Le(std::wstring_view w) {
-    std::string out;
-    out.reserve(w.size() * 2);
+void AppendUtf16Le(std::string &out, std::wstring_view w) {
+    // Two bytes a character, four past the first plane: sized once, then filled in place.
+    size_t units = w.size();
+    for (wchar_t wc : w)
+        units += static_cast<uint32_t>(wc) >= 0x10000 && IsValidScalar(static_cast<char32_t>(wc));
+    const size_t start = out.size();
+    out.resize(start + 2 * units);
+    char *at = out.data() + start;
     auto put = [&](char16_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
+        *at++ = static_cast<char>(u & 0xFF);
+        *at++ = static_cast<char>(u >> 8);
     };
     for (wchar_t wc : w) {
         auto c = static_cast<char32_t>(wc);
@@ -117,6 +123,11 @@ std::string WideToUtf16Le(std::wstring_view w) {
             put(static_cast<char16_t>(c));
         }
     }
+}
+
+std::string WideToUtf16Le(std::wstring_view w) {
+    std::string out;
+    AppendUtf16Le(out, w);
     return out;
 }
 

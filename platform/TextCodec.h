@@ -15,6 +15,8 @@ std::string WideToUtf8(std::wstring_view wide);
 // surrogate and a trailing odd byte become U+FFFD.
 std::wstring Utf16LeToWide(std::string_view bytes);
 std::string WideToUtf16Le(std::wstring_view wide);
+// The same, appended to bytes already there.
+void AppendUtf16Le(std::string &out, std::wstring_view wide);
 
 // CP949 (the Korean Windows "ANSI" code page). Characters CP949 lacks become '?'.
 std::string WideToCp949(std::wstring_view wide);

@@ -1,5 +1,6 @@
 #include "text/Escapes.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -47,7 +48,8 @@ bool CutLongText(CString &text) {
 
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
-    if (s.find_first_of(L"\r\n") == std::wstring::npos)
+    // A plain loop: the library's find_first_of looks every character up with a call.
+    if (std::none_of(s.begin(), s.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }))
         return;
     std::wstring out;
     out.reserve(s.size() + 8);

@@ -1,5 +1,7 @@
 #include "text/FieldTokenizer.h"
 
+#include <algorithm>
+
 #include "platform/Numbers.h"
 
 void CFieldTokenizer::Split(const CString &text, const CString &delimiter) {
@@ -10,6 +12,7 @@ void CFieldTokenizer::Split(const CString &text, const CString &delimiter) {
         return;
     }
     const wchar_t d = delimiter[0];
+    m_pieces.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), d)) + 1);
     size_t start = 0;
     for (size_t found; (found = s.find(d, start)) != std::wstring::npos; start = found + 1)
         m_pieces.emplace_back(s.substr(start, found - start));

@@ -1,15 +1,18 @@
 // Hostile files at the cost of good ones: opening a label of 131,000 lines that no type
-// accepts against one of as many text lines (of which the first 2,000 come in as objects and
-// the rest are counted as left out), forty picture objects naming one
-// 8192 x 8192 picture, decoded once and held once, and a label naming progressive CMYK JPEGs
-// of under a kilobyte that claim 8192 x 8192 pixels, with the peak memory it costs.
+// accepts against one of as many text lines (of which a label keeps 2,000 as objects and
+// counts the rest), forty picture objects naming one
+// 8192 x 8192 picture, decoded once and held once, and the peak memory of a label naming
+// progressive CMYK JPEGs of under a kilobyte that claim 8192 x 8192 pixels, or 24-bit BMPs
+// of 8192 x 8192 pixels (201 MB a file).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,17 +81,18 @@ void OpenLabel(benchmark::State &state) {
     std::fclose(f);
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
-    // A label brings in objects up to the bound; the text lines past it are read and left out.
-    const int expected = kind == TextLines ? std::min(kLines, core::kMaxLabelObjects) : 0;
+    // A label brings in no more objects than its bound: the text lines past it are read no
+    // further than to count them.
+    const int objects = kind == TextLines ? std::min(kLines, core::kMaxLabelObjects) : 0;
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != expected) {
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != objects) {
             state.SkipWithError("the label did not open as expected");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.counters["objects"] = expected;
-    state.SetLabel(kind == TextLines   ? "text lines, objects up to the bound"
+    state.counters["objects"] = objects;
+    state.SetLabel(kind == TextLines   ? "text lines, as many objects as a label keeps"
                    : kind == JunkLines ? "junk lines"
                                        : "broken lines of known types");
 }
@@ -132,31 +136,21 @@ void FortyObjectsOfOneLargePicture(benchmark::State &state) {
 }
 BENCHMARK(FortyObjectsOfOneLargePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A label naming one or two progressive CMYK JPEGs of under a kilobyte, each claiming
-// 8192 x 8192 pixels (or 4096 x 4096, which fits and is decoded): opened and painted at zoom 2 in a child
-// process of its own, whose peak resident memory is the figure (a few MB before the label opens). The editor
-// must stay under 600 MB: such a file is refused, or decoded within the 512 MB budget for pictures.
-void LabelNamingHostileJpegs(benchmark::State &state) {
-    objects::RegisterLabelObjectTypes();
-    g_screenDpi = 96;
-    TempDir folder;
-    const int files = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+// A label of picture objects, one for each file: opened and painted at zoom 2 in a child process
+// of its own, whose peak resident memory is the figure (a few MB before the label opens). The
+// editor must stay under 600 MB: a picture is refused, or decoded within the 512 MB budget for
+// pictures, which counts the file's bytes as long as they are held.
+void MeasureLabelOfPictures(benchmark::State &state, const TempDir &folder,
+                            const std::vector<std::string> &files) {
     std::wstring text = L"Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n";
-    size_t fileBytes = 0;
-    for (int i = 0; i < files; ++i) {
-        const std::string jpeg = (fs::path(folder.Path()) / ("claim" + std::to_string(i) + ".jpg")).string();
-        if (!fixtures::WriteProgressiveCmykJpegClaiming(jpeg, side, side)) {
-            state.SkipWithError("cannot write the picture");
-            return;
-        }
-        fileBytes = fs::file_size(jpeg);
-        CString escaped(jpeg.c_str());
+    for (const std::string &file : files) {
+        CString escaped(file.c_str());
         EscapeText(escaped);
         CString line;
         line.Format(L"picture:0.1,0.1,2.1,2.1,,,0,%s,0,0,0,0,0.01,0,0;", escaped.c_str());
         text += line.str() + L"\r\n";
     }
-    const CString path((fs::path(folder.Path()) / "hostile.LID").string());
+    const CString path((fs::path(folder.Path()) / "pictures.LID").string());
     const std::string bytes = platform::WideToUtf16Le(text);
     FILE *f = std::fopen(path.ToUtf8().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -165,13 +159,15 @@ void LabelNamingHostileJpegs(benchmark::State &state) {
     long peakKb = 0;
     int loaded = 0;
     for (auto _ : state) {
+        // The child starts with what this process holds: what earlier cases freed goes back
+        // to the system first, so that the figure is the label's.
+        ::malloc_trim(0);
         const pid_t child = ::fork();
         if (child == 0) {
-            // The child ends without the exit hooks, so it removes the temporary folder it made
-            // for the pictures itself.
-            const auto leave = [](int code) {
+            // The child leaves by _Exit, past the exit handlers: its temporary folder goes first.
+            auto leave = [](int status) {
                 platform::RemoveTempFolder();
-                std::_Exit(code);
+                std::_Exit(status);
             };
             support::SilentPrompt prompt;
             CTabrinoDoc doc(&prompt);
@@ -196,7 +192,7 @@ void LabelNamingHostileJpegs(benchmark::State &state) {
         peakKb = std::max(peakKb, usage.ru_maxrss);
         loaded = WEXITSTATUS(status);
     }
-    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(files.front()));
     state.counters["pictures_shown"] = loaded;
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
     if (peakKb >= 600 * 1024) {
@@ -205,12 +201,56 @@ void LabelNamingHostileJpegs(benchmark::State &state) {
         state.SkipWithError(why.c_str());
     }
 }
+
+// One or two progressive CMYK JPEGs of under a kilobyte, each claiming 8192 x 8192 pixels
+// (or 4096 x 4096, which fits and is decoded).
+void LabelNamingHostileJpegs(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    const int files = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) {
+        paths.push_back((fs::path(folder.Path()) / ("claim" + std::to_string(i) + ".jpg")).string());
+        if (!fixtures::WriteProgressiveCmykJpegClaiming(paths.back(), side, side)) {
+            state.SkipWithError("cannot write the picture");
+            return;
+        }
+    }
+    MeasureLabelOfPictures(state, folder, paths);
+}
 BENCHMARK(LabelNamingHostileJpegs)
     ->Args({1, 8192})
     ->Args({2, 8192})
     ->Args({1, 4096})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// One or two honest 24-bit BMPs of 8192 x 8192 pixels, 201 MB a file: the file's bytes and
+// the pixels decoded from them are both held while a picture loads.
+void LabelNamingLargeBmps(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    const int files = static_cast<int>(state.range(0));
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) {
+        paths.push_back((fs::path(folder.Path()) / ("large" + std::to_string(i) + ".bmp")).string());
+        std::error_code ec;
+        if (i == 0 ? !fixtures::WriteBmp24(paths.back(), 8192, 8192,
+                                           [](int x, int y) {
+                                               return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1
+                                                                          ? RGB(0, 0, 0)
+                                                                          : RGB(255, 255, 255)};
+                                           })
+                   : !fs::copy_file(paths.front(), paths.back(), ec)) {
+            state.SkipWithError("cannot write the picture");
+            return;
+        }
+    }
+    MeasureLabelOfPictures(state, folder, paths);
+}
+BENCHMARK(LabelNamingLargeBmps)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

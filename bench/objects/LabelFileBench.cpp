@@ -72,18 +72,18 @@ void Fill(CDiagramEntityContainer &side, int count, const std::string &picture) 
     }
 }
 
-// As many as a label file may bring in.
-constexpr int kObjects = core::kMaxLabelObjects;
-
+// A label of this many objects: as many as a label file may bring in. (Before labels were
+// bounded the cases below ran on 12,000 objects under other names; their figures do not
+// compare with these.)
 struct Label {
-    Label() : doc(&prompt) {
+    explicit Label(int objects) : doc(&prompt) {
         objects::RegisterLabelObjectTypes();
         g_screenDpi = 96;
         const std::string picture = (fs::path(folder.Path()) / "logo.png").string();
         fixtures::WritePng(picture, 8, 8, [](int x, int y) {
             return fixtures::Pixel{(x ^ y) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
         });
-        Fill(doc.GetSide(0), kObjects, picture);
+        Fill(doc.GetSide(0), objects, picture);
         path = CString((fs::path(folder.Path()) / "large.LID").string());
     }
     TempDir folder;
@@ -92,30 +92,37 @@ struct Label {
     CString path;
 };
 
-void SaveLargeLabel(benchmark::State &state) {
-    Label label;
+int Objects(const benchmark::State &state) {
+    return static_cast<int>(state.range(0));
+}
+
+// Saving over the label's own file, as Ctrl+S does: every line built, checked and written,
+// the file flushed and renamed over the old one.
+void SaveLabel(benchmark::State &state) {
+    Label label(Objects(state));
     for (auto _ : state)
         if (!label.doc.OnSaveDocument(label.path))
             state.SkipWithError("save failed");
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * Objects(state));
     state.counters["bytes"] = static_cast<double>(fs::file_size(label.path.ToUtf8()));
 }
-BENCHMARK(SaveLargeLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLabel)->ArgName("objects")->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
 
-void OpenLargeLabel(benchmark::State &state) {
-    Label label;
+// Opening that file again.
+void OpenLabel(benchmark::State &state) {
+    Label label(Objects(state));
     label.doc.OnSaveDocument(label.path);
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     for (auto _ : state)
-        if (!doc.OnOpenDocument(label.path) || doc.GetSide(0).GetSize() != kObjects)
+        if (!doc.OnOpenDocument(label.path) || doc.GetSide(0).GetSize() != Objects(state))
             state.SkipWithError("open failed");
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * Objects(state));
 }
-BENCHMARK(OpenLargeLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenLabel)->ArgName("objects")->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
 
-void UndoSnapshotOfLargeLabel(benchmark::State &state) {
-    Label label;
+void UndoSnapshotOfLabel(benchmark::State &state) {
+    Label label(Objects(state));
     CDiagramEntityContainer &side = label.doc.GetSide(0);
     for (auto _ : state) {
         side.PushUndo();
@@ -123,9 +130,12 @@ void UndoSnapshotOfLargeLabel(benchmark::State &state) {
         side.ClearUndoStack();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * Objects(state));
 }
-BENCHMARK(UndoSnapshotOfLargeLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoSnapshotOfLabel)
+    ->ArgName("objects")
+    ->Arg(core::kMaxLabelObjects)
+    ->Unit(benchmark::kMillisecond);
 
 // Labels under the read cap that hold far more than a label shows: one text of 500,000
 // escaped line breaks (0), 300,000 one-letter texts (1), one text of 15 million characters

@@ -16,6 +16,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
@@ -489,6 +490,9 @@ TEST_F(Document, AReadOnlyLabelIsReplacedOnlyWhenItsOwnerAgrees) {
     const uid_t nobody = pw->pw_uid;
     const gid_t nogroup = pw->pw_gid;
     ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const support::FolderForOtherUser reach(dir.string());
+    if (!reach.WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
     const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
     const struct Case {
         const char *name;
@@ -512,11 +516,11 @@ TEST_F(Document, AReadOnlyLabelIsReplacedOnlyWhenItsOwnerAgrees) {
         ASSERT_EQ(::pipe(out), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+            if (!support::BecomeUser({nobody, nogroup}))
                 ::_exit(1);
             prompt.yesNoAnswer = c.answer;
             AddObject(0, L"new");
-            const BOOL saved = doc.OnSaveDocument(path);
+            const BOOL saved = doc.OnSaveDocument(CString(reach.Reach(path.ToUtf8())));
             CString said =
                 FormatString(L"%d %d %d %d\n", saved, static_cast<int>(prompt.yesNoQuestions.size()),
                              static_cast<int>(prompt.messages.size()), doc.GetSide(0).IsModified());

@@ -13,6 +13,7 @@
 
 #include "ObjectTestSupport.h"
 #include "core/TabrinoDoc.h"
+#include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "platform/TextCodec.h"
@@ -198,6 +199,108 @@ TEST_F(DamagedLabel, ASaveTheProgramCouldNotOpenAgainIsRefusedBeforeAByteIsWritt
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
         EXPECT_EQ(entry.path().filename(), "kept.LID") << "a temporary file was left";
+}
+
+// A text longer than an open keeps is not saved, since the next open would cut it: the save is
+// refused before a byte is written, and the message names the object by its type, where its
+// property dialog shows it and the text's first words. What counts is the text as the open
+// reads it back: escapes and line breaks are counted as the characters they stand for.
+TEST_F(DamagedLabel, ASaveWithATextLongerThanAnOpenKeepsIsRefused) {
+    const int bound = text::kMaxObjectText;
+    const struct Case {
+        const char *what;
+        std::function<CDiagramEntity *()> make;
+        const wchar_t *named; // the object and its first words in the message; null: saved
+    } cases[] = {
+        {"a text at the bound",
+         [&] {
+             auto *t = new CDiagramText;
+             t->SetData(CString(std::wstring(bound, L'x')));
+             return t;
+         },
+         nullptr},
+        {"a text at the bound in characters that take escapes",
+         [&] {
+             auto *t = new CDiagramText;
+             t->SetData(CString(std::wstring(bound / 2, L';') + Repeat(L"\r\n", bound / 4)));
+             return t;
+         },
+         nullptr},
+        {"a text one past the bound",
+         [&] {
+             auto *t = new CDiagramText;
+             t->SetData(CString(L"Lot 7 of the spring run " + std::wstring(bound, L'x')));
+             return t;
+         },
+         L"글자 객체(좌 25.40 mm, 상 12.70 mm)의 글자 \"Lot 7 of the spring…\"는 65560자로"},
+        {"a line break past the bound",
+         [&] {
+             auto *t = new CDiagramText;
+             t->SetData(CString(Repeat(L"\r\n", bound / 2) + L"z"));
+             return t;
+         },
+         L"글자 객체(좌 25.40 mm, 상 12.70 mm)의 글자 \"z\"는 65537자로"},
+        {"a font name past the bound",
+         [&] {
+             auto *t = new CDiagramText;
+             t->SetData(L"short");
+             t->SetFontName(CString(L"Nanum " + std::wstring(bound, L'g')));
+             return t;
+         },
+         L"글자 객체(좌 25.40 mm, 상 12.70 mm)의 글자 \"Nanum gggggggggggggg…\""},
+        {"a QR code's data, kept with its escapes",
+         [&] {
+             auto *q = new CDiagramQRCode;
+             q->SetData(CString(std::wstring(bound, L'q') + L"\\comma"));
+             return q;
+         },
+         L"QR코드 객체(좌 25.40 mm, 상 12.70 mm)의 글자 \"qqqqqqqqqqqqqqqqqqqq…\"는 65537자로"},
+        {"an object's name",
+         [&] {
+             auto *r = new CDiagramRect;
+             r->SetName(CString(std::wstring(bound + 1, L'n')));
+             return r;
+         },
+         L"사각형 객체(좌 25.40 mm, 상 12.70 mm)의 글자 \"nnnnnnnnnnnnnnnnnnnn…\""},
+    };
+    const std::filesystem::path path = dir / "kept.LID";
+    const std::string old = platform::WideToUtf16Le(kHead + kRect + L"\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << old;
+        prompt.messages.clear();
+        CTabrinoDoc label(&prompt);
+        auto *rect = new CDiagramRect;
+        rect->SetRect(10, 20, 110, 220);
+        label.GetSide(0).Add(rect);
+        CDiagramEntity *obj = c.make();
+        obj->SetRect(97.0, 49.0, 300.0, 100.0);
+        label.GetSide(0).Add(obj);
+        const CString data = obj->GetData();
+
+        const bool saved = label.OnSaveDocument(CString(path.string())) != FALSE;
+        EXPECT_EQ(saved, c.named == nullptr);
+        std::ifstream in(path, std::ios::binary);
+        const std::string now(std::istreambuf_iterator<char>(in), {});
+        if (!saved) {
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_GE(LastMessage().Find(c.named), 0) << LastMessage().ToUtf8();
+            EXPECT_GE(LastMessage().Find(L"한 객체에서 읽는 65536자를 넘어"), 0) << LastMessage().ToUtf8();
+            EXPECT_EQ(now, old);
+            EXPECT_TRUE(label.GetSide(0).IsModified());
+            EXPECT_EQ(label.GetPathName(), CString());
+        } else {
+            EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
+            CTabrinoDoc reopened(&prompt);
+            ASSERT_TRUE(reopened.OnOpenDocument(CString(path.string())));
+            EXPECT_TRUE(prompt.messages.empty()) << "the saved label opened with a message";
+            ASSERT_EQ(reopened.GetSide(0).GetSize(), 2);
+            EXPECT_EQ(reopened.GetSide(0).GetAt(1)->GetData(), data);
+        }
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
+            EXPECT_EQ(entry.path().filename(), "kept.LID") << "a temporary file was left";
+    }
 }
 
 // Objects pasted or duplicated past the bound are not saved, since the next open would leave

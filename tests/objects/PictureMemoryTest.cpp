@@ -148,18 +148,35 @@ TEST_F(PictureMemory, APicturePastTheBudgetFailsAsABrokenFileDoes) {
     first->SetRotation(0);
     ASSERT_TRUE(first->IsBitmapReady());
 
-    // Once the small picture is let go and the budget grows, the large one fits.
+    // Once the small picture is let go and the budget grows to its file and its pixels, the
+    // large one fits.
     first->SetImageFile(L"");
-    platform::SetPictureBudget(platform::PictureBytesInUse() + 3000 * 1000);
+    platform::SetPictureBudget(platform::PictureBytesInUse() + std::filesystem::file_size(large) +
+                               3000 * 1000);
     EXPECT_TRUE(Read(large, 0)->IsBitmapReady());
 }
 
 // Both edges of the budget: a picture that needs exactly what is left loads, one byte more
-// does not; pixels decoded with transparency count until they are laid on white.
+// does not. The file's bytes count while the pixels are decoded from them, and pixels
+// decoded with transparency count until they are laid on white.
 TEST_F(PictureMemory, TheBudgetCountsEveryPixelHeld) {
-    const std::string opaque = Path("opaque.bmp"), clear = Path("clear.png");
+    const std::string opaque = Path("opaque.bmp"), clear = Path("clear.png"), noisy = Path("noisy.png");
     ASSERT_TRUE(fixtures::WriteBmp24(opaque, 100, 50, HalfSeen));
     ASSERT_TRUE(fixtures::WritePng(clear, 100, 50, HalfSeen, true));
+    // Noise does not compress: the file outweighs what is laid on white.
+    ASSERT_TRUE(fixtures::WritePng(
+        noisy, 100, 50,
+        [](int x, int y) {
+            uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+            h = (h ^ (h >> 15)) * 2246822519u;
+            h ^= h >> 13;
+            return Pixel{RGB(h & 0xFF, (h >> 8) & 0xFF, (h >> 16) & 0xFF), BYTE(h >> 24)};
+        },
+        true));
+    const size_t bmpFile = std::filesystem::file_size(opaque), pngFile = std::filesystem::file_size(clear);
+    const size_t noisyFile = std::filesystem::file_size(noisy);
+    ASSERT_LT(pngFile, 100u * 50 * 3);
+    ASSERT_GT(noisyFile, 100u * 50 * 3);
     const size_t held = platform::PictureBytesInUse();
     struct Case {
         std::string path;
@@ -167,10 +184,13 @@ TEST_F(PictureMemory, TheBudgetCountsEveryPixelHeld) {
         bool loads;
     };
     const Case cases[] = {
-        {opaque, 100 * 50 * 3, true},
-        {opaque, 100 * 50 * 3 - 1, false},
+        {opaque, bmpFile + 100 * 50 * 3, true},
+        {opaque, bmpFile + 100 * 50 * 3 - 1, false},
+        {opaque, bmpFile - 1, false},      // not even read
         {clear, 100 * 50 * (4 + 3), true}, // decoded with alpha, then laid on white
         {clear, 100 * 50 * (4 + 3) - 1, false},
+        {noisy, noisyFile + 100 * 50 * 4, true},
+        {noisy, noisyFile + 100 * 50 * 4 - 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.budget);

@@ -104,9 +104,9 @@ TEST_F(PngBitmap, FilesThatAreNoPngGiveNoPictureAndADebugLine) {
     }
 }
 
-// The decoded pixels, the BMP image and the picture made from it are held at once: a file
-// whose picture would not fit what is left for pictures is refused from its header, before
-// any of them is taken, however small the file.
+// The file's bytes, the decoded pixels, the BMP image and the picture made from it are held
+// at once: a file whose picture would not fit what is left for pictures is refused from its
+// header, before any of them is taken, however small the file.
 TEST_F(PngBitmap, APictureThatDoesNotFitTheBudgetIsRefusedFromItsHeader) {
     const std::string liar = (dir / "liar.png").string();
     ASSERT_TRUE(fixtures::WritePngClaiming(liar, 8192, 8192));
@@ -114,7 +114,7 @@ TEST_F(PngBitmap, APictureThatDoesNotFitTheBudgetIsRefusedFromItsHeader) {
     const std::string real =
         Write("real.png", 600, 400, [](int x, int) { return Pixel{RGB(BYTE(x), 0, 0)}; });
     const size_t held = platform::PictureBytesInUse();
-    const size_t working = 600 * 400 * 3 * 3 + 54;
+    const size_t working = std::filesystem::file_size(real) + 600 * 400 * 3 * 3 + 54;
     struct Case {
         std::string path;
         size_t budget;

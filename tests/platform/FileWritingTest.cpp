@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +32,7 @@
 #include "platform/FileWriting.h"
 #include "platform/RegularFile.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -58,15 +62,8 @@ struct stat StatOf(const std::string &path) {
     return st;
 }
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
-
-User Nobody() {
-    const passwd *pw = ::getpwnam("nobody");
-    return pw ? User{pw->pw_uid, pw->pw_gid} : User{65534, 65534};
-}
+using support::Nobody;
+using support::User;
 
 const char *const kNeedsRoot = "acting as another user and owning files for one needs root";
 
@@ -80,7 +77,7 @@ std::string InChild(const std::function<std::string()> &body, const User *user =
     if (pid == 0) {
         ::close(pipe[0]);
         std::string result;
-        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+        if (user && !support::BecomeUser(*user))
             result = "could not become the user";
         else
             result = body();
@@ -126,6 +123,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ::chmod(dir.c_str(), 0755); // the user nobody passes through
+        reach = std::make_unique<support::FolderForOtherUser>(dir);
     }
     void TearDown() override {
         std::error_code ec;
@@ -140,6 +138,7 @@ protected:
         return path;
     }
     std::string dir;
+    std::unique_ptr<support::FolderForOtherUser> reach;
 };
 
 // Saving over a file keeps what makes it the user's: its owner and group when another user
@@ -148,6 +147,8 @@ protected:
 TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
     const User nobody = Nobody();
     const User root{0, 0};
     const struct Case {
@@ -180,9 +181,9 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 
         const std::string result = InChild(
             [&] {
-                ::setenv("TABRINO_HOME", home.c_str(),
-                         1); // where a copy aside goes when the folder takes none
-                return Save(file, fresh);
+                // Where a copy aside goes when the folder takes none.
+                ::setenv("TABRINO_HOME", reach->Reach(home).c_str(), 1);
+                return Save(reach->Reach(file), fresh);
             },
             c.byNobody ? &nobody : nullptr);
         EXPECT_EQ(result, "");
@@ -210,6 +211,8 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
     const User nobody = Nobody();
     const struct Case {
         const char *what;
@@ -245,10 +248,10 @@ TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
 
         const std::string result = InChild(
             [&]() -> std::string {
-                ::setenv("TABRINO_HOME", home.c_str(), 1);
-                if (platform::ExamineSaveTarget(file) != c.seen)
+                ::setenv("TABRINO_HOME", reach->Reach(home).c_str(), 1);
+                if (platform::ExamineSaveTarget(reach->Reach(file)) != c.seen)
                     return "not seen as expected";
-                return Save(file, "new", c.replaceReadOnly);
+                return Save(reach->Reach(file), "new", c.replaceReadOnly);
             },
             &nobody);
         EXPECT_EQ(result, c.saved ? "" : "not saved: Permission denied");
@@ -260,6 +263,119 @@ TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
             EXPECT_EQ(Text(folder + "/other.LID"), "new");
         }
         EXPECT_EQ(Entries(folder).size(), c.secondName ? 2u : 1u);
+        EXPECT_TRUE(Entries(home).empty());
+    }
+}
+
+// Runs a shell command; its standard output, or nothing when it failed.
+std::optional<std::string> Shell(const std::string &command) {
+    FILE *pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    return ::pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
+}
+
+std::string Quoted(const std::string &path) {
+    return "'" + path + "'";
+}
+
+// Every extended attribute of a file as the attr tools show it, the ACL among them.
+std::string Attributes(const std::string &path) {
+    const std::optional<std::string> dump = Shell("getfattr -d -m - -e hex " + Quoted(path));
+    if (!dump)
+        return "(cannot be read)";
+    return dump->substr(dump->find('\n') + 1); // without the "# file:" line
+}
+
+// A save keeps the file's ACL and extended attributes, and gives it none it did not have (a
+// folder's default ACL gives every new file one). Where the new file cannot take one (only a
+// privileged process may give it), the file is written in place. Set and read with the acl
+// and attr tools; settings and the profile go through the same writer.
+TEST_F(FileWriting, ReplacingKeepsTheAclAndExtendedAttributes) {
+    if (!Shell("setfacl --version") || !Shell("getfattr --version"))
+        GTEST_SKIP() << "the acl and attr tools are needed (scripts/deps.sh --tests installs them)";
+    const std::string probe = dir + "/probe";
+    Put(probe, "");
+    if (!Shell("setfattr -n user.probe -v 1 " + Quoted(probe)) ||
+        !Shell("setfacl -m u:nobody:r " + Quoted(probe)))
+        GTEST_SKIP() << "the file system under TMPDIR keeps no extended attributes or ACLs";
+    fs::remove(probe);
+    const bool root = ::geteuid() == 0;
+    if (root && !reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    const User nobody = Nobody();
+    const struct Case {
+        const char *what;
+        const char *acl;           // entries for the file's ACL
+        const char *attribute;     // name=value
+        const char *folderDefault; // entries for the folder's default ACL
+        bool secondName;
+        bool settings; // written as settings are
+        bool byNobody; // in a folder of nobody's, needs root
+    } cases[] = {
+        // clang-format off
+        {"an ACL and an attribute, through a rename", "u:nobody:rw", "user.origin=scanner", "", false, false, false},
+        {"an ACL in a folder whose default ACL differs", "u:nobody:r", "", "u:nobody:rwx", false, false, false},
+        {"no ACL in a folder with a default ACL stays without one", "", "", "u:nobody:rw", false, false, false},
+        {"an ACL and an attribute on a file with two names", "u:nobody:rw", "user.origin=scanner", "", true, false, false},
+        {"a settings file with an ACL and an attribute", "u:nobody:rw", "user.origin=scanner", "", false, true, false},
+        {"another user's own file with an ACL", "u:root:r", "user.origin=scanner", "", false, false, true},
+        {"an attribute only a privileged process may give", "", "security.tabrino=kept", "", false, false, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.byNobody && !root)
+            continue;
+        const User owner = c.byNobody ? nobody : User{::geteuid(), ::getegid()};
+        const std::string folder = Folder("case" + std::to_string(index), 0755, owner);
+        const std::string home = Folder("home" + std::to_string(index++), 0777);
+        const std::string file = folder + "/label.LID";
+        Put(file, "old");
+        ::chown(file.c_str(), owner.uid, owner.gid);
+        if (*c.acl) {
+            ASSERT_TRUE(Shell("setfacl -m " + std::string(c.acl) + " " + Quoted(file)));
+        }
+        if (*c.attribute) {
+            const std::string attribute = c.attribute;
+            const size_t equals = attribute.find('=');
+            ASSERT_TRUE(Shell("setfattr -n " + attribute.substr(0, equals) + " -v " +
+                              attribute.substr(equals + 1) + " " + Quoted(file)));
+        }
+        if (*c.folderDefault) {
+            ASSERT_TRUE(Shell("setfacl -d -m " + std::string(c.folderDefault) + " " + Quoted(folder)));
+        }
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/other name.LID");
+        const std::string attributes = Attributes(file);
+        const struct stat before = StatOf(file);
+
+        const std::string result = InChild(
+            [&]() -> std::string {
+                ::setenv("TABRINO_HOME", reach->Reach(home).c_str(), 1);
+                if (!c.settings)
+                    return Save(reach->Reach(file), "new");
+                std::string why;
+                return platform::ReplaceFile(reach->Reach(file), "new", &why) ? "" : why;
+            },
+            c.byNobody ? &nobody : nullptr);
+        EXPECT_EQ(result, "");
+
+        EXPECT_EQ(Text(file), "new");
+        EXPECT_EQ(Attributes(file), attributes);
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        const std::set<std::string> expected = c.secondName
+                                                   ? std::set<std::string>{"label.LID", "other name.LID"}
+                                                   : std::set<std::string>{"label.LID"};
+        EXPECT_EQ(Entries(folder), expected);
         EXPECT_TRUE(Entries(home).empty());
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SerialPort.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -108,13 +110,13 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly) {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", path));
     EXPECT_EQ(Text(), "[S]\nk=1\n");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", dir + "/no/such/folder/x.ini"));
-    // A folder we may not write into keeps the old file as it was.
-    if (geteuid() != 0) {
-        chmod(dir.c_str(), 0500);
-        EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", path));
-        chmod(dir.c_str(), 0700);
-        EXPECT_EQ(Text(), "[S]\nk=1\n");
-    }
+    // A folder that takes no new file: the file, which the user may write, is written in
+    // place (after a copy aside in the program folder), and nothing is left beside it.
+    chmod(dir.c_str(), 0500);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", path));
+    chmod(dir.c_str(), 0700);
+    EXPECT_EQ(Text(), "[S]\nk=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // A FIFO in place of a settings file reads as no file, at once, and is never written over.
@@ -191,15 +193,22 @@ TEST_F(IniFile, AFileTheUserMayNotReadIsNeverWrittenOver) {
     ASSERT_EQ(::chown(dir.c_str(), pw->pw_uid, pw->pw_gid), 0);
     ASSERT_EQ(::chown(path.c_str(), pw->pw_uid, pw->pw_gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    // The file is there for the user, only not readable: not hidden behind a private TMPDIR.
+    const support::FolderForOtherUser reach(dir);
+    if (!reach.WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
+    const std::string reached = reach.Reach(path);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(pw->pw_gid) != 0 || ::setuid(pw->pw_uid) != 0)
+        if (!support::BecomeUser({pw->pw_uid, pw->pw_gid}))
             ::_exit(10);
-        if (GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, path) != 0)
+        if (::access(reached.c_str(), F_OK) != 0)
+            ::_exit(14);
+        if (GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, reached) != 0)
             ::_exit(11);
-        if (platform::IniFileReadable(path))
+        if (platform::IniFileReadable(reached))
             ::_exit(12);
-        ::_exit(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", path) ? 13 : 0);
+        ::_exit(WritePrivateProfileString("DEVICE_PORT", "BAUDRATE", "19200", reached) ? 13 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

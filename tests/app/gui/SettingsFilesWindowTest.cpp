@@ -24,25 +24,9 @@ std::string FileText(const std::string &path) {
     return s.str();
 }
 
-// Where on the screen the box's button for the response is.
-wxPoint ButtonCentre(GtkWindow *box, int response) {
-    GtkWidget *button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
-    if (!button)
-        return {-1, -1};
-    GtkAllocation a;
-    gtk_widget_get_allocation(button, &a);
-    int x = 0, y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
-    return {x + a.x + a.width / 2, y + a.y + a.height / 2};
-}
-
 // Clicks the box's button through the display server, as the user does.
 void ClickButton(GtkWindow *box, int response) {
-    const wxPoint at = ButtonCentre(box, response);
-    ASSERT_NE(at, wxPoint(-1, -1));
-    support::UserInput input;
-    input.MoveTo(at);
-    input.Click();
+    ASSERT_TRUE(support::ClickMessageBoxButton(box, response));
 }
 
 } // namespace

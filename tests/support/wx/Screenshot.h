@@ -17,5 +17,8 @@ inline void SaveScreenshot(const std::string &name) {
     support::PumpUntilDrawn();
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
-    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    // The program's windows stay enabled while the picture is taken: disabling them and
+    // back (as a waiting wxExecute does) loses the focus a test goes on to use.
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors,
+              wxEXEC_SYNC | wxEXEC_NODISABLE);
 }

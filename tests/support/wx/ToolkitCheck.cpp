@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 #include <wx/log.h>
 
+#include "tests/support/wx/Pump.h"
+
 namespace support {
 
 bool TakeExpected(const std::string &text);
@@ -95,6 +97,20 @@ std::string MessageBoxText(GtkWindow *box) {
 
 void AnswerMessageBox(GtkWindow *box, int response) {
     gtk_dialog_response(GTK_DIALOG(box), response);
+}
+
+bool ClickMessageBoxButton(GtkWindow *box, int response) {
+    GtkWidget *button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
+    if (!button)
+        return false;
+    GtkAllocation a;
+    gtk_widget_get_allocation(button, &a);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+    UserInput input;
+    input.MoveTo({x + a.x + a.width / 2, y + a.y + a.height / 2});
+    input.Click();
+    return true;
 }
 
 } // namespace support

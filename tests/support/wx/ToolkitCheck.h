@@ -38,5 +38,8 @@ std::vector<GtkWindow *> VisibleMessageBoxes();
 std::string MessageBoxText(GtkWindow *box);
 // Answers such a box as its button would (a GtkResponseType).
 void AnswerMessageBox(GtkWindow *box, int response);
+// Clicks the box's button for the response through the display server, as the user does;
+// false when the box has no such button.
+bool ClickMessageBoxButton(GtkWindow *box, int response);
 
 } // namespace support
