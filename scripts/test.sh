@@ -36,7 +36,6 @@ suite() {
     shift
     local tmp result=0
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tabrino-suite-XXXXXX")
-    chmod 711 "$tmp" # tests that save as another user pass through to folders of their own
     TMPDIR=$tmp "$@" || result=1
     if [ -n "$(ls -A "$tmp")" ]; then
         echo "The $name left in TMPDIR:"
