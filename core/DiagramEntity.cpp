@@ -564,60 +564,83 @@ CString CDiagramEntity::FormatHeader() const {
     return CString(std::move(line));
 }
 
+namespace {
+
+// "type:rest", split at its one ":", both pieces trimmed; false for a line without exactly
+// one.
+bool SplitTypeOfLine(std::wstring_view line, std::wstring_view &type, std::wstring_view &rest) {
+    const size_t colon = line.find(L':');
+    if (colon == std::wstring_view::npos || line.find(L':', colon + 1) != std::wstring_view::npos)
+        return false;
+    type = platform::Trimmed(line.substr(0, colon));
+    rest = platform::Trimmed(line.substr(colon + 1));
+    return true;
+}
+
+} // namespace
+
 CString CDiagramEntity::TypeOfLine(CString &line) const {
-    CFieldTokenizer tok(line, L":");
-    if (tok.GetCount() != 2)
+    std::wstring_view type, rest;
+    if (!SplitTypeOfLine(line.str(), type, rest))
         return CString();
-    CString type = tok[0];
-    type.Trim();
-    CString rest = tok[1];
-    rest.Trim();
-    line = rest;
-    return type;
+    CString keyword(type);
+    line = CString(rest);
+    return keyword;
 }
 
 BOOL CDiagramEntity::ParseHeader(CString &rest) {
-    CString text = rest;
-    // Every type's line ends in ";": one without it was cut short.
-    const bool closed = text.GetLength() > 0 && text[text.GetLength() - 1] == L';';
-    if (closed)
-        text = text.Left(text.GetLength() - 1);
-
-    CFieldTokenizer tok(text, L",");
-    if (tok.GetCount() < 7)
+    std::wstring_view tail;
+    if (!ReadHeaderFields(rest.str(), tail))
         return FALSE;
+    rest = CString(tail);
+    return TRUE;
+}
+
+BOOL CDiagramEntity::ReadHeaderFields(std::wstring_view text, std::wstring_view &tail) {
+    // Every type's line ends in ";": one without it was cut short.
+    const bool closed = !text.empty() && text.back() == L';';
+    if (closed)
+        text.remove_suffix(1);
+
+    // The seven fields of the header; the type's own follow the seventh comma.
+    std::wstring_view fields[7];
+    size_t start = 0;
+    tail = {};
+    for (int i = 0; i < 7; ++i) {
+        const size_t comma = text.find(L',', start);
+        if (comma == std::wstring_view::npos) {
+            if (i < 6)
+                return FALSE;
+            fields[i] = text.substr(start);
+            break;
+        }
+        fields[i] = text.substr(start, comma - start);
+        start = comma + 1;
+        if (i == 6)
+            tail = text.substr(start);
+    }
     double edges[4];
-    for (int i = 0; i < 4; ++i)
-        if (!tok.GetField(i, edges[i]))
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> v = platform::ParseDouble(fields[i]);
+        if (!v)
             return FALSE; // infinity or NaN: not an object line
-    CString title, name;
-    int group = 0;
-    tok.GetField(4, title);
-    tok.GetField(5, name);
-    tok.GetField(6, group);
+        edges[i] = *v;
+    }
+    const int group = platform::ParseInt(fields[6]);
 
     m_readFaults = closed ? 0 : 1;
     for (int i = 0; i < 4; ++i)
-        m_readFaults += !platform::IsDecimalNumber(tok[i].str());
-    m_readFaults += !platform::IsWholeNumber(tok[6].str());
+        m_readFaults += !platform::IsDecimalNumber(fields[i]);
+    m_readFaults += !platform::IsWholeNumber(fields[6]);
 
     SetRect(ClampCoordinate(edges[0]), ClampCoordinate(edges[1]), ClampCoordinate(edges[2]),
             ClampCoordinate(edges[3]));
-    text::UnescapeHeaderText(title);
-    text::UnescapeHeaderText(name);
-    m_readFaults += text::CutLongText(title);
-    m_readFaults += text::CutLongText(name);
-    SetTitle(title);
-    SetName(name);
+    bool cut = false;
+    SetTitle(text::UnescapedHeaderText(fields[4], cut));
+    m_readFaults += cut;
+    SetName(text::UnescapedHeaderText(fields[5], cut));
+    m_readFaults += cut;
     SetGroup(group);
-
-    CString tail;
-    for (int i = 7; i < tok.GetCount(); ++i) {
-        if (i > 7)
-            tail += L",";
-        tail += tok[i];
-    }
-    rest = tail;
     return TRUE;
 }
 
@@ -641,6 +664,18 @@ BOOL CDiagramEntity::ParseHeaderIfOwnType(CString &line) {
     if (type != m_type)
         return FALSE;
     return ParseHeader(line);
+}
+
+BOOL CDiagramEntity::ParseHeaderIfOwnType(std::wstring_view line, std::wstring_view &tail) {
+    // As TypeOfLine: a line it does not split has the type "" and stays whole.
+    std::wstring_view type, rest = line;
+    if (!SplitTypeOfLine(line, type, rest)) {
+        type = {};
+        rest = line;
+    }
+    if (type != m_type.str())
+        return FALSE;
+    return ReadHeaderFields(rest, tail);
 }
 
 CDiagramEntity *CDiagramEntity::CreateFromLine(const CString &line) {

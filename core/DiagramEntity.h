@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/DC.h"
 #include "platform/MfcString.h"
@@ -192,6 +193,9 @@ public:
 
     // TypeOfLine, then ParseHeader when the keyword is this object's type.
     BOOL ParseHeaderIfOwnType(CString &line);
+    // The same read of a line left where it is (a line may be megabytes long): nothing of it
+    // is copied but the texts the object keeps, and `tail` is left at the type's fields.
+    BOOL ParseHeaderIfOwnType(std::wstring_view line, std::wstring_view &tail);
     // A bare object read from a line, or null.
     static CDiagramEntity *CreateFromLine(const CString &line);
 
@@ -242,6 +246,8 @@ private:
     std::unique_ptr<CDiagramPropertyDlg> m_ownedDialog;
     CDiagramEntityContainer *m_parent = nullptr;
     int m_readFaults = 0;
+
+    BOOL ReadHeaderFields(std::wstring_view rest, std::wstring_view &tail);
 };
 
 // Group ids run 1, 2, 3, ... in a run.

@@ -61,23 +61,81 @@ size_t FindLineBreak(std::wstring_view text, size_t start) {
     return std::wstring_view::npos;
 }
 
-// The archive's line reader: a line ends at LF, or at CR together with the character
-// after it. FALSE at the end of the text when nothing was read.
-bool ReadLine(std::wstring_view text, size_t &pos, std::wstring_view &line) {
-    line = {};
-    if (pos >= text.size())
-        return false;
-    const size_t start = pos;
-    const size_t end = FindLineBreak(text, start);
-    if (end == std::wstring_view::npos) {
-        line = text.substr(start);
-        pos = text.size();
+// The lines of a label file, read one at a time straight from its bytes into one buffer: a
+// label of long lines is never held decoded whole beside its bytes. The text is what
+// platform::Utf16LeToWide makes of the bytes (surrogate pairs joined; a lone surrogate, and
+// an odd byte at the end, U+FFFD) with every NUL left out; a line ends at LF, or at CR
+// together with the character after it, as the archive's line reader has it.
+class LabelFileLines {
+public:
+    explicit LabelFileLines(std::string_view bytes)
+        : m_bytes(bytes), m_units(bytes.size() / 2 + bytes.size() % 2) {}
+
+    // The next line into `line` (its room kept for the next); false at the end of the text
+    // when nothing was read.
+    bool Next(std::wstring &line) {
+        line.clear();
+        if (!SkipNuls())
+            return false;
+        size_t end = m_pos;
+        while (end < m_units && !IsLineBreak(Unit(end)))
+            ++end;
+        Decode(m_pos, end, line);
+        m_pos = end;
+        if (m_pos < m_units) {
+            const char16_t brk = Unit(m_pos++);
+            if (brk == u'\r' && SkipNuls())
+                SkipCharacter();
+        }
         return true;
     }
-    line = text.substr(start, end - start);
-    pos = std::min(end + (text[end] == L'\r' ? 2 : 1), text.size());
-    return true;
-}
+
+private:
+    static constexpr char16_t kReplacement = 0xFFFD;
+    static bool IsLineBreak(char16_t u) { return u == u'\r' || u == u'\n'; }
+    static bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+    static bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+    // The code unit at k; an odd byte at the end stands as U+FFFD.
+    char16_t Unit(size_t k) const {
+        if (2 * k + 1 >= m_bytes.size())
+            return kReplacement;
+        return static_cast<char16_t>(static_cast<unsigned char>(m_bytes[2 * k]) |
+                                     (static_cast<unsigned char>(m_bytes[2 * k + 1]) << 8));
+    }
+    // A pair joins only two real units: the odd byte's U+FFFD is no surrogate.
+    bool PairAt(size_t k) const { return IsHigh(Unit(k)) && k + 1 < m_units && IsLow(Unit(k + 1)); }
+
+    // Past the NULs at the reading place; false when the text ends there.
+    bool SkipNuls() {
+        while (m_pos < m_units && Unit(m_pos) == 0)
+            ++m_pos;
+        return m_pos < m_units;
+    }
+    void SkipCharacter() { m_pos += PairAt(m_pos) ? 2 : 1; }
+
+    void Decode(size_t from, size_t to, std::wstring &out) const {
+        out.resize(to - from);
+        wchar_t *at = out.data();
+        for (size_t k = from; k < to; ++k) {
+            const char16_t u = Unit(k);
+            if (u == 0)
+                continue;
+            if (IsHigh(u) && k + 1 < to && IsLow(Unit(k + 1))) {
+                *at++ = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (Unit(k + 1) - 0xDC00));
+                ++k;
+                continue;
+            }
+            *at++ =
+                (u >= 0xD800 && u <= 0xDFFF) ? static_cast<wchar_t>(kReplacement) : static_cast<wchar_t>(u);
+        }
+        out.resize(static_cast<size_t>(at - out.data()));
+    }
+
+    std::string_view m_bytes;
+    size_t m_units;
+    size_t m_pos = 0;
+};
 
 // No object keeps more than text::kMaxObjectText characters of a text, and a file writes none
 // of them in more than ten (the longest escape, "\semicolon"). A longer field is cut to that
@@ -85,20 +143,21 @@ bool ReadLine(std::wstring_view text, size_t &pos, std::wstring_view &line) {
 // huge text costs no more than its first part.
 constexpr size_t kMaxFieldChars = 11 * static_cast<size_t>(text::kMaxObjectText);
 
-CString WithBoundedFields(std::wstring_view line) {
+void BoundFields(std::wstring &line) {
     if (line.size() <= kMaxFieldChars)
-        return CString(line);
+        return;
     std::wstring bounded;
+    const std::wstring_view whole = line;
     for (size_t start = 0;;) {
-        const size_t comma = line.find(L',', start);
-        const size_t end = comma == std::wstring_view::npos ? line.size() : comma;
-        bounded.append(line.substr(start, std::min(end - start, kMaxFieldChars)));
+        const size_t comma = whole.find(L',', start);
+        const size_t end = comma == std::wstring_view::npos ? whole.size() : comma;
+        bounded.append(whole.substr(start, std::min(end - start, kMaxFieldChars)));
         if (comma == std::wstring_view::npos)
             break;
         bounded += L',';
         start = comma + 1;
     }
-    return CString(std::move(bounded));
+    line = std::move(bounded);
 }
 
 // Whatever a type wrote, a line break never reaches the file inside a line.
@@ -147,9 +206,15 @@ CString FirstWords(CString text) {
 using core::kMaxLabelFileBytes;
 
 // The text of this format is mostly ASCII (keywords, numbers, commas); decoded from any
-// other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is.
-bool HoldsUtf16LeText(const std::wstring &text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+// other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is. Only a
+// code unit of 1 to 0x7F decodes to such a character.
+bool HoldsUtf16LeText(std::string_view bytes) {
+    for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
+        const auto low = static_cast<unsigned char>(bytes[k]);
+        if (bytes[k + 1] == 0 && low > 0 && low < 0x80)
+            return true;
+    }
+    return false;
 }
 
 // Lines as a text editor counts them in bytes of any encoding with LF line ends.
@@ -253,19 +318,19 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
     if (bytes.empty())
         return report; // an empty file is an empty label
 
-    std::wstring text = platform::Utf16LeToWide(bytes);
-    // A text keeps no NUL: a file may hold one (an older save wrote it), the label never does.
-    std::erase(text, L'\0');
-    if (!HoldsUtf16LeText(text)) {
+    if (!HoldsUtf16LeText(bytes)) {
         report.noUtf16Text = true;
         report.unreadLines = ByteLines(bytes);
     }
-    size_t pos = 0;
-    std::wstring_view read;
+    LabelFileLines lines(bytes);
+    // One line's room for the whole read: a long line is decoded into it, not into a new
+    // string of its own.
+    CString line;
+    std::wstring &read = line.str();
 
-    ReadLine(text, pos, read); // the header is not examined
+    lines.Next(read); // the header is not examined
 
-    ReadLine(text, pos, read);
+    lines.Next(read);
     const CString paper(read);
     // A "paper:" line that does not hold a size leaves the paper as it was, without a word.
     // Any other line here is taken for the paper line and is not shown either.
@@ -281,8 +346,8 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
     BOOL switchSide = TRUE;
     int largestGroup = 0;
     int objects = 0;
-    while (ReadLine(text, pos, read) && !read.empty()) {
-        const CString line = WithBoundedFields(read);
+    while (lines.Next(read) && !read.empty()) {
+        BoundFields(read);
         if (!sides[current].FromLine(line)) {
             // Every object costs at every paint: past the bound the objects are left out
             // (and counted), so the label stays workable.
@@ -306,7 +371,7 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
         }
     }
     // An empty line ends the read: what follows it is left out as well.
-    while (ReadLine(text, pos, read))
+    while (lines.Next(read))
         dropped += !read.empty();
     core::ReserveGroupId(largestGroup);
 
