@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
+#include "core/LabelFileLines.h"
 #include "platform/FileWriting.h"
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
@@ -60,82 +62,6 @@ size_t FindLineBreak(std::wstring_view text, size_t start) {
             return i;
     return std::wstring_view::npos;
 }
-
-// The lines of a label file, read one at a time straight from its bytes into one buffer: a
-// label of long lines is never held decoded whole beside its bytes. The text is what
-// platform::Utf16LeToWide makes of the bytes (surrogate pairs joined; a lone surrogate, and
-// an odd byte at the end, U+FFFD) with every NUL left out; a line ends at LF, or at CR
-// together with the character after it, as the archive's line reader has it.
-class LabelFileLines {
-public:
-    explicit LabelFileLines(std::string_view bytes)
-        : m_bytes(bytes), m_units(bytes.size() / 2 + bytes.size() % 2) {}
-
-    // The next line into `line` (its room kept for the next); false at the end of the text
-    // when nothing was read.
-    bool Next(std::wstring &line) {
-        line.clear();
-        if (!SkipNuls())
-            return false;
-        size_t end = m_pos;
-        while (end < m_units && !IsLineBreak(Unit(end)))
-            ++end;
-        Decode(m_pos, end, line);
-        m_pos = end;
-        if (m_pos < m_units) {
-            const char16_t brk = Unit(m_pos++);
-            if (brk == u'\r' && SkipNuls())
-                SkipCharacter();
-        }
-        return true;
-    }
-
-private:
-    static constexpr char16_t kReplacement = 0xFFFD;
-    static bool IsLineBreak(char16_t u) { return u == u'\r' || u == u'\n'; }
-    static bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-    static bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-    // The code unit at k; an odd byte at the end stands as U+FFFD.
-    char16_t Unit(size_t k) const {
-        if (2 * k + 1 >= m_bytes.size())
-            return kReplacement;
-        return static_cast<char16_t>(static_cast<unsigned char>(m_bytes[2 * k]) |
-                                     (static_cast<unsigned char>(m_bytes[2 * k + 1]) << 8));
-    }
-    // A pair joins only two real units: the odd byte's U+FFFD is no surrogate.
-    bool PairAt(size_t k) const { return IsHigh(Unit(k)) && k + 1 < m_units && IsLow(Unit(k + 1)); }
-
-    // Past the NULs at the reading place; false when the text ends there.
-    bool SkipNuls() {
-        while (m_pos < m_units && Unit(m_pos) == 0)
-            ++m_pos;
-        return m_pos < m_units;
-    }
-    void SkipCharacter() { m_pos += PairAt(m_pos) ? 2 : 1; }
-
-    void Decode(size_t from, size_t to, std::wstring &out) const {
-        out.resize(to - from);
-        wchar_t *at = out.data();
-        for (size_t k = from; k < to; ++k) {
-            const char16_t u = Unit(k);
-            if (u == 0)
-                continue;
-            if (IsHigh(u) && k + 1 < to && IsLow(Unit(k + 1))) {
-                *at++ = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (Unit(k + 1) - 0xDC00));
-                ++k;
-                continue;
-            }
-            *at++ =
-                (u >= 0xD800 && u <= 0xDFFF) ? static_cast<wchar_t>(kReplacement) : static_cast<wchar_t>(u);
-        }
-        out.resize(static_cast<size_t>(at - out.data()));
-    }
-
-    std::string_view m_bytes;
-    size_t m_units;
-    size_t m_pos = 0;
-};
 
 // No object keeps more than text::kMaxObjectText characters of a text, and a file writes none
 // of them in more than ten (the longest escape, "\semicolon"). A longer field is cut to that
@@ -205,24 +131,6 @@ CString FirstWords(CString text) {
 
 using core::kMaxLabelFileBytes;
 
-// The text of this format is mostly ASCII (keywords, numbers, commas); decoded from any
-// other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is. Only a
-// code unit of 1 to 0x7F decodes to such a character.
-bool HoldsUtf16LeText(std::string_view bytes) {
-    for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
-        const auto low = static_cast<unsigned char>(bytes[k]);
-        if (bytes[k + 1] == 0 && low > 0 && low < 0x80)
-            return true;
-    }
-    return false;
-}
-
-// Lines as a text editor counts them in bytes of any encoding with LF line ends.
-int ByteLines(const std::string &bytes) {
-    const auto breaks = std::count(bytes.begin(), bytes.end(), '\n');
-    return static_cast<int>(std::min<std::ptrdiff_t>(breaks + (bytes.back() != '\n'), INT_MAX));
-}
-
 CString FileTitle(const CString &path) {
     const int slash = path.ReverseFind(L'/');
     CString name = path.Mid(slash + 1);
@@ -273,21 +181,41 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     if (!SaveModifiedSides())
         return FALSE;
 
-    std::string bytes;
+    // The file is read a piece at a time as its lines are read: a label of 64 MB never sits
+    // whole in memory beside the objects made of it.
     std::string why;
-    if (!platform::ReadRegularFile(path.ToUtf8(), bytes, kMaxLabelFileBytes, &why)) {
+    const std::string utf8Path = path.ToUtf8();
+    const platform::FileHandle file = platform::OpenRegularFile(utf8Path, O_RDONLY, 0, &why);
+    uint64_t size = 0;
+    LoadReport report;
+    bool loaded = false;
+    if (file.IsOpen() && platform::SizeWithin(file.Get(), utf8Path, kMaxLabelFileBytes, size, &why)) {
+        core::LabelFileLines lines(
+            [fd = file.Get()](char *to, size_t room) -> std::ptrdiff_t { return ::read(fd, to, room); },
+            kMaxLabelFileBytes, size);
+        // Read into a fresh pair and swap it in: nothing the user had is touched until the
+        // whole file has been read.
+        CDiagramEntityContainer fresh[2];
+        try {
+            report = Load(lines, fresh);
+            loaded = true;
+        } catch (const std::bad_alloc &) {
+            why = utf8Path + ": out of memory";
+        }
+        if (lines.Failed()) {
+            why = utf8Path + ": " + lines.Why();
+            loaded = false;
+        } else if (loaded) {
+            for (int i = 0; i < 2; ++i)
+                m_sides[i].SwapContents(fresh[i]);
+        }
+    }
+    if (!loaded) {
         if (m_pathName == pathBefore)
             m_title = titleBefore;
         ShowMessage(CString(kFailedToOpen) + L"\n" + CString(why));
         return FALSE;
     }
-
-    // Read into a fresh pair and swap it in: nothing the user had is touched until the
-    // whole file has been read.
-    CDiagramEntityContainer fresh[2];
-    const LoadReport report = LoadFromBytes(bytes, fresh);
-    for (int i = 0; i < 2; ++i)
-        m_sides[i].SwapContents(fresh[i]);
 
     SetPathName(path);
     m_modified = FALSE;
@@ -309,34 +237,32 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
 }
 
 LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides) {
+    core::LabelFileLines lines(bytes);
+    return Load(lines, sides);
+}
+
+LoadReport CTabrinoDoc::Load(core::LabelFileLines &lines, CDiagramEntityContainer *sides) {
     LoadReport report;
     // Paper sizes carry over unless the file sets them.
     for (int i = 0; i < 2; ++i) {
         sides[i].Clear();
         sides[i].SetPaperSize(m_sides[i].GetPaperSize());
     }
-    if (bytes.empty())
-        return report; // an empty file is an empty label
-
-    if (!HoldsUtf16LeText(bytes)) {
-        report.noUtf16Text = true;
-        report.unreadLines = ByteLines(bytes);
-    }
-    LabelFileLines lines(bytes);
     // One line's room for the whole read: a long line is decoded into it, not into a new
     // string of its own.
     CString line;
     std::wstring &read = line.str();
 
-    lines.Next(read); // the header is not examined
+    if (!lines.Next(read) && lines.Bytes() == 0)
+        return report; // an empty file is an empty label (a file of NULs is not)
 
     lines.Next(read);
     const CString paper(read);
     // A "paper:" line that does not hold a size leaves the paper as it was, without a word.
     // Any other line here is taken for the paper line and is not shown either.
     int width = 0, height = 0, dropped = 0;
-    if (paper.Left(6) != L"paper:") {
-        ShowMessage(kUnknownPaper);
+    const bool unknownPaper = paper.Left(6) != L"paper:";
+    if (unknownPaper) {
         dropped += !paper.IsEmpty();
     } else if (ParsePaperString(paper, &width, &height)) {
         sides[0].SetPaperSize(CSize(width, height));
@@ -373,7 +299,16 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
     // An empty line ends the read: what follows it is left out as well.
     while (lines.Next(read))
         dropped += !read.empty();
+    // Told once the whole file is read: a read that fails says only that.
+    if (lines.Failed())
+        return report;
+    if (unknownPaper)
+        ShowMessage(kUnknownPaper);
     core::ReserveGroupId(largestGroup);
+    if (!lines.HoldsUtf16LeText()) {
+        report.noUtf16Text = true;
+        report.unreadLines = lines.ByteLines();
+    }
 
     sides[0].SetModified(FALSE);
     sides[1].SetModified(FALSE);
