@@ -144,7 +144,7 @@ bool CDiagramEntity::SameEntityAs(const CDiagramEntity &other) const {
            m_right == other.m_right && m_top == other.m_top && m_bottom == other.m_bottom &&
            m_handleSize == other.m_handleSize && m_minSize == other.m_minSize &&
            m_maxSize == other.m_maxSize && m_selected == other.m_selected && m_type == other.m_type &&
-           m_title == other.m_title && m_name == other.m_name && m_data == other.m_data &&
+           TitleText() == other.TitleText() && m_name == other.m_name && m_data == other.m_data &&
            m_imagePath == other.m_imagePath && m_group == other.m_group &&
            m_propertyTemplate == other.m_propertyTemplate;
 }
@@ -178,7 +178,7 @@ CString CDiagramEntity::ToLine() {
 }
 
 std::optional<CString> CDiagramEntity::TextAnOpenWouldCut() const {
-    for (const CString *held : {&m_title, &m_name}) {
+    for (const CString *held : {&TitleText(), &m_name}) {
         CString text = *held;
         text::EscapeHeaderText(text);
         text::UnescapeHeaderText(text);
@@ -512,12 +512,18 @@ CRect CDiagramEntity::ZoomedRect(double zoom) const {
 }
 
 CString CDiagramEntity::GetTitle() const {
-    return m_title;
+    return TitleText();
 }
 
 void CDiagramEntity::SetTitle(CString title) {
     text::NormalizeEnteringText(title);
-    m_title = std::move(title);
+    // The title is the data with its placeholders filled in, which is most often the data
+    // as it stands: the one text is then held once (a long text is long twice otherwise).
+    m_titleIsData = title == m_data;
+    if (m_titleIsData)
+        std::wstring().swap(m_title.str());
+    else
+        m_title = std::move(title);
 }
 
 CString CDiagramEntity::GetName() const {
@@ -542,7 +548,7 @@ CRect CDiagramEntity::GetHandleRect(int hitCode, CRect rect) const {
 }
 
 CString CDiagramEntity::FormatHeader() const {
-    CString title = m_title;
+    CString title = TitleText();
     CString name = m_name;
     text::EscapeHeaderText(title);
     text::EscapeHeaderText(name);

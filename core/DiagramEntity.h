@@ -248,6 +248,10 @@ private:
     int m_readFaults = 0;
 
     BOOL ReadHeaderFields(std::wstring_view rest, std::wstring_view &tail);
+    const CString &TitleText() const { return m_titleIsData ? m_data : m_title; }
+
+    // The title is held as m_data (m_title then holds nothing).
+    bool m_titleIsData = false;
 };
 
 // Group ids run 1, 2, 3, ... in a run.
