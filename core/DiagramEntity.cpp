@@ -1,6 +1,7 @@
 #include "core/DiagramEntity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -516,6 +517,8 @@ CString CDiagramEntity::GetTitle() const {
 }
 
 void CDiagramEntity::SetTitle(CString title) {
+    static std::atomic<uint64_t> stamps{0};
+    m_titleStamp = ++stamps;
     text::NormalizeEnteringText(title);
     // The title is the data with its placeholders filled in, which is most often the data
     // as it stands: the one text is then held once (a long text is long twice otherwise).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -214,6 +215,11 @@ public:
 protected:
     // The base's values: both objects of one type, and every field a copy or the undo takes.
     bool SameEntityAs(const CDiagramEntity &other) const;
+    // The title where it is held, for a type that reads it at every paint (GetTitle copies).
+    const CString &TitleText() const { return m_titleIsData ? m_data : m_title; }
+    // Tells this title from every other an object of the run has held: set anew by every
+    // SetTitle, so what a type worked out from a title stays good while the stamp does.
+    uint64_t TitleStamp() const { return m_titleStamp; }
     // The base object with the texts it holds.
     size_t EntityHeldBytes() const;
 
@@ -248,10 +254,10 @@ private:
     int m_readFaults = 0;
 
     BOOL ReadHeaderFields(std::wstring_view rest, std::wstring_view &tail);
-    const CString &TitleText() const { return m_titleIsData ? m_data : m_title; }
 
     // The title is held as m_data (m_title then holds nothing).
     bool m_titleIsData = false;
+    uint64_t m_titleStamp = 0;
 };
 
 // Group ids run 1, 2, 3, ... in a run.

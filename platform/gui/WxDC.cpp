@@ -454,8 +454,28 @@ public:
     LayoutCache(const LayoutCache &) = delete;
     LayoutCache &operator=(const LayoutCache &) = delete;
 
-    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text) {
+    // The context follows the surface's transformation and font options. The toolkit's own
+    // update reports a change at every call, and a change lays every kept layout out again:
+    // it is made only when one of them did change.
+    void Sync(cairo_t *cr) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_font_options_t *options = cairo_font_options_create();
+        cairo_get_font_options(cr, options);
+        const unsigned long set = cairo_font_options_hash(options);
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+        const unsigned long surface = cairo_font_options_hash(options);
+        cairo_font_options_destroy(options);
+        const SyncedState now{m.xx, m.yx, m.xy, m.yy, set, surface};
+        if (m_synced && now == m_state)
+            return;
         pango_cairo_update_context(cr, m_context);
+        m_state = now;
+        m_synced = true;
+    }
+
+    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text) {
+        Sync(cr);
         FontText key{lf, text.ToStdWstring()};
         if (LayoutRef *kept = m_layouts.Find(key))
             return kept->layout;
@@ -478,7 +498,7 @@ public:
         int ascent = 0, descent = 0;
     };
     LineFacts Facts(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text) {
-        pango_cairo_update_context(cr, m_context);
+        Sync(cr);
         CharTable &table = TableFor(cr, lf);
         LineFacts f;
         // One look at the table for each character: a repaint walks every long line.
@@ -505,9 +525,16 @@ public:
         }
         return f;
     }
-    // One character's advance in pango units (it must have been measured by Facts).
-    int Advance(cairo_t *cr, const LOGFONT &lf, const wxFont &font, wchar_t c) {
-        return TableFor(cr, lf).Get(c, [&] { return Measure(font, c); }).advance;
+    // How many characters from its start a line takes to reach `width` pixels by their
+    // advances (the whole line when it is shorter). One look for the font's table.
+    size_t Reach(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text, double width) {
+        CharTable &table = TableFor(cr, lf);
+        size_t end = 0;
+        for (double sum = 0; end < text.size() && sum < width; ++end) {
+            const wchar_t c = text[end];
+            sum += static_cast<double>(table.Get(c, [&] { return Measure(font, c); }).advance) / PANGO_SCALE;
+        }
+        return end;
     }
 
     // The width (pango units) the toolkit gives a line of plain characters, without laying
@@ -521,7 +548,7 @@ public:
     // neighbour, or the font has learnt more than it may keep.
     bool ContextWidth(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text,
                       int64_t enough, int64_t &width) {
-        pango_cairo_update_context(cr, m_context);
+        Sync(cr);
         CharTable &table = TableFor(cr, lf);
         if (table.unreliable)
             return false;
@@ -816,6 +843,13 @@ private:
     }
 
     PangoContext *m_context;
+    struct SyncedState {
+        double xx, yx, xy, yy;
+        unsigned long set, surface;
+        bool operator==(const SyncedState &) const = default;
+    };
+    SyncedState m_state{};
+    bool m_synced = false;
     // Declared after the context, so the layouts go first.
     LruMap<FontText, LayoutRef, FontTextHash> m_layouts{2048};
     LruMap<TableKey, std::unique_ptr<CharTable>, TableKeyHash> m_tables{8};
@@ -1217,9 +1251,7 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
     // The characters up to a little past the reachable right edge, laid out as the start of
     // the line: the glyphs before the cut stand where the whole line puts them.
     const double margin = 4.0 * h + 32.0;
-    size_t end = 0;
-    for (double sum = 0; end < text.size() && sum < need + margin; ++end)
-        sum += static_cast<double>(layouts.Advance(cr, plainFont, font, text[end])) / PANGO_SCALE;
+    size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
     end = std::min(text.size(), end + 16);
     PangoLayout *layout = nullptr;
     PangoRectangle logical{};
