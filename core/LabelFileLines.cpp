@@ -38,11 +38,15 @@ int LabelFileLines::ByteLines() const {
 }
 
 void LabelFileLines::Take(const char *bytes, size_t count, uint64_t offset) {
-    for (size_t i = 0; i < count; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        m_lineFeeds += b == '\n';
+    // Line feeds are few: each is found with a call that looks at many bytes at once.
+    for (const char *at = bytes, *end = bytes + count;
+         (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr;
+         ++at)
+        ++m_lineFeeds;
+    // Looked for until found, which in a label file is at its first character.
+    for (size_t i = 0; i < count && !m_ascii; ++i) {
         // A unit's high byte: its low byte came just before, maybe with the last read.
-        if (!m_ascii && (offset + i) % 2 == 1 && b == 0) {
+        if ((offset + i) % 2 == 1 && bytes[i] == 0) {
             const auto low = static_cast<unsigned char>(i > 0 ? bytes[i - 1] : m_lastByte);
             m_ascii = low > 0 && low < 0x80;
         }
@@ -127,16 +131,25 @@ bool LabelFileLines::DecodeAtHand(std::wstring &line) {
     const size_t n = Fill(2);
     // While the file goes on, the last unit at hand waits for the one after it.
     const size_t usable = m_end ? n : n - 1;
+    // The whole units at hand, read straight from the bytes; past them only the odd byte at
+    // the end of the file, which is no line end.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(m_data + m_pos);
+    const size_t whole = std::min(usable, (m_size - m_pos) / 2);
+    auto unitAt = [bytes](size_t k) { return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)); };
     size_t stop = 0;
-    while (stop < usable && !IsLineBreak(Unit(stop)))
+    while (stop < whole && !IsLineBreak(unitAt(stop)))
         ++stop;
+    if (stop == whole)
+        stop = usable;
     const size_t start = line.size();
     line.resize(start + stop);
     wchar_t *at = line.data() + start;
     size_t k = 0;
     while (k < stop) {
-        const char16_t u = Unit(k);
-        if (u == 0) {
+        const char16_t u = k < whole ? unitAt(k) : Unit(k);
+        if (u < 0xD800 || u > 0xDFFF) {
+            if (u != 0)
+                *at++ = static_cast<wchar_t>(u);
             ++k;
             continue;
         }
@@ -146,7 +159,7 @@ bool LabelFileLines::DecodeAtHand(std::wstring &line) {
             k += 2;
             continue;
         }
-        *at++ = IsLow(u) || IsHigh(u) ? static_cast<wchar_t>(kReplacement) : static_cast<wchar_t>(u);
+        *at++ = static_cast<wchar_t>(kReplacement);
         ++k;
     }
     line.resize(static_cast<size_t>(at - line.data()));

@@ -95,10 +95,13 @@ bool CutLongText(CString &text) {
 
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
-    // Only a lone CR or LF changes anything. A plain loop: the library's find_first_of looks
-    // every character up with a call.
+    // Only a lone CR or LF changes anything. Most texts hold neither, which a search for each
+    // tells at once (find_first_of would look every character up with a call).
+    const size_t first = std::min(s.find(L'\r'), s.find(L'\n'));
+    if (first == std::wstring::npos)
+        return;
     bool lone = false;
-    for (size_t i = 0; i < s.size() && !lone; ++i) {
+    for (size_t i = first; i < s.size() && !lone; ++i) {
         if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n')
             ++i;
         else
