@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -855,9 +856,11 @@ private:
     LruMap<TableKey, std::unique_ptr<CharTable>, TableKeyHash> m_tables{8};
 };
 
-LayoutCache &Layouts() {
-    thread_local LayoutCache layouts;
-    return layouts;
+// One cache for each quarter turn of the text: a context follows one transformation, and a
+// change of it lays every layout of the context out again.
+LayoutCache &Layouts(int quarter = 0) {
+    thread_local LayoutCache layouts[4];
+    return layouts[quarter & 3];
 }
 
 // Lines at least this long are measured and drawn only as far as they matter.
@@ -1212,17 +1215,38 @@ CRect WxDC::Reachable() const {
 bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
 #ifdef __WXGTK3__
     wxGraphicsContext *gc = m_dc.GetGraphicsContext();
-    // (Line breaks are no plain characters: a text that holds one is drawn whole.)
-    if (m_printing || m_font.lfEscapement != 0 || m_bkMode != TRANSPARENT || !gc ||
-        gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+    // Upright or turned by a quarter, as the text objects turn their lines. (Line breaks are
+    // no plain characters: a text that holds one is drawn whole.)
+    const int escapement = m_font.lfEscapement;
+    if (m_printing || escapement % 900 != 0 || escapement < 0 || escapement > 2700 || m_bkMode != TRANSPARENT ||
+        !gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
         return false;
+    const int quarter = escapement / 900;
     auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
     const LOGFONT plainFont = Undecorated(m_font);
     const wxFont &font = CachedFont(plainFont);
     if (!cr || !font.IsOk())
         return false;
-    LayoutCache &layouts = Layouts();
-    const LayoutCache::LineFacts f = layouts.Facts(cr, plainFont, font, text);
+    // A turned line is laid out in a context turned as the toolkit turns it: about its
+    // reference point, by the angle as the toolkit takes it.
+    const double angle = Angle() * M_PI / 180.0;
+    struct Turned {
+        cairo_t *cr;
+        Turned(cairo_t *c, double x, double y, double a) : cr(c) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, -a);
+        }
+        ~Turned() { cairo_restore(cr); }
+    };
+    LayoutCache &layouts = Layouts(quarter);
+    LayoutCache::LineFacts f;
+    {
+        std::optional<Turned> turned;
+        if (quarter)
+            turned.emplace(cr, 0, 0, angle);
+        f = layouts.Facts(cr, plainFont, font, text);
+    }
     if (!f.plain)
         return false;
 
@@ -1241,45 +1265,77 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
         dy = h - descent;
     else if (m_align & TA_BOTTOM)
         dy = h;
-    const int atX = static_cast<int>(std::lround(x - dx)), atY = static_cast<int>(std::lround(y - dy));
+    // The reference point's place in the box, turned with the text.
+    const double ox = dx * std::cos(angle) + dy * std::sin(angle);
+    const double oy = -dx * std::sin(angle) + dy * std::cos(angle);
+    const int atX = static_cast<int>(std::lround(x - ox)), atY = static_cast<int>(std::lround(y - oy));
 
+    // How far along the line the reachable part of the surface goes from the line's start,
+    // and whether the line's box crosses it at all.
     const CRect reach = Reachable();
-    const double need = static_cast<double>(reach.right) - atX;
-    if (reach.IsRectEmpty() || need <= 0 || atY >= reach.bottom || atY + h <= reach.top)
+    double need = 0;
+    bool across = false;
+    switch (quarter) {
+    case 0: // rightwards, the box below the line's start
+        need = static_cast<double>(reach.right) - atX;
+        across = atY < reach.bottom && atY + h > reach.top;
+        break;
+    case 1: // upwards, the box to the right
+        need = static_cast<double>(atY) - reach.top;
+        across = atX < reach.right && atX + h > reach.left;
+        break;
+    case 2: // leftwards, the box above
+        need = static_cast<double>(atX) - reach.left;
+        across = atY - h < reach.bottom && atY > reach.top;
+        break;
+    default: // downwards, the box to the left
+        need = static_cast<double>(reach.bottom) - atY;
+        across = atX - h < reach.right && atX > reach.left;
+        break;
+    }
+    if (reach.IsRectEmpty() || need <= 0 || !across)
         return true;
 
-    // The characters up to a little past the reachable right edge, laid out as the start of
-    // the line: the glyphs before the cut stand where the whole line puts them.
+    // The characters up to a little past the reachable edge, laid out as the start of the
+    // line: the glyphs before the cut stand where the whole line puts them.
     const double margin = 4.0 * h + 32.0;
-    size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
-    end = std::min(text.size(), end + 16);
-    PangoLayout *layout = nullptr;
-    PangoRectangle logical{};
-    for (;;) {
-        layout = layouts.Get(cr, plainFont, font, wxString(text.substr(0, end)));
-        pango_layout_get_extents(layout, nullptr, &logical);
-        if (end == text.size() || logical.width / PANGO_SCALE >= need + margin / 2)
-            break;
-        end = std::min(text.size(), end * 2);
-    }
-    cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
-                         GetBValue(m_textColor) / 255.0);
-    const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    cairo_move_to(cr, atX, atY + raise);
-    pango_cairo_show_layout(cr, layout);
+    int width = wholeWidth;
+    double inkBottom = 0;
+    {
+        std::optional<Turned> turned;
+        if (quarter)
+            turned.emplace(cr, atX, atY, angle);
+        size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
+        end = std::min(text.size(), end + 16);
+        PangoLayout *layout = nullptr;
+        PangoRectangle logical{};
+        for (;;) {
+            layout = layouts.Get(cr, plainFont, font, wxString(text.substr(0, end)));
+            pango_layout_get_extents(layout, nullptr, &logical);
+            if (end == text.size() || logical.width / PANGO_SCALE >= need + margin / 2)
+                break;
+            end = std::min(text.size(), end * 2);
+        }
+        cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
+                             GetBValue(m_textColor) / 255.0);
+        const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
+        if (quarter)
+            cairo_move_to(cr, 0, raise);
+        else
+            cairo_move_to(cr, atX, atY + raise);
+        pango_cairo_show_layout(cr, layout);
 
-    if (m_font.lfUnderline || m_font.lfStrikeOut) {
-        int width = wholeWidth;
         if (width < 0)
             width = end == text.size() ? PANGO_PIXELS(logical.width)
                                        : std::max(PANGO_PIXELS(logical.width), static_cast<int>(need) + 1);
         // The lowest ink of the glyphs drawn, where the whole line's baseline puts them.
         PangoRectangle ink{};
         pango_layout_get_extents(layout, &ink, nullptr);
-        const double inkBottom =
-            ink.height > 0 ? (raise + static_cast<double>(ink.y + ink.height) / PANGO_SCALE) / h : 0.0;
-        DrawDecorations(width, h, atX, atY, 0.0, inkBottom);
+        if (ink.height > 0)
+            inkBottom = (raise + static_cast<double>(ink.y + ink.height) / PANGO_SCALE) / h;
     }
+    if (m_font.lfUnderline || m_font.lfStrikeOut)
+        DrawDecorations(width, h, atX, atY, Angle(), inkBottom);
     return true;
 #else
     (void)text;
