@@ -17,5 +17,8 @@ inline void SaveScreenshot(const std::string &name) {
     support::PumpUntilDrawn();
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
-    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    // The windows stay enabled meanwhile: disabling them would take the keyboard focus from
+    // the window that has it, and keys the test gives next would go nowhere.
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors,
+              wxEXEC_SYNC | wxEXEC_NODISABLE);
 }
