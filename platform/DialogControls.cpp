@@ -38,9 +38,10 @@ size_t FittingPrefix(std::wstring_view before, std::wstring_view inserted, std::
     size_t length = EditTextLength(before); // of before and the first k inserted characters
     wchar_t last = Last(before);
     size_t fitting = 0;
+    // A CR LF cut after its CR counts as much as the pair (the CR alone becomes one), so the
+    // longest fitting part never ends between them when the pair fits.
     for (size_t k = 0;; ++k) {
-        const bool splitsLineBreak = k > 0 && k < inserted.size() && last == L'\r' && inserted[k] == L'\n';
-        if (!splitsLineBreak && length + afterLength - Joined(last, after) <= limit)
+        if (length + afterLength - Joined(last, after) <= limit)
             fitting = k;
         if (k == inserted.size())
             break;

@@ -20,7 +20,7 @@ namespace platform {
 // as nothing.
 size_t EditTextLength(std::wstring_view text);
 // How many characters of `inserted`, put between `before` and `after`, an edit with that
-// limit takes: as many as keep its text within the limit, never half a CR LF.
+// limit takes: as many as keep its text within the limit.
 size_t FittingPrefix(std::wstring_view before, std::wstring_view inserted, std::wstring_view after,
                      size_t limit);
 

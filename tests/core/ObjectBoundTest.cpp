@@ -56,6 +56,10 @@ struct DoorCase {
     bool refused; // the action would pass the bound
 };
 
+void PrintTo(const DoorCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class ObjectBoundDoors : public ObjectBoundTest, public ::testing::WithParamInterface<DoorCase> {
 protected:
     // As the user asks for it: the keys, the object menu, a tool and a drag on the page.

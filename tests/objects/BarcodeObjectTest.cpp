@@ -597,6 +597,7 @@ TEST(BarcodeCharacters, RefusedExactlyWhereTheLibraryRefuses) {
         {BARCODE_CODE39, L"CODE39", 2},
         {BARCODE_I2OF5, L"123456", 2},
         {BARCODE_CODABAR, L"123456", 2},
+        {BARCODE_CODABAR, L"A1234B", 2}, // its own start and stop
         {BARCODE_CODE93, L"CODE93", 2},
         {BARCODE_CODE128A, L"CODE128", 2},
         {BARCODE_CODE128B, L"CODE128", 2},

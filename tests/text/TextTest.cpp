@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"a_paste_goes_in_as_far_as_it_fits", L"ab", L"cdefg", L"h", 6, 3},
         FitCase{"a_line_break_takes_two", L"abc", L"\n", L"", 4, 0},
         FitCase{"a_line_break_at_the_last_two", L"ab", L"\nc", L"", 4, 1},
-        FitCase{"a_pasted_cr_lf_is_never_split", L"ab", L"\r\nc", L"", 3, 0},
+        FitCase{"a_pasted_cr_lf_takes_two", L"ab", L"\r\nc", L"", 3, 0},
         FitCase{"cr_lf_counts_two_when_pasted_whole", L"ab", L"\r\nc", L"", 4, 2},
         FitCase{"cr_before_joins_an_lf_typed_after_it", L"ab\r", L"\n", L"", 4, 1},
         FitCase{"typing_between_cr_and_lf_makes_two_breaks", L"a\r", L"x", L"\nb", 5, 0},
