@@ -152,13 +152,21 @@ TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare)
     EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width());
 }
 
-TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt) {
+TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkAsksForOne) {
     bc->SetSymbology(23);
     auto &dlg = ShowBarcode();
     EXPECT_EQ(dlg.Controls().Selection(IDC_BARCODE_SYMBOLOGY), -1);
     dlg.OnOK();
     EXPECT_EQ(bc->GetSymbology(), 23);
     EXPECT_FALSE(bc->IsBitmapReady());
+    // No symbol can be built of it: OK asks for a symbology and the dialog stays.
+    ASSERT_EQ(Headless(dlg).messages.size(), 1u);
+    EXPECT_GE(Headless(dlg).messages[0].Find(L"바코드 종류(23)"), 0);
+    EXPECT_TRUE(dlg.IsVisible());
+    dlg.Controls().SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE93);
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetSymbology(), int(BARCODE_CODE93));
+    EXPECT_TRUE(bc->IsBitmapReady());
 }
 
 TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio) {
