@@ -271,7 +271,10 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
     // Any other line here is taken for the paper line and is not shown either.
     int width = 0, height = 0, dropped = 0;
     if (paper.Left(6) != L"paper:") {
-        ShowMessage(kUnknownPaper);
+        // A file that holds no UTF-16LE text has no paper line either; the one message about
+        // that file says so.
+        if (!report.noUtf16Text)
+            ShowMessage(kUnknownPaper);
         dropped += !paper.IsEmpty();
     } else if (ParsePaperString(paper, &width, &height)) {
         sides[0].SetPaperSize(CSize(width, height));

@@ -32,6 +32,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
+#include "platform/gui/EditLimit.h"
 #include "platform/gui/ListWidth.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
@@ -184,10 +185,12 @@ public:
                 if (number->GetTextValue() != ToWx(c->text))
                     number->SetValue(ToWx(c->text));
             } else if (auto *text = dynamic_cast<wxTextCtrl *>(w)) {
-                if (c->maxLength > 0 && !text->IsMultiLine())
-                    text->SetMaxLength(static_cast<unsigned long>(c->maxLength));
-                if (text->GetValue() != ToWx(c->text))
+                // The limit holds what the user types and pastes, not what the dialog sets.
+                if (text->GetValue() != ToWx(c->text)) {
+                    platform::LimitEditText(text, 0);
                     text->ChangeValue(ToWx(c->text));
+                }
+                platform::LimitEditText(text, c->maxLength);
             } else if (auto *check = dynamic_cast<wxCheckBox *>(w)) {
                 check->SetValue(c->value != 0);
             } else if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
