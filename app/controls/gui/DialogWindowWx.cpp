@@ -32,6 +32,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
+#include "platform/gui/FocusReturn.h"
 #include "platform/gui/ListWidth.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
@@ -134,9 +135,14 @@ public:
     void Show(bool show) override {
         if (!m_window)
             return;
+        // A modeless dialog gives the focus back to where it was when it came up.
+        if (show && !m_window->IsShown() && AsDialog())
+            m_focusBack.emplace();
         m_window->Show(show);
         if (show && AsDialog())
             m_window->Raise();
+        if (!show)
+            m_focusBack.reset();
     }
 
     bool IsShown() const override { return m_window && m_window->IsShown(); }
@@ -149,10 +155,12 @@ public:
     void End(int result) override {
         if (!m_window)
             return;
-        if (m_modal)
+        if (m_modal) {
             AsDialog()->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
-        else
+        } else {
             m_window->Hide();
+            m_focusBack.reset();
+        }
     }
 
     void Push() override {
@@ -525,6 +533,9 @@ private:
     std::map<int, platform::SharedRaster> m_previews;
     std::map<int, wxWindow *> m_added; // windows of the controls the dialog added, by id
     wxSize m_sizeTold;                 // the client size the model last heard
+    // Where the focus goes back to when the modeless window hides (a modal one's is the
+    // program's hook on every modal dialog).
+    std::optional<platform::FocusReturn> m_focusBack;
 };
 
 } // namespace

@@ -35,8 +35,9 @@ class XoffOnOpen : public platform::ModemLines {
 public:
     explicit XoffOnOpen(peers::PtyPrinter &printer) : m_printer(printer) {}
     bool Get(int, int &bits) override {
-        if (!std::exchange(m_held, true))
+        if (!std::exchange(m_held, true)) {
             EXPECT_TRUE(m_printer.StopLine(g_printDevice.m_hComPort));
+        }
         bits = TIOCM_DSR;
         return true;
     }

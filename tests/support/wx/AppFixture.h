@@ -96,8 +96,8 @@ inline wxImage GrabScreen() {
             .string();
     support::PumpUntilDrawn();
     wxArrayString output, errors;
-    const long rc =
-        wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    const long rc = wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors,
+                              wxEXEC_SYNC | wxEXEC_NODISABLE); // the windows keep their focus
     wxImage image;
     if (rc == 0)
         image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);

@@ -17,5 +17,8 @@ inline void SaveScreenshot(const std::string &name) {
     support::PumpUntilDrawn();
     wxArrayString output, errors;
     const std::string path = std::string(folder) + "/" + name + ".png";
-    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    // The program's windows stay as they are meanwhile: a sync run would disable them, and a
+    // window disabled loses its keyboard focus.
+    wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors,
+              wxEXEC_SYNC | wxEXEC_NODISABLE);
 }
