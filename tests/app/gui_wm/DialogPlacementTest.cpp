@@ -46,6 +46,7 @@ protected:
     // does that; without one it keeps its own size).
     bool StartMaximised() {
         App().SetPrompt(&prompt);
+        App().SetShowMaximized(true);
         if (!App().InitInstance({}))
             return false;
         const bool managed = gdk_x11_screen_supports_net_wm_hint(
