@@ -53,7 +53,7 @@ protected:
             // Whatever is still open goes, so that the loop ends.
             bool open = false;
             for (GtkWindow *box : support::VisibleMessageBoxes()) {
-                support::AnswerMessageBox(box, -6);
+                support::AnswerMessageBox(box, GTK_RESPONSE_CANCEL);
                 open = true;
             }
             for (wxWindow *w : wxTopLevelWindows)
