@@ -19,17 +19,6 @@ namespace {
 
 constexpr size_t kBound = text::kMaxObjectText;
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
-// The pointer over the middle of the window, then a click, through the display server.
-void ClickOn(support::UserInput &input, wxWindow *w) {
-    const wxRect r = w->GetScreenRect();
-    input.MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    input.Click();
-}
-
 // The edit's text as its limit counts it: a line break as two.
 size_t Counted(const wxTextCtrl *edit) {
     return platform::EditTextLength(edit->GetValue().ToStdWstring());
@@ -96,7 +85,7 @@ TEST_F(LongTextTest, ContentEditsStopAtTheBoundAsTheUserTypesAndPastes) {
         app::PropertyDialog *model = OpenPropertiesOf(obj);
         ASSERT_NE(model, nullptr);
         wxDialog *dlg = app::WxDialogOf(*model);
-        auto *edit = dynamic_cast<wxTextCtrl *>(Control(dlg, c.contentEdit));
+        auto *edit = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, c.contentEdit));
         ASSERT_NE(edit, nullptr);
         ASSERT_EQ(edit->IsMultiLine(), c.multiLine);
 
@@ -106,7 +95,7 @@ TEST_F(LongTextTest, ContentEditsStopAtTheBoundAsTheUserTypesAndPastes) {
         // Two short of the most, the caret at the end as the keys put it there. A multi-line
         // filler is in lines, as the toolkit lays a long line out slowly at every key.
         edit->ChangeValue(Filler(most - 2, c.multiLine));
-        ClickOn(input, edit);
+        support::ClickOn(input, edit);
         input.Char(WXK_END, wxMOD_CONTROL);
         input.Text("abcd");
         EXPECT_EQ(edit->GetValue().Right(4), "xxab");
@@ -160,13 +149,13 @@ TEST_F(LongTextTest, ATextAtTheBoundTakesNoMoreAndOpensAgainWhole) {
     app::PropertyDialog *model = OpenPropertiesOf(text);
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
-    auto *edit = dynamic_cast<wxTextCtrl *>(Control(dlg, 1049));
+    auto *edit = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, 1049));
     support::UserInput input;
-    ClickOn(input, edit);
+    support::ClickOn(input, edit);
     input.Char(WXK_END, wxMOD_CONTROL);
     input.Text("abcd");
     EXPECT_EQ(Counted(edit), kBound);
-    ClickOn(input, dlg->FindWindow(wxID_OK));
+    support::ClickOn(input, dlg->FindWindow(wxID_OK));
     PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_EQ(text->GetData(), full);
 

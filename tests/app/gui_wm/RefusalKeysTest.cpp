@@ -17,17 +17,6 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
-// The pointer over the middle of the window, then a click, through the display server.
-void ClickOn(support::UserInput &input, wxWindow *w) {
-    const wxRect r = w->GetScreenRect();
-    input.MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    input.Click();
-}
-
 class RefusalKeysTest : public AppTest {
 protected:
     // Runs the user's action and answers the toolkit's message box it brings up with the Enter
@@ -65,13 +54,13 @@ TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) 
     auto *model = dynamic_cast<CPropertyBarcodeDlg *>(ShownPropertyDialog(bc));
     ASSERT_NE(model, nullptr);
     wxDialog *dlg = app::WxDialogOf(*model);
-    auto *data = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_BARCODE_DATA));
-    ClickOn(input, Control(dlg, app::IDC_FC_TIME_BUTTON));
+    auto *data = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA));
+    support::ClickOn(input, ControlOf(dlg, app::IDC_FC_TIME_BUTTON));
     EXPECT_EQ(data->GetValue(), "0123456789^T0");
     SaveScreenshot("barcode-time-code");
 
     const std::string said =
-        AnswerBoxWithEnter("barcode-refused", [&] { ClickOn(input, dlg->FindWindow(wxID_OK)); });
+        AnswerBoxWithEnter("barcode-refused", [&] { support::ClickOn(input, dlg->FindWindow(wxID_OK)); });
     EXPECT_NE(said.find("CODE39 바코드에는 ':' 문자(U+003A)를 넣을 수 없습니다."), std::string::npos) << said;
     EXPECT_NE(said.find("지금 값으로"), std::string::npos) << said;
     PumpUntil([] { return support::VisibleMessageBoxes().empty(); });
@@ -80,13 +69,13 @@ TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) 
     EXPECT_EQ(bc->GetData(), CString(L"0123456789"));
 
     // The keys still type into the dialog: the code goes again, OK takes what is left.
-    ClickOn(input, data);
+    support::ClickOn(input, data);
     input.Char(WXK_END);
     for (int i = 0; i < 3; ++i)
         input.Char(WXK_BACK);
     input.Text("-9");
     EXPECT_EQ(data->GetValue(), "0123456789-9");
-    ClickOn(input, dlg->FindWindow(wxID_OK));
+    support::ClickOn(input, dlg->FindWindow(wxID_OK));
     PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_EQ(bc->GetData(), CString(L"0123456789-9"));
     EXPECT_TRUE(bc->IsBitmapReady());
