@@ -15,6 +15,7 @@
 class CDC;
 class CDiagramEntityContainer;
 class CDiagramMenu;
+class CDocumentPrompt;
 
 // Interaction modes.
 enum : int {
@@ -70,6 +71,8 @@ public:
     void SetCurrentSide(int index);
     int GetCurrentSide() const { return m_sideIndex; }
     CDiagramEntityContainer *GetContainer() const { return m_currentSide; }
+    // Where the editor's messages go; without one they are written to standard error.
+    void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
 
     // ---- drawing ------------------------------------------------------------------------
     virtual void Draw(CDC *dc, CRect rect);
@@ -246,6 +249,10 @@ public:
 
 protected:
     void Redraw();
+    void ShowMessage(const CString &text);
+    // Whether the current side has room for so many more objects; when not, the user is told
+    // (the action's message takes the count the side would have and the bound).
+    bool RoomFor(int more, const wchar_t *refusal);
     void ShowEditorMenu(int screenX, int screenY);
     // Ends a move, resize, band or paper drag at once. Everything that removes or replaces
     // objects calls it first, so no drag outlives the object it holds.
@@ -298,6 +305,7 @@ protected:
     CDiagramEntity *m_placingObject = nullptr;        // owning
     CDiagramEntityContainer *m_sides[2] = {nullptr, nullptr};
     int m_sideIndex = 0;
+    CDocumentPrompt *m_prompt = nullptr; // not owning
 };
 
 namespace core {

@@ -3,18 +3,47 @@
 // press or one command.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/DiagramEditor.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramMenu.h"
 #include "core/Handles.h"
+#include "core/TabrinoDoc.h"
 #include "platform/DC.h"
 #include "platform/Numbers.h"
 
 using platform::RoundHalfUp;
 using platform::SaturatingTrunc;
 
+namespace {
+
+// A label holds no more objects than its file brings back in: past that it could not be
+// saved. The action is refused where it is asked for, with the count it would have made.
+const wchar_t *const kPastePastBound =
+    L"붙여 넣으면 객체가 %d개가 되어, 한 레이블에 둘 수 있는 %d개를 넘으므로 붙여 넣지 않았습니다.";
+const wchar_t *const kDuplicatePastBound =
+    L"복제하면 객체가 %d개가 되어, 한 레이블에 둘 수 있는 %d개를 넘으므로 복제하지 않았습니다.";
+const wchar_t *const kPlacePastBound =
+    L"객체를 더 그리면 %d개가 되어, 한 레이블에 둘 수 있는 %d개를 넘으므로 그리지 않습니다.";
+
+} // namespace
+
 // ---- editing operations -----------------------------------------------------------------
+
+void CDiagramEditor::ShowMessage(const CString &text) {
+    if (m_prompt)
+        m_prompt->ShowMessage(text);
+    else
+        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+}
+
+bool CDiagramEditor::RoomFor(int more, const wchar_t *refusal) {
+    if (!m_currentSide || more <= m_currentSide->RoomForObjects())
+        return true;
+    ShowMessage(FormatString(refusal, m_currentSide->GetSize() + more, core::kMaxLabelObjects));
+    return false;
+}
 
 void CDiagramEditor::AddObject(CDiagramEntity *obj) {
     if (m_currentSide)
@@ -29,6 +58,10 @@ void CDiagramEditor::MoveObject(CDiagramEntity *obj, const CRect &rect) {
 }
 
 void CDiagramEditor::BeginPlacing(CDiagramEntity *prototype) {
+    if (prototype && !RoomFor(1, kPlacePastBound)) {
+        delete prototype;
+        prototype = nullptr;
+    }
     if (prototype != m_placingObject)
         delete m_placingObject;
     m_placingObject = prototype;
@@ -93,7 +126,7 @@ void CDiagramEditor::Copy() {
 }
 
 void CDiagramEditor::Paste() {
-    if (!m_currentSide)
+    if (!m_currentSide || !RoomFor(m_currentSide->GetPasteCount(), kPastePastBound))
         return;
     EndDrag();
     SetRedraw(FALSE);
@@ -135,6 +168,8 @@ void CDiagramEditor::UngroupSelected() {
 void CDiagramEditor::OnObjectMenuCommand(UINT id) {
     if (!m_currentSide)
         return;
+    if (id == OBJCMD_DUPLICATE && GetSelectCount() > 0 && !RoomFor(1, kDuplicatePastBound))
+        return;
     // The object commands include cut, which removes the object a drag may hold.
     EndDrag();
     m_currentSide->PushUndo();
@@ -143,7 +178,7 @@ void CDiagramEditor::OnObjectMenuCommand(UINT id) {
 }
 
 void CDiagramEditor::DuplicateSelection() {
-    if (!m_currentSide || GetSelectCount() != 1)
+    if (!m_currentSide || GetSelectCount() != 1 || !RoomFor(1, kDuplicatePastBound))
         return;
     CDiagramEntity *source = GetSelectedObject();
     m_currentSide->PushUndo();
@@ -390,6 +425,9 @@ void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point) {
     }
 
     if (m_mode == EDIT_PLACING && !m_placingObject)
+        m_mode = EDIT_IDLE;
+    // The side may have filled up since the tool was chosen (a paste meanwhile).
+    if (m_currentSide && m_mode == EDIT_PLACING && m_currentSide->RoomForObjects() < 1)
         m_mode = EDIT_IDLE;
     if (m_currentSide && m_mode == EDIT_PLACING) {
         if (OutsideRestraint(pt.x, pt.y)) {

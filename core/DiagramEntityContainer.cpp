@@ -5,6 +5,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "core/TabrinoDoc.h"
 #include "platform/Numbers.h"
 #include "text/FieldTokenizer.h"
 
@@ -87,7 +88,7 @@ void CDiagramClipboardHandler::CopySelected(CDiagramEntityContainer *side) {
 }
 
 void CDiagramClipboardHandler::Paste(CDiagramEntityContainer *side) {
-    if (!side)
+    if (!side || GetCount() > side->RoomForObjects())
         return;
     // Each group copied gets one fresh id per paste, so pasted groups never merge with
     // the originals or with earlier pastes.
@@ -424,8 +425,12 @@ void CDiagramEntityContainer::Ungroup() {
             obj->SetGroup(0);
 }
 
+int CDiagramEntityContainer::RoomForObjects() const {
+    return std::max(0, core::kMaxLabelObjects - GetSize());
+}
+
 void CDiagramEntityContainer::DuplicateSelected(CDiagramEntity *obj) {
-    if (Find(obj) == -1)
+    if (Find(obj) == -1 || RoomForObjects() < 1)
         return;
     CDiagramEntity *clone = obj->Clone();
     clone->SetRect(clone->GetLeft() + 10.0, clone->GetTop() + 10.0, clone->GetRight() + 10.0,

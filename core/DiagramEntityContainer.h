@@ -125,6 +125,9 @@ public:
     void Group();
     void Ungroup();
 
+    // A side never holds more objects than a label file brings in: a duplicate or a paste
+    // that would take it past that adds nothing (the editor tells the user why).
+    int RoomForObjects() const;
     void DuplicateSelected(CDiagramEntity *obj);
     void Cut(CDiagramEntity *obj);
     void Copy(CDiagramEntity *obj);

@@ -302,13 +302,15 @@ LoadReport CTabrinoDoc::Load(core::LabelFileLines &lines, CDiagramEntityContaine
     // Told once the whole file is read: a read that fails says only that.
     if (lines.Failed())
         return report;
-    if (unknownPaper)
-        ShowMessage(kUnknownPaper);
     core::ReserveGroupId(largestGroup);
     if (!lines.HoldsUtf16LeText()) {
         report.noUtf16Text = true;
         report.unreadLines = lines.ByteLines();
     }
+    // A file that holds no UTF-16LE text has no paper line either; the one message about
+    // that file says so.
+    if (unknownPaper && !report.noUtf16Text)
+        ShowMessage(kUnknownPaper);
 
     sides[0].SetModified(FALSE);
     sides[1].SetModified(FALSE);

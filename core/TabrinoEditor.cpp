@@ -92,11 +92,7 @@ void CTabrinoEditor::SetBackgroundImage(CString path) {
         return;
     platform::SharedRaster image = platform::LoadSharedPicture(platform::WideToUtf8(path.c_str()));
     if (!image) {
-        const CString message = L"Can't load image file.";
-        if (m_prompt)
-            m_prompt->ShowMessage(message);
-        else
-            std::fprintf(stderr, "%s\n", platform::WideToUtf8(message.c_str()).c_str());
+        ShowMessage(L"Can't load image file.");
         return;
     }
     m_backgroundImage = std::move(image);

@@ -6,8 +6,6 @@
 #include "core/DiagramEditor.h"
 #include "platform/SharedPictures.h"
 
-class CDocumentPrompt;
-
 // Registered window messages sent to the editor's parent, lParam 0:
 //  REPORT_EDITOR_HSCROLL / _VSCROLL: wParam = the scroll position after the change;
 //  REPORT_EDITOR_ZOOM: wParam = zoom x 100, truncated;
@@ -50,8 +48,6 @@ public:
     // Stretched into the margin frame of the paper rectangle.
     virtual void DrawBackgroundImage(CDC *dc, CRect rect, double zoom);
     const platform::Raster &GetBackgroundImage() const;
-    // Where the editor's messages go; without one they are written to standard error.
-    void SetPrompt(CDocumentPrompt *prompt) { m_prompt = prompt; }
 
 private:
     void Report(UINT message, WPARAM wParam);
@@ -62,5 +58,4 @@ private:
     int m_backgroundRotation = 0;
     platform::SharedRaster m_backgroundImage; // shared with everything showing the same file
     CString m_backgroundImagePath;
-    CDocumentPrompt *m_prompt = nullptr;
 };

@@ -124,6 +124,22 @@ constexpr objects::TailField BarcodeObjectTail[] = {
 } // namespace
 
 namespace objects {
+std::optional<CString> BarcodeDataRefusal(int symbology, double ratio, const CString &data) {
+    // The content as an object takes it, then as its symbol shows it.
+    CDiagramBarcode probe;
+    probe.SetData(data);
+    const CString shown = probe.GetDisplayText();
+    std::optional<CString> refusal = SymbolRefusal(symbology, ratio, shown);
+    if (refusal && shown != probe.GetTitle()) {
+        // Cut where a long text would not fit the message box.
+        constexpr int kShownMost = 60;
+        const CString told = shown.GetLength() > kShownMost ? shown.Left(kShownMost) + L"..." : shown;
+        *refusal += FormatString(L"\n(날짜, 시간, 일련번호, 변수 코드는 지금 값으로 바꾸어 봅니다: %s)",
+                                 told.c_str());
+    }
+    return refusal;
+}
+
 void ClearBarcodeImageCache() {
     SymbolCache &c = Cache();
     std::lock_guard<std::mutex> guard(c.lock);
@@ -404,9 +420,20 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
 
         if (IsDirectMode(mode))
             SendPrinterCommand(mode, bars);
-    } else if (IsDirectMode(mode)) {
-        objects::ReportRefusal(
-            FormatString(L"바코드를 만들 수 없어 인쇄하지 않았습니다: %s\r\n", GetTitle().c_str()));
+    } else {
+        // Data its symbology cannot carry builds no symbol. The object still shows where it
+        // stands, with the frame it has (an outline or not) and the placeholder of an object
+        // without a picture, so it can be found, selected and mended.
+        if (rect.left == rect.right && rect.top == rect.bottom) {
+            const double left = GetLeft(), top = GetTop();
+            SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
+            rect = ZoomedRect(GetZoom());
+        }
+        dc->SelectPen(GetLinePen());
+        DrawImagePlaceholder(dc, rect);
+        if (IsDirectMode(mode))
+            objects::ReportRefusal(
+                FormatString(L"바코드를 만들 수 없어 인쇄하지 않았습니다: %s\r\n", GetTitle().c_str()));
     }
 
     dc->Rectangle(rect);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/DiagramEntity.h"
 #include "objects/BarCodeDraw.h"
@@ -117,6 +118,11 @@ private:
 };
 
 namespace objects {
+// Whether a barcode of this symbology and ratio can show data as its content: nullopt when
+// it can; else why not, in words for the user, naming the character the symbology cannot
+// carry. Field codes are looked at as the symbol shows them now (a time brings its ":").
+std::optional<CString> BarcodeDataRefusal(int symbology, double ratio, const CString &data);
+
 // The symbol images built so far, by symbol and turn: building the same symbol again costs
 // no encoding, no file and no pixel turn. Tests and benchmarks empty it and count builds.
 void ClearBarcodeImageCache();

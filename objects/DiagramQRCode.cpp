@@ -238,14 +238,7 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
     BuildBitmap(CString(SymbolPath().c_str()));
 
     if (!IsBitmapReady()) {
-        dc->MoveTo(rect.left, rect.top);
-        dc->LineTo(rect.right, rect.bottom);
-        const int oldBkMode = dc->SetBkMode(TRANSPARENT);
-        CRect text = rect;
-        dc->DrawText(kImagePlaceholderText, text, DT_CENTER | DT_VCENTER);
-        dc->MoveTo(rect.right, rect.top);
-        dc->LineTo(rect.left, rect.bottom);
-        dc->SetBkMode(oldBkMode);
+        DrawImagePlaceholder(dc, rect);
         dc->SelectPen(oldPen);
         dc->SelectBrush(oldBrush);
         if (IsDirectMode(mode))

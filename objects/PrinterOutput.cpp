@@ -1,5 +1,6 @@
 #include "objects/PrinterOutput.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -470,12 +471,22 @@ void PrintJobReport::Refuse(const CString &line) {
         stopped = true;
 }
 
+bool PrinterTookNoData(int result) {
+    return result == RB_ERR_TRANSPORT && errno == ETIMEDOUT;
+}
+
+const wchar_t kPrinterTookNoData[] =
+    L"프린터가 5초 동안 데이터를 받지 않았습니다. 전원, 용지와 리본, 케이블을 확인하십시오.";
+
 bool PrintJobReport::Check(int result, const char *command) {
+    const bool tookNoData = PrinterTookNoData(result);
     if (result == 0)
         return true;
     if (result < 0) {
         if (result == kLineDown)
             Report(L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
+        else if (tookNoData)
+            Report(CString(kPrinterTookNoData) + L"\r\n");
         else
             Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
                                 CString(command).c_str(), result));

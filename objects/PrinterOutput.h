@@ -129,6 +129,13 @@ constexpr size_t kMaxCommandBytes = 509;
 // What the printer library answers when the line to the printer is down (DSR low).
 constexpr int kLineDown = -15;
 
+// Whether a failed command (result) failed because the printer took no data for the printer
+// library's time-out: a serial line held or standing still, a USB write never taken. Asked
+// at once after the library's call, before anything else can change errno.
+bool PrinterTookNoData(int result);
+// The report of that failure, in words the operator can act on.
+extern const wchar_t kPrinterTookNoData[];
+
 // One print job: where its report lines go, its stop rule and what has happened so far.
 // Whoever checks a command result is handed the job.
 struct PrintJobReport {
@@ -144,7 +151,9 @@ struct PrintJobReport {
     void Refuse(const CString &line);
     // Checks a command result: 0 passes; a refusal (a positive code) is refused as above; a
     // transport failure (a negative one) is reported and always ends the job. A line that is
-    // down (DSR low) is reported with the connection message.
+    // down (DSR low) is reported with the connection message, a printer that took no data
+    // for the time-out in words; the command and its code stay in the library's log. Called
+    // at once after the library's call (see PrinterTookNoData).
     bool Check(int result, const char *command);
     // A setting of the printer (direction, paper) that it refuses is reported and left
     // undone; the job goes on. A transport failure is one as for Check.

@@ -1,5 +1,8 @@
 #include "objects/Symbologies.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "objects/EanUpcDigits.h"
 
 namespace objects {
@@ -9,6 +12,8 @@ namespace {
 // The preview measures and draws Code 128 in code set 0; a saved symbol takes the code set
 // its first characters call for.
 constexpr long kPreviewCodeSet = 0;
+// The module width a symbol is measured at to see whether the library builds it.
+constexpr double kProbeModule = 0.024;
 
 constexpr SymbolMembers kUpc = {
     [](CBarCodeDraw &d, const CString &data, double w, CDC *dc, double ratio, int type) {
@@ -94,6 +99,49 @@ constexpr SymbolMembers kCode128 = {
     },
 };
 
+// The characters each symbology carries, as the barcode library encodes them.
+constexpr size_t kAll = std::wstring_view::npos;
+
+size_t FirstNotIn(std::wstring_view data, std::wstring_view carried, size_t from = 0, size_t to = kAll) {
+    to = std::min(to, data.size());
+    for (size_t i = from; i < to; ++i)
+        if (carried.find(data[i]) == std::wstring_view::npos)
+            return i;
+    return kAll;
+}
+
+size_t FirstAbove(std::wstring_view data, wchar_t highest) {
+    for (size_t i = 0; i < data.size(); ++i)
+        if (static_cast<uint32_t>(data[i]) > static_cast<uint32_t>(highest))
+            return i;
+    return kAll;
+}
+
+constexpr std::wstring_view kDigits = L"0123456789";
+
+size_t DigitsOnly(std::wstring_view data) {
+    return FirstNotIn(data, kDigits);
+}
+size_t Code39Characters(std::wstring_view data) {
+    // Small letters are taken as capitals.
+    return FirstNotIn(data, L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-. $/+%");
+}
+size_t CodabarCharacters(std::wstring_view data) {
+    // A to D start and stop the symbol when they stand at both ends; without them the symbol
+    // is wrapped in A ... A, and all of the data is inside.
+    constexpr std::wstring_view kStartStop = L"ABCDabcd";
+    const bool ends = data.size() >= 2 && kStartStop.find(data.front()) != std::wstring_view::npos &&
+                      kStartStop.find(data.back()) != std::wstring_view::npos;
+    return ends ? FirstNotIn(data, L"0123456789-$:/.+", 1, data.size() - 1)
+                : FirstNotIn(data, L"0123456789-$:/.+");
+}
+size_t AsciiOnly(std::wstring_view data) {
+    return FirstAbove(data, L'\x7f');
+}
+size_t OneByteOnly(std::wstring_view data) {
+    return FirstAbove(data, L'\xff');
+}
+
 // The three Code 128 sets print as one barcode type.
 constexpr int kPrinterTypeCode128 = 8;
 constexpr int kCheckAlone = 0;
@@ -107,22 +155,41 @@ constexpr Symbology kSymbologies[] = {
      L"UPC-A",
      0,
      &kUpc,
+     DigitsOnly,
      11,
      CalcCheckDigitLeft,
      false,
      4,
      {{0, 1}, {1, 5}, {6, 5}, {0, kCheckAlone}}},
     // What the symbol carries: the check digit of the expanded UPC-A number.
-    {BARCODE_UPCE, L"UPC-E", 1, &kUpc, 7, UpcECheck, false, 3, {{0, 1}, {1, 6}, {0, kCheckAlone}}},
-    {BARCODE_EAN13, L"EAN13", 2, &kEan, 12, CalcCheckDigitRight, true, 3, {{0, 1}, {1, 6}, {7, 6}}},
-    {BARCODE_EAN8, L"EAN8", 3, &kEan, 7, CalcCheckDigitLeft, true, 2, {{0, 4}, {4, 4}}},
-    {BARCODE_CODE39, L"CODE39", 4, &kCode39},
-    {BARCODE_I2OF5, L"I2OF5", 5, &kI2of5},
-    {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar},
-    {BARCODE_CODE93, L"CODE93", 7, &kCode93},
-    {BARCODE_CODE128A, L"CODE128A", kPrinterTypeCode128, &kCode128},
-    {BARCODE_CODE128B, L"CODE128B", kPrinterTypeCode128, &kCode128},
-    {BARCODE_CODE128C, L"CODE128C", kPrinterTypeCode128, &kCode128},
+    {BARCODE_UPCE,
+     L"UPC-E",
+     1,
+     &kUpc,
+     DigitsOnly,
+     7,
+     UpcECheck,
+     false,
+     3,
+     {{0, 1}, {1, 6}, {0, kCheckAlone}}},
+    {BARCODE_EAN13,
+     L"EAN13",
+     2,
+     &kEan,
+     DigitsOnly,
+     12,
+     CalcCheckDigitRight,
+     true,
+     3,
+     {{0, 1}, {1, 6}, {7, 6}}},
+    {BARCODE_EAN8, L"EAN8", 3, &kEan, DigitsOnly, 7, CalcCheckDigitLeft, true, 2, {{0, 4}, {4, 4}}},
+    {BARCODE_CODE39, L"CODE39", 4, &kCode39, Code39Characters},
+    {BARCODE_I2OF5, L"I2OF5", 5, &kI2of5, DigitsOnly},
+    {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar, CodabarCharacters},
+    {BARCODE_CODE93, L"CODE93", 7, &kCode93, AsciiOnly},
+    {BARCODE_CODE128A, L"CODE128A", kPrinterTypeCode128, &kCode128, OneByteOnly},
+    {BARCODE_CODE128B, L"CODE128B", kPrinterTypeCode128, &kCode128, OneByteOnly},
+    {BARCODE_CODE128C, L"CODE128C", kPrinterTypeCode128, &kCode128, OneByteOnly},
 };
 
 constexpr bool InIndexOrder() {
@@ -143,6 +210,33 @@ const Symbology *FindSymbology(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kSymbologies)))
         return nullptr;
     return &kSymbologies[index];
+}
+
+std::optional<CString> SymbolRefusal(int symbology, double ratio, const CString &shown) {
+    const Symbology *facts = FindSymbology(symbology);
+    if (!facts)
+        return FormatString(
+            L"바코드 종류(%d)를 알 수 없어 바코드를 만들 수 없습니다. 바코드 종류를 고르십시오.", symbology);
+    const std::wstring &data = shown.str();
+    if (data.empty())
+        return FormatString(L"%s 바코드에 넣을 데이터가 없습니다.", facts->name);
+    if (const size_t at = facts->uncarried(data); at != kAll) {
+        const wchar_t c = data[at];
+        // A blank or a control character shows nothing between the quotes: its code does.
+        return FormatString(L"%s 바코드에는 '%c' 문자(U+%04X)를 넣을 수 없습니다.", facts->name,
+                            c < L' ' ? L'?' : c, static_cast<unsigned>(c));
+    }
+    if (facts->HasDigitGroups() && static_cast<int>(data.size()) != facts->digitLength)
+        return FormatString(L"%s 바코드의 데이터는 숫자 %d자리여야 합니다(지금 %d자리).", facts->name,
+                            facts->digitLength, static_cast<int>(data.size()));
+    if (symbology == BARCODE_UPCE && data[0] != L'0' && data[0] != L'1')
+        return CString(L"UPC-E 바코드의 데이터는 0이나 1로 시작해야 합니다.");
+    // Every character is one the symbology carries: what is left is the length.
+    CBarCodeDraw draw;
+    if (facts->members->width(draw, shown, kProbeModule, nullptr, ratio, symbology) <= 0)
+        return FormatString(L"%s 바코드에 넣기에는 데이터(%d자)가 너무 깁니다.", facts->name,
+                            static_cast<int>(data.size()));
+    return std::nullopt;
 }
 
 } // namespace objects

@@ -4,7 +4,9 @@
 // barcode object (its bitmap, digits and printer command) and the dialog's preview read it.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "objects/BarCodeDraw.h"
 
@@ -27,11 +29,16 @@ struct SymbolMembers {
     bool (*save)(CBarCodeDraw &draw, const CString &data, const CString &path, double ratio, int symbology);
 };
 
+// Where in data the first character stands that a symbology cannot carry; npos when it can
+// carry every one.
+using CharacterRule = size_t (*)(std::wstring_view data);
+
 struct Symbology {
     int index;
     const wchar_t *name;
     int printerType;
     const SymbolMembers *members;
+    CharacterRule uncarried;
     // EAN and UPC only: the title length for which the digit groups are drawn, the groups in
     // the order they are drawn, and the check digit, which either ends the last group (EAN)
     // or stands alone (UPC). Every other symbology shows its text whole, always.
@@ -49,5 +56,10 @@ struct Symbology {
 std::span<const Symbology> Symbologies();
 // The symbology of an index; null outside the list.
 const Symbology *FindSymbology(int index);
+
+// Why the barcode library builds no symbol of the text in this symbology (the text as the
+// symbol shows it, field codes expanded), in words for the user, naming the character it
+// cannot carry; nullopt when it builds one.
+std::optional<CString> SymbolRefusal(int symbology, double ratio, const CString &shown);
 
 } // namespace objects

@@ -10,10 +10,22 @@
 #include "platform/DC.h"
 #include "platform/Numbers.h"
 #include "platform/Raster.h"
+#include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
 CRect GetImageRect(const platform::Raster &image) {
     return CRect(0, 0, image.Width(), image.Height());
+}
+
+void DrawImagePlaceholder(CDC *dc, const CRect &rect) {
+    dc->MoveTo(rect.left, rect.top);
+    dc->LineTo(rect.right, rect.bottom);
+    const int oldBkMode = dc->SetBkMode(TRANSPARENT);
+    CRect text = rect;
+    dc->DrawText(platform::ResourceString(platform::IDS_IMAGE_PLACEHOLDER), text, DT_CENTER | DT_VCENTER);
+    dc->MoveTo(rect.right, rect.top);
+    dc->LineTo(rect.left, rect.bottom);
+    dc->SetBkMode(oldBkMode);
 }
 
 void SplitString(const CString &source, std::vector<CString> &out, CString separator) {

@@ -26,6 +26,10 @@ void DrawRotatedText(CDC *dc, const CString &text, int left, int top, int right,
 // (0, 0, width, height) of an image: the size a symbol's bitmap gives its object.
 CRect GetImageRect(const platform::Raster &image);
 
+// What a QR code or barcode without a symbol shows in its rectangle: the two diagonals, in
+// the pen selected, and "이미지" (string 61451) centred at the top.
+void DrawImagePlaceholder(CDC *dc, const CRect &rect);
+
 BOOL IsFileWritable(CString path);
 // Makes every missing folder of a path; TRUE when all exist at the end.
 BOOL CreateFolderPath(const wchar_t *path);

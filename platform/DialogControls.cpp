@@ -2,6 +2,55 @@
 
 namespace platform {
 
+namespace {
+
+// What one more character adds to the length, after `previous`.
+size_t Adds(wchar_t previous, wchar_t c) {
+    if (c == L'\0' || (c == L'\n' && previous == L'\r'))
+        return 0;
+    return c == L'\r' || c == L'\n' ? 2 : 1;
+}
+
+wchar_t Last(std::wstring_view s) {
+    return s.empty() ? L'\0' : s.back();
+}
+
+// A CR ending one piece and an LF starting the next are one line break, not two.
+size_t Joined(wchar_t last, std::wstring_view next) {
+    return last == L'\r' && !next.empty() && next.front() == L'\n' ? 2 : 0;
+}
+
+} // namespace
+
+size_t EditTextLength(std::wstring_view text) {
+    size_t length = 0;
+    wchar_t previous = L'\0';
+    for (wchar_t c : text) {
+        length += Adds(previous, c);
+        previous = c;
+    }
+    return length;
+}
+
+size_t FittingPrefix(std::wstring_view before, std::wstring_view inserted, std::wstring_view after,
+                     size_t limit) {
+    const size_t afterLength = EditTextLength(after);
+    size_t length = EditTextLength(before); // of before and the first k inserted characters
+    wchar_t last = Last(before);
+    size_t fitting = 0;
+    // A CR LF cut after its CR counts as much as the pair (the CR alone becomes one), so the
+    // longest fitting part never ends between them when the pair fits.
+    for (size_t k = 0;; ++k) {
+        if (length + afterLength - Joined(last, after) <= limit)
+            fitting = k;
+        if (k == inserted.size())
+            break;
+        length += Adds(last, inserted[k]);
+        last = inserted[k];
+    }
+    return fitting;
+}
+
 const ControlState *DialogControls::Find(int id) const {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : &it->second;
@@ -73,8 +122,12 @@ void DialogControls::SetColour(int id, COLORREF colour) {
 void DialogControls::LimitText(int id, int maxLength) {
     ControlState &c = m_controls[id];
     c.maxLength = maxLength;
-    if (maxLength > 0 && c.text.GetLength() > maxLength)
-        c.text = c.text.Left(maxLength);
+    if (maxLength > 0) {
+        const std::wstring &text = c.text.str();
+        const size_t fitting = FittingPrefix({}, text, {}, static_cast<size_t>(maxLength));
+        if (fitting < text.size())
+            c.text = CString(text.substr(0, fitting));
+    }
 }
 
 void DialogControls::Add(int id, AddedControl kind, const CString &text) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/MfcString.h"
@@ -13,6 +14,15 @@
 #include "platform/Types.h"
 
 namespace platform {
+
+// The length an edit's limit holds: the text's characters as the text the edit stands for
+// keeps them, a line break as CR LF (two characters, however the control holds it) and a NUL
+// as nothing.
+size_t EditTextLength(std::wstring_view text);
+// How many characters of `inserted`, put between `before` and `after`, an edit with that
+// limit takes: as many as keep its text within the limit.
+size_t FittingPrefix(std::wstring_view before, std::wstring_view inserted, std::wstring_view after,
+                     size_t limit);
 
 // A control the dialog makes at run time, beside those of its template: a label or an edit,
 // each with a thin border. Its window comes and goes with its state.
@@ -25,7 +35,7 @@ struct ControlState {
     bool itemsSet = false;       // the entries replace the template's own, even when there are none
     std::optional<bool> enabled; // unset: as the template has it
     std::optional<bool> shown;
-    int maxLength = 0; // edits: most characters accepted, 0 no limit
+    int maxLength = 0; // edits: most characters accepted (EditTextLength), 0 no limit
     int rangeLow = 0;  // up-downs
     int rangeHigh = 100;
     COLORREF colour = 0;          // colour pickers

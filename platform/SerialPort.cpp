@@ -203,8 +203,10 @@ bool SerialPort::DsrReady() const {
 }
 
 bool SerialPort::Write(const void *data, size_t size, int timeoutMs) {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        errno = EBADF;
         return false;
+    }
     const auto *p = static_cast<const unsigned char *>(data);
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
@@ -222,8 +224,10 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs) {
         // Output is full or stopped by XOFF: wait for room within the deadline, a slice at a
         // time when the caller takes turns meanwhile.
         int left = RemainingMs(deadline);
-        if (left == 0)
+        if (left == 0) {
+            errno = ETIMEDOUT;
             return false;
+        }
         if (m_turn) {
             m_turn(m_sliceMs);
             left = std::min(RemainingMs(deadline), m_sliceMs);
@@ -232,8 +236,12 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs) {
         int r = poll(&pfd, 1, left);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r < 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+        if (r < 0)
             return false;
+        if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            errno = EIO; // the line is gone
+            return false;
+        }
         // No room yet: the write is tried again, and the deadline decides.
     }
     return true;

@@ -110,7 +110,8 @@ public:
     void SetWaitTurns(int sliceMs, std::function<void(int)> turn);
 
     // Writes every byte. False on an error, a hang-up, or when no byte could go out for
-    // timeoutMs (the printer held XOFF too long); part of the data may have gone out then.
+    // timeoutMs (the printer held XOFF too long; errno is ETIMEDOUT then, else the error);
+    // part of the data may have gone out then.
     bool Write(const void *data, size_t size, int timeoutMs);
 
     // What goes out in about two milliseconds at the port's speed (at least 4 bytes): the

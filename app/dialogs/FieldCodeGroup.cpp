@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "text/Escapes.h"
+
 namespace app {
 
 namespace {
@@ -90,6 +92,8 @@ void FieldCodeGroup::Init(platform::DialogControls &c) const {
     c.LimitText(IDC_FC_VARIABLE_NUMBER, 2);
     c.LimitText(IDC_FC_VARIABLE_DIGITS, 2);
     c.LimitText(IDC_FC_VARIABLE_VALUE, 5);
+    // The content takes no more than an object keeps of it when the label is opened again.
+    c.LimitText(m_options.contentEdit, text::kMaxObjectText);
 }
 
 void FieldCodeGroup::Enable(platform::DialogControls &c, bool enabled) const {
@@ -122,12 +126,17 @@ bool FieldCodeGroup::OnCommand(int id, CDialog &dialog) const {
     default:
         return false;
     }
-    if (!code) {
+    const CString content = code ? c.Text(m_options.contentEdit) + *code : CString();
+    // A code that would take the content past its limit is refused like one typed there.
+    const platform::ControlState *edit = c.Find(m_options.contentEdit);
+    const bool fits = !edit || edit->maxLength == 0 ||
+                      platform::EditTextLength(content.str()) <= static_cast<size_t>(edit->maxLength);
+    if (!code || !fits) {
         if (dialog.Window())
             dialog.Window()->Bell();
         return true;
     }
-    c.SetText(m_options.contentEdit, c.Text(m_options.contentEdit) + *code);
+    c.SetText(m_options.contentEdit, content);
     return true;
 }
 

@@ -158,9 +158,24 @@ void CPropertyBarcodeDlg::OnCommand(int id) {
 
 void CPropertyBarcodeDlg::OnOK() {
     auto *bc = dynamic_cast<CDiagramBarcode *>(GetEntity());
-    if (!bc || !HasWindow() || !BeginOK())
+    if (!bc || !HasWindow())
         return;
     platform::DialogControls &c = Controls();
+    // Data the symbology cannot carry would leave the object without a symbol: the dialog
+    // says why and stays open with everything the user typed.
+    {
+        const int chosen = c.Selection(IDC_BARCODE_SYMBOLOGY);
+        const std::optional<CString> refusal = objects::BarcodeDataRefusal(
+            chosen >= 0 ? chosen : bc->GetSymbology(), ListIndexToRatio(c.Selection(IDC_BARCODE_RATIO)),
+            c.Text(IDC_BARCODE_DATA));
+        if (refusal) {
+            if (Window())
+                Window()->Message(*refusal);
+            return;
+        }
+    }
+    if (!BeginOK())
+        return;
     // Every control is read before the object changes: a new rectangle refreshes the dialog.
     const int symbology = c.Selection(IDC_BARCODE_SYMBOLOGY);
     const int rotation = std::max(0, c.RadioIndex(kRotation));

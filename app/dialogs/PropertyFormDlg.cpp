@@ -1,6 +1,7 @@
 #include "app/dialogs/PropertyFormDlg.h"
 
 #include "app/printroad/SettingsFile.h"
+#include "objects/PrinterOutput.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 void CPropertyFormDlg::OnInitDialog() {
@@ -19,6 +20,11 @@ void CPropertyFormDlg::OnPrintStoredForm() {
     const platform::DialogControls &c = Controls();
     m_form = c.Selection(IDC_FORM_NUMBER);
     const int form = m_form + 1;
+    // A printer that took no data is told in words; any other failure keeps its message.
+    auto failed = [this](bool tookNoData) {
+        const CString message = L"폼 인쇄 명령을 실행할 수 없습니다.";
+        Message(tookNoData ? message + L"\n" + objects::kPrinterTookNoData : message);
+    };
     if (c.Checked(IDC_FORM_SERIAL)) {
         // The line the print road opens: a printer set up otherwise would read garbage.
         const app::SerialLine line = app::ReadSerialLine();
@@ -26,16 +32,25 @@ void CPropertyFormDlg::OnPrintStoredForm() {
             Message(L"시리얼 포트를 열 수 없습니다.");
             return;
         }
-        if (RB_FP_PrintFormData(form) != 0)
-            Message(L"폼 인쇄 명령을 실행할 수 없습니다.");
-        RB_SerialClose();
+        const int printed = RB_FP_PrintFormData(form);
+        const bool printTookNoData = objects::PrinterTookNoData(printed);
+        // The form prints once its command has left the machine: the close waits for that, and
+        // fails when the printer stops the line first.
+        const int closed = RB_SerialClose();
+        const bool closeTookNoData = objects::PrinterTookNoData(closed);
+        if (printed != 0)
+            failed(printTookNoData);
+        else if (closed != 0)
+            failed(closeTookNoData);
     } else if (c.Checked(IDC_FORM_USB)) {
         if (RB_USB_Open() != 0) {
             Message(L"USB 포트를 열 수 없습니다.");
             return;
         }
-        if (RB_USB_FP_PrintFormData(form) != 0)
-            Message(L"폼 인쇄 명령을 실행할 수 없습니다.");
+        const int printed = RB_USB_FP_PrintFormData(form);
+        const bool tookNoData = objects::PrinterTookNoData(printed);
         RB_USB_Close();
+        if (printed != 0)
+            failed(tookNoData);
     }
 }

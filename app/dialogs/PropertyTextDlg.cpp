@@ -17,8 +17,7 @@ app::FieldCodeOptions TextCodes() {
     o.contentEdit = IDC_TEXT_CONTENT;
     o.operatorList = 1201;
     o.counterNumberStart = L"00";
-    // The printer refuses variable 0.
-    o.variableNumberStart = L"01";
+    o.variableNumberStart = L"00";
     o.counterBang = true;
     o.clearValueAfterOK = true;
     o.stepRule = app::CounterStepRule::UpToFourDigits;

@@ -33,6 +33,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TempFolder.h"
+#include "platform/gui/FocusReturn.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -246,6 +247,7 @@ BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
     LoadTabrinoResources();
     platform::InstallWxWindowPeers();
     platform::InstallWxMemoryDC();
+    platform::KeepFocusAcrossModalDialogs();
     objects::RegisterLabelObjectTypes();
     // The label core reaches the data source only through what it is given here.
     core::SetDataLinkHooks({&ProcessFieldPlaceholders, &::CloseDataSource});

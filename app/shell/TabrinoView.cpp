@@ -67,11 +67,32 @@ BOOL CTabrinoView::CreateView(wxWindow *parent, CTabrinoDoc *document) {
     if (IsWindow() || !parent || !document)
         return FALSE;
     m_document = document;
+    m_editor.SetPrompt(&m_editorMessages);
     const wxSize size = parent->GetClientSize();
     const DWORD style = WS_CHILD | WS_VISIBLE;
     Attach(std::make_unique<platform::WxWindowPeer>(*this, parent, style, CRect(0, 0, size.x, size.y)),
            nullptr, style, 0xE900 /* the framework's first pane */);
     return TRUE;
+}
+
+CDocumentPrompt *CTabrinoView::DocumentMessages::Target() const {
+    return m_view.m_document ? m_view.m_document->GetPrompt() : nullptr;
+}
+void CTabrinoView::DocumentMessages::ShowMessage(const CString &text) {
+    if (CDocumentPrompt *target = Target())
+        target->ShowMessage(text);
+}
+int CTabrinoView::DocumentMessages::AskYesNoCancel(const CString &text) {
+    CDocumentPrompt *target = Target();
+    return target ? target->AskYesNoCancel(text) : IDCANCEL;
+}
+int CTabrinoView::DocumentMessages::AskYesNo(const CString &text) {
+    CDocumentPrompt *target = Target();
+    return target ? target->AskYesNo(text) : IDNO;
+}
+BOOL CTabrinoView::DocumentMessages::AskSavePath(const CString &proposed, CString &path) {
+    CDocumentPrompt *target = Target();
+    return target ? target->AskSavePath(proposed, path) : FALSE;
 }
 
 wxWindow *CTabrinoView::GetWxWindow() const {

@@ -10,6 +10,7 @@
 #include "app/controls/LogFile.h"
 #include "app/controls/RulerHorz.h"
 #include "app/controls/RulerVert.h"
+#include "core/TabrinoDoc.h"
 #include "core/TabrinoEditor.h"
 #include "platform/Wnd.h"
 
@@ -142,12 +143,27 @@ private:
     void InsertObject(UINT commandId);
     void SendZoomFromBox(bool in);
 
+    // The editor's messages go where the document's go at that moment.
+    class DocumentMessages : public CDocumentPrompt {
+    public:
+        explicit DocumentMessages(CTabrinoView &view) : m_view(view) {}
+        void ShowMessage(const CString &text) override;
+        int AskYesNoCancel(const CString &text) override;
+        int AskYesNo(const CString &text) override;
+        BOOL AskSavePath(const CString &proposed, CString &path) override;
+
+    private:
+        CDocumentPrompt *Target() const;
+        CTabrinoView &m_view;
+    };
+
     CLogFile m_logFile; // held for the view's life and never opened
     CTabrinoEditor m_editor;
     CRulerHorz m_rulerHorz;
     CRulerVert m_rulerVert;
     CCornerBox m_cornerBox;
     CTabrinoDoc *m_document = nullptr;
+    DocumentMessages m_editorMessages{*this};
     wxComboBox *m_zoomBox = nullptr;
     std::function<void()> m_titleChanged;
 };

@@ -23,6 +23,7 @@ CMsgDlg::~CMsgDlg() {
         g_pMsgDlg = nullptr;
     if (!m_finished && m_mainWindow)
         m_mainWindow->Enable();
+    m_focusBack.reset();
 }
 
 bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded) {
@@ -46,10 +47,12 @@ bool CMsgDlg::Create(wxWindow *parent, std::function<void()> onEnded) {
     g_pMsgDlg = this;
 
     m_mainWindow = parent ? wxGetTopLevelParent(parent) : nullptr;
-    if (m_mainWindow && m_mainWindow->IsEnabled())
+    if (m_mainWindow && m_mainWindow->IsEnabled()) {
+        m_focusBack.emplace();
         m_mainWindow->Disable();
-    else
+    } else {
         m_mainWindow = nullptr;
+    }
     CentreOnParent();
     Show();
     return true;
@@ -102,6 +105,7 @@ void CMsgDlg::Finish(bool byUser) {
         m_mainWindow->Enable();
     m_mainWindow = nullptr;
     Hide();
+    m_focusBack.reset();
     if (byUser && m_onEnded)
         m_onEnded();
     Destroy();

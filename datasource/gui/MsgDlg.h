@@ -5,12 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
 #include "datasource/WaitBox.h"
 #include "datasource/gui/TextProgressCtrl.h"
+#include "platform/gui/FocusReturn.h"
 
 class wxButton;
 class CHMXEdit;
@@ -59,6 +61,8 @@ private:
     wxButton *m_cancel = nullptr;
     wxButton *m_ok = nullptr;
     wxWindow *m_mainWindow = nullptr; // disabled while the box is up
+    // The focus the main window had: it keeps none while disabled.
+    std::optional<platform::FocusReturn> m_focusBack;
     std::function<void()> m_onEnded;
     wxStopWatch m_sinceYield;
     bool m_yielded = false;

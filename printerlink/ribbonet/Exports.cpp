@@ -1,5 +1,6 @@
 // The library's C exports. Each hands its arguments to g_printDevice; no exception leaves
 // the library.
+#include <cerrno>
 #include <new>
 
 #include "printerlink/ribbonet/Ribbonet.h"
@@ -13,11 +14,18 @@ using ribbonet::Route;
 namespace {
 
 template <class F> auto Guard(F &&f) -> decltype(f()) {
+    g_printDevice.m_tookNoData = false;
+    decltype(f()) result;
     try {
-        return f();
+        result = f();
     } catch (...) {
-        return static_cast<decltype(f())>(-1);
+        result = static_cast<decltype(f())>(-1);
     }
+    // A transport failure says what it was, once nothing of the call (its log lines) can
+    // change errno any more.
+    if (result == RB_ERR_TRANSPORT)
+        errno = g_printDevice.m_tookNoData ? ETIMEDOUT : EIO;
+    return result;
 }
 
 // The export's typed arguments bound to its command; the compiler holds them to its type.

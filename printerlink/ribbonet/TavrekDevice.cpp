@@ -1,6 +1,7 @@
 #include "printerlink/ribbonet/TavrekDevice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -86,6 +87,7 @@ int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings) {
     m_dcb = settings;
     m_OpenStatus = 1;
     m_lineDead = false;
+    m_lineDeadStalled = false;
     return 0;
 }
 
@@ -95,14 +97,21 @@ bool CTavrekDevice::ClosePort() {
     const bool stalled = !drained && !m_lineDead;
     m_OpenStatus = 0;
     m_lineDead = false;
+    m_lineDeadStalled = false;
     return !stalled;
 }
 
 // A line that stalled or failed stays dead until it is closed: every later write fails at
 // once with the same code, so a job on a dead printer ends instead of waiting out the stall
 // once per command.
-int CTavrekDevice::LineStalled() {
+int CTavrekDevice::LineStalled(bool stalled) {
     m_lineDead = true;
+    m_lineDeadStalled = stalled;
+    return LineDead();
+}
+
+int CTavrekDevice::LineDead() {
+    m_tookNoData = m_lineDeadStalled;
     return Fail(-1);
 }
 
@@ -171,6 +180,7 @@ int CTavrekDevice::SerialClose() {
     m_OpenStatus = 0;
     if (!drained) {
         // The printer stopped taking bytes: the end of the job never reached it.
+        m_tookNoData = true;
         L().Line(kLevel2, "2.RB_SerialClose Drain Error, ErrorCode=[%d]!!!", {I(-1)});
         L().Line(kLevel1, "1.RB_SerialClose End");
         return Fail(-1);
@@ -238,7 +248,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length) {
     if (length <= 0 || !data || !m_OpenStatus)
         return Fail(-12);
     if (m_lineDead)
-        return Fail(-1);
+        return LineDead();
     try {
         // The printer may drop DSR at any time. The bytes go in steps of a few milliseconds
         // of line time, each after a DSR check and once the queue before the line is down
@@ -251,7 +261,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length) {
                 return LineStalled();
             const size_t n = std::min(step, size - done);
             if (!m_hComPort.Write(data + done, n, kWriteTimeoutMs))
-                return LineStalled();
+                return LineStalled(errno == ETIMEDOUT);
             done += n;
         }
     } catch (...) {
@@ -264,8 +274,10 @@ int CTavrekDevice::SerialWriteRaw(const char *data, int length) {
     if (length <= 0 || !data || !m_OpenStatus)
         return Fail(-12);
     if (m_lineDead)
-        return Fail(-1);
-    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : LineStalled();
+        return LineDead();
+    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs)
+               ? 0
+               : LineStalled(errno == ETIMEDOUT);
 }
 
 int CTavrekDevice::SerialReadReply() {
@@ -423,15 +435,17 @@ int CTavrekDevice::RunUsb(Cmd cmd, const Bound &a) {
     if (spec.send == Send::DataThenCrlf)
         first += wire.second;
     L().Dump(first);
-    if (int result = UsbWrite(first); result != 1) {
+    // A write the printer never took within the time-out says so through errno.
+    auto writeFailed = [&](int result) {
+        m_tookNoData = errno == ETIMEDOUT;
         L().Line(kLevel2, spec.usbWriteLine, {I(result)});
         return -1;
-    }
+    };
+    if (int result = UsbWrite(first); result != 1)
+        return writeFailed(result);
     if (spec.send == Send::HeaderAndData) {
-        if (int result = UsbWrite(wire.second); result != 1) {
-            L().Line(kLevel2, spec.usbWriteLine, {I(result)});
-            return -1;
-        }
+        if (int result = UsbWrite(wire.second); result != 1)
+            return writeFailed(result);
     }
     if (spec.needsReply) {
         if (int code = UsbReadReply(a.usbReply)) {

@@ -66,14 +66,23 @@ public:
     int m_replyLength = 0;
     int m_graphicBytesPerRow = 0;
     int m_graphicRows = 0;
-    bool m_lineDead = false; // a write stalled or failed since the open
+    bool m_lineDead = false;        // a write stalled or failed since the open
+    bool m_lineDeadStalled = false; // ... because the printer took nothing for the time-out
+    // The call under way failed (-1) because the printer took no data for the time-out: the
+    // serial line stood still, or the USB write was never taken. The exports tell the caller
+    // through errno.
+    bool m_tookNoData = false;
 
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
     int OpenAndCheck(int port, const platform::LineSettings &settings, const ribbonet::OpenLines &lines);
     // False when the output stopped moving before it was all out.
     bool ClosePort();
-    int LineStalled();
+    // The line is dead from now on: stalled (the printer took nothing for the time-out) or
+    // broken; -1.
+    int LineStalled(bool stalled = true);
+    // A later write on the dead line: -1 at once, failed as the line failed.
+    int LineDead();
     int RunSerial(ribbonet::Cmd cmd, const ribbonet::Bound &args);
     int RunUsb(ribbonet::Cmd cmd, const ribbonet::Bound &args);
     int UsbWrite(const std::string &bytes);

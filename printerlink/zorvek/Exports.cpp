@@ -9,6 +9,7 @@
 #include "printerlink/zorvek/Transport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -200,19 +201,36 @@ int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int) {
 }
 
 int ZV_WriteFile(HANDLE device, const void *data, DWORD size, DWORD *written, int) {
+    // A failure says what it was through errno, set last: the caller tells a printer that
+    // took nothing for the time-out (out of paper, paused) from one that is gone.
+    auto failed = [](int error) {
+        errno = error;
+        return 0;
+    };
     try {
         auto link = zorvek::LiveLink(device);
-        if (!link || (!data && size > 0))
-            return 0;
+        if (!link)
+            return failed(EBADF);
+        if (!data && size > 0)
+            return failed(EINVAL);
         auto t =
             link->conn->BulkWrite(static_cast<const uint8_t *>(data), size, platform::kUsbWriteTimeoutMs);
         zorvek::NoteLoss(*link, t);
         if (written)
             *written = static_cast<DWORD>(t.transferred);
         // A bulk write completes when the device has taken every byte; nothing to wait for.
-        return t.status == platform::UsbStatus::Ok && t.transferred == size ? 1 : 0;
+        if (t.status == platform::UsbStatus::Ok && t.transferred == size)
+            return 1;
+        switch (t.status) {
+        case platform::UsbStatus::Timeout:
+            return failed(ETIMEDOUT);
+        case platform::UsbStatus::Disconnected:
+            return failed(ENODEV);
+        default:
+            return failed(EIO);
+        }
     } catch (...) {
-        return 0;
+        return failed(EIO);
     }
 }
 

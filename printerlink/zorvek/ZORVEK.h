@@ -56,7 +56,9 @@ ZV_API int ZV_ReadFile(HANDLE device, void *buffer, DWORD size, DWORD *read, int
 
 /* Writes `size` bytes and stores the count sent through `written` (when not null).
  * 1 only when every byte went out; 0 on an error, a short transfer, a time-out or a
- * lost device. The last argument is not used. */
+ * lost device, with errno ETIMEDOUT when the printer took no more within the time-out,
+ * ENODEV when it is gone, EBADF for a handle that is not live, else EIO. The last
+ * argument is not used. */
 ZV_API int ZV_WriteFile(HANDLE device, const void *data, DWORD size, DWORD *written, int unused);
 
 #ifdef __cplusplus

@@ -830,16 +830,15 @@ TEST_F(Document, ADamagedFileSaysWhatWasLeftOut) {
         const char *what;
         std::string bytes;
         const wchar_t *shown;
-        int unread; // 0: no message
-        bool noUtf16Text;
-        bool paperMessage;
+        int unread;       // 0: no message
+        bool noUtf16Text; // then that is the one message: its paper line is no news of its own
     } cases[] = {
-        {"whole", utf16, L"a|b", 0, false, false},
-        {"UTF-8", narrow, L"", 4, true, true},
-        {"UTF-16BE", bigEndian, L"", 4, true, true},
-        {"a one-byte file", std::string("x"), L"", 1, true, true},
-        {"cut inside its last line", cutInB, L"a", 1, false, false},
-        {"cut inside a character", utf16 + "Z", L"a|b", 1, false, false},
+        {"whole", utf16, L"a|b", 0, false},
+        {"UTF-8", narrow, L"", 4, true},
+        {"UTF-16BE", bigEndian, L"", 4, true},
+        {"a one-byte file", std::string("x"), L"", 1, true},
+        {"cut inside its last line", cutInB, L"a", 1, false},
+        {"cut inside a character", utf16 + "Z", L"a|b", 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -849,7 +848,7 @@ TEST_F(Document, ADamagedFileSaysWhatWasLeftOut) {
         ASSERT_TRUE(doc.OnOpenDocument(path));
         EXPECT_EQ(Payloads(0), CString(c.shown));
         EXPECT_EQ(doc.GetPathName(), path);
-        ASSERT_EQ(prompt.messages.size(), size_t(c.paperMessage) + size_t(c.unread > 0));
+        ASSERT_EQ(prompt.messages.size(), size_t(c.unread > 0));
         if (c.unread == 0)
             continue;
         const CString &told = prompt.messages.back();

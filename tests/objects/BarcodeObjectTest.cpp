@@ -11,6 +11,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/PrinterOutput.h"
+#include "objects/Symbologies.h"
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/TempFolder.h"
@@ -119,13 +120,32 @@ TEST_F(BarcodeObject, FailedBuildNeverShowsAStaleSymbol) {
     EXPECT_EQ(bc.GetImage(), nullptr);
     EXPECT_EQ(Decode(other), "OTHER");
 
-    // Only the outline is drawn.
+    // No bars and no digits: the object stands where it is with its frame, drawn also
+    // without an outline, and the placeholder of an object without a picture.
     bc.SetRect(10, 10, 100, 40);
+    bc.SetLineColor(RGB(0, 0, 128));
+    ASSERT_TRUE(bc.GetNoOutline());
     RecordingDC dc;
     bc.DrawZoomed(&dc, OUTPUT_SCREEN, 2.0);
     EXPECT_TRUE(dc.CallsOf(DrawKind::StretchImage).empty());
     EXPECT_TRUE(dc.CallsOf(DrawKind::TextOut).empty());
-    EXPECT_EQ(dc.CallsOf(DrawKind::Rectangle).size(), 1u);
+    const CRect frame(20, 20, 200, 80);
+    const auto rects = dc.CallsOf(DrawKind::Rectangle);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].rect, frame);
+    const auto lines = dc.CallsOf(DrawKind::LineTo);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points, (std::vector<CPoint>{frame.TopLeft(), frame.BottomRight()}));
+    EXPECT_EQ(lines[1].points,
+              (std::vector<CPoint>{CPoint(frame.right, frame.top), CPoint(frame.left, frame.bottom)}));
+    for (const auto &call : {rects[0], lines[0], lines[1]}) {
+        EXPECT_EQ(call.pen.style, PS_SOLID);
+        EXPECT_EQ(call.pen.color, RGB(0, 0, 128));
+    }
+    const auto texts = dc.CallsOf(DrawKind::DrawText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, CString(L"이미지"));
+    EXPECT_EQ(texts[0].rect, frame);
     // A save writes no bitmap path for it.
     EXPECT_NE(bc.ToLine().Find(L",2.000000,1,,0,1,1;"), -1) << bc.ToLine().ToUtf8();
 
@@ -557,4 +577,59 @@ TEST_F(BarcodeObject, SymbolEncodesTheDisplayText) {
     const std::string shown = bc->GetDisplayText().ToUtf8();
     EXPECT_EQ(shown.size(), 10u);
     EXPECT_EQ(Decode(*bc), shown);
+}
+
+// The character a barcode is refused for is one the barcode library refuses: every
+// one-byte character put into data that a symbology otherwise carries is refused by both or
+// by neither, and the refusal names it.
+TEST(BarcodeCharacters, RefusedExactlyWhereTheLibraryRefuses) {
+    struct Base {
+        int symbology;
+        const wchar_t *data;
+        size_t at; // where the character goes: in place of this one
+    };
+    const Base bases[] = {
+        // clang-format off
+        {BARCODE_UPCA, L"03600029145", 5},
+        {BARCODE_UPCE, L"0654321", 3},
+        {BARCODE_EAN13, L"400638133393", 5},
+        {BARCODE_EAN8, L"9638507", 3},
+        {BARCODE_CODE39, L"CODE39", 2},
+        {BARCODE_I2OF5, L"123456", 2},
+        {BARCODE_CODABAR, L"123456", 2},
+        {BARCODE_CODABAR, L"A1234B", 2}, // its own start and stop
+        {BARCODE_CODE93, L"CODE93", 2},
+        {BARCODE_CODE128A, L"CODE128", 2},
+        {BARCODE_CODE128B, L"CODE128", 2},
+        {BARCODE_CODE128C, L"1234567", 2},
+        // clang-format on
+    };
+    for (const Base &b : bases) {
+        const objects::Symbology *facts = objects::FindSymbology(b.symbology);
+        ASSERT_NE(facts, nullptr);
+        ASSERT_FALSE(objects::SymbolRefusal(b.symbology, 2.0, b.data).has_value()) << b.symbology;
+        int refused = 0;
+        for (wchar_t c = 1; c <= 255; ++c) {
+            std::wstring data = b.data;
+            data[b.at] = c;
+            CBarCodeDraw draw;
+            const bool built =
+                facts->members->width(draw, CString(data), 0.024, nullptr, 2.0, b.symbology) > 0;
+            const std::optional<CString> refusal = objects::SymbolRefusal(b.symbology, 2.0, CString(data));
+            ASSERT_EQ(refusal.has_value(), !built)
+                << CString(facts->name).ToUtf8() << " U+" << std::hex << static_cast<int>(c);
+            if (refusal) {
+                ++refused;
+                EXPECT_GE(refusal->Find(FormatString(L"(U+%04X)", static_cast<unsigned>(c))), 0)
+                    << refusal->ToUtf8();
+            }
+        }
+        // Code 128 carries every one-byte character.
+        EXPECT_EQ(refused > 0, b.symbology < BARCODE_CODE128A) << CString(facts->name).ToUtf8();
+        // None carries a character beyond them: the library would end the data there, so the
+        // symbol would not show what was typed.
+        std::wstring wide = b.data;
+        wide[b.at] = L'한';
+        EXPECT_TRUE(objects::SymbolRefusal(b.symbology, 2.0, CString(wide)).has_value());
+    }
 }

@@ -4,6 +4,7 @@
 #include "peers/ScriptedInput.h"
 #include "peers/ScriptedOutputQueue.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <future>
 #include <termios.h>
@@ -314,7 +315,9 @@ TEST_F(SerialTest, StallAfterTheLastPrintFailsTheClose) {
     EXPECT_EQ(RB_P_Print(1), 0);
     peers::ScriptedOutputQueue queue(4096, 1000000ms, 9600);
     peers::OutputQueueScope scope(queue);
+    errno = 0;
     EXPECT_EQ(RB_SerialClose(), -1);
+    EXPECT_EQ(errno, ETIMEDOUT) << "the printer took no data";
     EXPECT_GE(queue.Elapsed().count(), 5.0);
     EXPECT_TRUE(HasLogLine(home.LogText(), "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!"))
         << home.LogText();
@@ -359,12 +362,33 @@ TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed) {
     EXPECT_EQ(Sent(), "P2\r\n");
 }
 
-TEST_F(SerialTest, HangUpFailsTheWrite) {
-    Open();
-    printer.HangUp();
-    EXPECT_EQ(RB_P_Print(1), -1);
-    EXPECT_EQ(g_printDevice.m_lastError, -1);
-    EXPECT_EQ(RB_SerialClose(), 0);
+// A printer that holds XOFF took no data for five seconds; one that hangs up is gone at once.
+// Both fail the write with -1, and errno tells the caller which it was, also for the commands
+// that fail at once on the dead line after it.
+TEST_F(SerialTest, AFailedWriteSaysWhetherThePrinterTookNoDataOrHungUp) {
+    const struct {
+        const char *name;
+        std::function<void()> fault;
+        int error;
+    } cases[] = {
+        {"holds XOFF", [this] { ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort)); }, ETIMEDOUT},
+        {"hangs up", [this] { printer.HangUp(); }, EIO},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        c.fault();
+        errno = 0;
+        EXPECT_EQ(RB_P_Print(1), -1);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(g_printDevice.m_lastError, -1);
+        errno = 0;
+        EXPECT_EQ(RB_DirectCommand("Z", 1), -1);
+        EXPECT_EQ(errno, c.error) << "a later command on the dead line";
+        EXPECT_EQ(RB_SerialClose(), 0);
+        EXPECT_EQ(RB_SerialOpenOption(99, 9600, 'N', 8, 1), -11);
+        EXPECT_NE(errno, ETIMEDOUT) << "only a transport failure says it";
+    }
 }
 
 } // namespace

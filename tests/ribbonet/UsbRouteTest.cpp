@@ -2,6 +2,8 @@
 // transfer, transport faults, replies and the open/close lifecycle.
 #include "RibbonetFixture.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace rbtest {
@@ -67,30 +69,41 @@ struct FaultCase {
     const char *name;
     UsbStatus status;
     size_t transferred;
+    int error; // errno after the failed write: a printer that took no data says so
 };
 
 TEST_F(UsbTest, TransportFaultsGiveMinusOne) {
     ASSERT_EQ(RB_USB_Open(), 0);
     const FaultCase cases[] = {
-        {"error", UsbStatus::Error, 0},
-        {"time-out", UsbStatus::Timeout, 0},
-        {"short write", UsbStatus::Ok, 2},
+        {"error", UsbStatus::Error, 0, EIO},
+        {"time-out", UsbStatus::Timeout, 0, ETIMEDOUT},
+        {"short write", UsbStatus::Ok, 2, EIO},
     };
     for (const FaultCase &c : cases) {
         SCOPED_TRACE(c.name);
         fake->FailNextWrite("P1", c.status, c.transferred);
+        errno = 0;
         EXPECT_EQ(RB_USB_P_Print(1), -1);
-        // The graphic's data is the second transfer; its failure counts the same.
-        fake->FailNextWrite("P1", UsbStatus::Ok, 0);
+        EXPECT_EQ(errno, c.error);
+        // The graphic's data is the second transfer (the header goes whole); its failure
+        // counts the same.
+        fake->FailNextWrite("P1", UsbStatus::Ok, SIZE_MAX);
         fake->FailNextWrite("P1", c.status, c.transferred);
+        errno = 0;
         EXPECT_EQ(RB_USB_GP_DirectGraphicPrint(0, 0, 2, 2, "\x01\x02\x03\x04", 4), -1);
+        EXPECT_EQ(errno, c.error);
+        // An answer that never comes is no reply: the printer took the question.
         fake->FailNextRead("P1", c.status == UsbStatus::Ok ? UsbStatus::Error : c.status);
         char reply[RB_USB_REPLY_SIZE];
+        errno = 0;
         EXPECT_EQ(RB_USB_PrinterStatus(reply), -1);
+        EXPECT_EQ(errno, EIO);
     }
     EXPECT_EQ(RB_USB_P_Print(1), 0) << "the line works again after the faults";
     fake->Unplug("P1");
+    errno = 0;
     EXPECT_EQ(RB_USB_P_Print(1), -1);
+    EXPECT_EQ(errno, EIO);
 }
 
 TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader) {

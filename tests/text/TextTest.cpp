@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/DialogControls.h"
 #include "text/Escapes.h"
 #include "text/FieldTokenizer.h"
 #include "text/Units.h"
@@ -96,6 +97,64 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"lone_lf", L"one\ntwo", L"one\\newlinetwo", L"one\r\ntwo"},
         EscapeCase{"lone_cr", L"one\rtwo", L"one\\newlinetwo", L"one\r\ntwo"},
         EscapeCase{"mixed_breaks", L"\r\r\n\n", L"\\newline\\newline\\newline", L"\r\n\r\n\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+// An edit's limit counts a text as the object it goes into keeps it: so a field filled to
+// the longest text an object keeps is kept whole, and read back whole at the next open.
+TEST(EditLimit, CountsWhatTheObjectKeeps) {
+    // clang-format off
+    const std::wstring texts[] = {
+        L"",
+        L"한글 text",
+        L"one\ntwo",
+        L"one\r\ntwo",
+        L"one\rtwo",
+        L"\r\r\n\n\n\r",
+        std::wstring(L"a\0b", 3),
+        std::wstring(text::kMaxObjectText - 1, L'x') + L"\n",
+    };
+    // clang-format on
+    for (const std::wstring &t : texts) {
+        CString kept = CString(t);
+        text::NormalizeEnteringText(kept);
+        EXPECT_EQ(platform::EditTextLength(t), static_cast<size_t>(kept.GetLength())) << kept.ToUtf8();
+    }
+    CString full(std::wstring(text::kMaxObjectText - 2, L'x') + L"\n");
+    ASSERT_EQ(platform::EditTextLength(full.str()), static_cast<size_t>(text::kMaxObjectText));
+    text::NormalizeEnteringText(full);
+    EXPECT_FALSE(text::CutLongText(full));
+}
+
+struct FitCase {
+    const char *name;
+    const wchar_t *before, *inserted, *after;
+    size_t limit;
+    size_t fitting;
+};
+
+class EditFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(EditFit, TakesWhatFits) {
+    const FitCase &c = GetParam();
+    EXPECT_EQ(platform::FittingPrefix(c.before, c.inserted, c.after, c.limit), c.fitting);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditFit,
+    ::testing::Values(
+        FitCase{"all_fits", L"ab", L"cd", L"ef", 6, 2},
+        FitCase{"typing_stops_at_the_limit", L"abcd", L"e", L"", 4, 0},
+        FitCase{"a_paste_goes_in_as_far_as_it_fits", L"ab", L"cdefg", L"h", 6, 3},
+        FitCase{"a_line_break_takes_two", L"abc", L"\n", L"", 4, 0},
+        FitCase{"a_line_break_at_the_last_two", L"ab", L"\nc", L"", 4, 1},
+        FitCase{"a_pasted_cr_lf_takes_two", L"ab", L"\r\nc", L"", 3, 0},
+        FitCase{"cr_lf_counts_two_when_pasted_whole", L"ab", L"\r\nc", L"", 4, 2},
+        FitCase{"cr_before_joins_an_lf_typed_after_it", L"ab\r", L"\n", L"", 4, 1},
+        FitCase{"typing_between_cr_and_lf_makes_two_breaks", L"a\r", L"x", L"\nb", 5, 0},
+        FitCase{"already_over_takes_nothing", L"abcdef", L"x", L"", 4, 0},
+        FitCase{"korean_counts_one_a_character", L"", L"가나다라", L"", 3, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 // clang-format on
 

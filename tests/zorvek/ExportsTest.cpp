@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -200,6 +201,7 @@ struct WriteFault {
     const char *name;
     UsbStatus status;
     size_t through; // bytes the device took before the fault
+    int error;      // errno after the failed write
 };
 void PrintTo(const WriteFault &c, std::ostream *os) {
     *os << c.name;
@@ -213,19 +215,21 @@ TEST_P(WriteFaults, AnythingButAWholeTransferFails) {
     const auto &f = GetParam();
     fake->FailNextWrite("TB0100", f.status, f.through);
     DWORD written = 12345;
+    errno = 0;
     EXPECT_EQ(0, Write(h, "0123456789", &written));
+    EXPECT_EQ(errno, f.error);
     EXPECT_EQ(f.through, written);
     // The fault was one transfer's; the link carries on unless the device is gone.
     EXPECT_EQ(f.status == UsbStatus::Disconnected ? 0 : 1, Write(h, "AB"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults,
-                         ::testing::Values(WriteFault{"short", UsbStatus::Ok, 3},
-                                           WriteFault{"nothing_taken", UsbStatus::Ok, 0},
-                                           WriteFault{"error", UsbStatus::Error, 0},
-                                           WriteFault{"timeout_part_way", UsbStatus::Timeout, 7},
-                                           WriteFault{"timeout", UsbStatus::Timeout, 0},
-                                           WriteFault{"disconnect", UsbStatus::Disconnected, 0}),
+                         ::testing::Values(WriteFault{"short", UsbStatus::Ok, 3, EIO},
+                                           WriteFault{"nothing_taken", UsbStatus::Ok, 0, EIO},
+                                           WriteFault{"error", UsbStatus::Error, 0, EIO},
+                                           WriteFault{"timeout_part_way", UsbStatus::Timeout, 7, ETIMEDOUT},
+                                           WriteFault{"timeout", UsbStatus::Timeout, 0, ETIMEDOUT},
+                                           WriteFault{"disconnect", UsbStatus::Disconnected, 0, ENODEV}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct ReadFault {

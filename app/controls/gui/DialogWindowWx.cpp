@@ -32,7 +32,10 @@
 #include "platform/Dialog.h"
 #include "platform/DialogFace.h"
 #include "platform/gui/ControlMakers.h"
+#include "platform/gui/EditLimit.h"
+#include "platform/gui/FocusReturn.h"
 #include "platform/gui/ListWidth.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -51,6 +54,18 @@ int ControlId(const wxWindow *w) {
     if (name.empty() || !name.ToLong(&id) || id <= 0)
         return 0;
     return static_cast<int>(id);
+}
+
+// The arrows of a number field follow the number typed into it at once: the toolkit takes a
+// typed number only when the focus leaves, and until then greys the arrows by the old one. A
+// number being typed is not rewritten; one out of range or half typed is left to the focus.
+void FollowTypedNumber(wxSpinCtrl &number) {
+    long typed = 0;
+    const wxString text = number.GetTextValue();
+    if (!text.ToLong(&typed) || wxString::Format("%ld", typed) != text || typed < number.GetMin() ||
+        typed > number.GetMax())
+        return;
+    number.SetValue(static_cast<int>(typed));
 }
 
 template <typename F> void ForEachControl(wxWindow *root, F f) {
@@ -94,10 +109,13 @@ public:
                 delete panel;
         } else {
             auto *dialog = new wxDialog;
-            if (res->LoadDialog(dialog, parentWindow ? parentWindow : wxTheApp->GetTopWindow(), name))
+            if (res->LoadDialog(dialog, parentWindow ? parentWindow : wxTheApp->GetTopWindow(), name)) {
+                // It takes the size its lists and numbers need before it shows.
+                platform::MakeNativeWindow(dialog);
                 window = dialog;
-            else
+            } else {
                 delete dialog;
+            }
         }
         if (!window)
             return false;
@@ -134,9 +152,14 @@ public:
     void Show(bool show) override {
         if (!m_window)
             return;
+        // A modeless dialog gives the focus back to where it was when it came up.
+        if (show && !m_window->IsShown() && AsDialog())
+            m_focusBack.emplace();
         m_window->Show(show);
         if (show && AsDialog())
             m_window->Raise();
+        if (!show)
+            m_focusBack.reset();
     }
 
     bool IsShown() const override { return m_window && m_window->IsShown(); }
@@ -149,10 +172,12 @@ public:
     void End(int result) override {
         if (!m_window)
             return;
-        if (m_modal)
+        if (m_modal) {
             AsDialog()->EndModal(result == IDOK ? wxID_OK : wxID_CANCEL);
-        else
+        } else {
             m_window->Hide();
+            m_focusBack.reset();
+        }
     }
 
     void Push() override {
@@ -160,6 +185,7 @@ public:
             return;
         m_updating = true;
         bool widened = false;
+        bool relayout = false;
         bool placeAgain = false;
         platform::DialogControls &controls = m_model.Controls();
         SyncAddedControls();
@@ -179,15 +205,22 @@ public:
             if (c->shown && w->IsShown() != *c->shown)
                 w->Show(*c->shown);
             if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
-                if (number->GetMin() != c->rangeLow || number->GetMax() != c->rangeHigh)
+                if (number->GetMin() != c->rangeLow || number->GetMax() != c->rangeHigh) {
                     number->SetRange(c->rangeLow, c->rangeHigh);
+                    // The toolkit makes the field as wide as the range's longest number: the
+                    // controls are laid out again, or it gets less room than it needs.
+                    number->InvalidateBestSize();
+                    relayout = true;
+                }
                 if (number->GetTextValue() != ToWx(c->text))
                     number->SetValue(ToWx(c->text));
             } else if (auto *text = dynamic_cast<wxTextCtrl *>(w)) {
-                if (c->maxLength > 0 && !text->IsMultiLine())
-                    text->SetMaxLength(static_cast<unsigned long>(c->maxLength));
-                if (text->GetValue() != ToWx(c->text))
+                // The limit holds what the user types and pastes, not what the dialog sets.
+                if (text->GetValue() != ToWx(c->text)) {
+                    platform::LimitEditText(text, 0);
                     text->ChangeValue(ToWx(c->text));
+                }
+                platform::LimitEditText(text, c->maxLength);
             } else if (auto *check = dynamic_cast<wxCheckBox *>(w)) {
                 check->SetValue(c->value != 0);
             } else if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
@@ -237,7 +270,7 @@ public:
             if (auto *radio = dynamic_cast<wxRadioButton *>(w))
                 m_radiosShown[id] = radio->GetValue();
         });
-        if (widened)
+        if (widened || relayout)
             platform::MakeRoomForWiderLists(m_window);
         m_updating = false;
         if (placeAgain) {
@@ -421,6 +454,11 @@ private:
                 On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) {
                     Dispatch([&model, id] { model.OnEditChange(id); });
                 });
+            else if (auto *number = dynamic_cast<wxSpinCtrl *>(w))
+                On(w, wxEVT_TEXT, [number](wxCommandEvent &e) {
+                    e.Skip();
+                    FollowTypedNumber(*number);
+                });
             else if (dynamic_cast<wxPanel *>(w))
                 // A picture preview shows its picture stretched into the client area, less 10
                 // pixels left and right and 5 at the top and bottom; any other panel the
@@ -525,6 +563,9 @@ private:
     std::map<int, platform::SharedRaster> m_previews;
     std::map<int, wxWindow *> m_added; // windows of the controls the dialog added, by id
     wxSize m_sizeTold;                 // the client size the model last heard
+    // Where the focus goes back to when the modeless window hides (a modal one's is the
+    // program's hook on every modal dialog).
+    std::optional<platform::FocusReturn> m_focusBack;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "core/TabrinoEditor.h"
 #include "datasource/DataLink.h"
 #include "objects/Utility.h"
+#include "platform/gui/FocusReturn.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -65,6 +66,9 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
         Running() { running = true; }
         ~Running() { running = false; }
     } jobRuns;
+    // The main window waits disabled while the job runs and keeps no focus: the keyboard
+    // goes back to where it was (the page) once the job and its report are done.
+    platform::FocusReturn focusBack;
 
     CTabrinoEditor &editor = *ctx.editor;
 

@@ -18,6 +18,7 @@
 #include "app/printroad/gui/SystemPrinters.h"
 #include "core/TabrinoDoc.h" // IDOK, IDCANCEL
 #include "platform/gui/ListWidth.h"
+#include "platform/gui/NativeWindow.h"
 #include "platform/gui/WxConvert.h"
 
 namespace app {
@@ -191,6 +192,8 @@ int RunPrintSetup(wxWindow *parent) {
     wxDialog dlg;
     if (!wxXmlResource::Get()->LoadDialog(&dlg, parent, "1538"))
         return IDCANCEL;
+    // It grows to hold the printers' names and paper sizes before it shows.
+    platform::MakeNativeWindow(&dlg);
     PrintSetupWindow window(dlg);
     if (!window.IsComplete())
         return IDCANCEL;

@@ -16,10 +16,6 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
 // The preview painted into a bitmap of the panel's size, as the panel's paint handler does.
 platform::Raster PaintPreview(CPropertyBarcodeDlg &model, wxWindow *panel) {
     const wxSize size = panel->GetClientSize();
@@ -47,12 +43,12 @@ TEST_F(AppTest, BarcodeTemplateLoadsWithItsControls) {
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("바코드 속성"));
     for (int id : {1097, 1098, 1099, 1102, 1103, 1104, 1106, 1105, 1107, 1110, 1119, 1120, 1121, 1122, 1123,
                    1116, 1197, 1198, 1199, 1200, 1195, 1196, 1050, 1053, 1054, 1208, 1209, 1203, 1055}) {
-        wxWindow *w = Control(&dlg, id);
+        wxWindow *w = ControlOf(&dlg, id);
         ASSERT_NE(w, nullptr) << id;
         EXPECT_TRUE(w->IsShown()) << id;
     }
     for (int id : {1109, 1108, 1113, 1115, 1114, 1118, 1112, 1135, 1136, 1201, 1202}) {
-        wxWindow *w = Control(&dlg, id);
+        wxWindow *w = ControlOf(&dlg, id);
         ASSERT_NE(w, nullptr) << id;
         EXPECT_FALSE(w->IsShown()) << id;
     }
@@ -79,19 +75,19 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->IsShown());
-    auto *symbologies = dynamic_cast<wxChoice *>(Control(dlg, IDC_BARCODE_SYMBOLOGY));
+    auto *symbologies = dynamic_cast<wxChoice *>(ControlOf(dlg, IDC_BARCODE_SYMBOLOGY));
     EXPECT_EQ(symbologies->GetStringSelection(), "CODE39");
-    EXPECT_EQ(dynamic_cast<wxChoice *>(Control(dlg, IDC_BARCODE_RATIO))->GetStringSelection(), "2:4");
+    EXPECT_EQ(dynamic_cast<wxChoice *>(ControlOf(dlg, IDC_BARCODE_RATIO))->GetStringSelection(), "2:4");
 
     // Each keystroke reaches the preview, and the preview paints a symbol that reads.
-    auto *data = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_BARCODE_DATA));
+    auto *data = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA));
     data->SetValue("");
     for (const char *typed : {"T", "TA", "TAB"}) {
         data->SetValue(typed);
         PumpUntil([&] { return model->Preview().GetText() == CString(std::string(typed)); });
         EXPECT_EQ(model->Preview().GetText(), CString(std::string(typed)));
     }
-    wxWindow *panel = Control(dlg, IDC_BARCODE_PREVIEW);
+    wxWindow *panel = ControlOf(dlg, IDC_BARCODE_PREVIEW);
     ASSERT_NE(panel, nullptr);
     auto decoded = peers::DecodeRaster(PaintPreview(*model, panel));
     ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);

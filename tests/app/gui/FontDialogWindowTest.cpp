@@ -21,10 +21,6 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
 template <typename T> T *Named(wxWindow *dlg, const char *name) {
     auto *w = dynamic_cast<T *>(dlg->FindWindow(name));
     EXPECT_NE(w, nullptr) << name;
@@ -33,9 +29,7 @@ template <typename T> T *Named(wxWindow *dlg, const char *name) {
 
 void ClickOn(wxWindow *w) {
     support::UserInput input;
-    const wxRect r = w->GetScreenRect();
-    input.MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    input.Click();
+    support::ClickOn(input, w);
 }
 
 template <typename Event> void Send(wxWindow *w, Event e) {
@@ -95,7 +89,7 @@ TEST_F(AppTest, FontSizeComesBackAsTyped) {
         ASSERT_NE(model, nullptr);
         wxDialog *dlg = app::WxDialogOf(*model);
         ASSERT_NE(dlg, nullptr);
-        wxWindow *button = Control(dlg, IDC_TEXT_FONT_BUTTON);
+        wxWindow *button = ControlOf(dlg, IDC_TEXT_FONT_BUTTON);
         ASSERT_TRUE(button->IsEnabled());
         UseFontDialog(button, [&](wxDialog &fonts) {
             auto *size = Named<wxComboBox>(&fonts, app::kFontSizeBox);
@@ -112,7 +106,7 @@ TEST_F(AppTest, FontSizeComesBackAsTyped) {
         EXPECT_EQ(std::abs(text->GetFontHeight()), app::PixelsOfPoints(std::stod(c.typed), g_screenDpi));
 
         model = OpenPropertiesOf(text);
-        UseFontDialog(Control(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
+        UseFontDialog(ControlOf(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
             EXPECT_EQ(Named<wxComboBox>(&fonts, app::kFontSizeBox)->GetValue().ToStdString(), c.typed);
             if (std::string(c.typed) == "10.5")
                 SaveScreenshot("dialog-font-size");
@@ -142,7 +136,7 @@ TEST_F(AppTest, FontDialogOkKeepsAHeightFromElsewhere) {
         app::PropertyDialog *model = OpenPropertiesOf(text);
         ASSERT_NE(model, nullptr);
         wxDialog *dlg = app::WxDialogOf(*model);
-        UseFontDialog(Control(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
+        UseFontDialog(ControlOf(dlg, IDC_TEXT_FONT_BUTTON), [&](wxDialog &fonts) {
             EXPECT_EQ(Named<wxComboBox>(&fonts, app::kFontSizeBox)->GetValue().ToStdWstring(),
                       app::PointsTextOfHeight(height, g_screenDpi));
             ClickOn(fonts.FindWindow(wxID_OK));
@@ -166,12 +160,12 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     ASSERT_NE(dlg, nullptr);
 
     // The Windows font first: it enables the font button.
-    auto *windowsFont = dynamic_cast<wxRadioButton *>(Control(dlg, IDC_TEXT_WINDOWS_FONT));
+    auto *windowsFont = dynamic_cast<wxRadioButton *>(ControlOf(dlg, IDC_TEXT_WINDOWS_FONT));
     ASSERT_NE(windowsFont, nullptr);
     windowsFont->SetValue(true);
     Send(windowsFont, wxCommandEvent(wxEVT_RADIOBUTTON, windowsFont->GetId()));
     PumpPending();
-    wxWindow *button = Control(dlg, IDC_TEXT_FONT_BUTTON);
+    wxWindow *button = ControlOf(dlg, IDC_TEXT_FONT_BUTTON);
     ASSERT_TRUE(button->IsEnabled());
 
     std::string face;
@@ -206,7 +200,7 @@ TEST_F(AppTest, FontButtonChoosesTheFontWithItsEffects) {
     });
     PumpPending();
     const CString label =
-        CString(dynamic_cast<wxStaticText *>(Control(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());
+        CString(dynamic_cast<wxStaticText *>(ControlOf(dlg, IDC_TEXT_FONT_LABEL))->GetLabel().ToStdWstring());
     EXPECT_EQ(label, CString(("36 pt, " + face).c_str()));
 
     Send(dlg->FindWindow(wxID_OK), wxCommandEvent(wxEVT_BUTTON, wxID_OK));

@@ -18,10 +18,6 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
 void PressEnter(wxWindow *dlg) {
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_RETURN;
@@ -49,7 +45,7 @@ TEST_F(AppTest, DoubleClickOpensTheDialogAndEnterPressesOk) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->IsShown());
     EXPECT_EQ(dlg->GetParent(), EditorWindow());
-    auto *left = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_RECT_LEFT));
+    auto *left = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_RECT_LEFT));
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->GetValue(), "5.03  mm");
     left->SetValue("10");
@@ -125,11 +121,11 @@ TEST_F(AppTest, TextListsKeepTheirBlanks) {
     ASSERT_TRUE(Start());
     wxDialog dlg;
     ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dlg, Frame(), "152"));
-    auto *sizes = dynamic_cast<wxChoice *>(Control(&dlg, IDC_TEXT_FONT_SIZE));
+    auto *sizes = dynamic_cast<wxChoice *>(ControlOf(&dlg, IDC_TEXT_FONT_SIZE));
     ASSERT_NE(sizes, nullptr);
     ASSERT_EQ(sizes->GetCount(), 4u);
     EXPECT_EQ(sizes->GetString(0), wxString::FromUTF8("  8x16(영문), 16x16(한글) "));
-    auto *content = dynamic_cast<wxTextCtrl *>(Control(&dlg, IDC_TEXT_CONTENT));
+    auto *content = dynamic_cast<wxTextCtrl *>(ControlOf(&dlg, IDC_TEXT_CONTENT));
     ASSERT_NE(content, nullptr);
     EXPECT_TRUE(content->IsMultiLine());
 }
@@ -149,15 +145,15 @@ TEST_F(AppTest, TextDialogEndToEndSavesAndReopensTheSameObject) {
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->IsShown());
 
-    auto *content = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_CONTENT));
+    auto *content = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_TEXT_CONTENT));
     const double narrowWidth = text->GetRight() - text->GetLeft();
     content->SetValue(wxString::FromUTF8("첫째 줄은 훨씬 더 길게 씁니다\n둘째 줄"));
     content->SetFocus();
     PressEnter(dlg); // a new line in the content, not OK
     PumpPending();
     EXPECT_TRUE(dlg->IsShown());
-    dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_TEXT_LEFT))->SetValue("20");
-    auto *turn = dynamic_cast<wxRadioButton *>(Control(dlg, IDC_TEXT_ROTATE_270));
+    dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_TEXT_LEFT))->SetValue("20");
+    auto *turn = dynamic_cast<wxRadioButton *>(ControlOf(dlg, IDC_TEXT_ROTATE_270));
     turn->SetValue(true);
     wxCommandEvent click(wxEVT_RADIOBUTTON, turn->GetId());
     click.SetEventObject(turn);
@@ -194,7 +190,7 @@ TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog) {
         wxDialog *d = ModalDialog("용지설정");
         ASSERT_NE(d, nullptr);
         asked = true;
-        auto *width = dynamic_cast<wxTextCtrl *>(Control(d, 1197));
+        auto *width = dynamic_cast<wxTextCtrl *>(ControlOf(d, 1197));
         EXPECT_EQ(width->GetValue(), "78");
         width->SetValue("60");
         width->SetFocus();
@@ -209,7 +205,7 @@ TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog) {
     wxTheApp->CallAfter([&] {
         wxDialog *d = ModalDialog("용지설정");
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(dynamic_cast<wxTextCtrl *>(Control(d, 1197))->GetValue(), "60");
+        EXPECT_EQ(dynamic_cast<wxTextCtrl *>(ControlOf(d, 1197))->GetValue(), "60");
         PressEnter(d);
     });
     View().OnPaperReset();
@@ -220,7 +216,7 @@ TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog) {
         wxDialog *d = ModalDialog("환경설정");
         ASSERT_NE(d, nullptr);
         settings = true;
-        EXPECT_EQ(dynamic_cast<wxChoice *>(Control(d, 1200))->GetStringSelection(), "9600");
+        EXPECT_EQ(dynamic_cast<wxChoice *>(ControlOf(d, 1200))->GetStringSelection(), "9600");
         d->EndModal(wxID_CANCEL);
     });
     View().OnEnvironment();

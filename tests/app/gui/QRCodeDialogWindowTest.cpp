@@ -12,12 +12,6 @@
 #include "peers/QrReader.h"
 #include "tests/support/wx/AppFixture.h"
 
-namespace {
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-} // namespace
-
 TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols) {
     ASSERT_TRUE(Start());
     auto *first = new CDiagramQRCode;
@@ -42,7 +36,7 @@ TEST_F(AppTest, QRCodeDialogsOpenAtTheirSettingsAndPreviewTheirOwnSymbols) {
                                                            {IDC_QR_LEVEL, "QR_ECLEVEL_L"},
                                                            {IDC_QR_ROTATION, "0"}};
         for (auto [id, item] : selections) {
-            auto *choice = dynamic_cast<wxChoice *>(Control(dlg, id));
+            auto *choice = dynamic_cast<wxChoice *>(ControlOf(dlg, id));
             ASSERT_NE(choice, nullptr) << id;
             EXPECT_EQ(choice->GetStringSelection(), item) << id;
         }
@@ -70,7 +64,7 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk) {
     wxDialog *dlg = app::WxDialogOf(*model);
     ASSERT_NE(dlg, nullptr);
 
-    auto *path = dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_QR_IMAGE_PATH));
+    auto *path = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_QR_IMAGE_PATH));
     ASSERT_NE(path, nullptr);
     path->Show();
     path->SetValue(wxString::FromUTF8(file));
@@ -89,8 +83,8 @@ TEST_F(AppTest, EnterInTheQRImagePathPreviewsTheFileInsteadOfPressingOk) {
     EXPECT_EQ(preview->Width(), 20);
     EXPECT_EQ(preview->Height(), 10);
 
-    Control(dlg, IDC_QR_LEFT)->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == Control(dlg, IDC_QR_LEFT); });
+    ControlOf(dlg, IDC_QR_LEFT)->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == ControlOf(dlg, IDC_QR_LEFT); });
     dlg->GetEventHandler()->ProcessEvent(enter);
     PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_FALSE(dlg->IsShown()); // OK

@@ -18,10 +18,6 @@
 
 namespace {
 
-wxWindow *Control(wxWindow *dlg, int id) {
-    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
-}
-
 template <typename Event> void Send(wxWindow *w, Event e) {
     e.SetEventObject(w);
     w->GetEventHandler()->ProcessEvent(e);
@@ -93,11 +89,11 @@ TEST_F(RepaintAfterOk, BarcodeWithANewSymbologyAndHeight) {
     ASSERT_NE(dlg, nullptr);
     const CRect before = bc->GetRect();
 
-    auto *symbology = dynamic_cast<wxChoice *>(Control(dlg, IDC_BARCODE_SYMBOLOGY));
+    auto *symbology = dynamic_cast<wxChoice *>(ControlOf(dlg, IDC_BARCODE_SYMBOLOGY));
     symbology->SetSelection(BARCODE_CODE128B);
     Send(symbology, wxCommandEvent(wxEVT_CHOICE, symbology->GetId()));
-    dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_BARCODE_DATA))->SetValue("Tabrino label 0123456789");
-    dynamic_cast<wxTextCtrl *>(Control(dlg, IDC_BARCODE_HEIGHT))->SetValue("20");
+    dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA))->SetValue("Tabrino label 0123456789");
+    dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_HEIGHT))->SetValue("20");
     PressOkAndCompare(dlg, "barcode");
     EXPECT_GT(bc->GetRect().Width(), before.Width());
     EXPECT_GT(bc->GetRect().Height(), before.Height());
@@ -121,7 +117,7 @@ TEST_F(RepaintAfterOk, TextEnlargedToThirtySixPoints) {
     // The font dialog as the user works it, from the font button.
     bool chosen = false;
     RunInEventLoop(
-        [&] { Send(Control(dlg, IDC_TEXT_FONT_BUTTON), wxCommandEvent(wxEVT_BUTTON, XRCID("1051"))); },
+        [&] { Send(ControlOf(dlg, IDC_TEXT_FONT_BUTTON), wxCommandEvent(wxEVT_BUTTON, XRCID("1051"))); },
         [&] {
             wxDialog *fonts = ModalDialog(app::kFontDialogTitle);
             if (!fonts || chosen)

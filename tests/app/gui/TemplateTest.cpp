@@ -663,4 +663,8 @@ TEST_F(AppTest, ToolkitComplaintsFailTheTest) {
     EXPECT_NONFATAL_FAILURE(wxLogWarning("a warning"), "toolkit warning: a warning");
     EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("a broken promise"), "a broken promise");
     EXPECT_NONFATAL_FAILURE(gtk_widget_show(nullptr), "GTK_IS_WIDGET");
+    // The toolkit's layout warnings come as structured log entries.
+    EXPECT_NONFATAL_FAILURE(
+        g_log_structured("Gtk", G_LOG_LEVEL_WARNING, "MESSAGE", "Negative content height %d", -1),
+        "Gtk warning: Negative content height -1");
 }

@@ -32,6 +32,7 @@
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramPicture.h"
 #include "objects/DiagramQRCode.h"
+#include "objects/PrinterOutput.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/ProgramFolder.h"
@@ -425,8 +426,10 @@ TEST_F(DirectJobWindowTest, ALineThatNeverMovesAgainEndsInAFailureReportThatWait
     EXPECT_TRUE(reportWaited) << "the click meant for Cancel closed the report";
     EXPECT_TRUE(seen.okShown);
     EXPECT_TRUE(seen.questions.empty());
-    EXPECT_NE(seen.report.find("프린터로 보내지 못했습니다: LB 명령, 오류 코드 -1."), std::string::npos)
+    // Said in words the operator can act on; the command and its code stay in the log.
+    EXPECT_NE(seen.report.find(CString(objects::kPrinterTookNoData).ToUtf8()), std::string::npos)
         << seen.report;
+    EXPECT_EQ(seen.report.find("오류 코드"), std::string::npos) << seen.report;
     EXPECT_TRUE(seen.report.ends_with("인쇄를 마치지 못했습니다.\n")) << seen.report;
     EXPECT_EQ(ModalDialog("인쇄중..."), nullptr) << "Enter closed the report";
     EXPECT_TRUE(beside->IsEnabled());

@@ -19,7 +19,7 @@
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 
-#include "QueuedInput.h"
+#include "tests/support/wx/QueuedInput.h"
 #include "tests/support/wx/Screenshot.h"
 
 namespace {

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "app/printroad/SettingsFile.h"
+#include "objects/PrinterOutput.h"
 #include "peers/PtyPrinter.h"
 #include "peers/ScriptedOutputQueue.h"
+#include "platform/Ini.h"
 #include "printerlink/ribbonet/EventPump.h"
+#include "printerlink/ribbonet/Log.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
 #include "tests/support/FakeMemoryDC.h"
 #include "tests/support/JobFixture.h"
@@ -127,19 +130,58 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"[DEVICE_PORT]\nBAUDRATE=115200\nCOM_PORT=11\nDATA=1\n", 12, B115200, {12, 115200, 'N', 8, 1}}));
 // clang-format on
 
-TEST_F(SerialJobTest, PrinterHangingUpEndsTheJobWithAReport) {
-    pass.beforePass = [this] {
-        printer.WaitForBytes(std::string("FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n").size());
-        printer.HangUp();
+// The printer stops taking data as the label goes out: it holds XOFF (out of paper, say), or
+// it hangs up. Either ends the job with a report; a printer that took nothing for five
+// seconds is told in words the operator can act on, with the command and its code left to
+// the printer library's log; a line that broke keeps its message with the code.
+TEST_F(SerialJobTest, APrinterThatStopsTakingDataEndsTheJobWithAReport) {
+    const std::string took = CString(objects::kPrinterTookNoData).ToUtf8();
+    const struct {
+        const char *name;
+        std::function<void(peers::PtyPrinter &)> stop;
+        bool inWords;
+    } cases[] = {
+        {"holds XOFF", [](peers::PtyPrinter &p) { ASSERT_TRUE(p.StopLine(g_printDevice.m_hComPort)); }, true},
+        {"hangs up", [](peers::PtyPrinter &p) { p.HangUp(); }, false},
     };
-    app::DirectJob j = SerialJob();
-    j.records = {1, 2};
-    app::DirectPrintJob job(progress, pass);
-    EXPECT_EQ(job.Run(j), app::JobOutcome::Failed);
-    EXPECT_EQ(pass.modes.size(), 1u);
-    EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos)
-        << progress.everything;
-    EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
+    const std::string inkroll = (m_home / "Inkroll.ini").string();
+    WritePrivateProfileString("LogLevel", "LogLevel", "3", inkroll);
+    ribbonet::Log::Instance().Start();
+    // The log goes off again with the test, whatever happens in it.
+    struct LogOff {
+        std::string ini;
+        ~LogOff() {
+            WritePrivateProfileString("LogLevel", "LogLevel", "0", ini);
+            ribbonet::Log::Instance().Start();
+        }
+    } logOff{inkroll};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::PtyPrinter line;
+        WritePrivateProfileString("ComPorts", "COM1", line.SlavePath().c_str(), inkroll);
+        progress = ScriptedProgress{};
+        CountingPass counted(pass);
+        counted.beforePass = [&] {
+            line.WaitForBytes(std::string("FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n").size());
+            c.stop(line);
+        };
+        app::DirectJob j = SerialJob();
+        j.records = {1, 2};
+        EXPECT_EQ(app::DirectPrintJob(progress, counted).Run(j), app::JobOutcome::Failed);
+        EXPECT_EQ(counted.modes.size(), 1u);
+        EXPECT_EQ(progress.everything.find(took) != std::string::npos, c.inWords) << progress.everything;
+        EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다: A 명령, 오류 코드 -1.") !=
+                      std::string::npos,
+                  !c.inWords)
+            << progress.everything;
+        EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
+        if (c.inWords)
+            line.SendXon();
+    }
+    std::ifstream in(ribbonet::Log::Instance().Path(), std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find("2.DirectCommand, SerialWrite1 First Error ErrorCode=[-1]!!!"), std::string::npos)
+        << log;
 }
 
 // A real port's output queue in front of the printer: the job ends as printed only when
@@ -175,8 +217,7 @@ TEST_P(SerialQueueJobTest, JobIsPrintedOnlyWhenItsBytesLeft) {
         // stays in the window, and nothing more is sent or waited for.
         EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(200)));
         EXPECT_TRUE(pass.modes.empty());
-        EXPECT_NE(progress.report.find("프린터로 보내지 못했습니다: FK 명령, 오류 코드 -1."),
-                  std::string::npos)
+        EXPECT_NE(progress.report.find(CString(objects::kPrinterTookNoData).ToUtf8()), std::string::npos)
             << progress.report;
         EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/PrinterOutput.h"
 #include "peers/FakeUsbBackend.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
@@ -61,6 +62,25 @@ TEST_F(UsbJobTest, UnpluggedDuringThePassEndsTheJobAndClosesWithoutFormEnd) {
     EXPECT_EQ(progress.everything.find("FE 명령"), std::string::npos) << progress.everything;
     EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+}
+
+// A write the printer never takes (out of paper, paused) times out: the report says so in
+// words; a write that fails otherwise keeps its message with the command and the code.
+TEST_F(UsbJobTest, AWriteThePrinterNeverTakesIsToldInWords) {
+    const std::string took = CString(objects::kPrinterTookNoData).ToUtf8();
+    for (const UsbStatus fault : {UsbStatus::Timeout, UsbStatus::Error}) {
+        SCOPED_TRACE(fault == UsbStatus::Timeout ? "time-out" : "error");
+        progress = ScriptedProgress{};
+        pass.beforePass = [this, fault] { backend->FailNextWrite("TB0001", fault); };
+        app::DirectJob j = Job(app::kRouteUsb);
+        j.formDownload = false;
+        EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Failed);
+        const bool inWords = progress.everything.find(took) != std::string::npos;
+        EXPECT_EQ(inWords, fault == UsbStatus::Timeout) << progress.everything;
+        EXPECT_EQ(progress.everything.find("오류 코드 -1") == std::string::npos, inWords)
+            << progress.everything;
+        EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+    }
 }
 
 TEST_F(UsbJobTest, RetryInTheQuestionGoesOnWithTheNextRecord) {

@@ -238,7 +238,8 @@ TEST_F(BrowserWindow, EnterInTheSearchTextFinds) {
     EXPECT_TRUE(sources.messages.empty());
 }
 
-// The wait box of a workbook search disables the main window until its OK is pressed.
+// The wait box of a workbook search disables the main window until its OK is pressed; the
+// keyboard then goes back to where it was, the search text.
 TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     ASSERT_TRUE(StartWithBar());
     Connect(Fixture("records.xls"));
@@ -250,6 +251,8 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
 
     FieldChoice()->SetSelection(0);
     SearchText()->ChangeValue(L"없는 이름");
+    SearchText()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); }));
     Click(1121);
     ASSERT_NE(g_pMsgDlg, nullptr);
     CMsgDlg *box = g_pMsgDlg;
@@ -271,6 +274,8 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     PumpUntil([] { return g_pMsgDlg == nullptr; });
     EXPECT_EQ(g_pMsgDlg, nullptr);
     EXPECT_TRUE(Frame()->IsEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == SearchText(); }))
+        << "the keyboard did not come back to the search text";
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
 
     // Found: the record shows and the box says so.

@@ -131,6 +131,8 @@ TEST_F(BarcodeDialogTest, FieldCodeButtonsAppendAndTheValueEmptiesAfterOk) {
     const CString expected = CString(L"LOT^C0000001+01^D1^V01,10*5") + L'\x7f';
     EXPECT_EQ(c.Text(IDC_BARCODE_DATA), expected);
     EXPECT_EQ(dlg.Preview().GetText(), expected);
+    // Code 39 has no "*" to show the operation with: Code 128 carries it.
+    c.SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE128B);
     dlg.OnOK();
     EXPECT_EQ(bc->GetData(), expected);
     EXPECT_EQ(c.Text(app::IDC_FC_VARIABLE_VALUE), CString(L""));
@@ -150,13 +152,21 @@ TEST_F(BarcodeDialogTest, RotatedBarcodeShowsItsWidthAsHeightAndOkMakesItSquare)
     EXPECT_GT(bc->GetImage()->Height(), bc->GetImage()->Width());
 }
 
-TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkKeepsIt) {
+TEST_F(BarcodeDialogTest, SymbologyOutsideTheListSelectsNothingAndOkAsksForOne) {
     bc->SetSymbology(23);
     auto &dlg = ShowBarcode();
     EXPECT_EQ(dlg.Controls().Selection(IDC_BARCODE_SYMBOLOGY), -1);
     dlg.OnOK();
     EXPECT_EQ(bc->GetSymbology(), 23);
     EXPECT_FALSE(bc->IsBitmapReady());
+    // No symbol can be built of it: OK asks for a symbology and the dialog stays.
+    ASSERT_EQ(Headless(dlg).messages.size(), 1u);
+    EXPECT_GE(Headless(dlg).messages[0].Find(L"바코드 종류(23)"), 0);
+    EXPECT_TRUE(dlg.IsVisible());
+    dlg.Controls().SetSelection(IDC_BARCODE_SYMBOLOGY, BARCODE_CODE93);
+    dlg.OnOK();
+    EXPECT_EQ(bc->GetSymbology(), int(BARCODE_CODE93));
+    EXPECT_TRUE(bc->IsBitmapReady());
 }
 
 TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio) {
@@ -178,6 +188,91 @@ TEST_F(BarcodeDialogTest, OkAppliesSymbologyDataRotationAndRatio) {
     EXPECT_TRUE(bc->IsLocked());
     EXPECT_TRUE(bc->IsBitmapReady());
     EXPECT_FALSE(dlg.IsVisible());
+}
+
+// OK with data the chosen symbology cannot carry says why, naming the character, and keeps
+// the dialog open with everything typed: the object, its undo steps and the edit stay as they
+// were. Field codes count as the symbol would show them now.
+TEST_F(BarcodeDialogTest, OkRefusesDataTheSymbologyCannotCarry) {
+    struct Refusal {
+        int symbology;
+        const wchar_t *data;
+        const wchar_t *said; // a piece of the message
+    };
+    const Refusal refusals[] = {
+        // clang-format off
+        {BARCODE_UPCA, L"1234567890A", L"'A' 문자(U+0041)"},
+        {BARCODE_UPCA, L"123456789012", L"숫자 11자리"},
+        {BARCODE_UPCE, L"2123456", L"0이나 1로 시작"},
+        {BARCODE_UPCE, L"012345", L"숫자 7자리"},
+        {BARCODE_EAN13, L"12345678901", L"숫자 12자리"},
+        {BARCODE_EAN8, L"123 567", L"' ' 문자(U+0020)"},
+        {BARCODE_CODE39, L"0123456789^T0", L"CODE39 바코드에는 ':' 문자(U+003A)"},
+        {BARCODE_CODE39, L"A*B", L"'*' 문자(U+002A)"},
+        {BARCODE_CODE39, L"", L"데이터가 없습니다"},
+        {BARCODE_CODE39, L"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", L"너무 깁니다"},
+        {BARCODE_I2OF5, L"12^D2", L"'-' 문자(U+002D)"},
+        {BARCODE_CODABAR, L"12:34X", L"'X' 문자(U+0058)"},
+        {BARCODE_CODE93, L"caf\u00e9", L"'\u00e9' 문자(U+00E9)"},
+        {BARCODE_CODE128A, L"AB한", L"'한' 문자(U+D55C)"},
+        {BARCODE_CODE128B, L"\u0100", L"(U+0100)"},
+        {BARCODE_CODE128C, L"12\x4e00", L"(U+4E00)"},
+        // clang-format on
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(CString(r.data).ToUtf8());
+        bc->SetData(L"0123456789");
+        bc->SetSymbology(BARCODE_CODE39);
+        const CString before = bc->ToLine();
+        auto &dlg = ShowBarcode();
+        platform::DialogControls &c = dlg.Controls();
+        const int snapshots = side.GetUndoCount();
+        const size_t told = Headless(dlg).messages.size();
+        c.SetSelection(IDC_BARCODE_SYMBOLOGY, r.symbology);
+        c.SetText(IDC_BARCODE_DATA, r.data);
+        dlg.OnOK();
+        ASSERT_EQ(Headless(dlg).messages.size(), told + 1);
+        const CString &message = Headless(dlg).messages.back();
+        EXPECT_GE(message.Find(r.said), 0) << message.ToUtf8();
+        // Field codes in the data: the message shows the data as the symbol would.
+        EXPECT_EQ(message.Find(L"지금 값으로") >= 0, CString(r.data).Find(L'^') >= 0) << message.ToUtf8();
+        EXPECT_TRUE(dlg.IsVisible());
+        EXPECT_EQ(c.Text(IDC_BARCODE_DATA), CString(r.data));
+        EXPECT_EQ(c.Selection(IDC_BARCODE_SYMBOLOGY), r.symbology);
+        EXPECT_EQ(bc->ToLine(), before);
+        EXPECT_EQ(side.GetUndoCount(), snapshots);
+        dlg.OnCancel();
+    }
+}
+
+// What the symbology carries goes through OK and builds a symbol.
+TEST_F(BarcodeDialogTest, OkTakesDataTheSymbologyCarries) {
+    const std::pair<int, const wchar_t *> accepted[] = {
+        // clang-format off
+        {BARCODE_UPCA, L"03600029145"},
+        {BARCODE_UPCE, L"0654321"},
+        {BARCODE_EAN13, L"400638133393"},
+        {BARCODE_EAN8, L"9638507"},
+        {BARCODE_CODE39, L"abc-12 $/+%."},
+        {BARCODE_CODE39, L"LOT^D1^C0000001+01"},
+        {BARCODE_I2OF5, L"1234567"},
+        {BARCODE_CODABAR, L"A12:34-5.6/7+8$B"},
+        {BARCODE_CODE93, L"Code 93: a~z"},
+        {BARCODE_CODE128B, L"Caf\u00e9 ^T0"},
+        // clang-format on
+    };
+    for (const auto &[symbology, data] : accepted) {
+        SCOPED_TRACE(CString(data).ToUtf8());
+        auto &dlg = ShowBarcode();
+        platform::DialogControls &c = dlg.Controls();
+        c.SetSelection(IDC_BARCODE_SYMBOLOGY, symbology);
+        c.SetText(IDC_BARCODE_DATA, data);
+        dlg.OnOK();
+        EXPECT_TRUE(Headless(dlg).messages.empty());
+        EXPECT_FALSE(dlg.IsVisible());
+        EXPECT_EQ(bc->GetData(), CString(data));
+        EXPECT_TRUE(bc->IsBitmapReady());
+    }
 }
 
 // ---------------------------------------------------------------------------------------

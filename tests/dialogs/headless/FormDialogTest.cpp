@@ -3,10 +3,13 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <utility>
 
 #include "DialogTestSupport.h"
 #include "app/dialogs/PropertyFormDlg.h"
+#include "objects/PrinterOutput.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
 #include "platform/SerialPort.h"
@@ -24,6 +27,24 @@ public:
         bits = 0;
         return true;
     }
+};
+
+// The printer raises XOFF as the port opens (out of paper, say): it holds the line from the
+// first question on its DSR line.
+class XoffOnOpen : public platform::ModemLines {
+public:
+    explicit XoffOnOpen(peers::PtyPrinter &printer) : m_printer(printer) {}
+    bool Get(int, int &bits) override {
+        if (!std::exchange(m_held, true)) {
+            EXPECT_TRUE(m_printer.StopLine(g_printDevice.m_hComPort));
+        }
+        bits = TIOCM_DSR;
+        return true;
+    }
+
+private:
+    peers::PtyPrinter &m_printer;
+    bool m_held = false;
 };
 
 class FormDialogTest : public ::testing::Test {
@@ -119,6 +140,33 @@ TEST_F(FormDialogTest, FailuresGiveTheirMessageAndLeaveThePortClosed) {
     EXPECT_EQ(Messages()[2], CString(L"폼 인쇄 명령을 실행할 수 없습니다."));
     EXPECT_EQ(backend->Dev("TB0001").liveConnections, 0);
     EXPECT_TRUE(PortsClosed());
+}
+
+// A printer that takes no data for five seconds is told in words, on either route; a
+// failure of another kind keeps its message.
+TEST_F(FormDialogTest, APrinterThatTakesNoDataIsToldInWords) {
+    const CString failed = L"폼 인쇄 명령을 실행할 수 없습니다.";
+    const CString inWords = failed + L"\n" + objects::kPrinterTookNoData;
+    {
+        peers::PtyPrinter printer;
+        Write("Inkroll.ini", "[ComPorts]\nCOM1=" + printer.SlavePath() + "\n");
+        XoffOnOpen xoff(printer);
+        platform::SerialPort::SetModemLines(&xoff);
+        Print(0, true);
+        platform::SerialPort::SetModemLines(nullptr);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], inWords) << Messages()[0].ToUtf8();
+        EXPECT_TRUE(PortsClosed());
+    }
+    backend->AddDevice("TB0001");
+    for (const platform::UsbStatus fault : {platform::UsbStatus::Timeout, platform::UsbStatus::Error}) {
+        backend->FailNextWrite("TB0001", fault);
+        Print(1, false);
+        EXPECT_EQ(Messages().back(), fault == platform::UsbStatus::Timeout ? inWords : failed)
+            << Messages().back().ToUtf8();
+        EXPECT_TRUE(PortsClosed());
+    }
+    EXPECT_EQ(Messages().size(), 3u);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include <unistd.h>
 
@@ -35,6 +36,20 @@
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/Screenshot.h"
 
+namespace support {
+// A control of a dialog template, by its numeric id.
+inline wxWindow *ControlOf(wxWindow *dlg, int id) {
+    return dlg->FindWindow(XRCID(std::to_string(id).c_str()));
+}
+// The pointer over the middle of the window, then a click, through the display server.
+inline void ClickOn(UserInput &input, wxWindow *w) {
+    const wxRect r = w->GetScreenRect();
+    input.MoveTo(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    input.Click();
+}
+} // namespace support
+
+using support::ControlOf;
 using support::PumpPending;
 using support::PumpUntil;
 using support::PumpUntilDrawn;
@@ -96,8 +111,8 @@ inline wxImage GrabScreen() {
             .string();
     support::PumpUntilDrawn();
     wxArrayString output, errors;
-    const long rc =
-        wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors, wxEXEC_SYNC);
+    const long rc = wxExecute(wxString::FromUTF8("import -window root '" + path + "'"), output, errors,
+                              wxEXEC_SYNC | wxEXEC_NODISABLE); // the focus stays where it is
     wxImage image;
     if (rc == 0)
         image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);

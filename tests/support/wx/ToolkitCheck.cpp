@@ -1,5 +1,7 @@
 #include "tests/support/wx/ToolkitCheck.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
@@ -40,9 +42,37 @@ void OnAssert(const wxString &file, int line, const wxString &func, const wxStri
              "): " + msg.ToStdString(wxConvUTF8));
 }
 
+// The toolkit's own libraries; messages without a domain come from modules outside the
+// windows (the print backends' service lookups) and stay on standard error.
+bool ToolkitDomain(const char *domain) {
+    for (const char *own : {"Gtk", "Gdk", "GLib-GObject", "GdkPixbuf", "Pango"})
+        if (domain && std::strcmp(domain, own) == 0)
+            return true;
+    return false;
+}
+
 void OnGLibMessage(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
     const char *kind = (level & G_LOG_LEVEL_CRITICAL) ? "critical" : "warning";
     Complain(std::string(domain ? domain : "") + " " + kind + ": " + (message ? message : ""));
+}
+
+// GTK writes most of its warnings (a widget given less room than it needs, say) as structured
+// log entries, which pass by the handlers above.
+GLogWriterOutput OnStructuredMessage(GLogLevelFlags level, const GLogField *fields, gsize count,
+                                     gpointer data) {
+    const char *domain = nullptr;
+    const char *message = nullptr;
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char *>(fields[i].value);
+        else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char *>(fields[i].value);
+    }
+    if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) && ToolkitDomain(domain)) {
+        OnGLibMessage(domain, level, message, nullptr);
+        return G_LOG_WRITER_HANDLED;
+    }
+    return g_log_writer_default(level, fields, count, data);
 }
 
 } // namespace
@@ -60,11 +90,10 @@ void InstallToolkitCheck() {
     delete wxLog::SetActiveTarget(new FailingLog);
     wxLog::SetLogLevel(wxLOG_Max);
     wxSetAssertHandler(OnAssert);
-    // The toolkit's own libraries; messages without a domain come from modules outside the
-    // windows (the print backends' service lookups) and stay on standard error.
     for (const char *domain : {"Gtk", "Gdk", "GLib-GObject", "GdkPixbuf", "Pango"})
         g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
                           OnGLibMessage, nullptr);
+    g_log_set_writer_func(OnStructuredMessage, nullptr, nullptr);
 }
 
 ExpectToolkitComplaint::ExpectToolkitComplaint(std::string fragment)

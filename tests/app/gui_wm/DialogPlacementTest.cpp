@@ -1,0 +1,173 @@
+// Where the dialogs open: centred over the main window, which stands maximised as the
+// program starts, with a window manager that places windows itself and without one; and whole,
+// with no control squeezed below the room it needs (the toolkit's warnings fail the test).
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include <gtk/gtk.h>
+#include <wx/spinctrl.h>
+#include <wx/timer.h>
+
+#include "app/shell/Resource.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/wx/AppFixture.h"
+
+// Last: the X headers define names that others use.
+#include <gdk/gdkx.h>
+
+namespace {
+
+constexpr UINT kPrintCommand = 57607;
+
+struct Placement {
+    UINT command;
+    const char *title; // UTF-8
+};
+
+// In the desktop's font and in the Korean face.
+class DialogPlacementTest : public AppTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        gchar *desktop = nullptr;
+        g_object_get(gtk_settings_get_default(), "gtk-font-name", &desktop, nullptr);
+        m_desktopFont = desktop ? desktop : "";
+        g_free(desktop);
+        if (*GetParam())
+            g_object_set(gtk_settings_get_default(), "gtk-font-name", GetParam(), nullptr);
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", m_desktopFont.c_str(), nullptr);
+    }
+
+    // The program as it starts for the user: the main window maximised (a window manager
+    // does that; without one it keeps its own size).
+    bool StartMaximised() {
+        App().SetPrompt(&prompt);
+        App().SetShowMaximized(true);
+        if (!App().InitInstance({}))
+            return false;
+        const bool managed = gdk_x11_screen_supports_net_wm_hint(
+            gdk_screen_get_default(), gdk_atom_intern_static_string("_NET_WM_STATE"));
+        return PumpUntil([&] {
+                   return (Frame()->IsMaximized() || !managed) && Frame()->IsShownOnScreen() &&
+                          EditorWindow()->IsShownOnScreen();
+               }) &&
+               PumpUntilDrawn();
+    }
+
+    // The dialog the command opens, where it stands once it has been placed; closed then.
+    wxRect PlaceOf(const Placement &p, const std::string &shot) {
+        wxRect seen, last;
+        RunInEventLoop([&] { Frame()->ExecuteCommand(p.command); },
+                       [&] {
+                           wxDialog *d = ModalDialog(p.title);
+                           if (!d || !d->IsShownOnScreen())
+                               return;
+                           PumpUntilDrawn();
+                           // Placed once it stands still from one look to the next.
+                           if (std::exchange(last, d->GetScreenRect()) != last || !seen.IsEmpty())
+                               return;
+                           seen = last;
+                           SaveScreenshot(shot);
+                           d->EndModal(wxID_CANCEL);
+                       });
+        return seen;
+    }
+
+private:
+    std::string m_desktopFont;
+};
+
+TEST_P(DialogPlacementTest, DialogsOpenCentredOverTheMainWindow) {
+    // The print dialog as it opens for a system-printer job.
+    std::ofstream(platform::ProgramFile("Tabrinoinfo.ini")) << "[PROGRAM]\nPRINTING_MODE=0\n";
+    ASSERT_TRUE(StartMaximised());
+    // Print setup first: the first dialog of the run is the one the toolkit placed wrongly.
+    const Placement dialogs[] = {
+        {ID_FILE_PRINT_SETUP, "인쇄 설정"},    {kPrintCommand, "인쇄"},        {ID_ENVIRONMENT, "환경설정"},
+        {ID_FORM_CONTROL, "폼 다운로드 관리"}, {ID_APP_ABOUT, "Tabrino 정보"}, {ID_FILE_NEW, "용지설정"},
+    };
+    const wxRect main = Frame()->GetScreenRect();
+    const wxPoint mainCentre = main.GetPosition() + main.GetSize() / 2;
+    for (const Placement &p : dialogs) {
+        SCOPED_TRACE(p.title);
+        const wxRect at =
+            PlaceOf(p, "placement-" + std::to_string(p.command) + (*GetParam() ? "-nanum" : ""));
+        ASSERT_FALSE(at.IsEmpty()) << "no dialog came";
+        const wxPoint centre = at.GetPosition() + at.GetSize() / 2;
+        // Centred over the page, which lies a bar's width off the window's own centre.
+        EXPECT_LE(std::abs(centre.x - mainCentre.x), 60) << at.x << "," << at.y << " over " << main.x << ","
+                                                         << main.y << " " << main.width << "x" << main.height;
+        EXPECT_LE(std::abs(centre.y - mainCentre.y), 60) << at.x << "," << at.y << " over " << main.x << ","
+                                                         << main.y << " " << main.width << "x" << main.height;
+    }
+}
+
+// The print dialog turned to a system-printer job: the copies field takes the printer
+// driver's range, wider than the label printer's, and gets the room it needs. A number typed
+// into it counts at once: its arrows follow it, and "−" steps down from it.
+TEST_P(DialogPlacementTest, CopiesOfASystemPrinterJobAreTypedAndSteppedInAFieldWithRoom) {
+    std::ofstream(platform::ProgramFile("Tabrinoinfo.ini")) << "[PROGRAM]\nPRINTING_MODE=1\n";
+    ASSERT_TRUE(StartMaximised());
+    support::UserInput input;
+    enum { kDriver, kType, kStep, kDone } stage = kDriver;
+    double typedValue = 0;
+    wxString stepped;
+    RunInEventLoop(
+        [&] { Frame()->ExecuteCommand(kPrintCommand); },
+        [&] {
+            wxDialog *d = ModalDialog("인쇄");
+            if (!d || !d->IsShownOnScreen() || stage == kDone)
+                return;
+            PumpUntilDrawn();
+            auto *copies = dynamic_cast<wxSpinCtrl *>(d->FindWindow("1154"));
+            ASSERT_NE(copies, nullptr);
+            auto *spin = GTK_SPIN_BUTTON(copies->GetHandle());
+            switch (stage) {
+            case kDriver: {
+                wxWindow *driver = d->FindWindow("1180");
+                input.MoveTo(driver->GetScreenRect().GetPosition() + wxPoint(8, driver->GetSize().y / 2));
+                input.Click();
+                stage = kType;
+                return;
+            }
+            case kType: {
+                if (copies->GetMax() < 1000)
+                    return; // the route's range has not come yet
+                const wxRect field = copies->GetScreenRect();
+                input.MoveTo(field.GetPosition() + wxPoint(10, field.height / 2));
+                input.DoubleClick(); // selects the number
+                input.Text("5");
+                typedValue = gtk_spin_button_get_value(spin);
+                SaveScreenshot(std::string("print-dialog-copies-typed") + (*GetParam() ? "-nanum" : ""));
+                // "−" is the field's second arrow from the right.
+                GtkAllocation a;
+                gtk_widget_get_allocation(GTK_WIDGET(spin), &a);
+                const wxPoint origin = copies->GetScreenPosition();
+                input.MoveTo(origin + wxPoint(a.width - a.height * 3 / 2, a.height / 2));
+                input.Click();
+                stage = kStep;
+                return;
+            }
+            case kStep:
+                stepped = copies->GetTextValue();
+                stage = kDone;
+                d->EndModal(wxID_CANCEL);
+                return;
+            case kDone:
+                return;
+            }
+        });
+    EXPECT_EQ(typedValue, 5.0) << "the arrows do not follow the typed number";
+    EXPECT_EQ(stepped, "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DialogPlacementTest, ::testing::Values("", "NanumGothic 10"),
+                         [](const auto &info) {
+                             return std::string(*info.param ? "NanumGothic" : "DesktopFont");
+                         });
+
+} // namespace

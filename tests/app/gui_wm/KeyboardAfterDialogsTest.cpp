@@ -1,0 +1,328 @@
+// The keyboard after a window of ours closes: an operator who prints by keyboard presses
+// Ctrl+P, Enter on 시작 and Enter on the closing report's 확인, and does it again. Every key
+// goes through the display server to the window that has the keyboard focus, as a
+// keyboard's do. These run with a window manager on their display and again without one.
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <gtk/gtk.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/controls/gui/DialogWindowWx.h"
+#include "app/shell/Resource.h"
+#include "peers/PtyPrinter.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/wx/AppFixture.h"
+#include "tests/support/wx/QueuedInput.h"
+#include "tests/support/wx/ToolkitCheck.h"
+
+namespace {
+
+class KeyboardAfterDialogsTest : public AppTest {
+protected:
+    // The serial printer on the pseudo-terminal is the printer of every job.
+    void UseSerialPrinter() {
+        std::ofstream(platform::ProgramFile("Inkroll.ini"))
+            << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
+        std::ofstream(platform::ProgramFile("Tabrinoinfo.ini"))
+            << "[PROGRAM]\nPRINTING_MODE=1\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n";
+    }
+
+    // Runs the program's event loop and calls step every 20 ms until it answers true (or
+    // the deadline passes, which fails the test); modal windows the steps open run inside
+    // and are closed when the steps end before them.
+    bool RunSteps(const std::function<bool()> &step,
+                  std::chrono::seconds deadline = std::chrono::seconds(40)) {
+        bool stepping = true, late = false;
+        wxStopWatch clock;
+        wxTimer tick;
+        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (stepping && clock.Time() > std::chrono::milliseconds(deadline).count())
+                late = true;
+            if (stepping && !late && !step())
+                return;
+            stepping = false;
+            // Whatever is still open goes, so that the loop ends.
+            bool open = false;
+            for (GtkWindow *box : support::VisibleMessageBoxes()) {
+                support::AnswerMessageBox(box, GTK_RESPONSE_CANCEL);
+                open = true;
+            }
+            for (wxWindow *w : wxTopLevelWindows)
+                if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal()) {
+                    d->EndModal(wxID_CANCEL);
+                    open = true;
+                }
+            if (!open)
+                wxTheApp->ExitMainLoop();
+        });
+        tick.Start(20);
+        wxTheApp->MainLoop();
+        return !late;
+    }
+
+    // Whether the keys the user types now reach w: it has the focus, in the window that the
+    // keyboard goes to (a window manager hands that over in its own time).
+    static bool TakesKeys(wxWindow *w) {
+        auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(w));
+        return wxWindow::FindFocus() == w && top && top->IsActive();
+    }
+
+    // The modal window of that title once it takes keys (its OK up, the keyboard going to
+    // it), else null.
+    static wxDialog *UpAndReady(const char *title) {
+        wxDialog *d = ModalDialog(title);
+        if (!d || !d->IsShownOnScreen())
+            return nullptr;
+        if (auto *ok = dynamic_cast<wxButton *>(d->FindWindow(wxID_OK));
+            !ok || !ok->IsShown() || !ok->IsEnabled())
+            return nullptr;
+        return KeysReachUs() ? d : nullptr;
+    }
+
+    // Whether the keys typed now reach the program: one of its windows has the keyboard (a
+    // modal window then takes them, whichever window of ours has it).
+    static bool KeysReachUs() {
+        GList *all = gtk_window_list_toplevels();
+        bool active = false;
+        for (GList *it = all; it && !active; it = it->next)
+            active = gtk_window_is_active(GTK_WINDOW(it->data));
+        g_list_free(all);
+        return active;
+    }
+
+    peers::PtyPrinter printer;
+};
+
+TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
+    UseSerialPrinter();
+    ASSERT_TRUE(Start());
+    AddRect(30, 30, 120, 90);
+    // The keyboard goes where the user left it: the page, which has the focus from the start.
+    const wxRect page = EditorWindow()->GetScreenRect();
+    support::UserInput().MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); })) << "the page has no focus at the start";
+
+    enum { kPrint, kStart, kReport, kClosed } stage = kPrint;
+    int jobs = 0;
+    wxStopWatch sinceKey;
+    std::string lost; // what went wrong
+    wxWindow *focusThen = nullptr;
+    const bool finished = RunSteps([&] {
+        switch (stage) {
+        case kPrint:
+            // The window manager (if any) hands the keyboard back in its own time.
+            if (!TakesKeys(EditorWindow())) {
+                if (sinceKey.Time() < 5000)
+                    return false;
+                lost = "the focus never came back to the page";
+                focusThen = wxWindow::FindFocus();
+                return true;
+            }
+            support::QueueKey('p', wxMOD_CONTROL);
+            sinceKey.Start();
+            stage = kStart;
+            return false;
+        case kStart:
+            if (UpAndReady("인쇄")) {
+                SaveScreenshot("keyboard-print-dialog-" + std::to_string(jobs));
+                support::QueueKey(WXK_RETURN);
+                sinceKey.Start();
+                stage = kReport;
+            } else if (sinceKey.Time() > 5000) {
+                lost = "Ctrl+P opened no print dialog";
+                focusThen = wxWindow::FindFocus();
+                return true;
+            }
+            return false;
+        case kReport:
+            if (UpAndReady("인쇄중...")) {
+                SaveScreenshot("keyboard-report-" + std::to_string(jobs));
+                support::QueueKey(WXK_RETURN);
+                stage = kClosed;
+            } else if (ModalDialog("인쇄") && sinceKey.Time() > 5000) {
+                lost = "Enter on 시작 started no job";
+                focusThen = wxWindow::FindFocus();
+                return true;
+            }
+            return false;
+        case kClosed:
+            if (ModalDialog("인쇄중...") || ModalDialog("인쇄"))
+                return false;
+            ++jobs;
+            if (jobs == 2)
+                return true;
+            sinceKey.Start();
+            stage = kPrint;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(finished) << "the keys did not finish two jobs (stuck at step " << stage << ")";
+    EXPECT_TRUE(lost.empty()) << lost << " after " << jobs << " jobs; the focus was on "
+                              << (focusThen ? focusThen->GetClassInfo()->GetClassName() : L"nothing");
+    EXPECT_EQ(jobs, 2);
+    EXPECT_TRUE(printer.WaitForEnding("P1\r\n"));
+    const std::string sent = printer.Raw();
+    size_t prints = 0;
+    for (size_t at = sent.find("P1\r\n"); at != std::string::npos; at = sent.find("P1\r\n", at + 1))
+        ++prints;
+    EXPECT_EQ(prints, 2u) << sent;
+}
+
+// An object's property dialog stands beside the main window; Enter presses its OK and it
+// goes. The next key is the page's: Delete deletes the object.
+TEST_F(KeyboardAfterDialogsTest, AfterAPropertyDialogClosesWithEnterThePageTakesTheKeys) {
+    ASSERT_TRUE(Start());
+    CDiagramEntity *box = AddRect(30, 30, 120, 90);
+    support::UserInput input;
+    CRect r = box->GetRect();
+    Editor().ObjectToWindowRect(r);
+    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(r.left, r.CenterPoint().y)));
+    input.Click();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsSelected() && TakesKeys(EditorWindow()); }));
+
+    support::QueueKey(WXK_RETURN, wxMOD_CONTROL);
+    app::PropertyDialog *model = ShownPropertyDialog(box);
+    ASSERT_NE(model, nullptr) << "Ctrl+Enter opened no property dialog";
+    wxDialog *dlg = app::WxDialogOf(*model);
+    // Without a window manager the keys go to the window under the pointer.
+    input.MoveTo(dlg->GetScreenRect().GetPosition() + wxPoint(dlg->GetSize().x / 2, 10));
+    ASSERT_TRUE(PumpUntil([&] {
+        wxWindow *focus = wxWindow::FindFocus();
+        return focus && TakesKeys(focus) && wxGetTopLevelParent(focus) == dlg;
+    })) << "the dialog has no focus";
+    SaveScreenshot("keyboard-property-dialog");
+    support::QueueKey(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !dlg->IsShown(); })) << "Enter left the dialog open";
+    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(r.right + 40, r.bottom + 40)));
+    EXPECT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }))
+        << "the page did not get the focus back";
+
+    support::QueueKey(WXK_DELETE);
+    EXPECT_TRUE(PumpUntil([&] { return Side().GetSize() == 0; })) << "Delete after the dialog did nothing";
+    EXPECT_EQ(wxWindow::FindFocus(), EditorWindow());
+}
+
+// A message box over a dialog over the main window: each gives the keyboard back as it
+// goes. The stored-form dialog finds no USB printer and says so; Enter closes the message,
+// Escape the dialog, and Ctrl+P prints.
+TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTheKeys) {
+    UseSerialPrinter();
+    ASSERT_TRUE(Start());
+    AddRect(30, 30, 120, 90);
+    support::UserInput input;
+    const wxRect page = EditorWindow()->GetScreenRect();
+    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
+
+    enum { kOpen, kPrintForm, kAnswer, kEscape, kPrint, kStart, kReport, kDone } stage = kOpen;
+    std::string message;
+    wxRect placed;          // where the dialog's print button stood at the last look
+    wxString focusedWindow; // the title of the window with the focus once the message went
+    wxStopWatch sinceKey;
+    std::string lost;
+    const bool finished = RunSteps([&] {
+        switch (stage) {
+        case kOpen: {
+            // The 폼 제어 button of the drawing bar, clicked.
+            wxAuiToolBar *bar = Frame()->GetObjectBar();
+            const wxRect button = bar->GetToolRect(WxId(ID_FORM_CONTROL));
+            input.MoveTo(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+            support::QueueClick();
+            stage = kPrintForm;
+            return false;
+        }
+        case kPrintForm:
+            if (wxDialog *d = UpAndReady("폼 다운로드 관리")) {
+                // Clicked where it stands once a window manager has placed it.
+                wxWindow *print = d->FindWindow(XRCID("1203"));
+                PumpUntilDrawn();
+                if (std::exchange(placed, print->GetScreenRect()) != placed)
+                    return false;
+                input.MoveTo(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
+                support::QueueClick();
+                stage = kAnswer;
+            }
+            return false;
+        case kAnswer:
+            if (const auto boxes = support::VisibleMessageBoxes(); !boxes.empty() && KeysReachUs()) {
+                message = support::MessageBoxText(boxes.front());
+                SaveScreenshot("keyboard-message-box");
+                support::QueueKey(WXK_RETURN);
+                sinceKey.Start();
+                stage = kEscape;
+            }
+            return false;
+        case kEscape:
+            if (!support::VisibleMessageBoxes().empty()) {
+                if (sinceKey.Time() > 5000) {
+                    lost = "Enter left the message box open";
+                    return true;
+                }
+                return false;
+            }
+            // The keyboard is the dialog's again once the message has gone.
+            if (wxWindow *focus = wxWindow::FindFocus(); focus && TakesKeys(focus))
+                focusedWindow = wxGetTopLevelParent(focus)->GetLabel();
+            if (focusedWindow != wxString::FromUTF8("폼 다운로드 관리")) {
+                if (sinceKey.Time() < 5000)
+                    return false;
+                lost = "the focus never came back to the dialog";
+                return true;
+            }
+            support::QueueKey(WXK_ESCAPE);
+            sinceKey.Start();
+            stage = kPrint;
+            return false;
+        case kPrint:
+            if (ModalDialog("폼 다운로드 관리") || !TakesKeys(EditorWindow())) {
+                if (sinceKey.Time() > 5000) {
+                    lost = ModalDialog("폼 다운로드 관리") ? "Escape left the dialog open"
+                                                           : "the focus never came back to the page";
+                    return true;
+                }
+                return false;
+            }
+            support::QueueKey('p', wxMOD_CONTROL);
+            sinceKey.Start();
+            stage = kStart;
+            return false;
+        case kStart:
+            if (UpAndReady("인쇄")) {
+                support::QueueKey(WXK_RETURN);
+                stage = kReport;
+            } else if (sinceKey.Time() > 5000) {
+                lost = "Ctrl+P opened no print dialog";
+                return true;
+            }
+            return false;
+        case kReport:
+            if (UpAndReady("인쇄중...")) {
+                support::QueueKey(WXK_RETURN);
+                stage = kDone;
+            }
+            return false;
+        case kDone:
+            return !ModalDialog("인쇄중...");
+        }
+        return true;
+    });
+    EXPECT_TRUE(finished) << "stuck at step " << stage;
+    EXPECT_TRUE(lost.empty()) << lost;
+    EXPECT_EQ(message, "USB 포트를 열 수 없습니다.");
+    EXPECT_EQ(focusedWindow, wxString::FromUTF8("폼 다운로드 관리"))
+        << "the message box left the focus elsewhere";
+    EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+    EXPECT_EQ(wxWindow::FindFocus(), EditorWindow());
+}
+
+} // namespace
