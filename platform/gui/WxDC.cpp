@@ -1218,8 +1218,8 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
     // Upright or turned by a quarter, as the text objects turn their lines. (Line breaks are
     // no plain characters: a text that holds one is drawn whole.)
     const int escapement = m_font.lfEscapement;
-    if (m_printing || escapement % 900 != 0 || escapement < 0 || escapement > 2700 || m_bkMode != TRANSPARENT ||
-        !gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+    if (m_printing || escapement % 900 != 0 || escapement < 0 || escapement > 2700 ||
+        m_bkMode != TRANSPARENT || !gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
         return false;
     const int quarter = escapement / 900;
     auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
