@@ -546,9 +546,11 @@ public:
     // laid out as the toolkit lays them out (the ligatures too). The sum stops once it
     // reaches `enough`. No answer (false) when a piece has a glyph moved off its place or
     // for more than three characters, a glyph is seen to take two widths beside the same
-    // neighbour, or the font has learnt more than it may keep.
+    // neighbour, or the font has learnt more than it may keep. `*upTo`, when given, is the
+    // character the sum stopped before: the whole line's first glyph from it stands `width`
+    // from the line's start.
     bool ContextWidth(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text,
-                      int64_t enough, int64_t &width) {
+                      int64_t enough, int64_t &width, size_t *upTo = nullptr) {
         Sync(cr);
         CharTable &table = TableFor(cr, lf);
         if (table.unreliable)
@@ -578,18 +580,20 @@ public:
                     return false;
                 length = again;
                 width += known;
+                k += length;
                 if (width >= enough)
                     break;
-                k += length;
                 length = k < n ? table.ClusterAt(text, k) : 0;
                 continue;
             }
             width += known;
+            k = next;
             if (width >= enough)
                 break;
-            k = next;
             length = nextLength;
         }
+        if (upTo)
+            *upTo = std::min(k, n);
         return true;
     }
 
@@ -1296,8 +1300,28 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
     if (reach.IsRectEmpty() || need <= 0 || !across)
         return true;
 
-    // The characters up to a little past the reachable edge, laid out as the start of the
-    // line: the glyphs before the cut stand where the whole line puts them.
+    // How far along the line the reachable part starts: a line that starts far before the
+    // surface (a turned text object shows the far end of its line first) is laid out from
+    // a little before it.
+    double skip = 0;
+    switch (quarter) {
+    case 0:
+        skip = static_cast<double>(reach.left) - atX;
+        break;
+    case 1:
+        skip = static_cast<double>(atY) - reach.bottom;
+        break;
+    case 2:
+        skip = static_cast<double>(atX) - reach.right;
+        break;
+    default:
+        skip = static_cast<double>(reach.top) - atY;
+        break;
+    }
+
+    // The characters from a little before the reachable part to a little past it: the
+    // glyphs laid out stand where the whole line puts them, as each glyph's place is the
+    // sum of what the glyphs before it take beside their neighbours.
     const double margin = 4.0 * h + 32.0;
     int width = wholeWidth;
     double inkBottom = 0;
@@ -1305,29 +1329,43 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
         std::optional<Turned> turned;
         if (quarter)
             turned.emplace(cr, atX, atY, angle);
+        size_t from = 0;
+        int64_t before = 0; // pango units
+        if (skip > margin &&
+            !layouts.ContextWidth(cr, plainFont, font, text,
+                                  static_cast<int64_t>(skip - margin) * PANGO_SCALE, before, &from)) {
+            from = 0;
+            before = 0;
+        }
+        if (from >= text.size()) { // the whole line ends before the surface
+            from = 0;
+            before = 0;
+        }
+        const double offset = static_cast<double>(before) / PANGO_SCALE;
         size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
-        end = std::min(text.size(), end + 16);
+        end = std::min(text.size(), std::max(end + 16, from + 16));
         PangoLayout *layout = nullptr;
         PangoRectangle logical{};
         for (;;) {
-            layout = layouts.Get(cr, plainFont, font, wxString(text.substr(0, end)));
+            layout = layouts.Get(cr, plainFont, font, wxString(text.substr(from, end - from)));
             pango_layout_get_extents(layout, nullptr, &logical);
-            if (end == text.size() || logical.width / PANGO_SCALE >= need + margin / 2)
+            if (end == text.size() || offset + logical.width / PANGO_SCALE >= need + margin / 2)
                 break;
-            end = std::min(text.size(), end * 2);
+            end = std::min(text.size(), from + (end - from) * 2);
         }
         cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
                              GetBValue(m_textColor) / 255.0);
         const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
         if (quarter)
-            cairo_move_to(cr, 0, raise);
+            cairo_move_to(cr, offset, raise);
         else
-            cairo_move_to(cr, atX, atY + raise);
+            cairo_move_to(cr, atX + offset, atY + raise);
         pango_cairo_show_layout(cr, layout);
 
-        if (width < 0)
-            width = end == text.size() ? PANGO_PIXELS(logical.width)
-                                       : std::max(PANGO_PIXELS(logical.width), static_cast<int>(need) + 1);
+        if (width < 0) {
+            const int drawn = static_cast<int>(std::lround(offset)) + PANGO_PIXELS(logical.width);
+            width = end == text.size() ? drawn : std::max(drawn, static_cast<int>(need) + 1);
+        }
         // The lowest ink of the glyphs drawn, where the whole line's baseline puts them.
         PangoRectangle ink{};
         pango_layout_get_extents(layout, &ink, nullptr);
