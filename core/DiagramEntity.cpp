@@ -1,6 +1,7 @@
 #include "core/DiagramEntity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -144,7 +145,7 @@ bool CDiagramEntity::SameEntityAs(const CDiagramEntity &other) const {
            m_right == other.m_right && m_top == other.m_top && m_bottom == other.m_bottom &&
            m_handleSize == other.m_handleSize && m_minSize == other.m_minSize &&
            m_maxSize == other.m_maxSize && m_selected == other.m_selected && m_type == other.m_type &&
-           m_title == other.m_title && m_name == other.m_name && m_data == other.m_data &&
+           TitleText() == other.TitleText() && m_name == other.m_name && m_data == other.m_data &&
            m_imagePath == other.m_imagePath && m_group == other.m_group &&
            m_propertyTemplate == other.m_propertyTemplate;
 }
@@ -178,7 +179,7 @@ CString CDiagramEntity::ToLine() {
 }
 
 std::optional<CString> CDiagramEntity::TextAnOpenWouldCut() const {
-    for (const CString *held : {&m_title, &m_name}) {
+    for (const CString *held : {&TitleText(), &m_name}) {
         CString text = *held;
         text::EscapeHeaderText(text);
         text::UnescapeHeaderText(text);
@@ -512,12 +513,20 @@ CRect CDiagramEntity::ZoomedRect(double zoom) const {
 }
 
 CString CDiagramEntity::GetTitle() const {
-    return m_title;
+    return TitleText();
 }
 
 void CDiagramEntity::SetTitle(CString title) {
+    static std::atomic<uint64_t> stamps{0};
+    m_titleStamp = ++stamps;
     text::NormalizeEnteringText(title);
-    m_title = std::move(title);
+    // The title is the data with its placeholders filled in, which is most often the data
+    // as it stands: the one text is then held once (a long text is long twice otherwise).
+    m_titleIsData = title == m_data;
+    if (m_titleIsData)
+        std::wstring().swap(m_title.str());
+    else
+        m_title = std::move(title);
 }
 
 CString CDiagramEntity::GetName() const {
@@ -542,7 +551,7 @@ CRect CDiagramEntity::GetHandleRect(int hitCode, CRect rect) const {
 }
 
 CString CDiagramEntity::FormatHeader() const {
-    CString title = m_title;
+    CString title = TitleText();
     CString name = m_name;
     text::EscapeHeaderText(title);
     text::EscapeHeaderText(name);
@@ -564,60 +573,83 @@ CString CDiagramEntity::FormatHeader() const {
     return CString(std::move(line));
 }
 
+namespace {
+
+// "type:rest", split at its one ":", both pieces trimmed; false for a line without exactly
+// one.
+bool SplitTypeOfLine(std::wstring_view line, std::wstring_view &type, std::wstring_view &rest) {
+    const size_t colon = line.find(L':');
+    if (colon == std::wstring_view::npos || line.find(L':', colon + 1) != std::wstring_view::npos)
+        return false;
+    type = platform::Trimmed(line.substr(0, colon));
+    rest = platform::Trimmed(line.substr(colon + 1));
+    return true;
+}
+
+} // namespace
+
 CString CDiagramEntity::TypeOfLine(CString &line) const {
-    CFieldTokenizer tok(line, L":");
-    if (tok.GetCount() != 2)
+    std::wstring_view type, rest;
+    if (!SplitTypeOfLine(line.str(), type, rest))
         return CString();
-    CString type = tok[0];
-    type.Trim();
-    CString rest = tok[1];
-    rest.Trim();
-    line = rest;
-    return type;
+    CString keyword(type);
+    line = CString(rest);
+    return keyword;
 }
 
 BOOL CDiagramEntity::ParseHeader(CString &rest) {
-    CString text = rest;
-    // Every type's line ends in ";": one without it was cut short.
-    const bool closed = text.GetLength() > 0 && text[text.GetLength() - 1] == L';';
-    if (closed)
-        text = text.Left(text.GetLength() - 1);
-
-    CFieldTokenizer tok(text, L",");
-    if (tok.GetCount() < 7)
+    std::wstring_view tail;
+    if (!ReadHeaderFields(rest.str(), tail))
         return FALSE;
+    rest = CString(tail);
+    return TRUE;
+}
+
+BOOL CDiagramEntity::ReadHeaderFields(std::wstring_view text, std::wstring_view &tail) {
+    // Every type's line ends in ";": one without it was cut short.
+    const bool closed = !text.empty() && text.back() == L';';
+    if (closed)
+        text.remove_suffix(1);
+
+    // The seven fields of the header; the type's own follow the seventh comma.
+    std::wstring_view fields[7];
+    size_t start = 0;
+    tail = {};
+    for (int i = 0; i < 7; ++i) {
+        const size_t comma = text.find(L',', start);
+        if (comma == std::wstring_view::npos) {
+            if (i < 6)
+                return FALSE;
+            fields[i] = text.substr(start);
+            break;
+        }
+        fields[i] = text.substr(start, comma - start);
+        start = comma + 1;
+        if (i == 6)
+            tail = text.substr(start);
+    }
     double edges[4];
-    for (int i = 0; i < 4; ++i)
-        if (!tok.GetField(i, edges[i]))
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> v = platform::ParseDouble(fields[i]);
+        if (!v)
             return FALSE; // infinity or NaN: not an object line
-    CString title, name;
-    int group = 0;
-    tok.GetField(4, title);
-    tok.GetField(5, name);
-    tok.GetField(6, group);
+        edges[i] = *v;
+    }
+    const int group = platform::ParseInt(fields[6]);
 
     m_readFaults = closed ? 0 : 1;
     for (int i = 0; i < 4; ++i)
-        m_readFaults += !platform::IsDecimalNumber(tok[i].str());
-    m_readFaults += !platform::IsWholeNumber(tok[6].str());
+        m_readFaults += !platform::IsDecimalNumber(fields[i]);
+    m_readFaults += !platform::IsWholeNumber(fields[6]);
 
     SetRect(ClampCoordinate(edges[0]), ClampCoordinate(edges[1]), ClampCoordinate(edges[2]),
             ClampCoordinate(edges[3]));
-    text::UnescapeHeaderText(title);
-    text::UnescapeHeaderText(name);
-    m_readFaults += text::CutLongText(title);
-    m_readFaults += text::CutLongText(name);
-    SetTitle(title);
-    SetName(name);
+    bool cut = false;
+    SetTitle(text::UnescapedHeaderText(fields[4], cut));
+    m_readFaults += cut;
+    SetName(text::UnescapedHeaderText(fields[5], cut));
+    m_readFaults += cut;
     SetGroup(group);
-
-    CString tail;
-    for (int i = 7; i < tok.GetCount(); ++i) {
-        if (i > 7)
-            tail += L",";
-        tail += tok[i];
-    }
-    rest = tail;
     return TRUE;
 }
 
@@ -641,6 +673,18 @@ BOOL CDiagramEntity::ParseHeaderIfOwnType(CString &line) {
     if (type != m_type)
         return FALSE;
     return ParseHeader(line);
+}
+
+BOOL CDiagramEntity::ParseHeaderIfOwnType(std::wstring_view line, std::wstring_view &tail) {
+    // As TypeOfLine: a line it does not split has the type "" and stays whole.
+    std::wstring_view type, rest = line;
+    if (!SplitTypeOfLine(line, type, rest)) {
+        type = {};
+        rest = line;
+    }
+    if (type != m_type.str())
+        return FALSE;
+    return ReadHeaderFields(rest, tail);
 }
 
 CDiagramEntity *CDiagramEntity::CreateFromLine(const CString &line) {

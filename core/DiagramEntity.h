@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/DC.h"
 #include "platform/MfcString.h"
@@ -192,6 +194,9 @@ public:
 
     // TypeOfLine, then ParseHeader when the keyword is this object's type.
     BOOL ParseHeaderIfOwnType(CString &line);
+    // The same read of a line left where it is (a line may be megabytes long): nothing of it
+    // is copied but the texts the object keeps, and `tail` is left at the type's fields.
+    BOOL ParseHeaderIfOwnType(std::wstring_view line, std::wstring_view &tail);
     // A bare object read from a line, or null.
     static CDiagramEntity *CreateFromLine(const CString &line);
 
@@ -210,6 +215,11 @@ public:
 protected:
     // The base's values: both objects of one type, and every field a copy or the undo takes.
     bool SameEntityAs(const CDiagramEntity &other) const;
+    // The title where it is held, for a type that reads it at every paint (GetTitle copies).
+    const CString &TitleText() const { return m_titleIsData ? m_data : m_title; }
+    // Tells this title from every other an object of the run has held: set anew by every
+    // SetTitle, so what a type worked out from a title stays good while the stamp does.
+    uint64_t TitleStamp() const { return m_titleStamp; }
     // The base object with the texts it holds.
     size_t EntityHeldBytes() const;
 
@@ -242,6 +252,12 @@ private:
     std::unique_ptr<CDiagramPropertyDlg> m_ownedDialog;
     CDiagramEntityContainer *m_parent = nullptr;
     int m_readFaults = 0;
+
+    BOOL ReadHeaderFields(std::wstring_view rest, std::wstring_view &tail);
+
+    // The title is held as m_data (m_title then holds nothing).
+    bool m_titleIsData = false;
+    uint64_t m_titleStamp = 0;
 };
 
 // Group ids run 1, 2, 3, ... in a run.

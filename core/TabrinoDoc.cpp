@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
+#include "core/LabelFileLines.h"
 #include "platform/FileWriting.h"
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
@@ -61,44 +63,27 @@ size_t FindLineBreak(std::wstring_view text, size_t start) {
     return std::wstring_view::npos;
 }
 
-// The archive's line reader: a line ends at LF, or at CR together with the character
-// after it. FALSE at the end of the text when nothing was read.
-bool ReadLine(std::wstring_view text, size_t &pos, std::wstring_view &line) {
-    line = {};
-    if (pos >= text.size())
-        return false;
-    const size_t start = pos;
-    const size_t end = FindLineBreak(text, start);
-    if (end == std::wstring_view::npos) {
-        line = text.substr(start);
-        pos = text.size();
-        return true;
-    }
-    line = text.substr(start, end - start);
-    pos = std::min(end + (text[end] == L'\r' ? 2 : 1), text.size());
-    return true;
-}
-
 // No object keeps more than text::kMaxObjectText characters of a text, and a file writes none
 // of them in more than ten (the longest escape, "\semicolon"). A longer field is cut to that
 // (with room to spare) before the line is read: what the object keeps is the same, and a
 // huge text costs no more than its first part.
 constexpr size_t kMaxFieldChars = 11 * static_cast<size_t>(text::kMaxObjectText);
 
-CString WithBoundedFields(std::wstring_view line) {
+void BoundFields(std::wstring &line) {
     if (line.size() <= kMaxFieldChars)
-        return CString(line);
+        return;
     std::wstring bounded;
+    const std::wstring_view whole = line;
     for (size_t start = 0;;) {
-        const size_t comma = line.find(L',', start);
-        const size_t end = comma == std::wstring_view::npos ? line.size() : comma;
-        bounded.append(line.substr(start, std::min(end - start, kMaxFieldChars)));
+        const size_t comma = whole.find(L',', start);
+        const size_t end = comma == std::wstring_view::npos ? whole.size() : comma;
+        bounded.append(whole.substr(start, std::min(end - start, kMaxFieldChars)));
         if (comma == std::wstring_view::npos)
             break;
         bounded += L',';
         start = comma + 1;
     }
-    return CString(std::move(bounded));
+    line = std::move(bounded);
 }
 
 // Whatever a type wrote, a line break never reaches the file inside a line.
@@ -145,18 +130,6 @@ CString FirstWords(CString text) {
 }
 
 using core::kMaxLabelFileBytes;
-
-// The text of this format is mostly ASCII (keywords, numbers, commas); decoded from any
-// other encoding (UTF-8, UTF-16BE, a one-byte code page) none of its code units is.
-bool HoldsUtf16LeText(const std::wstring &text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
-}
-
-// Lines as a text editor counts them in bytes of any encoding with LF line ends.
-int ByteLines(const std::string &bytes) {
-    const auto breaks = std::count(bytes.begin(), bytes.end(), '\n');
-    return static_cast<int>(std::min<std::ptrdiff_t>(breaks + (bytes.back() != '\n'), INT_MAX));
-}
 
 CString FileTitle(const CString &path) {
     const int slash = path.ReverseFind(L'/');
@@ -208,21 +181,41 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     if (!SaveModifiedSides())
         return FALSE;
 
-    std::string bytes;
+    // The file is read a piece at a time as its lines are read: a label of 64 MB never sits
+    // whole in memory beside the objects made of it.
     std::string why;
-    if (!platform::ReadRegularFile(path.ToUtf8(), bytes, kMaxLabelFileBytes, &why)) {
+    const std::string utf8Path = path.ToUtf8();
+    const platform::FileHandle file = platform::OpenRegularFile(utf8Path, O_RDONLY, 0, &why);
+    uint64_t size = 0;
+    LoadReport report;
+    bool loaded = false;
+    if (file.IsOpen() && platform::SizeWithin(file.Get(), utf8Path, kMaxLabelFileBytes, size, &why)) {
+        core::LabelFileLines lines(
+            [fd = file.Get()](char *to, size_t room) -> std::ptrdiff_t { return ::read(fd, to, room); },
+            kMaxLabelFileBytes, size);
+        // Read into a fresh pair and swap it in: nothing the user had is touched until the
+        // whole file has been read.
+        CDiagramEntityContainer fresh[2];
+        try {
+            report = Load(lines, fresh);
+            loaded = true;
+        } catch (const std::bad_alloc &) {
+            why = utf8Path + ": out of memory";
+        }
+        if (lines.Failed()) {
+            why = utf8Path + ": " + lines.Why();
+            loaded = false;
+        } else if (loaded) {
+            for (int i = 0; i < 2; ++i)
+                m_sides[i].SwapContents(fresh[i]);
+        }
+    }
+    if (!loaded) {
         if (m_pathName == pathBefore)
             m_title = titleBefore;
         ShowMessage(CString(kFailedToOpen) + L"\n" + CString(why));
         return FALSE;
     }
-
-    // Read into a fresh pair and swap it in: nothing the user had is touched until the
-    // whole file has been read.
-    CDiagramEntityContainer fresh[2];
-    const LoadReport report = LoadFromBytes(bytes, fresh);
-    for (int i = 0; i < 2; ++i)
-        m_sides[i].SwapContents(fresh[i]);
 
     SetPathName(path);
     m_modified = FALSE;
@@ -244,37 +237,32 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
 }
 
 LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides) {
+    core::LabelFileLines lines(bytes);
+    return Load(lines, sides);
+}
+
+LoadReport CTabrinoDoc::Load(core::LabelFileLines &lines, CDiagramEntityContainer *sides) {
     LoadReport report;
     // Paper sizes carry over unless the file sets them.
     for (int i = 0; i < 2; ++i) {
         sides[i].Clear();
         sides[i].SetPaperSize(m_sides[i].GetPaperSize());
     }
-    if (bytes.empty())
-        return report; // an empty file is an empty label
+    // One line's room for the whole read: a long line is decoded into it, not into a new
+    // string of its own.
+    CString line;
+    std::wstring &read = line.str();
 
-    std::wstring text = platform::Utf16LeToWide(bytes);
-    // A text keeps no NUL: a file may hold one (an older save wrote it), the label never does.
-    std::erase(text, L'\0');
-    if (!HoldsUtf16LeText(text)) {
-        report.noUtf16Text = true;
-        report.unreadLines = ByteLines(bytes);
-    }
-    size_t pos = 0;
-    std::wstring_view read;
+    if (!lines.Next(read) && lines.Bytes() == 0)
+        return report; // an empty file is an empty label (a file of NULs is not)
 
-    ReadLine(text, pos, read); // the header is not examined
-
-    ReadLine(text, pos, read);
+    lines.Next(read);
     const CString paper(read);
     // A "paper:" line that does not hold a size leaves the paper as it was, without a word.
     // Any other line here is taken for the paper line and is not shown either.
     int width = 0, height = 0, dropped = 0;
-    if (paper.Left(6) != L"paper:") {
-        // A file that holds no UTF-16LE text has no paper line either; the one message about
-        // that file says so.
-        if (!report.noUtf16Text)
-            ShowMessage(kUnknownPaper);
+    const bool unknownPaper = paper.Left(6) != L"paper:";
+    if (unknownPaper) {
         dropped += !paper.IsEmpty();
     } else if (ParsePaperString(paper, &width, &height)) {
         sides[0].SetPaperSize(CSize(width, height));
@@ -284,8 +272,8 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
     BOOL switchSide = TRUE;
     int largestGroup = 0;
     int objects = 0;
-    while (ReadLine(text, pos, read) && !read.empty()) {
-        const CString line = WithBoundedFields(read);
+    while (lines.Next(read) && !read.empty()) {
+        BoundFields(read);
         if (!sides[current].FromLine(line)) {
             // Every object costs at every paint: past the bound the objects are left out
             // (and counted), so the label stays workable.
@@ -309,9 +297,20 @@ LoadReport CTabrinoDoc::LoadFromBytes(const std::string &bytes, CDiagramEntityCo
         }
     }
     // An empty line ends the read: what follows it is left out as well.
-    while (ReadLine(text, pos, read))
+    while (lines.Next(read))
         dropped += !read.empty();
+    // Told once the whole file is read: a read that fails says only that.
+    if (lines.Failed())
+        return report;
     core::ReserveGroupId(largestGroup);
+    if (!lines.HoldsUtf16LeText()) {
+        report.noUtf16Text = true;
+        report.unreadLines = lines.ByteLines();
+    }
+    // A file that holds no UTF-16LE text has no paper line either; the one message about
+    // that file says so.
+    if (unknownPaper && !report.noUtf16Text)
+        ShowMessage(kUnknownPaper);
 
     sides[0].SetModified(FALSE);
     sides[1].SetModified(FALSE);

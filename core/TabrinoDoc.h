@@ -50,6 +50,10 @@ constexpr size_t kMaxLabelFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxLabelObjects = 2000;
 } // namespace core
 
+namespace core {
+class LabelFileLines;
+}
+
 class CTabrinoDoc {
 public:
     explicit CTabrinoDoc(CDocumentPrompt *prompt = nullptr);
@@ -118,6 +122,9 @@ public:
     LoadReport LoadFromBytes(const std::string &bytes, CDiagramEntityContainer *sides);
 
 private:
+    // Reads the lines into the pair of sides; after a read that failed, what it made is not
+    // the file's label (lines.Failed()).
+    LoadReport Load(core::LabelFileLines &lines, CDiagramEntityContainer *sides);
     enum class StoreOutcome {
         Stored,
         TooLarge,    // the file passed the limit at the last line written

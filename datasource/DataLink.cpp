@@ -108,6 +108,10 @@ int GetDataRecordCount() {
 }
 
 CString ProcessFieldPlaceholders(const CString &text) {
+    // A text without a percent sign holds no placeholder (most texts; a long one is not
+    // rebuilt character by character).
+    if (text.str().find(L'%') == std::wstring::npos)
+        return text;
     // One pass that rebuilds the text: names between percent signs, doubled percent signs
     // and an unclosed field all come back exactly as written.
     CString out;

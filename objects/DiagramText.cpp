@@ -140,22 +140,6 @@ CRect Shifted(CRect r) {
     return r;
 }
 
-// What the lines take when drawn: the widest line and one line's height, measured one line
-// at a time (some surfaces would lay out line breaks inside a single measure). A line need
-// not be measured past `enough` pixels, where the frame stops growing.
-CSize MeasureLines(CDC *dc, const std::vector<CString> &lines, LONG enough) {
-    CSize extent(0, 0);
-    for (const CString &line : lines) {
-        const CSize e = dc->GetLineExtent(line, enough);
-        extent.cx = std::max(extent.cx, e.cx);
-        extent.cy = std::max(extent.cy, e.cy);
-    }
-    // An empty text still has the font's line height.
-    if (extent.cy <= 0)
-        extent.cy = dc->GetTextMetrics().tmHeight;
-    return extent;
-}
-
 // The object's size (zoom-1 pixels) for text drawn over `drawn` device pixels at zoom
 // percentage p: at 150, 200 and 250 percent the halves of the drawn size times 1.44, 1.05 and
 // 0.82; at any other zoom the drawn size at zoom 1 and 5 percent more, so that the frame
@@ -313,10 +297,18 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     const int oldBkMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldTextColor = dc->SetTextColor(m_props.reverse ? RGB(255, 255, 255) : RGB(0, 0, 0));
 
-    const CString shown = objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime());
-    std::vector<CString> lines;
-    SplitString(shown, lines, kLineBreak);
-    const CSize extent = Measured(dc, font, zoom, shown, lines);
+    // A print pass may wait on the printer while the windows repaint this object: it keeps
+    // its own copy of what it prints.
+    const bool printing = dc->IsPrinting() || IsDirectMode(mode);
+    const CString &current = Shown();
+    const CSize extent = Measured(dc, font, zoom, current);
+    ShownText printed;
+    if (printing) {
+        printed.expanded = current;
+        printed.lines = m_shown.lines;
+    }
+    const CString &shown = printing ? printed.expanded : current;
+    const std::vector<std::pair<size_t, size_t>> &lines = printing ? printed.lines : m_shown.lines;
     const int cx = extent.cx, cy = extent.cy;
     const bool turned = m_props.rotation == 1 || m_props.rotation == 3;
 
@@ -335,7 +327,6 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
         rect = ZoomedRect(GetZoom());
     }
 
-    const bool printing = dc->IsPrinting() || IsDirectMode(mode);
     LineLayout layout{rect, false};
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k == 0)
@@ -349,11 +340,13 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
                                      : CRect(line.left, line.top, line.left + cx, line.top + cy),
                               RGB(0, 0, 0));
 
+        CString piece;
+        const CString &text = LineOf(shown, lines[k], piece);
         if (printing)
-            PrintLine(dc, mode, zoom, static_cast<int>(k), lines[k], line, cy);
+            PrintLine(dc, mode, zoom, static_cast<int>(k), text, line, cy);
         else
-            DrawRotatedText(dc, lines[k], line.left, line.top, line.right, line.bottom,
-                            90.0 * m_props.rotation, m_props.alignment);
+            DrawRotatedText(dc, text, line.left, line.top, line.right, line.bottom, 90.0 * m_props.rotation,
+                            m_props.alignment);
         if (layout.last)
             break;
     }
@@ -363,10 +356,44 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     dc->SelectFont(oldFont);
 }
 
+const CString &CDiagramText::Shown() {
+    const CString &title = TitleText();
+    ShownText &kept = m_shown;
+    if (kept.valid && kept.stamp == TitleStamp() && !kept.expands)
+        return title;
+    kept.stamp = TitleStamp();
+    kept.valid = true;
+    kept.expands = objects::ShowsOtherwise(title.str());
+    if (kept.expands)
+        kept.expanded = objects::ExpandFieldCodes(title, objects::CurrentLocalTime());
+    else
+        kept.expanded.Empty();
+    const CString &shown = kept.expands ? kept.expanded : title;
+    // As SplitString splits at CR LF: no piece for an empty text, none after a last line break.
+    kept.lines.clear();
+    const std::wstring_view s = shown.str();
+    for (size_t start = 0; start < s.size();) {
+        size_t found = s.find(kLineBreak, start);
+        if (found == std::wstring_view::npos)
+            found = s.size();
+        kept.lines.emplace_back(start, found - start);
+        start = found + 2;
+    }
+    return shown;
+}
+
+const CString &CDiagramText::LineOf(const CString &shown, std::pair<size_t, size_t> line, CString &piece) {
+    if (line.first == 0 && line.second == shown.str().size())
+        return shown;
+    piece = CString(std::wstring_view(shown.str()).substr(line.first, line.second));
+    return piece;
+}
+
 // The text's extent on this surface, measured again only when the text, the font, the zoom
-// or the kind of surface changed: a repaint of a long text lays nothing out to size it.
-CSize CDiagramText::Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown,
-                             const std::vector<CString> &lines) {
+// or the kind of surface changed: a repaint of a long text lays nothing out to size it. The
+// lines are measured one at a time (some surfaces would lay out line breaks inside a single
+// measure), none past the width from which the frame stops growing.
+CSize CDiagramText::Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown) {
     MeasuredText key;
     key.font = font;
     key.zoom = zoom;
@@ -375,12 +402,28 @@ CSize CDiagramText::Measured(CDC *dc, const LOGFONT &font, double zoom, const CS
     key.dpiY = dc->GetDeviceCaps(LOGPIXELSY);
     key.reach = FrameReach(objects::ZoomPercent(zoom), zoom);
     MeasuredText &kept = m_measured;
+    const bool expands = m_shown.expands;
     if (kept.valid && std::memcmp(&kept.font, &key.font, sizeof key.font) == 0 && kept.zoom == key.zoom &&
         kept.printing == key.printing && kept.dpiX == key.dpiX && kept.dpiY == key.dpiY &&
-        kept.reach == key.reach && kept.shown == shown)
+        kept.reach == key.reach && kept.expands == expands &&
+        (expands ? kept.shown == shown : kept.stamp == TitleStamp()))
         return kept.extent;
-    key.extent = MeasureLines(dc, lines, key.reach);
-    key.shown = shown;
+    CSize extent(0, 0);
+    CString piece;
+    for (size_t k = 0; k < m_shown.lines.size(); ++k) {
+        const CSize e = dc->GetLineExtent(LineOf(shown, m_shown.lines[k], piece), key.reach);
+        extent.cx = std::max(extent.cx, e.cx);
+        extent.cy = std::max(extent.cy, e.cy);
+    }
+    // An empty text still has the font's line height.
+    if (extent.cy <= 0)
+        extent.cy = dc->GetTextMetrics().tmHeight;
+    key.extent = extent;
+    key.expands = expands;
+    if (expands)
+        key.shown = shown;
+    else
+        key.stamp = TitleStamp();
     key.valid = true;
     kept = std::move(key);
     return kept.extent;

@@ -5,7 +5,9 @@
 // graphic when it uses a Windows font.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DiagramEntity.h"
@@ -94,12 +96,28 @@ private:
     friend struct objects::PropertiesAccess;
     void PrintLine(CDC *dc, int mode, double zoom, int index, const CString &shown, const CRect &lineRect,
                    int cy);
-    CSize Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown,
-                   const std::vector<CString> &lines);
+
+    // The text as it shows, and where its lines lie in it: worked out again when the title
+    // changes, and at every drawing for a text whose field codes show the time. Not copied
+    // with the object.
+    struct ShownText {
+        uint64_t stamp = 0;
+        bool valid = false;
+        bool expands = false; // shown otherwise than the title stands: `expanded` holds it
+        CString expanded;
+        std::vector<std::pair<size_t, size_t>> lines; // start and length
+    };
+    const CString &Shown();
+    // One line of the shown text: the text itself when it is the one line, else a copy of
+    // the line in `piece`.
+    static const CString &LineOf(const CString &shown, std::pair<size_t, size_t> line, CString &piece);
+    CSize Measured(CDC *dc, const LOGFONT &font, double zoom, const CString &shown);
 
     // The extent last measured, with what it was measured for. Not copied with the object.
     struct MeasuredText {
-        CString shown;
+        bool expands = false;
+        uint64_t stamp = 0; // of the title, for a text shown as it stands
+        CString shown;      // for a text with field codes, what was shown
         LOGFONT font{};
         double zoom = 0.0;
         bool printing = false;
@@ -108,6 +126,7 @@ private:
         CSize extent;
         bool valid = false;
     };
+    ShownText m_shown;
     MeasuredText m_measured;
 
     objects::TextProperties m_props;

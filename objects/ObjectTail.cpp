@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Numbers.h"
 #include "text/Escapes.h"
-#include "text/FieldTokenizer.h"
 #include "text/Units.h"
 
 namespace objects {
@@ -40,40 +41,48 @@ CString WriteObjectLine(CDiagramEntity &obj, ObjectTail tail) {
 }
 
 bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
-    CString rest = line;
-    if (!obj.ParseHeaderIfOwnType(rest))
+    std::wstring_view rest;
+    if (!obj.ParseHeaderIfOwnType(line.str(), rest))
         return false;
-    const CFieldTokenizer tok(rest, L",");
+    // The fields the table reads, as CFieldTokenizer splits the rest at ",", left in the line:
+    // only the texts an object keeps are copied out of it.
+    std::vector<std::wstring_view> fields;
+    fields.reserve(tail.size());
+    for (size_t start = 0; fields.size() < tail.size();) {
+        const size_t comma = rest.find(L',', start);
+        if (comma == std::wstring_view::npos) {
+            fields.push_back(rest.substr(start));
+            break;
+        }
+        fields.push_back(rest.substr(start, comma - start));
+        start = comma + 1;
+    }
     for (size_t i = 0; i < tail.size(); ++i) {
         const TailField &f = tail[i];
-        const int index = static_cast<int>(i);
         // A field the line does not hold reads as 0 or "" without a word: older files may
         // have fewer fields. One it holds must be what its format writes.
-        const bool present = index < tok.GetCount();
+        const bool present = i < fields.size();
+        const std::wstring_view field = present ? fields[i] : std::wstring_view();
         switch (f.format) {
         case FieldFormat::Int: {
-            int v = 0;
-            tok.GetField(index, v);
-            if (present && !platform::IsWholeNumber(tok[index].str()))
+            if (present && !platform::IsWholeNumber(field))
                 obj.AddReadFault();
             if (f.setInt)
-                f.setInt(obj, std::clamp(v, f.low, f.high));
+                f.setInt(obj, std::clamp(platform::ParseInt(field), f.low, f.high));
             break;
         }
         case FieldFormat::Real: {
             // Infinity and NaN read as 0.0.
-            double v = 0.0;
-            tok.GetField(index, v);
-            if (present && !platform::IsDecimalNumber(tok[index].str()))
+            const double v = platform::ParseDouble(field).value_or(0.0);
+            if (present && !platform::IsDecimalNumber(field))
                 obj.AddReadFault();
             if (f.setReal)
                 f.setReal(obj, v);
             break;
         }
         case FieldFormat::Inches: {
-            double v = 0.0;
-            tok.GetField(index, v);
-            if (present && !platform::IsDecimalNumber(tok[index].str()))
+            const double v = platform::ParseDouble(field).value_or(0.0);
+            if (present && !platform::IsDecimalNumber(field))
                 obj.AddReadFault();
             if (f.setInt)
                 f.setInt(obj, std::clamp(InchesToPixels(v), f.low, f.high));
@@ -81,26 +90,27 @@ bool ReadObjectLine(CDiagramEntity &obj, const CString &line, ObjectTail tail) {
         }
         case FieldFormat::Text:
         case FieldFormat::KeptText: {
-            CString v;
-            tok.GetField(index, v);
             if (!f.setText)
                 break; // read and not used
             // The text as the object shows it, cut to the longest an object keeps. Undoing
             // the escapes never makes a text longer: a kept text within the bound stays as read.
             const bool kept = f.format == FieldFormat::KeptText;
-            if (!kept || v.GetLength() > text::kMaxObjectText) {
-                CString shown = kept ? v : std::move(v);
-                UnescapeText(shown);
-                if (text::CutLongText(shown)) {
-                    obj.AddReadFault();
-                    if (kept)
-                        EscapeText(shown);
-                    v = std::move(shown);
-                } else if (!kept) {
-                    v = std::move(shown);
-                }
+            if (kept && field.size() <= static_cast<size_t>(text::kMaxObjectText)) {
+                f.setText(obj, CString(field));
+                break;
             }
-            f.setText(obj, std::move(v));
+            bool cut = false;
+            CString shown = text::UnescapedText(field, cut);
+            if (cut)
+                obj.AddReadFault();
+            if (!kept) {
+                f.setText(obj, std::move(shown));
+            } else if (cut) {
+                EscapeText(shown);
+                f.setText(obj, std::move(shown));
+            } else {
+                f.setText(obj, CString(field));
+            }
             break;
         }
         }

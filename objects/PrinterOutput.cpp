@@ -288,13 +288,17 @@ std::tm CurrentLocalTime() {
     return now;
 }
 
+bool ShowsOtherwise(std::wstring_view text) {
+    return text.find(L'^') != std::wstring_view::npos ||
+           text.find(static_cast<wchar_t>(kDel)) != std::wstring_view::npos;
+}
+
 CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style) {
     const bool symbol = style == DisplayStyle::Symbol;
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
     const std::wstring_view s = text.str();
     // Most texts hold no field code and no DEL: nothing to fill in or leave out.
-    if (s.find(L'^') == std::wstring_view::npos &&
-        s.find(static_cast<wchar_t>(kDel)) == std::wstring_view::npos)
+    if (!ShowsOtherwise(s))
         return text;
     std::wstring out;
     out.reserve(s.size());

@@ -93,6 +93,9 @@ enum class DisplayStyle {
 // A code cut short stays literal text, as the printer receives it.
 //   Barcode or QR code: ExpandFieldCodes(GetTitle(), CurrentLocalTime(), DisplayStyle::Symbol)
 CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style = DisplayStyle::Text);
+// Whether ExpandFieldCodes may show the text otherwise than it stands: it holds a "^" or a
+// DEL. A text without either shows as it is, at every time.
+bool ShowsOtherwise(std::wstring_view text);
 std::tm CurrentLocalTime();
 
 // A printer command built from content: the field definitions, each its own line and sent

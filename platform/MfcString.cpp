@@ -110,6 +110,15 @@ bool IsSpace(wchar_t c) {
 }
 } // namespace
 
+std::wstring_view platform::Trimmed(std::wstring_view text) {
+    size_t from = 0, to = text.size();
+    while (to > 0 && IsSpace(text[to - 1]))
+        --to;
+    while (from < to && IsSpace(text[from]))
+        ++from;
+    return text.substr(from, to - from);
+}
+
 CString &CString::TrimLeft() {
     size_t i = 0;
     while (i < m_s.size() && IsSpace(m_s[i]))

@@ -123,5 +123,10 @@ private:
 // As UTF-8, for logs and test messages.
 std::ostream &operator<<(std::ostream &os, const CString &s);
 
+namespace platform {
+// The text without the blanks CString::Trim takes off its ends (space, tab to CR).
+std::wstring_view Trimmed(std::wstring_view text);
+} // namespace platform
+
 // Format into a fresh string; the same rules as CString::Format.
 CString FormatString(const wchar_t *fmt, ...);

@@ -41,9 +41,7 @@ bool Fail(std::string *error, const std::string &path, const std::string &why) {
 
 const char *const kNotRegular = "not a regular file";
 
-template <typename Bytes>
-bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::string *error) {
-    bytes.clear();
+bool CheckSize(int fd, const std::string &path, size_t limit, uint64_t &size, std::string *error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Fail(error, path, std::strerror(errno));
@@ -51,8 +49,18 @@ bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::s
         return Fail(error, path, kNotRegular);
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
         return Fail(error, path, "file too large");
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+template <typename Bytes>
+bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::string *error) {
+    bytes.clear();
+    uint64_t size = 0;
+    if (!CheckSize(fd, path, limit, size, error))
+        return false;
     try {
-        bytes.reserve(static_cast<size_t>(st.st_size));
+        bytes.reserve(static_cast<size_t>(size));
         char buf[65536];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -110,6 +118,10 @@ FileHandle OpenRegularFile(const std::string &path, int flags, mode_t mode, std:
         return FileHandle();
     }
     return file;
+}
+
+bool SizeWithin(int fd, const std::string &path, size_t limit, uint64_t &size, std::string *error) {
+    return CheckSize(fd, path, limit, size, error);
 }
 
 bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t limit, std::string *error) {

@@ -48,6 +48,11 @@ bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t li
 bool ReadOpenFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
                   std::string *error = nullptr);
 
+// The size of an open regular file, when it is at most `limit` bytes: for a caller that
+// reads the file a piece at a time, the check ReadOpenFile makes before it takes memory.
+// False otherwise, *error saying why as ReadOpenFile would.
+bool SizeWithin(int fd, const std::string &path, size_t limit, uint64_t &size, std::string *error = nullptr);
+
 // OpenRegularFile and ReadOpenFile in one.
 bool ReadRegularFile(const std::string &path, std::string &bytes, size_t limit, std::string *error = nullptr);
 bool ReadRegularFile(const std::string &path, std::vector<uint8_t> &bytes, size_t limit,

@@ -1,6 +1,7 @@
 #include "text/Escapes.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 namespace {
@@ -34,6 +35,52 @@ void UnescapeText(CString &text) {
 
 namespace text {
 
+namespace {
+
+// The escapes all begin with a backslash and hold no other, and none begins another: undoing
+// them one after the other, as UnescapeText does, is undoing whichever begins at each
+// backslash, from left to right.
+CString Unescaped(std::wstring_view s, std::span<const Escape> escapes, bool &cut) {
+    // One character past the longest text kept tells whether and where the text is cut.
+    const size_t enough = static_cast<size_t>(kMaxObjectText) + 1;
+    std::wstring out;
+    out.reserve(std::min(s.size(), enough));
+    size_t i = 0;
+    while (i < s.size() && out.size() < enough) {
+        const size_t slash = std::min(s.find(L'\\', i), s.size());
+        const size_t plain = std::min(slash - i, enough - out.size());
+        out.append(s.substr(i, plain));
+        i += plain;
+        if (i < slash || i == s.size())
+            continue;
+        const std::wstring_view rest = s.substr(i);
+        const Escape *found = nullptr;
+        for (const Escape &e : escapes)
+            if (rest.starts_with(e.escaped))
+                found = &e;
+        if (found) {
+            out += found->text;
+            i += std::wstring_view(found->escaped).size();
+        } else {
+            out += L'\\';
+            ++i;
+        }
+    }
+    CString text(std::move(out));
+    cut = CutLongText(text);
+    return text;
+}
+
+} // namespace
+
+CString UnescapedText(std::wstring_view escaped, bool &cut) {
+    return Unescaped(escaped, kEscapes, cut);
+}
+
+CString UnescapedHeaderText(std::wstring_view escaped, bool &cut) {
+    return Unescaped(escaped, kHeaderEscapes, cut);
+}
+
 bool CutLongText(CString &text) {
     const std::wstring &s = text.str();
     if (s.size() <= static_cast<size_t>(kMaxObjectText))
@@ -48,8 +95,19 @@ bool CutLongText(CString &text) {
 
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
-    // A plain loop: the library's find_first_of looks every character up with a call.
-    if (std::none_of(s.begin(), s.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }))
+    // Only a lone CR or LF changes anything. Most texts hold neither, which a search for each
+    // tells at once (find_first_of would look every character up with a call).
+    const size_t first = std::min(s.find(L'\r'), s.find(L'\n'));
+    if (first == std::wstring::npos)
+        return;
+    bool lone = false;
+    for (size_t i = first; i < s.size() && !lone; ++i) {
+        if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n')
+            ++i;
+        else
+            lone = s[i] == L'\r' || s[i] == L'\n';
+    }
+    if (!lone)
         return;
     std::wstring out;
     out.reserve(s.size() + 8);

@@ -2,6 +2,8 @@
 // rule for text entering an object.
 #pragma once
 
+#include <string_view>
+
 #include "platform/MfcString.h"
 
 // ":" ";" "," "|" "#" and CR LF to "\colon" "\semicolon" "\comma" "\bar" "\hash"
@@ -16,6 +18,13 @@ namespace text {
 constexpr int kMaxObjectText = 64 * 1024;
 // Cuts a longer text to kMaxObjectText characters, never inside a CR LF; true when it was cut.
 bool CutLongText(CString &text);
+
+// What UnescapeText makes of an escaped field and CutLongText then keeps of it, in one pass
+// that ends where the cut falls: a field of any length costs no more than what is kept.
+// `cut` tells whether it was cut.
+CString UnescapedText(std::wstring_view escaped, bool &cut);
+// The same with the object header's escapes (UnescapeHeaderText).
+CString UnescapedHeaderText(std::wstring_view escaped, bool &cut);
 
 // Lone CR or LF becomes CR LF.
 void NormalizeLineBreaks(CString &text);

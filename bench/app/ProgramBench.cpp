@@ -62,8 +62,10 @@ std::string TextLine(double x, double y, const std::string &text) {
     return head + text + ",,0," + text + ",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;";
 }
 
-// The three labels of the issue: one text of 500,000 escaped line breaks (16 MB), 300,000
-// one-letter texts (58 MB) and one text of 15 million characters (60 MB).
+// Three labels past the bounds, the open keeping what it can: one text of 500,000 escaped
+// line breaks (16 MB; the text is cut at 65,536 characters), 300,000 one-letter texts (58 MB;
+// the first 2,000 objects are kept) and one text of 15 million characters (60 MB; cut at
+// 65,536). The names say what the label holds once open, as that is what is drawn.
 void WriteLineBreaks(const fs::path &p) {
     std::string text;
     for (int i = 0; i < 500000; ++i)
@@ -428,13 +430,13 @@ void OpenPaintMenuExit(benchmark::State &state, void (*write)(const fs::path &),
 void BM_SmallLabel(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteSmallLabel, false);
 }
-void BM_LineBreaks500k(benchmark::State &state) {
+void BM_LineBreaksCutTo65536Chars(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLineBreaks, true);
 }
-void BM_OneLetterTexts300k(benchmark::State &state) {
+void BM_OneLetterTexts2000KeptOf300k(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteManyTexts, true);
 }
-void BM_Text15MChars(benchmark::State &state) {
+void BM_Text15MCharsCutTo65536(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongText, true);
 }
 
@@ -446,9 +448,9 @@ void BM_LongTexts1000(benchmark::State &state) {
 }
 
 BENCHMARK(BM_SmallLabel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_LineBreaks500k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_OneLetterTexts300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_Text15MChars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LineBreaksCutTo65536Chars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OneLetterTexts2000KeptOf300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Text15MCharsCutTo65536)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts235)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -16,6 +16,7 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
+#include "tests/support/LongTextLabel.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/SilentPrompt.h"
 #include "tests/support/TempDir.h"
@@ -179,6 +180,29 @@ void OpenOversizedLabel(benchmark::State &state) {
     state.counters["MB"] = static_cast<double>(fs::file_size(path.ToUtf8())) / 1e6;
 }
 BENCHMARK(OpenOversizedLabel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Labels of long texts within every bound (235 texts of 65,536 characters, 61.6 MB; 1,000
+// of 16,000, 64 MB): the open the program does before its window shows. Goal: well under a
+// second, so that the window comes up within one.
+void OpenLongTextLabel(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    const int count = static_cast<int>(state.range(0)), length = static_cast<int>(state.range(1));
+    const CString path(folder.File("long.LID", fixtures::LongTextLabelBytes(count, length)));
+    support::SilentPrompt prompt;
+    CTabrinoDoc doc(&prompt);
+    for (auto _ : state)
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != count ||
+            doc.GetSide(0).GetAt(0)->GetData().GetLength() != length)
+            state.SkipWithError("open failed");
+    state.counters["MB"] = static_cast<double>(fs::file_size(path.ToUtf8())) / 1e6;
+}
+BENCHMARK(OpenLongTextLabel)
+    ->ArgNames({"texts", "characters"})
+    ->Args({235, 65536})
+    ->Args({1000, 16000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

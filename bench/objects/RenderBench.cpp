@@ -127,12 +127,13 @@ BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
 
 // Labels of long texts within every bound, in the editing window at zoom 2: 235 texts of
 // 65,536 characters, or 1,000 of 16,000, in words of 64 letters, every text far wider than
-// the page. first_paint_s: the first paint of the label (its texts measured); the time per
-// iteration: a repaint. Goal: both well under a second.
+// the page; upright, or turned by a quarter (quarter 1: upwards, 3: downwards). first_paint_s: the first
+// paint of the label (its texts measured); the time per iteration: a repaint. Goal: both well under a second.
 static void BM_EditorPaintLongTexts(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
     const int count = static_cast<int>(state.range(0)), length = static_cast<int>(state.range(1));
+    const int quarter = static_cast<int>(state.range(2));
     BenchEditor bench;
     if (!bench.Make(state, CSize(295, 378)))
         return;
@@ -149,8 +150,12 @@ static void BM_EditorPaintLongTexts(benchmark::State &state) {
         words.resize(static_cast<size_t>(length));
         auto *text = new CDiagramText;
         text->SetData(CString(words.c_str()));
+        text->SetRotation(quarter);
         const int x = (i * 37) % 250, y = (i * 23) % 350;
-        text->SetRect(x, y, x + 86, y + 19);
+        if (quarter % 2)
+            text->SetRect(x, y, x + 19, y + 86);
+        else
+            text->SetRect(x, y, x + 86, y + 19);
         bench.sides[0].Add(text);
     }
     std::unique_ptr<platform::MemoryDC> surface = platform::CreateMemoryDC(bench.client.cx, bench.client.cy);
@@ -162,8 +167,11 @@ static void BM_EditorPaintLongTexts(benchmark::State &state) {
         bench.editor.Paint(surface->Dc());
 }
 BENCHMARK(BM_EditorPaintLongTexts)
-    ->Args({235, 65536})
-    ->Args({1000, 16000})
+    ->ArgNames({"texts", "chars", "quarter"})
+    ->Args({235, 65536, 0})
+    ->Args({1000, 16000, 0})
+    ->Args({235, 65536, 1})
+    ->Args({235, 65536, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

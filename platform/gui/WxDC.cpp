@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -454,8 +455,28 @@ public:
     LayoutCache(const LayoutCache &) = delete;
     LayoutCache &operator=(const LayoutCache &) = delete;
 
-    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text) {
+    // The context follows the surface's transformation and font options. The toolkit's own
+    // update reports a change at every call, and a change lays every kept layout out again:
+    // it is made only when one of them did change.
+    void Sync(cairo_t *cr) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_font_options_t *options = cairo_font_options_create();
+        cairo_get_font_options(cr, options);
+        const unsigned long set = cairo_font_options_hash(options);
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+        const unsigned long surface = cairo_font_options_hash(options);
+        cairo_font_options_destroy(options);
+        const SyncedState now{m.xx, m.yx, m.xy, m.yy, set, surface};
+        if (m_synced && now == m_state)
+            return;
         pango_cairo_update_context(cr, m_context);
+        m_state = now;
+        m_synced = true;
+    }
+
+    PangoLayout *Get(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const wxString &text) {
+        Sync(cr);
         FontText key{lf, text.ToStdWstring()};
         if (LayoutRef *kept = m_layouts.Find(key))
             return kept->layout;
@@ -478,7 +499,7 @@ public:
         int ascent = 0, descent = 0;
     };
     LineFacts Facts(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text) {
-        pango_cairo_update_context(cr, m_context);
+        Sync(cr);
         CharTable &table = TableFor(cr, lf);
         LineFacts f;
         // One look at the table for each character: a repaint walks every long line.
@@ -505,9 +526,16 @@ public:
         }
         return f;
     }
-    // One character's advance in pango units (it must have been measured by Facts).
-    int Advance(cairo_t *cr, const LOGFONT &lf, const wxFont &font, wchar_t c) {
-        return TableFor(cr, lf).Get(c, [&] { return Measure(font, c); }).advance;
+    // How many characters from its start a line takes to reach `width` pixels by their
+    // advances (the whole line when it is shorter). One look for the font's table.
+    size_t Reach(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text, double width) {
+        CharTable &table = TableFor(cr, lf);
+        size_t end = 0;
+        for (double sum = 0; end < text.size() && sum < width; ++end) {
+            const wchar_t c = text[end];
+            sum += static_cast<double>(table.Get(c, [&] { return Measure(font, c); }).advance) / PANGO_SCALE;
+        }
+        return end;
     }
 
     // The width (pango units) the toolkit gives a line of plain characters, without laying
@@ -518,10 +546,12 @@ public:
     // laid out as the toolkit lays them out (the ligatures too). The sum stops once it
     // reaches `enough`. No answer (false) when a piece has a glyph moved off its place or
     // for more than three characters, a glyph is seen to take two widths beside the same
-    // neighbour, or the font has learnt more than it may keep.
+    // neighbour, or the font has learnt more than it may keep. `*upTo`, when given, is the
+    // character the sum stopped before: the whole line's first glyph from it stands `width`
+    // from the line's start.
     bool ContextWidth(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text,
-                      int64_t enough, int64_t &width) {
-        pango_cairo_update_context(cr, m_context);
+                      int64_t enough, int64_t &width, size_t *upTo = nullptr) {
+        Sync(cr);
         CharTable &table = TableFor(cr, lf);
         if (table.unreliable)
             return false;
@@ -550,18 +580,20 @@ public:
                     return false;
                 length = again;
                 width += known;
+                k += length;
                 if (width >= enough)
                     break;
-                k += length;
                 length = k < n ? table.ClusterAt(text, k) : 0;
                 continue;
             }
             width += known;
+            k = next;
             if (width >= enough)
                 break;
-            k = next;
             length = nextLength;
         }
+        if (upTo)
+            *upTo = std::min(k, n);
         return true;
     }
 
@@ -816,14 +848,23 @@ private:
     }
 
     PangoContext *m_context;
+    struct SyncedState {
+        double xx, yx, xy, yy;
+        unsigned long set, surface;
+        bool operator==(const SyncedState &) const = default;
+    };
+    SyncedState m_state{};
+    bool m_synced = false;
     // Declared after the context, so the layouts go first.
     LruMap<FontText, LayoutRef, FontTextHash> m_layouts{2048};
     LruMap<TableKey, std::unique_ptr<CharTable>, TableKeyHash> m_tables{8};
 };
 
-LayoutCache &Layouts() {
-    thread_local LayoutCache layouts;
-    return layouts;
+// One cache for each quarter turn of the text: a context follows one transformation, and a
+// change of it lays every layout of the context out again.
+LayoutCache &Layouts(int quarter = 0) {
+    thread_local LayoutCache layouts[4];
+    return layouts[quarter & 3];
 }
 
 // Lines at least this long are measured and drawn only as far as they matter.
@@ -1178,17 +1219,38 @@ CRect WxDC::Reachable() const {
 bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
 #ifdef __WXGTK3__
     wxGraphicsContext *gc = m_dc.GetGraphicsContext();
-    // (Line breaks are no plain characters: a text that holds one is drawn whole.)
-    if (m_printing || m_font.lfEscapement != 0 || m_bkMode != TRANSPARENT || !gc ||
-        gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+    // Upright or turned by a quarter, as the text objects turn their lines. (Line breaks are
+    // no plain characters: a text that holds one is drawn whole.)
+    const int escapement = m_font.lfEscapement;
+    if (m_printing || escapement % 900 != 0 || escapement < 0 || escapement > 2700 ||
+        m_bkMode != TRANSPARENT || !gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
         return false;
+    const int quarter = escapement / 900;
     auto *cr = static_cast<cairo_t *>(gc->GetNativeContext());
     const LOGFONT plainFont = Undecorated(m_font);
     const wxFont &font = CachedFont(plainFont);
     if (!cr || !font.IsOk())
         return false;
-    LayoutCache &layouts = Layouts();
-    const LayoutCache::LineFacts f = layouts.Facts(cr, plainFont, font, text);
+    // A turned line is laid out in a context turned as the toolkit turns it: about its
+    // reference point, by the angle as the toolkit takes it.
+    const double angle = Angle() * M_PI / 180.0;
+    struct Turned {
+        cairo_t *cr;
+        Turned(cairo_t *c, double x, double y, double a) : cr(c) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, -a);
+        }
+        ~Turned() { cairo_restore(cr); }
+    };
+    LayoutCache &layouts = Layouts(quarter);
+    LayoutCache::LineFacts f;
+    {
+        std::optional<Turned> turned;
+        if (quarter)
+            turned.emplace(cr, 0, 0, angle);
+        f = layouts.Facts(cr, plainFont, font, text);
+    }
     if (!f.plain)
         return false;
 
@@ -1207,47 +1269,111 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
         dy = h - descent;
     else if (m_align & TA_BOTTOM)
         dy = h;
-    const int atX = static_cast<int>(std::lround(x - dx)), atY = static_cast<int>(std::lround(y - dy));
+    // The reference point's place in the box, turned with the text.
+    const double ox = dx * std::cos(angle) + dy * std::sin(angle);
+    const double oy = -dx * std::sin(angle) + dy * std::cos(angle);
+    const int atX = static_cast<int>(std::lround(x - ox)), atY = static_cast<int>(std::lround(y - oy));
 
+    // How far along the line the reachable part of the surface goes from the line's start,
+    // and whether the line's box crosses it at all.
     const CRect reach = Reachable();
-    const double need = static_cast<double>(reach.right) - atX;
-    if (reach.IsRectEmpty() || need <= 0 || atY >= reach.bottom || atY + h <= reach.top)
+    double need = 0;
+    bool across = false;
+    switch (quarter) {
+    case 0: // rightwards, the box below the line's start
+        need = static_cast<double>(reach.right) - atX;
+        across = atY < reach.bottom && atY + h > reach.top;
+        break;
+    case 1: // upwards, the box to the right
+        need = static_cast<double>(atY) - reach.top;
+        across = atX < reach.right && atX + h > reach.left;
+        break;
+    case 2: // leftwards, the box above
+        need = static_cast<double>(atX) - reach.left;
+        across = atY - h < reach.bottom && atY > reach.top;
+        break;
+    default: // downwards, the box to the left
+        need = static_cast<double>(reach.bottom) - atY;
+        across = atX - h < reach.right && atX > reach.left;
+        break;
+    }
+    if (reach.IsRectEmpty() || need <= 0 || !across)
         return true;
 
-    // The characters up to a little past the reachable right edge, laid out as the start of
-    // the line: the glyphs before the cut stand where the whole line puts them.
-    const double margin = 4.0 * h + 32.0;
-    size_t end = 0;
-    for (double sum = 0; end < text.size() && sum < need + margin; ++end)
-        sum += static_cast<double>(layouts.Advance(cr, plainFont, font, text[end])) / PANGO_SCALE;
-    end = std::min(text.size(), end + 16);
-    PangoLayout *layout = nullptr;
-    PangoRectangle logical{};
-    for (;;) {
-        layout = layouts.Get(cr, plainFont, font, wxString(text.substr(0, end)));
-        pango_layout_get_extents(layout, nullptr, &logical);
-        if (end == text.size() || logical.width / PANGO_SCALE >= need + margin / 2)
-            break;
-        end = std::min(text.size(), end * 2);
+    // How far along the line the reachable part starts: a line that starts far before the
+    // surface (a turned text object shows the far end of its line first) is laid out from
+    // a little before it.
+    double skip = 0;
+    switch (quarter) {
+    case 0:
+        skip = static_cast<double>(reach.left) - atX;
+        break;
+    case 1:
+        skip = static_cast<double>(atY) - reach.bottom;
+        break;
+    case 2:
+        skip = static_cast<double>(atX) - reach.right;
+        break;
+    default:
+        skip = static_cast<double>(reach.top) - atY;
+        break;
     }
-    cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
-                         GetBValue(m_textColor) / 255.0);
-    const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    cairo_move_to(cr, atX, atY + raise);
-    pango_cairo_show_layout(cr, layout);
 
-    if (m_font.lfUnderline || m_font.lfStrikeOut) {
-        int width = wholeWidth;
-        if (width < 0)
-            width = end == text.size() ? PANGO_PIXELS(logical.width)
-                                       : std::max(PANGO_PIXELS(logical.width), static_cast<int>(need) + 1);
+    // The characters from a little before the reachable part to a little past it: the
+    // glyphs laid out stand where the whole line puts them, as each glyph's place is the
+    // sum of what the glyphs before it take beside their neighbours.
+    const double margin = 4.0 * h + 32.0;
+    int width = wholeWidth;
+    double inkBottom = 0;
+    {
+        std::optional<Turned> turned;
+        if (quarter)
+            turned.emplace(cr, atX, atY, angle);
+        size_t from = 0;
+        int64_t before = 0; // pango units
+        if (skip > margin &&
+            !layouts.ContextWidth(cr, plainFont, font, text,
+                                  static_cast<int64_t>(skip - margin) * PANGO_SCALE, before, &from)) {
+            from = 0;
+            before = 0;
+        }
+        if (from >= text.size()) { // the whole line ends before the surface
+            from = 0;
+            before = 0;
+        }
+        const double offset = static_cast<double>(before) / PANGO_SCALE;
+        size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
+        end = std::min(text.size(), std::max(end + 16, from + 16));
+        PangoLayout *layout = nullptr;
+        PangoRectangle logical{};
+        for (;;) {
+            layout = layouts.Get(cr, plainFont, font, wxString(text.substr(from, end - from)));
+            pango_layout_get_extents(layout, nullptr, &logical);
+            if (end == text.size() || offset + logical.width / PANGO_SCALE >= need + margin / 2)
+                break;
+            end = std::min(text.size(), from + (end - from) * 2);
+        }
+        cairo_set_source_rgb(cr, GetRValue(m_textColor) / 255.0, GetGValue(m_textColor) / 255.0,
+                             GetBValue(m_textColor) / 255.0);
+        const double raise = static_cast<double>(f.ascent - pango_layout_get_baseline(layout)) / PANGO_SCALE;
+        if (quarter)
+            cairo_move_to(cr, offset, raise);
+        else
+            cairo_move_to(cr, atX + offset, atY + raise);
+        pango_cairo_show_layout(cr, layout);
+
+        if (width < 0) {
+            const int drawn = static_cast<int>(std::lround(offset)) + PANGO_PIXELS(logical.width);
+            width = end == text.size() ? drawn : std::max(drawn, static_cast<int>(need) + 1);
+        }
         // The lowest ink of the glyphs drawn, where the whole line's baseline puts them.
         PangoRectangle ink{};
         pango_layout_get_extents(layout, &ink, nullptr);
-        const double inkBottom =
-            ink.height > 0 ? (raise + static_cast<double>(ink.y + ink.height) / PANGO_SCALE) / h : 0.0;
-        DrawDecorations(width, h, atX, atY, 0.0, inkBottom);
+        if (ink.height > 0)
+            inkBottom = (raise + static_cast<double>(ink.y + ink.height) / PANGO_SCALE) / h;
     }
+    if (m_font.lfUnderline || m_font.lfStrikeOut)
+        DrawDecorations(width, h, atX, atY, Angle(), inkBottom);
     return true;
 #else
     (void)text;

@@ -341,6 +341,64 @@ TEST_F(Document, DamagedUtf16NeverCrashesAndKeepsWhatIsReadable) {
     EXPECT_EQ(Payloads(0), CString(L"a|x\xFFFDy"));
 }
 
+// The lines of a file are those of its text: its bytes decoded (a surrogate pair is one
+// character, a lone half or an odd last byte U+FFFD), its NULs left out, then split where a
+// line ends at LF or at CR together with the character after it. Each case puts its bytes
+// between a line of "a" and the end of the file.
+struct LineBytesCase {
+    const char *what;
+    std::string bytes;
+    const wchar_t *payloads;
+    int unreadLines;
+};
+
+class LineBytes : public Document, public ::testing::WithParamInterface<LineBytesCase> {};
+
+std::string Unit(unsigned u) {
+    return std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+// A line of the test type whose payload is given as bytes, without its line end.
+std::string PayloadLine(const std::string &payload) {
+    std::wstring head = ObjectLine(L"");
+    head.pop_back(); // the ";"
+    return Bytes(head) + payload + Bytes(L";");
+}
+const std::string kNul = Unit(0), kCr = Unit(L'\r'), kLf = Unit(L'\n'), kHigh = Unit(0xD834),
+                  kLow = Unit(0xDD1E);
+
+TEST_P(LineBytes, ReadAsTheTextTheyDecodeTo) {
+    const LineBytesCase &c = GetParam();
+    const CString path = PathOf("bytes.LID");
+    WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n" + A) + c.bytes);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(Payloads(0), CString(c.payloads));
+    if (c.unreadLines > 0) {
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_TRUE(TellsUnreadLines(prompt.messages[0], c.unreadLines)) << prompt.messages[0].ToUtf8();
+    } else {
+        EXPECT_TRUE(prompt.messages.empty());
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, LineBytes, ::testing::Values(
+    LineBytesCase{"a CR takes the whole surrogate pair after it", kCr + kHigh + kLow + Bytes(B), L"a|b", 0},
+    LineBytesCase{"a NUL after a CR is no character", kCr + kNul + Unit('X') + Bytes(B), L"a|b", 0},
+    LineBytesCase{"NULs between the line ends count for nothing", kCr + kLf + kNul + kNul + Bytes(B) + kNul + kCr + kLf, L"a|b", 0},
+    LineBytesCase{"a NUL between the halves of a pair leaves two halves", kCr + kLf + PayloadLine(kHigh + kNul + kLow), L"a|\xFFFD\xFFFD", 0},
+    LineBytesCase{"a pair in a line is one character", kCr + kLf + PayloadLine(kHigh + kLow), L"a|\U0001D11E", 0},
+    LineBytesCase{"an odd last byte is the character a CR takes", kCr + "Z", L"a", 0},
+    LineBytesCase{"CR CR LF ends the read at an empty line", kCr + kCr + kLf + Bytes(B) + kCr + kLf, L"a", 1},
+    LineBytesCase{"halves out of order and before a line end stand alone", kCr + kLf + PayloadLine(kLow + kHigh) + kCr + kLf + Bytes(B), L"a|\xFFFD\xFFFD|b", 0}),
+    [](const ::testing::TestParamInfo<LineBytesCase> &info) {
+        std::string n = info.param.what;
+        for (char &ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+// clang-format on
+
 TEST_F(Document, GroupIdsAfterLoadingMovePastTheFile) {
     const CString path = PathOf("groups.LID");
     WriteFile(fs::path(path.ToUtf8()), Bytes(L"H\r\npaper:1,2;\r\n" + ObjectLine(L"a", 5000) + L"\r\n" +

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "core/DataLinkHooks.h"
 #include "core/DiagramEntity.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/DiagramPropertyDlg.h"
@@ -337,6 +339,60 @@ TEST(Copying, CloneKeepsSelectionAndParentButNotGroupOrData) {
     EXPECT_EQ(clone->GetType(), CString(L"test"));
     EXPECT_EQ(static_cast<TestEntity *>(clone.get())->payload, CString(L"p"));
     EXPECT_EQ(clone->GetRect(), CRect(1, 2, 3, 4));
+}
+
+// The title is the data with its placeholders filled in, or what was set as the title; held
+// once when it is the data as it stands, so a long text counts once against the undo memory.
+TEST(Copying, TheTitleIsTheDataUntilSetApart) {
+    // Placeholders as a data source would fill them: "%x%" becomes "X".
+    core::SetDataLinkHooks({[](const CString &text) {
+                                CString filled = text;
+                                filled.Replace(L"%x%", L"X");
+                                return filled;
+                            },
+                            nullptr});
+    struct Step {
+        bool data; // SetData, else SetTitle
+        const wchar_t *text;
+        const wchar_t *title, *heldData;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {true, L"a", L"a", L"a"},
+        {false, L"b", L"b", L"a"},
+        {true, L"c", L"c", L"c"},
+        {true, L"v%x%", L"vX", L"v%x%"},
+        {false, L"v%x%", L"v%x%", L"v%x%"},
+        {true, L"w", L"w", L"w"},
+        {false, L"w", L"w", L"w"},
+        {true, L"q%x%", L"qX", L"q%x%"},
+        {false, L"qX", L"qX", L"q%x%"},
+    };
+    // clang-format on
+    TestEntity obj;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(CString(step.text).ToUtf8());
+        if (step.data)
+            obj.SetData(step.text);
+        else
+            obj.SetTitle(step.text);
+        EXPECT_EQ(obj.GetTitle(), CString(step.title));
+        EXPECT_EQ(obj.GetData(), CString(step.heldData));
+        std::unique_ptr<CDiagramEntity> clone(obj.Clone());
+        EXPECT_EQ(clone->GetTitle(), CString(step.title));
+        EXPECT_EQ(obj.FormatHeader().Find(step.title), 5 + 4 * 9) << obj.FormatHeader().ToUtf8();
+    }
+    core::SetDataLinkHooks({});
+
+    const CString longText(std::wstring(100000, L'x'));
+    const size_t textBytes = core::TextHeapBytes(longText);
+    obj.SetData(longText);
+    const size_t once = obj.HeldBytes();
+    EXPECT_LT(once, textBytes * 3 / 2);
+    obj.SetTitle(CString(std::wstring(100000, L'y')));
+    EXPECT_GT(obj.HeldBytes(), once + textBytes / 2);
+    obj.SetTitle(longText);
+    EXPECT_EQ(obj.HeldBytes(), once);
 }
 
 class FakeDialog : public CDiagramPropertyDlg {

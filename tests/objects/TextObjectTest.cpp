@@ -234,6 +234,51 @@ TEST_F(TextObject, MeasuresAgainOnlyWhenTextFontOrZoomChanges) {
     EXPECT_GT(dc.measures, before);
 }
 
+// What a repaint reuses follows what the object shows: its title when one is set apart from
+// the data, every line of it, and field codes filled in at each drawing.
+TEST_F(TextObject, ARepaintShowsTheTitleAsItIsNow) {
+    struct CountingDC : RecordingDC {
+        int measures = 0;
+        CSize GetTextExtent(const CString &text) override {
+            ++measures;
+            return RecordingDC::GetTextExtent(text);
+        }
+    };
+    auto text = TextAt(10, 10, 400, 400);
+    text->SetPrinterFont(0);
+    text->SetData(L"one\r\ntwo");
+    CountingDC dc;
+    auto drawn = [&] {
+        dc.Clear();
+        const int before = dc.measures;
+        text->DrawZoomed(&dc, OUTPUT_SCREEN, 1.0);
+        std::vector<std::wstring> lines;
+        for (const platform::DrawCall &c : TextOuts(dc))
+            lines.push_back(c.text.str());
+        return std::make_pair(lines, dc.measures - before);
+    };
+    using Lines = std::vector<std::wstring>;
+    EXPECT_EQ(drawn().first, (Lines{L"one", L"two"}));
+    EXPECT_EQ(drawn(), std::make_pair(Lines{L"one", L"two"}, 0));
+
+    text->SetTitle(L"title\r\nset\r\napart");
+    const auto apart = drawn();
+    EXPECT_EQ(apart.first, (Lines{L"title", L"set", L"apart"}));
+    EXPECT_GT(apart.second, 0);
+
+    text->SetTitle(L"one\r\ntwo");
+    EXPECT_EQ(drawn().first, (Lines{L"one", L"two"}));
+
+    // The year of a date field code, as the screen shows it now.
+    text->SetData(L"year ^D3");
+    const std::wstring year = objects::ExpandFieldCodes(L"^D3", objects::CurrentLocalTime()).str();
+    const auto dated = drawn();
+    EXPECT_EQ(dated.first, Lines{L"year " + year});
+
+    text->SetData(L"");
+    EXPECT_EQ(drawn().first, Lines{});
+}
+
 TEST_F(TextObject, QuarterTurnedLinesStayInTheBox) {
     for (int rotation : {1, 3}) {
         auto text = TextAt(10, 10, 110, 110);

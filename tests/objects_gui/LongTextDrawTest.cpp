@@ -150,6 +150,84 @@ INSTANTIATE_TEST_SUITE_P(Lines, LongLine, ::testing::ValuesIn(kLines),
                              return std::string(info.param.name);
                          });
 
+// The same for a line turned by a quarter, a half or three quarters, as the text objects
+// turn their lines: what shows is what the toolkit draws of the whole line turned about its
+// reference point, wherever the line starts and ends beyond the surface.
+struct TurnedCase {
+    const char *name;
+    int quarter;
+    UINT align;
+    CPoint at; // the reference point
+    bool korean;
+    size_t koreanFrom = 0;
+    const wchar_t *face = L"";
+};
+
+const TurnedCase kTurned[] = {
+    {"UpFromTheBottom", 1, TA_LEFT, {100, 380}, false},
+    {"UpFromFarBelow", 1, TA_LEFT, {60, 5000}, true},
+    {"UpCentred", 1, TA_CENTER, {200, 200}, true},
+    {"LeftwardsFromTheRight", 2, TA_LEFT, {380, 300}, false},
+    {"LeftwardsRightAligned", 2, TA_RIGHT, {-7000, 120}, true},
+    {"DownFromTheTop", 3, TA_LEFT, {300, 20}, true},
+    {"DownFromFarAbove", 3, TA_LEFT, {250, -6000}, false},
+    {"DownKoreanOutOfView", 3, TA_LEFT, {150, 20}, true, 2500, L"Nimbus Sans"},
+};
+
+void PrintTo(const TurnedCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class TurnedLongLine : public ::testing::TestWithParam<TurnedCase> {};
+
+TEST_P(TurnedLongLine, ShowsWhatTheWholeTurnedLineShows) {
+    const TurnedCase &c = GetParam();
+    const std::wstring text = Words(3000, c.korean, c.koreanFrom);
+    LOGFONT lf{};
+    lf.lfHeight = -18;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfEscapement = lf.lfOrientation = 900 * c.quarter;
+    std::wcscpy(lf.lfFaceName, c.face);
+    LOGFONT upright = lf;
+    upright.lfEscapement = upright.lfOrientation = 0;
+    const wxFont font = platform::FontFromLogFont(upright);
+
+    Surface expected(400, 400);
+    expected.dc.SetFont(font);
+    expected.dc.SetTextForeground(*wxBLACK);
+    expected.dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxCoord w = 0, h = 0;
+    expected.dc.GetTextExtent(text, &w, &h);
+    // The reference point's place in the line's box, turned with the line.
+    const double dx = c.align == TA_CENTER ? w / 2.0 : c.align == TA_RIGHT ? w : 0.0;
+    const double a = 90.0 * c.quarter * M_PI / 180.0;
+    const int x = static_cast<int>(std::lround(c.at.x - dx * std::cos(a)));
+    const int y = static_cast<int>(std::lround(c.at.y + dx * std::sin(a)));
+    expected.dc.SetClippingRegion(10, 5, 380, 390);
+    expected.dc.DrawRotatedText(text, x, y, 90.0 * c.quarter);
+    expected.dc.DestroyClippingRegion();
+
+    Surface drawn(400, 400);
+    {
+        platform::WxDC dc(drawn.dc);
+        dc.SelectFont(lf);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(c.align | TA_TOP);
+        dc.PushClip(CRect(10, 5, 390, 395));
+        dc.TextOut(c.at.x, c.at.y, CString(text.c_str()));
+        dc.PopClip();
+    }
+    const std::vector<unsigned char> want = expected.Pixels();
+    ASSERT_NE(want, Surface(400, 400).Pixels()) << "the line does not cross the surface";
+    const std::string diff = Difference(want, drawn.Pixels(), 400);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TurnedLongLine, ::testing::ValuesIn(kTurned),
+                         [](const ::testing::TestParamInfo<TurnedCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // The text object at every zoom, its line far wider than the largest frame: the frame is the
 // largest, and the page shows exactly what the whole line shows clipped to that frame, at
 // the page's start and scrolled far into the line.

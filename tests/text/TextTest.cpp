@@ -170,6 +170,48 @@ TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected) {
     EXPECT_EQ(upper, CString(L"\\Comma\\BAR"));
 }
 
+// A field read from a file is unescaped and cut in one pass, which stops where the cut falls:
+// it keeps what undoing the escapes and then cutting keeps, escapes at the cut and line
+// breaks across it included, with the file's escapes and with the header's.
+TEST(Escapes, OneReadUndoesAndCutsAsTheTwoStepsDo) {
+    const size_t max = text::kMaxObjectText;
+    const std::wstring x(max, L'x');
+    auto repeat = [](const std::wstring &piece, size_t times) {
+        std::wstring out;
+        for (size_t i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const std::wstring fields[] = {
+        L"",
+        L"a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg",
+        L"\\\\colon\\",
+        L"\\colo\\x\\Comma\\",
+        x.substr(0, max - 1) + L"\\newliney", // the CR last, the LF past the cut: both go
+        x.substr(0, max - 2) + L"\\newline",  // as long as is kept
+        x + L"\\colon",
+        x.substr(0, max - 1) + L"\\bar\\hash",
+        x.substr(0, max - 1) + L"\\",
+        repeat(L"\\comma", max + 3),
+        repeat(L"\\newline", max / 2 + 1),
+        x + x,
+    };
+    for (const std::wstring &field : fields) {
+        SCOPED_TRACE(field.size());
+        CString twoSteps = field, headerTwoSteps = field;
+        UnescapeText(twoSteps);
+        const bool cut = text::CutLongText(twoSteps);
+        text::UnescapeHeaderText(headerTwoSteps);
+        const bool headerCut = text::CutLongText(headerTwoSteps);
+
+        bool oneCut = !cut, oneHeaderCut = !headerCut;
+        EXPECT_EQ(text::UnescapedText(field, oneCut), twoSteps);
+        EXPECT_EQ(oneCut, cut);
+        EXPECT_EQ(text::UnescapedHeaderText(field, oneHeaderCut), headerTwoSteps);
+        EXPECT_EQ(oneHeaderCut, headerCut);
+    }
+}
+
 struct TokenCase {
     const char *name;
     const wchar_t *text;

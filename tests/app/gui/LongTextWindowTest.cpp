@@ -200,3 +200,58 @@ TEST_F(LongTextTest, ABarcodeWithoutItsSymbolShowsItsFrameAtEveryZoom) {
         EXPECT_GE(diagonal, 14);
     }
 }
+
+// Texts at the bound turned every way show their lines at every zoom: where each object's
+// rectangle shows in the editing window it carries the ink of its text, along all of it
+// (the lines are drawn only as far as they show, and what shows first of a line turned
+// upwards or leftwards is its far end).
+TEST_F(LongTextTest, TurnedLongTextsShowAtEveryZoom) {
+    ASSERT_TRUE(Start());
+    Frame()->Raise();
+    std::wstring words;
+    for (unsigned seed = 3; words.size() < kBound;) {
+        words += L' ';
+        for (int k = 0; k < 12; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
+        }
+    }
+    words.resize(kBound);
+    std::vector<CDiagramText *> texts;
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        auto *text = new CDiagramText;
+        text->SetData(CString(words.c_str()));
+        text->SetRotation(rotation);
+        // Apart from each other as far as the page shows them: the rectangles grow to the lines.
+        if (rotation % 2)
+            text->SetRect(60 + 60 * rotation, 60, 80 + 60 * rotation, 200);
+        else
+            text->SetRect(20, 20 + 40 * rotation, 70, 40 + 40 * rotation);
+        Side().Add(text);
+        texts.push_back(text);
+    }
+    for (const int item : {0, 1, 2}) {
+        PickZoom(item);
+        SCOPED_TRACE(testing::Message() << "zoom " << Editor().GetZoom());
+        Editor().RedrawWindow();
+        const wxImage screen = GrabScreen();
+        ASSERT_TRUE(screen.IsOk());
+        SaveScreenshot("turned-long-texts-" + std::to_string(item));
+        for (CDiagramText *text : texts) {
+            SCOPED_TRACE(testing::Message() << "turned " << text->GetRotation());
+            const wxRect client(EditorWindow()->GetScreenPosition(), EditorWindow()->GetClientSize());
+            const wxRect r = OnScreen(text).Intersect(client);
+            ASSERT_FALSE(r.IsEmpty());
+            // Ink in every stretch of 40 pixels along the line.
+            const bool along = r.height > r.width;
+            const int length = along ? r.height : r.width;
+            for (int from = 0; from + 40 <= length; from += 40) {
+                int dark = 0;
+                for (int i = from; i < from + 40; ++i)
+                    for (int j = 0; j < (along ? r.width : r.height); ++j)
+                        dark += along ? Dark(screen, r.x + j, r.y + i) : Dark(screen, r.x + i, r.y + j);
+                EXPECT_GT(dark, 20) << "no text " << from << " to " << from + 40 << " pixels along";
+            }
+        }
+    }
+}
