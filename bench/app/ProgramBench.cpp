@@ -29,6 +29,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/LongTextLabel.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -55,13 +57,6 @@ private:
     std::ofstream m_out;
 };
 
-// A text object with the tail a new text object writes.
-std::string TextLine(double x, double y, const std::string &text) {
-    char head[128];
-    std::snprintf(head, sizeof head, "text:%.2f,%.2f,%.2f,%.2f,", x, y, x + 0.9, y + 0.2);
-    return head + text + ",,0," + text + ",0.010417,0,16777215,1,1,16,Arial,0,0,0,1,0,0,0,0,0,0,1,2,0,0,0;";
-}
-
 // Three labels past the bounds, the open keeping what it can: one text of 500,000 escaped
 // line breaks (16 MB; the text is cut at 65,536 characters), 300,000 one-letter texts (58 MB;
 // the first 2,000 objects are kept) and one text of 15 million characters (60 MB; cut at
@@ -70,51 +65,29 @@ void WriteLineBreaks(const fs::path &p) {
     std::string text;
     for (int i = 0; i < 500000; ++i)
         text += "\\newline";
-    LabelWriter(p).Line(TextLine(0.1, 0.1, text));
+    LabelWriter(p).Line(fixtures::TextObjectLine(0.1, 0.1, text));
 }
 void WriteManyTexts(const fs::path &p) {
     LabelWriter w(p);
     for (int i = 0; i < 300000; ++i)
-        w.Line(TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, "A"));
+        w.Line(fixtures::TextObjectLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, "A"));
 }
 void WriteLongText(const fs::path &p) {
-    LabelWriter(p).Line(TextLine(0.1, 0.1, std::string(15000000, 'x')));
-}
-// Words of 64 letters, each word its own, cut at `length` characters: a long text that has
-// to be laid out as it is (no word repeats, so nothing measured once serves twice).
-std::string Words(int length, unsigned seed) {
-    std::string text;
-    text.reserve(static_cast<size_t>(length));
-    unsigned state = seed * 2654435761u + 1;
-    while (static_cast<int>(text.size()) < length) {
-        if (!text.empty())
-            text += ' ';
-        for (int i = 0; i < 64 && static_cast<int>(text.size()) < length; ++i) {
-            state = state * 1103515245u + 12345u;
-            text += static_cast<char>('a' + (state >> 16) % 26);
-        }
-    }
-    return text;
+    LabelWriter(p).Line(fixtures::TextObjectLine(0.1, 0.1, std::string(15000000, 'x')));
 }
 // The two labels of the drawing issue, each within every bound: 235 texts of 65,536
 // characters (61.6 MB) and 1,000 texts of 16,000 characters (64 MB), all on the page.
 void WriteLongTexts235(const fs::path &p) {
-    LabelWriter w(p);
-    for (int i = 0; i < 235; ++i)
-        w.Line(
-            TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, Words(65536, static_cast<unsigned>(i))));
+    std::ofstream(p, std::ios::binary) << fixtures::LongTextLabelBytes(235, 65536);
 }
 void WriteLongTexts1000(const fs::path &p) {
-    LabelWriter w(p);
-    for (int i = 0; i < 1000; ++i)
-        w.Line(
-            TextLine((i * 37 % 250) / 96.0, (i * 23 % 350) / 96.0, Words(16000, static_cast<unsigned>(i))));
+    std::ofstream(p, std::ios::binary) << fixtures::LongTextLabelBytes(1000, 16000);
 }
 // For comparison: a label as labels are, ten texts.
 void WriteSmallLabel(const fs::path &p) {
     LabelWriter w(p);
     for (int i = 0; i < 10; ++i)
-        w.Line(TextLine(0.2, 0.1 + 0.3 * i, "Label Text Data"));
+        w.Line(fixtures::TextObjectLine(0.2, 0.1 + 0.3 * i, "Label Text Data"));
 }
 
 double Seconds(Clock::duration d) {
