@@ -526,11 +526,12 @@ public:
         }
         return f;
     }
-    // How many characters from its start a line takes to reach `width` pixels by their
-    // advances (the whole line when it is shorter). One look for the font's table.
-    size_t Reach(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text, double width) {
+    // Where the characters from `from` on reach `width` pixels by their advances (the end of
+    // the line when it is shorter). One look for the font's table.
+    size_t Reach(cairo_t *cr, const LOGFONT &lf, const wxFont &font, const std::wstring &text, size_t from,
+                 double width) {
         CharTable &table = TableFor(cr, lf);
-        size_t end = 0;
+        size_t end = from;
         for (double sum = 0; end < text.size() && sum < width; ++end) {
             const wchar_t c = text[end];
             sum += static_cast<double>(table.Get(c, [&] { return Measure(font, c); }).advance) / PANGO_SCALE;
@@ -1342,8 +1343,8 @@ bool WxDC::DrawLongLine(const std::wstring &text, int x, int y) {
             before = 0;
         }
         const double offset = static_cast<double>(before) / PANGO_SCALE;
-        size_t end = layouts.Reach(cr, plainFont, font, text, need + margin);
-        end = std::min(text.size(), std::max(end + 16, from + 16));
+        size_t end = layouts.Reach(cr, plainFont, font, text, from, need + margin - offset);
+        end = std::min(text.size(), end + 16);
         PangoLayout *layout = nullptr;
         PangoRectangle logical{};
         for (;;) {
