@@ -127,8 +127,10 @@ BENCHMARK(BM_EditorPaint1000Objects)->Unit(benchmark::kMillisecond);
 
 // Labels of long texts within every bound, in the editing window at zoom 2: 235 texts of
 // 65,536 characters, or 1,000 of 16,000, in words of 64 letters, every text far wider than
-// the page; upright, or turned by a quarter (quarter 1: upwards, 3: downwards). first_paint_s: the first
-// paint of the label (its texts measured); the time per iteration: a repaint. Goal: both well under a second.
+// the page; upright, or turned (quarter 1: clockwise, reading downwards; 3: reading
+// upwards, so what shows of each line is its far end). first_paint_s: the first paint of the
+// label (its texts measured); the time per iteration: a repaint. Goal: both well under a
+// second.
 static void BM_EditorPaintLongTexts(benchmark::State &state) {
     if (!HasDisplay(state))
         return;
