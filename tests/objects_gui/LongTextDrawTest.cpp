@@ -78,6 +78,11 @@ std::string Difference(const std::vector<unsigned char> &want, const std::vector
            std::to_string(pixel / width) + ")";
 }
 
+// Cases are named by their name field.
+template <typename Case> std::string ByName(const ::testing::TestParamInfo<Case> &info) {
+    return info.param.name;
+}
+
 struct LineCase {
     const char *name;
     UINT align;
@@ -145,10 +150,7 @@ TEST_P(LongLine, ShowsWhatTheWholeLineShows) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LongLine, ::testing::ValuesIn(kLines),
-                         [](const ::testing::TestParamInfo<LineCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, LongLine, ::testing::ValuesIn(kLines), ByName<LineCase>);
 
 // The same for a line turned by a quarter, a half or three quarters, as the text objects
 // turn their lines: what shows is what the toolkit draws of the whole line turned about its
@@ -223,10 +225,7 @@ TEST_P(TurnedLongLine, ShowsWhatTheWholeTurnedLineShows) {
     EXPECT_TRUE(diff.empty()) << diff;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TurnedLongLine, ::testing::ValuesIn(kTurned),
-                         [](const ::testing::TestParamInfo<TurnedCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, TurnedLongLine, ::testing::ValuesIn(kTurned), ByName<TurnedCase>);
 
 // The text object at every zoom, its line far wider than the largest frame: the frame is the
 // largest, and the page shows exactly what the whole line shows clipped to that frame, at
@@ -294,10 +293,7 @@ TEST_P(LongTextObject, DrawsAsTheWholeLineAtEveryZoom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, LongTextObject, ::testing::ValuesIn(kObjects),
-                         [](const ::testing::TestParamInfo<ObjectCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Faces, LongTextObject, ::testing::ValuesIn(kObjects), ByName<ObjectCase>);
 
 // A long line that ends inside the largest frame is measured whole: its frame is the one the
 // toolkit's measure of the whole line gives.

@@ -54,6 +54,15 @@ protected:
         Editor().ObjectToWindowRect(r);
         return wxRect(EditorWindow()->ClientToScreen(wxPoint(r.left, r.top)), wxSize(r.Width(), r.Height()));
     }
+    // The screen once the zoom box's `item` is picked and the page drawn again, kept as a
+    // screenshot named after `shot` and the item.
+    wxImage AtZoom(int item, const std::string &shot) {
+        PickZoom(item);
+        Editor().RedrawWindow();
+        wxImage screen = GrabScreen();
+        SaveScreenshot(shot + std::to_string(item));
+        return screen;
+    }
 };
 
 struct EditCase {
@@ -181,12 +190,9 @@ TEST_F(LongTextTest, ABarcodeWithoutItsSymbolShowsItsFrameAtEveryZoom) {
     Side().Add(bc);
     ASSERT_FALSE(bc->IsBitmapReady());
     for (const int item : {0, 1, 2}) {
-        PickZoom(item);
+        const wxImage screen = AtZoom(item, "barcode-without-symbol-");
         SCOPED_TRACE(testing::Message() << "zoom " << Editor().GetZoom());
-        Editor().RedrawWindow();
-        const wxImage screen = GrabScreen();
         ASSERT_TRUE(screen.IsOk());
-        SaveScreenshot("barcode-without-symbol-" + std::to_string(item));
         const wxRect frame = OnScreen(bc);
         // The frame's four edges and its two diagonals carry ink.
         int edges = 0, diagonal = 0;
@@ -231,12 +237,9 @@ TEST_F(LongTextTest, TurnedLongTextsShowAtEveryZoom) {
         texts.push_back(text);
     }
     for (const int item : {0, 1, 2}) {
-        PickZoom(item);
+        const wxImage screen = AtZoom(item, "turned-long-texts-");
         SCOPED_TRACE(testing::Message() << "zoom " << Editor().GetZoom());
-        Editor().RedrawWindow();
-        const wxImage screen = GrabScreen();
         ASSERT_TRUE(screen.IsOk());
-        SaveScreenshot("turned-long-texts-" + std::to_string(item));
         for (CDiagramText *text : texts) {
             SCOPED_TRACE(testing::Message() << "turned " << text->GetRotation());
             const wxRect client(EditorWindow()->GetScreenPosition(), EditorWindow()->GetClientSize());
