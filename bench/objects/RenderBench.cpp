@@ -27,8 +27,14 @@
 #include "objects/Utility.h"
 #include "platform/MemoryDC.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/LongTextLabel.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/TempDir.h"
+
+// An ASCII text as the objects keep it.
+static CString Wide(const std::string &ascii) {
+    return CString(std::wstring(ascii.begin(), ascii.end()).c_str());
+}
 
 // The window benchmarks draw with the toolkit, which needs a display.
 static bool HasDisplay(benchmark::State &state) {
@@ -139,19 +145,9 @@ static void BM_EditorPaintLongTexts(benchmark::State &state) {
     BenchEditor bench;
     if (!bench.Make(state, CSize(295, 378)))
         return;
-    unsigned seed = 7;
     for (int i = 0; i < count; ++i) {
-        std::wstring words;
-        while (words.size() < static_cast<size_t>(length)) {
-            words += L' ';
-            for (int k = 0; k < 64; ++k) {
-                seed = seed * 1103515245u + 12345u;
-                words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
-            }
-        }
-        words.resize(static_cast<size_t>(length));
         auto *text = new CDiagramText;
-        text->SetData(CString(words.c_str()));
+        text->SetData(Wide(fixtures::LongTextWords(length, static_cast<unsigned>(i))));
         text->SetRotation(quarter);
         const int x = (i * 37) % 250, y = (i * 23) % 350;
         if (quarter % 2)
@@ -187,21 +183,13 @@ static void BM_UndoStepAndPaint2000Objects(benchmark::State &state) {
     if (!bench.Make(state, CSize(295, 378)))
         return;
     CDiagramEntityContainer &side = bench.sides[0];
-    std::wstring words;
-    for (unsigned seed = 1; words.size() < 65536;) {
-        words += L' ';
-        for (int i = 0; i < 64; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            words += static_cast<wchar_t>(L'a' + (seed >> 16) % 26);
-        }
-    }
-    words.resize(65536);
+    const CString words = Wide(fixtures::LongTextWords(65536, 1));
     for (int i = 0; i < 2000; ++i) {
         const int x = (i * 37) % 250, y = (i * 23) % 350;
         CDiagramEntity *obj = nullptr;
         if (i % 3 == 0) {
             auto *text = new CDiagramText;
-            text->SetData(i == 0 ? CString(words.c_str()) : CString(L"품목 12345 LOT"));
+            text->SetData(i == 0 ? words : CString(L"품목 12345 LOT"));
             obj = text;
         } else {
             obj = i % 3 == 1 ? static_cast<CDiagramEntity *>(new CDiagramLine) : new CDiagramRect;
