@@ -237,7 +237,9 @@ void CTabrinoApp::SaveProfile() {
 }
 
 BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
-    // The folder for the printer bitmaps: private to this run, removed at exit.
+    // The folder for the printer bitmaps: private to this run, removed at exit, also when
+    // the session's end or Ctrl+C ends the program by a signal.
+    platform::RemoveTempFolderOnSignals();
     std::string error;
     m_tempFolder = platform::TempFolder(&error);
     if (m_tempFolder.empty())
