@@ -70,7 +70,20 @@ void CDataViewDlg::OnCommand(int id) {
 std::optional<LRESULT> CDataViewDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_GOTO_DATA_RECORD)
         return OnGoToRecord(wParam);
+    if (message == WM_TIMER) {
+        OnTimer(wParam);
+        return 0;
+    }
     return std::nullopt;
+}
+
+void CDataViewDlg::OnTimer(UINT_PTR id) {
+    if (id != kWaitBoxTimer)
+        return;
+    if (CWnd *window = GetDialogWnd())
+        window->KillTimer(id);
+    m_waitEnded = 1;
+    EndWaitBox();
 }
 
 std::optional<COLORREF> CDataViewDlg::OnCtlColor(UINT ctlColor) {

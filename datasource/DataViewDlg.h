@@ -16,6 +16,7 @@
 #include "platform/Dialog.h"
 #include "platform/MfcString.h"
 #include "platform/Types.h"
+#include "platform/Wnd.h"
 
 // Sent to the browser's window to show a record: wParam counts the records from 1 (see
 // CDataViewDlg::OnGoToRecord).
@@ -62,8 +63,12 @@ public:
     bool OnEnterKey(int id) override;
     // Escape does nothing: the browser is part of its bar, with nothing to close.
     void OnCancel() override {}
-    // WM_GOTO_DATA_RECORD runs OnGoToRecord.
+    // WM_GOTO_DATA_RECORD runs OnGoToRecord, WM_TIMER OnTimer.
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Timer kWaitBoxTimer (which nothing in the program sets) stops itself and ends the wait
+    // box as the user's OK or Cancel does: a search under way stops at its next record.
+    void OnTimer(UINT_PTR id);
+    static constexpr UINT_PTR kWaitBoxTimer = 3100;
     // The browser's background: light blue while the application's skin is "Office 2003" (in
     // any case), the toolkit's own otherwise. Asked at every paint, so a skin change shows at
     // the next one.

@@ -1,6 +1,7 @@
 // The private temporary folder: one per process, made on first use with mkdtemp under
 // $XDG_RUNTIME_DIR (else $TMPDIR, else /tmp), mode 0700, and removed with its files when
-// the process exits. The label objects write their printer bitmaps here under fixed names.
+// the process exits (and, once asked, when a signal ends it). The label objects write their printer bitmaps
+// here under fixed names.
 #pragma once
 
 #include <string>
@@ -23,5 +24,11 @@ std::string TempFile(const std::string &name, std::string *error = nullptr);
 // Runs by itself at exit. In a forked child the parent's folder is only forgotten, never
 // removed.
 void RemoveTempFolder();
+
+// From now on SIGTERM, SIGINT and SIGHUP remove the folder before they end the process as
+// they would have (a signal the process ignores stays ignored). The removal takes only
+// async-signal-safe calls, so the signal ends the program promptly whatever it is doing: a
+// modal dialog, a print job waiting on a printer. Nothing is asked and nothing saved.
+void RemoveTempFolderOnSignals();
 
 } // namespace platform

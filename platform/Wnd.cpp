@@ -385,7 +385,25 @@ BOOL CWnd::DestroyWindow() {
     if (m_peer)
         m_peer->Destroy();
     m_peer.reset();
+    m_timers.clear();
     m_hWnd = nullptr;
+    return TRUE;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse) {
+    if (!m_hWnd)
+        return 0;
+    m_timers.insert(id);
+    if (m_peer)
+        m_peer->SetTimer(id, elapse);
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    if (!m_timers.erase(id))
+        return FALSE;
+    if (m_peer)
+        m_peer->KillTimer(id);
     return TRUE;
 }
 

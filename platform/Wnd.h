@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,10 @@ public:
     virtual UINT TrackPopupMenu(const CMenu & /*menu*/, UINT /*flags*/, CPoint /*screen*/) { return 0; }
     virtual CPoint ClientToScreen(CPoint p) const { return p; }
     virtual CPoint ScreenToClient(CPoint p) const { return p; }
+    // Starts (or restarts) timer id: WM_TIMER with wParam id reaches the window every
+    // elapse milliseconds until KillTimer. A peer without a clock never sends it.
+    virtual void SetTimer(UINT_PTR /*id*/, UINT /*elapse*/) {}
+    virtual void KillTimer(UINT_PTR /*id*/) {}
     // The window is going away (CWnd::DestroyWindow or the CWnd's destructor).
     virtual void Destroy() {}
 };
@@ -493,6 +498,12 @@ public:
     CWnd *SetFocus();
     BOOL HasFocus() const;
 
+    // Timers, Win32 rules: SetTimer answers id (0 without a window) and restarts a timer of
+    // the same id; KillTimer answers FALSE for a timer that is not running. The window's
+    // timers stop when it goes.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse);
+    BOOL KillTimer(UINT_PTR id);
+
     // Messages.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -534,6 +545,7 @@ private:
     CSize m_clientSize;
     bool m_redraw = true;
     SCROLLINFO m_scroll[2];
+    std::set<UINT_PTR> m_timers;
 };
 
 namespace platform {

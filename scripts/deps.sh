@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev locales clang-format git
-        xvfb xauth x11-apps libxtst-dev openbox imagemagick zbar-tools libzbar-dev qrencode zint poppler-utils strace acl attr
+        xvfb xauth x11-apps x11-utils libxtst-dev openbox imagemagick zbar-tools libzbar-dev qrencode zint poppler-utils strace acl attr
         cups cups-client cups-bsd printer-driver-cups-pdf
     )
 fi

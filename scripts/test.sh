@@ -74,20 +74,25 @@ echo "== window tests (Xvfb)"
 suite "window tests" xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
     ctest --test-dir "$root/build-ci" -L gui --no-tests=error --output-on-failure --timeout 120 -j 1 || status=1
 
-# Every benchmark program runs every case briefly (each once or for a hundredth of a second),
-# under Xvfb as some of them draw or drive the program, each in a TMPDIR of its own: a
-# program that fails, reports an error in a case (the benchmark library says so only in its
-# output) or leaves anything behind fails the run, so a changed bound cannot break a benchmark
-# unseen. The programs are found by their names, so a new one is run without a word here.
+# Every benchmark program runs every case briefly: one iteration of each case that does not
+# fix its own count (--benchmark_min_time=0; the library takes seconds), under Xvfb as some of
+# them draw or drive the program, each in a TMPDIR of its own, and the run prints how long
+# each program took. A program that fails, reports an error in a case (the benchmark library
+# says so only in its output) or leaves anything behind fails the run, so a changed bound
+# cannot break a benchmark unseen. The programs are found by their names, so a new one is run
+# without a word here.
 bench() {
-    local out result=0
-    out=$(xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" timeout 600 "$@" --benchmark_min_time=0.01 2>&1) ||
+    local out result=0 start elapsed
+    start=${EPOCHREALTIME//[!0-9]/} # microseconds
+    out=$(xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" timeout 600 "$@" --benchmark_min_time=0 2>&1) ||
         result=1
     printf '%s\n' "$out"
     if [[ $out == *"ERROR OCCURRED"* ]]; then
         echo "A case of $(basename "$1") reported an error."
         result=1
     fi
+    elapsed=$((${EPOCHREALTIME//[!0-9]/} - start))
+    printf '%s took %d.%d s\n' "$(basename "$1")" $((elapsed / 1000000)) $((elapsed / 100000 % 10))
     return $result
 }
 echo "== benchmarks (every case briefly, Xvfb)"

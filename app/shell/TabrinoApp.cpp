@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <utility>
 #include <vector>
@@ -42,6 +43,23 @@
 extern void InitXmlResource();
 
 namespace {
+
+// The path as one that names the same file from any working folder: a relative path is taken
+// from the current folder, its "." parts dropped (a ".." stays: it may follow a link).
+wxString FullPath(const wxString &path) {
+    namespace fs = std::filesystem;
+    const fs::path given(path.utf8_string());
+    if (path.empty() || given.is_absolute())
+        return path;
+    std::error_code ec;
+    fs::path full = fs::current_path(ec);
+    if (ec)
+        return path;
+    for (const fs::path &part : given)
+        if (!part.empty() && part != ".")
+            full /= part;
+    return wxString::FromUTF8(full.string());
+}
 
 // The About box: the program icon, the version line and the maker's line.
 class CAboutDlg : public CDialog {
@@ -237,7 +255,9 @@ void CTabrinoApp::SaveProfile() {
 }
 
 BOOL CTabrinoApp::InitInstance(const std::vector<wxString> &args) {
-    // The folder for the printer bitmaps: private to this run, removed at exit.
+    // The folder for the printer bitmaps: private to this run, removed at exit, also when
+    // the session's end or Ctrl+C ends the program by a signal.
+    platform::RemoveTempFolderOnSignals();
     std::string error;
     m_tempFolder = platform::TempFolder(&error);
     if (m_tempFolder.empty())
@@ -414,9 +434,12 @@ void CTabrinoApp::OnFilePrintSetup() {
     app::RunPrintSetup(m_frame);
 }
 
-BOOL CTabrinoApp::OpenDocumentFile(const wxString &path) {
+BOOL CTabrinoApp::OpenDocumentFile(const wxString &given) {
     if (!m_document || !m_frame)
         return FALSE;
+    // Whichever way the name came (command line, dialog, drop, recent files), the label is
+    // known by its full path: Save and the recent files reach it from any working folder.
+    const wxString path = FullPath(given);
     if (!m_document->OnOpenDocument(platform::FromWx(path)))
         return FALSE;
     m_frame->GetActiveView()->OnInitialUpdate();
@@ -429,7 +452,16 @@ void CTabrinoApp::OpenRecentFile(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_recent.size())
         return;
     const wxString path = m_recent[static_cast<size_t>(index)];
-    if (!OpenDocumentFile(path) && !wxFileExists(path)) {
+    if (OpenDocumentFile(path)) {
+        // A relative entry of an older profile is left as it was until it opens; then its
+        // full path, now at the top, takes its place.
+        if (FullPath(path) != path) {
+            std::erase(m_recent, path);
+            if (m_frame)
+                m_frame->RebuildRecentFileMenu(m_recent);
+            SaveProfile();
+        }
+    } else if (!wxFileExists(path)) {
         // A file that is gone leaves the list, as the framework does.
         m_recent.erase(m_recent.begin() + index);
         if (m_frame)
@@ -437,7 +469,8 @@ void CTabrinoApp::OpenRecentFile(int index) {
     }
 }
 
-void CTabrinoApp::AddToRecentFileList(const wxString &path) {
+void CTabrinoApp::AddToRecentFileList(const wxString &given) {
+    const wxString path = FullPath(given);
     if (path.empty())
         return;
     std::erase(m_recent, path);

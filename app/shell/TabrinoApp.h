@@ -46,9 +46,11 @@ public:
     bool OnCommand(UINT id);
     void OnFileOpen();
     void OnFilePrintSetup();
-    // Opens a .LID file into the one document and view; the document reports failures.
+    // Opens a .LID file into the one document and view by its full path (a relative one is
+    // taken from the working folder); the document reports failures.
     BOOL OpenDocumentFile(const wxString &path);
     void OpenRecentFile(int index);
+    // The list keeps full paths.
     void AddToRecentFileList(const wxString &path);
     const std::vector<wxString> &GetRecentFiles() const { return m_recent; }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,16 +70,34 @@ std::wstring Lines(Kind kind) {
     return text;
 }
 
+// The large inputs (131,000 lines, 8192 x 8192 pictures) take long to build, so each is
+// written once for the program and shared by every run of the cases that read it; their
+// folder goes when the program ends.
+const TempDir &LargeFiles() {
+    static const TempDir folder("tabrino-bench-large");
+    return folder;
+}
+
+// The label file of each kind of lines.
+CString LabelOf(Kind kind) {
+    static std::map<Kind, CString> written;
+    if (const auto it = written.find(kind); it != written.end())
+        return it->second;
+    const std::string path =
+        (fs::path(LargeFiles().Path()) / ("lines" + std::to_string(kind) + ".LID")).string();
+    const std::string bytes = platform::WideToUtf16Le(Lines(kind));
+    FILE *f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0)
+        return CString();
+    return ok ? (written[kind] = CString(path)) : CString();
+}
+
 void OpenLabel(benchmark::State &state) {
     objects::RegisterLabelObjectTypes();
     g_screenDpi = 96;
-    TempDir folder;
     const Kind kind = static_cast<Kind>(state.range(0));
-    const CString path((fs::path(folder.Path()) / "bench.LID").string());
-    const std::string bytes = platform::WideToUtf16Le(Lines(kind));
-    FILE *f = std::fopen(path.ToUtf8().c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    const CString path = LabelOf(kind);
     support::SilentPrompt prompt;
     CTabrinoDoc doc(&prompt);
     // A label brings in no more objects than its bound: the text lines past it are read no
@@ -102,16 +121,30 @@ BENCHMARK(OpenLabel)
     ->Arg(BrokenLinesOfKnownTypes)
     ->Unit(benchmark::kMillisecond);
 
+// The pictures' squares are 64 pixels wide.
+const std::string &LargeBmp() {
+    static const std::string path = [] {
+        const std::string file = (fs::path(LargeFiles().Path()) / "large0.bmp").string();
+        return fixtures::WriteCheckerBmp24(file, 8192, 64) ? file : std::string();
+    }();
+    return path;
+}
+
+const std::string &LargePng() {
+    static const std::string path = [] {
+        const std::string file = (fs::path(LargeFiles().Path()) / "large.png").string();
+        return fixtures::WriteCheckerPng(file, 8192, 64) ? file : std::string();
+    }();
+    return path;
+}
+
 // Forty picture objects read from their lines, all naming one 8192 x 8192 PNG, half of them
 // turned a quarter: one decode and one turn, 2 x 192 MB held, whatever the count.
 void FortyObjectsOfOneLargePicture(benchmark::State &state) {
     objects::RegisterLabelObjectTypes();
     g_screenDpi = 96;
-    TempDir folder;
-    const std::string png = (fs::path(folder.Path()) / "large.png").string();
-    if (!fixtures::WritePng(png, 8192, 8192, [](int x, int y) {
-            return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
-        })) {
+    const std::string &png = LargePng();
+    if (png.empty()) {
         state.SkipWithError("cannot write the picture");
         return;
     }
@@ -134,7 +167,8 @@ void FortyObjectsOfOneLargePicture(benchmark::State &state) {
         double(platform::PictureDecodeCount() - decodesBefore) / double(state.iterations());
     state.counters["MB_held"] = double(held) / (1 << 20);
 }
-BENCHMARK(FortyObjectsOfOneLargePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+// An iteration takes seconds: a full run does one or more as --benchmark_min_time asks.
+BENCHMARK(FortyObjectsOfOneLargePicture)->Unit(benchmark::kMillisecond);
 
 // A label of picture objects, one for each file: opened and painted at zoom 2 in a child process
 // of its own, whose peak resident memory is the figure (a few MB before the label opens). The
@@ -227,7 +261,8 @@ BENCHMARK(LabelNamingHostileJpegs)
     ->Iterations(1);
 
 // One or two honest 24-bit BMPs of 8192 x 8192 pixels, 201 MB a file: the file's bytes and
-// the pixels decoded from them are both held while a picture loads.
+// the pixels decoded from them are both held while a picture loads. The second file is a link
+// to the first under another name: the program reads and decodes each name of its own.
 void LabelNamingLargeBmps(benchmark::State &state) {
     objects::RegisterLabelObjectTypes();
     g_screenDpi = 96;
@@ -237,13 +272,7 @@ void LabelNamingLargeBmps(benchmark::State &state) {
     for (int i = 0; i < files; ++i) {
         paths.push_back((fs::path(folder.Path()) / ("large" + std::to_string(i) + ".bmp")).string());
         std::error_code ec;
-        if (i == 0 ? !fixtures::WriteBmp24(paths.back(), 8192, 8192,
-                                           [](int x, int y) {
-                                               return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1
-                                                                          ? RGB(0, 0, 0)
-                                                                          : RGB(255, 255, 255)};
-                                           })
-                   : !fs::copy_file(paths.front(), paths.back(), ec)) {
+        if (LargeBmp().empty() || (fs::create_hard_link(LargeBmp(), paths.back(), ec), ec)) {
             state.SkipWithError("cannot write the picture");
             return;
         }

@@ -274,9 +274,7 @@ static void BM_EditorPaint40LargePictures(benchmark::State &state) {
         return;
     const TempDir folder("tabrino-bench");
     const std::string png = folder.Path() + "/large.png";
-    if (!fixtures::WritePng(png, 8192, 8192, [](int x, int y) {
-            return fixtures::Pixel{((x / 64) ^ (y / 64)) & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
-        })) {
+    if (!fixtures::WriteCheckerPng(png, 8192, 64)) {
         state.SkipWithError("cannot write the picture");
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/gui/WxWindowPeer.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include <wx/app.h>
@@ -367,7 +369,24 @@ private:
     wxPoint m_pressPos;
 };
 
-WxWindowPeer::WxWindowPeer(CWnd &wnd, wxWindow *parent, DWORD style, const CRect &rect) : m_style(style) {
+void WxTimers::Set(UINT_PTR id, UINT elapse) {
+    if (!m_wnd)
+        return;
+    std::unique_ptr<wxTimer> &timer = m_timers[id];
+    if (!timer) {
+        timer = std::make_unique<wxTimer>();
+        timer->Bind(wxEVT_TIMER, [wnd = m_wnd, id](wxTimerEvent &) { wnd->SendMessage(WM_TIMER, id, 0); });
+    }
+    timer->Start(static_cast<int>(std::clamp<UINT>(elapse, 1, INT_MAX)));
+}
+
+void WxTimers::Kill(UINT_PTR id) {
+    if (const auto found = m_timers.find(id); found != m_timers.end())
+        found->second->Stop();
+}
+
+WxWindowPeer::WxWindowPeer(CWnd &wnd, wxWindow *parent, DWORD style, const CRect &rect)
+    : m_style(style), m_timers(&wnd) {
     m_window = new WxPeerWindow(this, &wnd, parent, rect);
     if (!(style & WS_VISIBLE))
         m_window->Hide();

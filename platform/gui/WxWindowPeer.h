@@ -3,8 +3,10 @@
 // and carries out what the seam asks of a window (scroll bars, capture, cursor, popup menu).
 #pragma once
 
+#include <map>
 #include <memory>
 
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -13,6 +15,20 @@
 namespace platform {
 
 class WxPeerWindow;
+
+// The running timers of one window: each sends WM_TIMER with its id to the window.
+class WxTimers {
+public:
+    explicit WxTimers(CWnd *wnd) : m_wnd(wnd) {}
+    void Set(UINT_PTR id, UINT elapse);
+    void Kill(UINT_PTR id);
+
+private:
+    CWnd *m_wnd;
+    // A killed timer is stopped, not deleted: its own WM_TIMER handler may be the one
+    // killing it, and the toolkit still holds it until that handler returns.
+    std::map<UINT_PTR, std::unique_ptr<wxTimer>> m_timers;
+};
 
 class WxWindowPeer : public IWindowPeer {
 public:
@@ -37,6 +53,8 @@ public:
     UINT TrackPopupMenu(const CMenu &menu, UINT flags, CPoint screen) override;
     CPoint ClientToScreen(CPoint p) const override;
     CPoint ScreenToClient(CPoint p) const override;
+    void SetTimer(UINT_PTR id, UINT elapse) override { m_timers.Set(id, elapse); }
+    void KillTimer(UINT_PTR id) override { m_timers.Kill(id); }
     void Destroy() override;
 
 private:
@@ -46,6 +64,7 @@ private:
     WxPeerWindow *m_window = nullptr;
     DWORD m_style;
     SCROLLINFO m_bars[2];
+    WxTimers m_timers;
 };
 
 // A CWnd face for a window the toolkit made itself (a dialog from its template): the CWnd
@@ -53,7 +72,8 @@ private:
 // destroying the face leaves it standing.
 class WxWindowFace : public IWindowPeer {
 public:
-    explicit WxWindowFace(wxWindow *window) : m_window(window) {}
+    // wnd, when given, is the CWnd this face serves: its timers send it WM_TIMER.
+    explicit WxWindowFace(wxWindow *window, CWnd *wnd = nullptr) : m_window(window), m_timers(wnd) {}
     wxWindow *Window() const { return m_window.get(); }
 
     CSize GetClientSize() const override;
@@ -63,9 +83,12 @@ public:
     void Update() override;
     CPoint ClientToScreen(CPoint p) const override;
     CPoint ScreenToClient(CPoint p) const override;
+    void SetTimer(UINT_PTR id, UINT elapse) override { m_timers.Set(id, elapse); }
+    void KillTimer(UINT_PTR id) override { m_timers.Kill(id); }
 
 private:
     wxWeakRef<wxWindow> m_window;
+    WxTimers m_timers;
 };
 
 // The wx window of a CWnd that has a wx peer or face, else null.

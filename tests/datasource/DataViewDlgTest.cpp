@@ -36,6 +36,8 @@ public:
     void Yield() override {
         if (++yields == cancelAtYield)
             UserCloses();
+        if (onYield)
+            onYield(yields);
     }
     void End() override { endedByProgram = true; }
     void UserCloses() {
@@ -50,6 +52,7 @@ public:
     bool progress = true, cancel = true, ok = true;
     int yields = 0;
     int cancelAtYield = -1;
+    std::function<void(int yields)> onYield; // what else happens while the toolkit runs
     bool endedByProgram = false, endedByUser = false;
 
 private:
@@ -288,6 +291,64 @@ TEST_F(Browser, WorkbookSearchStopsOnCancel) {
     EXPECT_EQ(box.message, L"Data Searching.\r\nPlease Wait...");
     EXPECT_EQ(GetCurrentRecordNumber(), 1);
     EXPECT_EQ(viewTold, told);
+}
+
+// Timer 3100 ends the wait box as the user's Cancel does, though from the program's side
+// (the box is ended, not closed by the user), and stops itself; another timer changes nothing.
+TEST_F(Browser, WaitBoxTimerEndsTheSearchAndStopsItself) {
+    struct Case {
+        UINT_PTR timer;
+        bool stops;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {CDataViewDlg::kWaitBoxTimer, true},
+        {CDataViewDlg::kWaitBoxTimer + 1, false},
+    };
+    // clang-format on
+    Connect(Fixture("records.xls"));
+    ChooseField(0);
+    Search(L"윤지우"); // the last record
+    CWnd &window = *dlg.GetDialogWnd();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.timer);
+        dlg.OnFirst();
+        const int told = viewTold;
+        ASSERT_EQ(window.SetTimer(c.timer, 100), c.timer);
+        const size_t before = boxes.size();
+        datasource::SetWaitBoxMaker([&](CWnd *, std::function<void()> onEnded) {
+            boxes.push_back(std::make_unique<FakeWaitBox>(std::move(onEnded)));
+            boxes.back()->onYield = [&](int yields) {
+                if (yields == 3)
+                    window.SendMessage(WM_TIMER, c.timer);
+            };
+            return boxes.back().get();
+        });
+        dlg.OnFind();
+        ASSERT_EQ(boxes.size(), before + 1);
+        FakeWaitBox &box = *boxes.back();
+        EXPECT_FALSE(box.endedByUser);
+        if (c.stops) {
+            EXPECT_TRUE(box.endedByProgram);
+            EXPECT_EQ(box.yields, 3);
+            EXPECT_EQ(box.message, L"Data Searching.\r\nPlease Wait...");
+            EXPECT_EQ(GetCurrentRecordNumber(), 1);
+            EXPECT_EQ(viewTold, told);
+            EXPECT_FALSE(window.KillTimer(c.timer)) << "the timer still runs";
+        } else {
+            EXPECT_FALSE(box.endedByProgram);
+            EXPECT_EQ(box.message, L"Search complete.");
+            EXPECT_EQ(GetCurrentRecordNumber(), 8);
+            EXPECT_TRUE(window.KillTimer(c.timer));
+            box.UserCloses();
+        }
+    }
+
+    // With no box up the timer only stops itself.
+    window.SetTimer(CDataViewDlg::kWaitBoxTimer, 100);
+    EXPECT_EQ(window.SendMessage(WM_TIMER, CDataViewDlg::kWaitBoxTimer), 0);
+    EXPECT_FALSE(window.KillTimer(CDataViewDlg::kWaitBoxTimer));
+    EXPECT_EQ(GetCurrentRecordNumber(), 8);
 }
 
 // A source never gets stuck open: a cancelled dialog and a foreign file change nothing;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -168,4 +170,114 @@ TEST(TempFolder, AForkedChildDoesNotRemoveItsParentsFolder) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(IsDir(mine));
+}
+
+namespace {
+
+struct SignalledChild {
+    pid_t pid = -1;
+    std::string folder;
+    int hold = -1; // the child waits on this pipe as a print job waits on its printer
+};
+
+// A child that asks for the removal on signals (or first ignores one signal, as under
+// nohup), writes a file and a folder of files into its temporary folder, tells the folder
+// and then blocks in a read that never returns.
+SignalledChild StartSignalledChild(int ignored) {
+    int told[2], hold[2];
+    if (pipe(told) != 0 || pipe(hold) != 0)
+        return {};
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(told[0]);
+        close(hold[1]);
+        if (ignored)
+            signal(ignored, SIG_IGN);
+        platform::RemoveTempFolder(); // the parent's folder is not ours
+        platform::RemoveTempFolderOnSignals();
+        const std::string folder = platform::TempFolder();
+        std::FILE *f = std::fopen(platform::TempFile(platform::kTempBarcodeBmp).c_str(), "wb");
+        if (f)
+            std::fclose(f);
+        mkdir((folder + "/inner").c_str(), 0700);
+        if ((f = std::fopen((folder + "/inner/file").c_str(), "wb")))
+            std::fclose(f);
+        const std::string line = folder + "\n";
+        (void)!write(told[1], line.data(), line.size());
+        char c;
+        (void)!read(hold[0], &c, 1);
+        _exit(3);
+    }
+    close(told[1]);
+    close(hold[0]);
+    SignalledChild child{pid, {}, hold[1]};
+    char buf[512];
+    ssize_t n;
+    while ((n = read(told[0], buf, sizeof buf)) > 0) {
+        child.folder.append(buf, static_cast<size_t>(n));
+        if (child.folder.back() == '\n')
+            break;
+    }
+    close(told[0]);
+    if (!child.folder.empty())
+        child.folder.pop_back();
+    return child;
+}
+
+// Waits up to ten seconds for the child: its wait status, or -1 while it still runs.
+int WaitAWhile(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        usleep(10000);
+    }
+    return -1;
+}
+
+} // namespace
+
+// The signals that end a session or a program from outside take the folder with them, and
+// the program still ends by the signal; a signal the program was started to ignore stays
+// ignored and leaves the folder.
+TEST(TempFolder, EndingSignalsRemoveTheFolderAndStillEndTheProgram) {
+    struct Case {
+        int sent;
+        int ignored; // ignored before the program starts, as nohup does
+        bool ends;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {SIGTERM, 0, true},
+        {SIGINT, 0, true},
+        {SIGHUP, 0, true},
+        {SIGHUP, SIGHUP, false},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(strsignal(c.sent));
+        SignalledChild child = StartSignalledChild(c.ignored);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(IsDir(child.folder + "/inner")) << child.folder;
+        ASSERT_EQ(kill(child.pid, c.sent), 0);
+        int status = 0;
+        if (c.ends) {
+            status = WaitAWhile(child.pid);
+            ASSERT_NE(status, -1) << "the child did not end";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sent) << status;
+            EXPECT_FALSE(Exists(child.folder)) << child.folder << " outlived the signal";
+        } else {
+            usleep(200000);
+            EXPECT_EQ(waitpid(child.pid, &status, WNOHANG), 0) << "the ignored signal ended the child";
+            EXPECT_TRUE(IsDir(child.folder + "/inner"));
+            kill(child.pid, SIGTERM);
+            status = WaitAWhile(child.pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            EXPECT_FALSE(Exists(child.folder));
+        }
+        close(child.hold);
+        if (Exists(child.folder))
+            std::filesystem::remove_all(child.folder);
+    }
 }

@@ -77,6 +77,76 @@ inline bool WritePng(const std::string &path, int w, int h, const Painter &paint
     return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
 }
 
+// Large pictures in black and white squares of `square` pixels (the top-left one white),
+// side x side pixels of 24-bit colour, written a row at a time: a file of hundreds of
+// megabytes costs a row of memory, and the PNG is compressed at zlib's fastest level with no
+// row filter.
+inline bool CheckerIsBlack(int x, int y, int square) {
+    return ((x / square) ^ (y / square)) & 1;
+}
+
+inline void PaintCheckerRow(std::vector<uint8_t> &row, int y, int square) {
+    for (size_t x = 0; x < row.size() / 3; ++x)
+        std::memset(&row[x * 3], CheckerIsBlack(static_cast<int>(x), y, square) ? 0 : 255, 3);
+}
+
+inline bool WriteCheckerBmp24(const std::string &path, int side, int square) {
+    const size_t stride = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> header(54, 0);
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header, 2, static_cast<uint32_t>(54 + stride * static_cast<size_t>(side)));
+    Put32(header, 10, 54);
+    Put32(header, 14, 40);
+    Put32(header, 18, static_cast<uint32_t>(side));
+    Put32(header, 22, static_cast<uint32_t>(side));
+    header[26] = 1;
+    header[28] = 24;
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+    std::vector<uint8_t> row(static_cast<size_t>(side) * 3), padding(stride - row.size(), 0);
+    for (int y = side - 1; ok && y >= 0; --y) { // bottom-up
+        PaintCheckerRow(row, y, square);
+        ok = std::fwrite(row.data(), 1, row.size(), out) == row.size() &&
+             std::fwrite(padding.data(), 1, padding.size(), out) == padding.size();
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
+// The rows through png; false when png gave up (it jumps back here).
+inline bool WriteCheckerPngRows(png_structp png, png_infop info, FILE *out, int side, int square,
+                                std::vector<uint8_t> &row) {
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < side; ++y) {
+        PaintCheckerRow(row, y, square);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+inline bool WriteCheckerPng(const std::string &path, int side, int square) {
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(static_cast<size_t>(side) * 3);
+    const bool ok = info && WriteCheckerPngRows(png, info, out, side, square, row);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0 && ok;
+}
+
 inline bool WriteJpeg(const std::string &path, int w, int h, const Painter &paint, bool progressive = false) {
     FILE *out = std::fopen(path.c_str(), "wb");
     if (!out)

@@ -124,7 +124,7 @@ public:
             return false;
         }
         m_window = window;
-        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_window), nullptr,
+        m_face.Attach(std::make_unique<platform::WxWindowFace>(m_window, &m_face), nullptr,
                       IsChildTemplate() ? WS_CHILD | WS_VISIBLE : WS_VISIBLE);
         BindAll();
         m_model.OnInitDialog();

@@ -1,13 +1,20 @@
 // The program itself, started as the README starts it: it comes up, draws its window and
-// registers the association under the given data folder.
+// registers the association under the given data folder; a signal from outside ends it.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "platform/TextCodec.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 
@@ -77,4 +84,126 @@ TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
     ASSERT_TRUE(image.IsOk());
     EXPECT_GT(grey, 1000);
     EXPECT_GT(white, 1000);
+}
+
+namespace {
+
+// The program's private temporary folders in a runtime folder.
+std::vector<std::string> TemporaryFolders(const std::string &runtime) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(runtime, ec))
+        if (e.path().filename().string().rfind("tabrino-", 0) == 0)
+            found.push_back(e.path().string());
+    return found;
+}
+
+// Whether a dialog window with the title shows on the display, as the X server lists them.
+bool DialogShows(const std::string &title) {
+    wxArrayString windows, errors;
+    if (wxExecute("xwininfo -root -tree", windows, errors, wxEXEC_SYNC) != 0)
+        return false;
+    for (const wxString &line : windows) {
+        if (line.utf8_string().find("\"" + title + "\": (") == std::string::npos)
+            continue;
+        const wxString id = line.Strip(wxString::leading).BeforeFirst(' ');
+        wxArrayString type, state;
+        wxExecute("xprop -id " + id + " _NET_WM_WINDOW_TYPE", type, errors, wxEXEC_SYNC);
+        wxExecute("xwininfo -id " + id, state, errors, wxEXEC_SYNC);
+        const auto has = [](const wxArrayString &lines, const char *text) {
+            for (const wxString &l : lines)
+                if (l.Contains(text))
+                    return true;
+            return false;
+        };
+        if (has(type, "_NET_WM_WINDOW_TYPE_DIALOG") && has(state, "IsViewable"))
+            return true;
+    }
+    return false;
+}
+
+// The signal as the program would get it from a session: a signal this test was started to
+// ignore (and would hand on ignored) is set back for the time of the start.
+class SignalAsASessionSendsIt {
+public:
+    explicit SignalAsASessionSendsIt(int signal) : m_signal(signal) {
+        sigaction(signal, nullptr, &m_before);
+        if (m_before.sa_handler == SIG_IGN)
+            ::signal(signal, SIG_DFL);
+    }
+    ~SignalAsASessionSendsIt() { sigaction(m_signal, &m_before, nullptr); }
+
+private:
+    int m_signal;
+    struct sigaction m_before {};
+};
+
+} // namespace
+
+// The session's end (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) ends the program at once, also while
+// a message box waits for its OK, and its private temporary folder goes with it.
+TEST(ProgramProcess, EndingSignalsEndItPromptlyAndTakeItsTemporaryFolder) {
+    const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
+    const TempDir folder("tabrino-signals");
+    const std::string &home = folder.Path();
+    ASSERT_FALSE(home.empty());
+    // A label with a line cut short: its message box comes up over the drawn label.
+    const std::string damaged = home + "/cut.LID";
+    std::ofstream(damaged, std::ios::binary)
+        << platform::WideToUtf16Le(L"Tabrino_Format_Version:1.00\r\npaper:295,378;\r\nrect:1,1,2,2,,,0,1");
+    struct Case {
+        int signal;
+        bool messageBox;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {SIGTERM, false},
+        {SIGINT, false},
+        {SIGHUP, false},
+        {SIGTERM, true},
+        {SIGINT, true},
+        {SIGHUP, true},
+    };
+    // clang-format on
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.messageBox ? ", message box up" : ""));
+        const std::string base = home + "/run" + std::to_string(++run);
+        const std::string runtime = base + "/runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env["TABRINO_HOME"] = wxString::FromUTF8(base + "/config");
+        env.env["XDG_DATA_HOME"] = wxString::FromUTF8(base + "/data");
+        env.env["XDG_RUNTIME_DIR"] = wxString::FromUTF8(runtime);
+        wxString command = wxString::FromUTF8(program);
+        if (c.messageBox)
+            command += " " + wxString::FromUTF8(damaged);
+        long pid = 0;
+        {
+            const SignalAsASessionSendsIt unignored(c.signal);
+            pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
+        }
+        ASSERT_GT(pid, 0);
+        // Up once it has registered the association, its folder made.
+        const std::string desktop = base + "/data/applications/tabrino.desktop";
+        struct stat st {};
+        const bool up =
+            PumpUntil([&] { return ::stat(desktop.c_str(), &st) == 0; }, std::chrono::seconds(15));
+        const std::vector<std::string> made = TemporaryFolders(runtime);
+        bool boxUp = false;
+        if (up && c.messageBox)
+            boxUp = PumpUntil([] { return DialogShows("Tabrino"); }, std::chrono::seconds(15));
+        wxKill(pid, static_cast<wxSignal>(c.signal));
+        const bool ended =
+            PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(10));
+        if (!ended)
+            wxKill(pid, wxSIGKILL, nullptr, wxKILL_CHILDREN);
+        ASSERT_TRUE(up) << "the program did not come up";
+        EXPECT_EQ(made.size(), 1u) << "the program made no temporary folder";
+        EXPECT_EQ(boxUp, c.messageBox) << "the label's message box did not come up";
+        ASSERT_TRUE(ended) << "the program did not end within ten seconds";
+        EXPECT_EQ(TemporaryFolders(runtime), std::vector<std::string>{}) << "the folder outlived the program";
+    }
 }

@@ -1,7 +1,8 @@
 // Labels saved under a name join the recent files of the File menu, as opened ones do:
-// newest first, four at most, a name saved again moving to the top. The list is kept in the
-// profile file and is there again after a restart.
+// newest first, four at most, a name saved again moving to the top, each by its full path.
+// The list is kept in the profile file and is there again after a restart.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -129,4 +130,61 @@ TEST_F(RecentFilesTest, SavedLabelsJoinTheRecentFilesAndOutliveARestart) {
     EXPECT_EQ(RecentFiles(App()), last);
     EXPECT_EQ(RecentMenuEntries(Frame()), last);
     EXPECT_NE(ProfileText().find("File1=" + Label("d") + "\n"), std::string::npos);
+}
+
+namespace {
+
+// Works in another folder until it goes, also when the test fails.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string &path) : m_before(std::filesystem::current_path()) {
+        Change(path);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(m_before); }
+    void Change(const std::string &path) { std::filesystem::current_path(path); }
+
+private:
+    std::filesystem::path m_before;
+};
+
+} // namespace
+
+// A label named by a relative path (on the command line, dropped on the window) joins the
+// recent files by its full path, which opens it from any working folder. A relative entry of
+// an older profile stays as it was until it opens; then its full path takes its place.
+TEST_F(RecentFilesTest, LabelsNamedRelativelyAreKeptByTheirFullPaths) {
+    const std::string labels = dir.Path() + "/labels";
+    std::filesystem::create_directories(labels);
+    for (const char *name : {"a", "b", "c"})
+        WriteLabel(labels + "/" + name + ".LID", CSize(400, 300), CRect(20, 30, 80, 60));
+    std::ofstream(platform::ProgramFile("Tabrino.profile")) << "[Recent File List]\nFile1=labels/c.LID\n";
+    WorkingFolder working(dir.Path());
+
+    ASSERT_TRUE(Start({"labels/./a.LID"}));
+    // Save writes where the label came from, whatever the working folder is by then.
+    EXPECT_EQ(App().GetDocument()->GetPathName().ToUtf8(), labels + "/a.LID");
+    EXPECT_EQ(RecentFiles(App()), (std::vector<std::string>{labels + "/a.LID", "labels/c.LID"}));
+    auto *dropped = new wxString[1]{"./labels/b.LID"}; // the event deletes them
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, dropped);
+    Frame()->GetEventHandler()->ProcessEvent(drop);
+    EXPECT_EQ(RecentFiles(App()),
+              (std::vector<std::string>{labels + "/b.LID", labels + "/a.LID", "labels/c.LID"}));
+
+    // From another folder the full path opens the label.
+    working.Change("/");
+    App().OpenRecentFile(1);
+    EXPECT_EQ(Frame()->GetTitle(), "a.LID - Label Form Editor");
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().ToUtf8();
+
+    working.Change(dir.Path());
+    App().OpenRecentFile(2);
+    EXPECT_EQ(Frame()->GetTitle(), "c.LID - Label Form Editor");
+    const std::vector<std::string> full = {labels + "/c.LID", labels + "/a.LID", labels + "/b.LID"};
+    EXPECT_EQ(RecentFiles(App()), full);
+    EXPECT_EQ(RecentMenuEntries(Frame()), full);
+    const std::string profile = ProfileText();
+    for (size_t i = 0; i < full.size(); ++i)
+        EXPECT_NE(profile.find("File" + std::to_string(i + 1) + "=" + full[i] + "\n"), std::string::npos)
+            << profile;
+    EXPECT_EQ(profile.find("=labels/"), std::string::npos) << profile;
 }

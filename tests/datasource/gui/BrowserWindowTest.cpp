@@ -289,6 +289,26 @@ TEST_F(BrowserWindow, WaitBoxDisablesTheMainWindowUntilOk) {
     EXPECT_TRUE(Frame()->IsEnabled());
 }
 
+// Timer 3100, run by the toolkit's clock on the browser's window, ends the box that waits for
+// its OK, stops itself and gives the main window back.
+TEST_F(BrowserWindow, WaitBoxTimerEndsTheBoxOnTheWindowsThread) {
+    ASSERT_TRUE(StartWithBar());
+    Connect(Fixture("records.xls"));
+    FieldChoice()->SetSelection(0);
+    SearchText()->ChangeValue(L"정우진");
+    Click(1121);
+    ASSERT_NE(g_pMsgDlg, nullptr);
+    EXPECT_EQ(g_pMsgDlg->MessageEdit()->GetValue(), "Search complete.");
+    EXPECT_FALSE(Frame()->IsEnabled());
+    ASSERT_NE(g_pDataViewDlg, nullptr);
+    CWnd &window = *g_pDataViewDlg->GetDialogWnd();
+    ASSERT_EQ(window.SetTimer(CDataViewDlg::kWaitBoxTimer, 20), CDataViewDlg::kWaitBoxTimer);
+    EXPECT_TRUE(PumpUntil([] { return g_pMsgDlg == nullptr; })) << "the timer did not end the box";
+    EXPECT_TRUE(PumpUntil([&] { return Frame()->IsEnabled(); }));
+    EXPECT_FALSE(window.KillTimer(CDataViewDlg::kWaitBoxTimer)) << "the timer still runs";
+    EXPECT_EQ(Edit(0), L"정우진");
+}
+
 // The progress bar: text, bar width and colours in a real window.
 TEST_F(BrowserWindow, ProgressBarTextAndWidth) {
     ASSERT_TRUE(Start());
