@@ -427,9 +427,14 @@ SaveTarget ExamineSaveTarget(const std::string &path) {
         return errno == ENOENT ? SaveTarget::Missing : SaveTarget::Writable; // the write says what is wrong
     if (!S_ISREG(st.st_mode))
         return SaveTarget::NotRegular;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES)
-        return SaveTarget::Writable;
-    return st.st_uid == ::geteuid() ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+    const uid_t me = ::geteuid();
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return st.st_uid == me ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+    // The mode decides, not the right to write: a user who may write every file (root) is asked
+    // before a file marked read-only is replaced, as its owner is. Another user may write only
+    // where some write bit (or an ACL, which shows in the group bits) lets them.
+    const mode_t writeBits = st.st_uid == me ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH);
+    return (st.st_mode & writeBits) != 0 ? SaveTarget::Writable : SaveTarget::ReadOnly;
 }
 
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options,

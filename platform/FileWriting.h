@@ -17,9 +17,11 @@ namespace platform {
 
 // What stands where a file is about to be written (links followed).
 enum class SaveTarget {
-    Missing,        // nothing yet: the write creates it
-    Writable,       // a regular file the user may write
-    ReadOnly,       // a regular file of the user's own that the user may not write
+    Missing,  // nothing yet: the write creates it
+    Writable, // a regular file the user may write
+    // A regular file that its mode makes read-only for the user: of the user's own, or of
+    // anyone for a user who may write every file (root). Replaced only once the user agrees.
+    ReadOnly,
     OthersReadOnly, // a regular file of another user that this user may not write
     NotRegular,     // a folder, a FIFO, a device...: never written over
 };
@@ -37,10 +39,11 @@ struct WriteFailure {
 };
 
 // Writes the bytes to the file at path. A symbolic link is followed and kept; the file keeps
-// its owner, group, mode, hard links, ACL and the extended attributes the process can read. Nothing but a
-// regular file is ever replaced, and a read-only one only with options.replaceReadOnly and when it is the
-// user's own. Stale temporary files that earlier saves of this file left behind are removed first. False when
-// the file could not be written; the old file is then as it was.
+// its owner, group, mode, hard links, ACL and the extended attributes the process can read.
+// Nothing but a regular file is ever replaced, and a read-only one (SaveTarget::ReadOnly) only
+// with options.replaceReadOnly. Stale temporary files that earlier saves of this file left
+// behind are removed first. False when the file could not be written; the old file is then as
+// it was.
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options = {},
                      WriteFailure *failure = nullptr);
 

@@ -936,6 +936,36 @@ TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// Whether a label is read-only is for its mode to say, whoever saves it: root, who may write
+// every file, is asked as an ordinary owner is. Saved by the user who runs the tests.
+TEST_F(Document, TheReadOnlyQuestionIsAskedWhoeverSaves) {
+    const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
+    for (const int answer : {IDNO, IDYES}) {
+        const char *name = answer == IDYES ? "agreed.LID" : "kept.LID";
+        SCOPED_TRACE(name);
+        prompt.yesNoQuestions.clear();
+        prompt.yesNoAnswer = answer;
+        const CString path = PathOf(name);
+        const std::string file = path.ToUtf8();
+        WriteFile(file, old);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        AddObject(0, L"new");
+
+        EXPECT_EQ(doc.OnSaveDocument(path), answer == IDYES);
+        ASSERT_EQ(prompt.yesNoQuestions.size(), 1u);
+        EXPECT_EQ(
+            prompt.yesNoQuestions[0],
+            CString(name) +
+                L" 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 뒤에도 읽기 전용으로 남습니다.");
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_EQ(ReadFile(file) == old, answer != IDYES);
+        EXPECT_EQ(doc.GetSide(0).IsModified(), answer != IDYES);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+}
+
 // File types compare A-Z only: no process locale changes which endings are labels.
 TEST_F(Document, TheFileTypeDoesNotDependOnTheLocale) {
     AddObject(0, L"x");

@@ -423,6 +423,60 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
 }
 
+// Whether a file is read-only is for its mode to say, whoever saves it: a user who may write
+// every file (root) is asked before a read-only file is replaced, as its owner is, and the
+// file stays read-only. Run as the user who runs the tests; the cases of another user's file
+// need root.
+TEST_F(FileWriting, AFileMarkedReadOnlyIsReplacedOnlyWhenAskedToWhoeverSaves) {
+    const bool root = ::geteuid() == 0;
+    using platform::SaveTarget;
+    const struct Case {
+        const char *what;
+        bool ofNobody; // else the user's own
+        mode_t mode;
+        bool secondName;
+        bool replaceReadOnly;
+        SaveTarget seen;
+        bool saved;
+    } cases[] = {
+        // clang-format off
+        {"own read-only, not asked to", false, 0444, false, false, SaveTarget::ReadOnly, false},
+        {"own read-only, asked to", false, 0444, false, true, SaveTarget::ReadOnly, true},
+        {"own read-only with two names, asked to", false, 0444, true, true, SaveTarget::ReadOnly, true},
+        {"own, writable only by its group", false, 0464, false, false, SaveTarget::ReadOnly, false},
+        {"own writable", false, 0644, false, false, SaveTarget::Writable, true},
+        {"another user's read-only, not asked to", true, 0444, false, false, SaveTarget::ReadOnly, false},
+        {"another user's read-only, asked to", true, 0444, false, true, SaveTarget::ReadOnly, true},
+        {"another user's, writable by its owner", true, 0644, false, false, SaveTarget::Writable, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ofNobody && !root)
+            continue;
+        const std::string folder = Folder("case" + std::to_string(index++), 0755);
+        const std::string file = folder + "/label.LID";
+        Put(file, "old");
+        if (c.ofNobody) {
+            ASSERT_EQ(::chown(file.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/other.LID");
+        const struct stat before = StatOf(file);
+
+        EXPECT_EQ(platform::ExamineSaveTarget(file), c.seen);
+        EXPECT_EQ(Save(file, "new", c.replaceReadOnly), c.saved ? "" : "not saved: Permission denied");
+        EXPECT_EQ(Text(file), c.saved ? "new" : "old");
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(Entries(folder).size(), c.secondName ? 2u : 1u);
+    }
+}
+
 // A temporary name is hidden beside its file, and carries the process id and a random part
 // that differs from one process to the next.
 TEST_F(FileWriting, TemporaryNamesCarryTheProcessAndARandomPart) {
