@@ -45,6 +45,9 @@ const wchar_t *const kReplaceReadOnly =
 const wchar_t *const kReadOnlyOfOthers =
     L"%s 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
 const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
+const wchar_t *const kLinkNotFollowed =
+    L"%s 링크는 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 것이어서, 그 링크를 따라 저장하지 "
+    L"않았습니다. 링크가 가리키는 파일은 그대로입니다.\n다른 이름으로 저장하십시오.";
 const wchar_t *const kTooManyToSave = L"객체가 %d개로, 한 레이블에서 읽는 %d개를 넘어 다시 열면 "
                                       L"잃게 되므로 저장하지 않았습니다. 객체를 줄인 뒤 저장하십시오.";
 const wchar_t *const kTextTooLongToSave =
@@ -409,6 +412,10 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
         return FALSE;
     platform::WriteFailure failure;
     if (!platform::WriteFileSafely(path.ToUtf8(), archive.GetBytes(), options, &failure)) {
+        if (!failure.linkNotFollowed.empty()) {
+            ShowMessage(FormatString(kLinkNotFollowed, CString(failure.linkNotFollowed).c_str()));
+            return FALSE;
+        }
         CString text = CString(kFailedToSave) + L"\n" + path + L": " + CString(failure.why);
         if (!failure.keptCopy.empty())
             text += L"\n" + FormatString(kOldFileKept, CString(failure.keptCopy).c_str());

@@ -76,8 +76,9 @@ public:
     // would not read back whole (more objects than it brings in, a file larger than it reads,
     // a text longer than an object keeps) is refused with a message before a byte is
     // written. A file its mode makes read-only is replaced only when the user agrees, whoever
-    // runs the program; another user's that the user may not write is not. The flags clear and
-    // the document takes the path only when the file was written.
+    // runs the program; another user's that the user may not write is not. A link that another
+    // user made in a shared folder is not followed: the user is told and nothing is written.
+    // The flags clear and the document takes the path only when the file was written.
     BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
     BOOL DoFileSave();

@@ -59,14 +59,42 @@ bool FailErrno(WriteFailure *failure, int err) {
     return Fail(failure, std::strerror(err));
 }
 
+// Whether a save may follow the link: in a sticky folder that everyone may write (the
+// system's temporary folder) anyone could have put it there, pointing at a file of this user's,
+// so only a link of the user's own or of the folder's owner is followed, as the kernel's
+// protected-links rule does for the opens it resolves. False with errno set when the folder
+// cannot be looked at.
+bool MayFollow(const std::string &link, const struct stat &st, bool &planted) {
+    planted = false;
+    if (st.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    if (::stat(FolderToOpen(Split(link)).c_str(), &folder) != 0)
+        return false;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    planted = (folder.st_mode & kShared) == kShared && folder.st_uid != st.st_uid;
+    return !planted;
+}
+
 // The file a path names once every symbolic link on it is followed; the path of the last link
-// when its target does not exist yet, so that a save creates the file the link points at.
-bool FollowLinks(const std::string &path, std::string &target) {
+// when its target does not exist yet, so that a save creates the file the link points at. A
+// link that may not be followed (MayFollow) stops it: false with errno EACCES and its path in
+// *notFollowed.
+bool FollowLinks(const std::string &path, std::string &target, std::string *notFollowed = nullptr) {
     target = path;
     for (int hops = 0; hops < kMaxLinks; ++hops) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        bool planted = false;
+        if (!MayFollow(target, st, planted)) {
+            if (planted) {
+                if (notFollowed)
+                    *notFollowed = target;
+                errno = EACCES;
+            }
+            return false;
+        }
         std::string points(PATH_MAX, '\0');
         const ssize_t n = ::readlink(target.c_str(), points.data(), points.size());
         if (n < 0 || static_cast<size_t>(n) >= points.size())
@@ -418,6 +446,12 @@ void RemoveStaleTemporaries(const std::string &target) {
     ::closedir(dir);
 }
 
+std::string LinkNotFollowed(const std::string &path) {
+    std::string target, notFollowed;
+    FollowLinks(path, target, &notFollowed);
+    return notFollowed;
+}
+
 SaveTarget ExamineSaveTarget(const std::string &path) {
     std::string target;
     if (!FollowLinks(path, target))
@@ -439,9 +473,14 @@ SaveTarget ExamineSaveTarget(const std::string &path) {
 
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options,
                      WriteFailure *failure) {
-    std::string target;
-    if (!FollowLinks(path, target))
-        return FailErrno(failure, errno);
+    std::string target, notFollowed;
+    if (!FollowLinks(path, target, &notFollowed)) {
+        if (notFollowed.empty())
+            return FailErrno(failure, errno);
+        if (failure)
+            failure->linkNotFollowed = notFollowed;
+        return Fail(failure, "a link of another user in a shared folder, not followed: " + notFollowed);
+    }
     RemoveStaleTemporaries(target);
 
     struct stat st {};

@@ -9,6 +9,10 @@
 // folder the user may not write: then the file is written in place instead, after a full copy
 // of the old bytes aside, which puts them back when the write fails and stays behind for the
 // user if the process dies in between.
+//
+// A symbolic link is followed by the save itself, so the save also keeps the kernel's
+// protected-links rule: a link in a sticky folder that everyone may write (the system's
+// temporary folder) is followed only when it is the user's own or the folder owner's.
 #pragma once
 
 #include <string>
@@ -23,7 +27,7 @@ enum class SaveTarget {
     // anyone for a user who may write every file (root). Replaced only once the user agrees.
     ReadOnly,
     OthersReadOnly, // a regular file of another user that this user may not write
-    NotRegular,     // a folder, a FIFO, a device...: never written over
+    NotRegular,     // a folder, a FIFO, a device, a link not followed...: never written over
 };
 SaveTarget ExamineSaveTarget(const std::string &path);
 
@@ -36,7 +40,13 @@ struct WriteFailure {
     std::string why; // what went wrong, for the user
     // Where the old bytes are when a write in place failed and they could not be put back.
     std::string keptCopy;
+    // The link that was not followed when another user made it in a shared folder.
+    std::string linkNotFollowed;
 };
+
+// The link on the way to the file that a save would not follow (see above); empty when there
+// is none.
+std::string LinkNotFollowed(const std::string &path);
 
 // Writes the bytes to the file at path. A symbolic link is followed and kept; the file keeps
 // its owner, group, mode, hard links, ACL and the extended attributes the process can read.

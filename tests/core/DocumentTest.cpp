@@ -966,6 +966,56 @@ TEST_F(Document, TheReadOnlyQuestionIsAskedWhoeverSaves) {
     }
 }
 
+// A link that another user made in a shared sticky folder (as the system's temporary folder)
+// may point at any file of the user's: a save does not follow it, tells the user, naming the
+// link, and writes nothing. The user's own link there is followed. The other user's link is
+// made by the user nobody in a child process.
+TEST_F(Document, ASaveDoesNotFollowALinkAnotherUserMadeInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a link as the user nobody";
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    const support::FolderForOtherUser reach(dir.string());
+    if (!reach.WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path mine = dir / "mine.LID";
+    const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
+    WriteFile(mine, old);
+    const fs::path planted = shared / "label.LID";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const passwd *pw = ::getpwnam("nobody");
+        const bool made = pw && support::BecomeUser({pw->pw_uid, pw->pw_gid}) &&
+                          ::symlink(mine.c_str(), reach.Reach(planted.string()).c_str()) == 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path own = shared / "own.LID";
+    fs::create_symlink(mine, own);
+
+    AddObject(0, L"new");
+    EXPECT_FALSE(doc.OnSaveDocument(CString(planted.string())));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(
+        prompt.messages[0],
+        CString(planted.string()) +
+            L" 링크는 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 것이어서, 그 링크를 따라 저장하지 "
+            L"않았습니다. 링크가 가리키는 파일은 그대로입니다.\n다른 이름으로 저장하십시오.");
+    EXPECT_EQ(ReadFile(mine), old);
+    EXPECT_TRUE(doc.GetSide(0).IsModified());
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    EXPECT_TRUE(doc.OnSaveDocument(CString(own.string())));
+    EXPECT_NE(ReadFile(mine).find(Bytes(L"new")), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
 // File types compare A-Z only: no process locale changes which endings are labels.
 TEST_F(Document, TheFileTypeDoesNotDependOnTheLocale) {
     AddObject(0, L"x");

@@ -423,6 +423,86 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
 }
 
+// A link in a sticky folder that everyone may write (the system's temporary folder) may have
+// been put there by anyone, pointing at a file of the user's: a save follows it only when it is
+// the user's own or the folder owner's, at every link of a chain. Otherwise nothing is written
+// and the link is named; the settings and the profile, read and written back through the same
+// code, leave it as a file that cannot be read. The other user's links are made by the user
+// nobody in a child process.
+TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    const User nobody = Nobody();
+    const User me{::geteuid(), ::getegid()};
+    const struct Case {
+        const char *what;
+        mode_t folder;       // mode of the folder the link is in
+        bool folderOfNobody; // else the user's
+        bool linkOfNobody;   // else the user's
+        bool throughOwnLink; // saved through a link of the user's in a folder of its own
+        bool followed;
+    } cases[] = {
+        // clang-format off
+        {"another user's link in a shared sticky folder", 01777, false, true, false, false},
+        {"the same, reached through a link of the user's own", 01777, false, true, true, false},
+        {"the user's own link in another user's shared sticky folder", 01777, true, false, false, true},
+        {"the folder owner's link in its shared sticky folder", 01777, true, true, false, true},
+        {"another user's link in a shared folder that is not sticky", 0777, false, true, false, true},
+        {"another user's link in a sticky folder that only its owner writes", 01775, false, true, false, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(index++);
+        const std::string mine = Folder("mine" + n, 0755);
+        const std::string file = mine + "/ours.LID";
+        Put(file, "mine");
+        // Made open for the other user's link, then given the mode of the case.
+        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
+        const std::string link = shared + "/label.LID";
+        const std::string made = InChild(
+            [&]() -> std::string {
+                return ::symlink(file.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
+            },
+            c.linkOfNobody ? &nobody : nullptr);
+        ASSERT_EQ(made, "");
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
+        std::string saved = link;
+        if (c.throughOwnLink) {
+            saved = Folder("own" + n, 0755) + "/label.LID";
+            fs::create_symlink(link, saved);
+        }
+
+        EXPECT_EQ(platform::ExamineSaveTarget(saved),
+                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
+        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
+        platform::WriteFailure failure;
+        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
+        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
+        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
+
+        std::string why;
+        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
+        std::string read;
+        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
+                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
+        if (!c.followed) {
+            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
+            EXPECT_EQ(read, "");
+        }
+        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
+
+        // The links stay links, and nothing is left beside them or the file.
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_symlink(saved));
+        EXPECT_EQ(Entries(shared), std::set<std::string>{"label.LID"});
+        EXPECT_EQ(Entries(mine), std::set<std::string>{"ours.LID"});
+    }
+}
+
 // Whether a file is read-only is for its mode to say, whoever saves it: a user who may write
 // every file (root) is asked before a read-only file is replaced, as its owner is, and the
 // file stays read-only. Run as the user who runs the tests; the cases of another user's file
