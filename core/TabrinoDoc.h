@@ -69,7 +69,9 @@ public:
     // Open: refuses any ending but "LID", asks to save changes, then loads the file.
     // A failed load changes nothing: sides, path, title and flags stay as they were. When
     // the file had lines the label cannot show, the user is told once how many, and that
-    // saving writes only what is shown.
+    // saving writes only what is shown. In the same message, also when the load failed: the
+    // copies aside of the label that saves killed half-way left (platform::
+    // CopiesLeftByInterruptedSaves), by their full paths; nothing is deleted or restored.
     BOOL OnOpenDocument(const CString &path);
     // Writes the file as platform::WriteFileSafely does (the old file stays whole until the
     // new one is complete; owner, mode, links, ACL and attributes are kept). A label the open

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -64,5 +65,11 @@ std::string TemporaryNameFor(const std::string &target);
 // Removes the temporary files of the target that a save which never finished left behind:
 // only names of that pattern whose process no longer runs, and only regular files of the user.
 void RemoveStaleTemporaries(const std::string &target);
+
+// The copies aside of the file (links followed) that saves in place left when their process
+// died before the save was done: "name.<pid>-<16 hex digits>.orig", regular files, beside the
+// file and in the program folder (there only those that name no other file as theirs), with
+// their full paths. A copy of a save that still runs is not one of them.
+std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path);
 
 } // namespace platform
