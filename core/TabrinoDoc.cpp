@@ -45,6 +45,13 @@ const wchar_t *const kReplaceReadOnly =
 const wchar_t *const kReadOnlyOfOthers =
     L"%s 파일은 다른 사용자의 읽기 전용 파일이라 저장할 수 없습니다.\n다른 이름으로 저장하십시오.";
 const wchar_t *const kOldFileKept = L"저장하기 전의 파일은 %s에 남아 있습니다.";
+const wchar_t *const kLinkNotFollowed =
+    L"%s 링크는 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 것이어서, 그 링크를 따라 저장하지 "
+    L"않았습니다. 링크가 가리키는 파일은 그대로입니다.\n다른 이름으로 저장하십시오.";
+const wchar_t *const kInterruptedSave =
+    L"이 레이블을 저장하던 중 저장이 중단된 적이 있어, 파일이 끝까지 저장되지 않았을 수 있습니다. "
+    L"중단된 저장 전의 레이블이 다음 사본에 그대로 있습니다:\n%s\n사본은 지우거나 되돌리지 "
+    L"않았습니다. 사본을 열려면 이름이 .LID로 끝나게 바꾸십시오.";
 const wchar_t *const kTooManyToSave = L"객체가 %d개로, 한 레이블에서 읽는 %d개를 넘어 다시 열면 "
                                       L"잃게 되므로 저장하지 않았습니다. 객체를 줄인 뒤 저장하십시오.";
 const wchar_t *const kTextTooLongToSave =
@@ -131,6 +138,15 @@ CString FirstWords(CString text) {
 
 using core::kMaxLabelFileBytes;
 
+// What the user is told of the copies aside that saves of the label left when they were
+// killed half-way; empty when there are none.
+CString InterruptedSaveNote(const std::string &path) {
+    CString copies;
+    for (const std::string &copy : platform::CopiesLeftByInterruptedSaves(path))
+        copies += (copies.IsEmpty() ? L"" : L"\n") + CString(copy);
+    return copies.IsEmpty() ? CString() : FormatString(kInterruptedSave, copies.c_str());
+}
+
 CString FileTitle(const CString &path) {
     const int slash = path.ReverseFind(L'/');
     CString name = path.Mid(slash + 1);
@@ -210,10 +226,18 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
                 m_sides[i].SwapContents(fresh[i]);
         }
     }
+    // A save killed while it wrote the file in place may have left it cut short; the copy it
+    // made of the label first is what the user needs then, whatever the read made of the file.
+    const CString interrupted = InterruptedSaveNote(utf8Path);
+    auto withNote = [&](CString message) {
+        if (interrupted.IsEmpty())
+            return message;
+        return message.IsEmpty() ? interrupted : message + L"\n\n" + interrupted;
+    };
     if (!loaded) {
         if (m_pathName == pathBefore)
             m_title = titleBefore;
-        ShowMessage(CString(kFailedToOpen) + L"\n" + CString(why));
+        ShowMessage(withNote(CString(kFailedToOpen) + L"\n" + CString(why)));
         return FALSE;
     }
 
@@ -221,18 +245,21 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     m_modified = FALSE;
     // The document keeps the file's name, so a save would replace the file with what is
     // shown: the user hears what was left out before that can happen.
+    CString message;
     if (report.noUtf16Text) {
-        ShowMessage(FormatString(kNoUtf16Text, report.unreadLines));
+        message = FormatString(kNoUtf16Text, report.unreadLines);
     } else if (report.unreadLines > 0 || report.damagedPlaces > 0) {
-        CString message;
         if (report.unreadLines > 0)
             message += FormatString(kUnreadLines, report.unreadLines);
         if (report.tooManyObjects)
             message += FormatString(kTooManyObjects, core::kMaxLabelObjects);
         if (report.damagedPlaces > 0)
             message += FormatString(kDamagedPlaces, report.damagedPlaces);
-        ShowMessage(message + kSavesWhatIsShown);
+        message += kSavesWhatIsShown;
     }
+    message = withNote(message);
+    if (!message.IsEmpty())
+        ShowMessage(message);
     return TRUE;
 }
 
@@ -409,6 +436,10 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
         return FALSE;
     platform::WriteFailure failure;
     if (!platform::WriteFileSafely(path.ToUtf8(), archive.GetBytes(), options, &failure)) {
+        if (!failure.linkNotFollowed.empty()) {
+            ShowMessage(FormatString(kLinkNotFollowed, CString(failure.linkNotFollowed).c_str()));
+            return FALSE;
+        }
         CString text = CString(kFailedToSave) + L"\n" + path + L": " + CString(failure.why);
         if (!failure.keptCopy.empty())
             text += L"\n" + FormatString(kOldFileKept, CString(failure.keptCopy).c_str());

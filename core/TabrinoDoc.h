@@ -69,15 +69,18 @@ public:
     // Open: refuses any ending but "LID", asks to save changes, then loads the file.
     // A failed load changes nothing: sides, path, title and flags stay as they were. When
     // the file had lines the label cannot show, the user is told once how many, and that
-    // saving writes only what is shown.
+    // saving writes only what is shown. In the same message, also when the load failed: the
+    // copies aside of the label that saves killed half-way left (platform::
+    // CopiesLeftByInterruptedSaves), by their full paths; nothing is deleted or restored.
     BOOL OnOpenDocument(const CString &path);
     // Writes the file as platform::WriteFileSafely does (the old file stays whole until the
     // new one is complete; owner, mode, links, ACL and attributes are kept). A label the open
     // would not read back whole (more objects than it brings in, a file larger than it reads,
     // a text longer than an object keeps) is refused with a message before a byte is
-    // written. A read-only file of the user's own is replaced only when the user agrees;
-    // another user's is not. The flags clear and the document takes the path only when the
-    // file was written.
+    // written. A file its mode makes read-only is replaced only when the user agrees, whoever
+    // runs the program; another user's that the user may not write is not. A link that another
+    // user made in a shared folder is not followed: the user is told and nothing is written.
+    // The flags clear and the document takes the path only when the file was written.
     BOOL OnSaveDocument(const CString &path);
     // Save to the current path, or ask for one first.
     BOOL DoFileSave();

@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -59,14 +61,42 @@ bool FailErrno(WriteFailure *failure, int err) {
     return Fail(failure, std::strerror(err));
 }
 
+// Whether a save may follow the link: in a sticky folder that everyone may write (the
+// system's temporary folder) anyone could have put it there, pointing at a file of this user's,
+// so only a link of the user's own or of the folder's owner is followed, as the kernel's
+// protected-links rule does for the opens it resolves. False with errno set when the folder
+// cannot be looked at.
+bool MayFollow(const std::string &link, const struct stat &st, bool &planted) {
+    planted = false;
+    if (st.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    if (::stat(FolderToOpen(Split(link)).c_str(), &folder) != 0)
+        return false;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    planted = (folder.st_mode & kShared) == kShared && folder.st_uid != st.st_uid;
+    return !planted;
+}
+
 // The file a path names once every symbolic link on it is followed; the path of the last link
-// when its target does not exist yet, so that a save creates the file the link points at.
-bool FollowLinks(const std::string &path, std::string &target) {
+// when its target does not exist yet, so that a save creates the file the link points at. A
+// link that may not be followed (MayFollow) stops it: false with errno EACCES and its path in
+// *notFollowed.
+bool FollowLinks(const std::string &path, std::string &target, std::string *notFollowed = nullptr) {
     target = path;
     for (int hops = 0; hops < kMaxLinks; ++hops) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        bool planted = false;
+        if (!MayFollow(target, st, planted)) {
+            if (planted) {
+                if (notFollowed)
+                    *notFollowed = target;
+                errno = EACCES;
+            }
+            return false;
+        }
         std::string points(PATH_MAX, '\0');
         const ssize_t n = ::readlink(target.c_str(), points.data(), points.size());
         if (n < 0 || static_cast<size_t>(n) >= points.size())
@@ -101,21 +131,40 @@ bool AllOf(const std::string &s, const char *set) {
     return !s.empty() && s.find_first_not_of(set) == std::string::npos;
 }
 
+// The process id in "<pid>-<random part>"; 0 when it is not that.
+pid_t PidBeforeRandomPart(const std::string &rest, const char *randomDigits) {
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos)
+        return 0;
+    const std::string pid = rest.substr(0, dash);
+    if (!AllOf(pid, "0123456789") || pid.size() > 10 || !AllOf(rest.substr(dash + 1), randomDigits))
+        return 0;
+    const long long value = std::stoll(pid);
+    return value > 0 && value <= INT_MAX ? static_cast<pid_t>(value) : 0;
+}
+
 // The process id in a temporary name of ours for the file called base; 0 when it is none.
 pid_t PidOfTemporary(const std::string &entry, const std::string &base) {
     const std::string prefix = "." + base + ".";
     if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
         return 0;
-    const std::string rest = entry.substr(prefix.size());
-    const size_t dash = rest.find('-');
-    if (dash == std::string::npos)
-        return 0;
-    const std::string pid = rest.substr(0, dash);
     // Earlier builds wrote a decimal number after the dash, this one hex digits.
-    if (!AllOf(pid, "0123456789") || pid.size() > 10 || !AllOf(rest.substr(dash + 1), "0123456789abcdef"))
+    return PidBeforeRandomPart(entry.substr(prefix.size()), "0123456789abcdef");
+}
+
+// The process id in the name of a copy aside of the file called base, "base.<pid>-<16 hex
+// digits>.orig"; 0 when it is none.
+pid_t PidOfCopyAside(const std::string &entry, const std::string &base) {
+    const std::string prefix = base + ".", suffix = ".orig";
+    constexpr size_t kRandomDigits = 16;
+    if (entry.size() < prefix.size() + 2 + kRandomDigits + suffix.size() ||
+        entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const long long value = std::stoll(pid);
-    return value > 0 && value <= INT_MAX ? static_cast<pid_t>(value) : 0;
+    const std::string rest = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    if (rest.size() < kRandomDigits + 1 || rest[rest.size() - kRandomDigits - 1] != '-')
+        return 0;
+    return PidBeforeRandomPart(rest, "0123456789abcdef");
 }
 
 bool Runs(pid_t pid) {
@@ -293,6 +342,29 @@ Outcome WriteThroughRename(const std::string &target, const std::string &bytes, 
     return Outcome::Done;
 }
 
+// A folder with every link on its way resolved, with its trailing slash: one spelling for a
+// folder however it was reached. As it stands when it cannot be resolved.
+std::string ResolvedFolder(const std::string &folder) {
+    char *real = ::realpath(folder.c_str(), nullptr);
+    if (!real)
+        return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::string resolved = real;
+    std::free(real);
+    if (resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+// A file's path with its folder resolved.
+std::string ResolvedPath(const std::string &file) {
+    const Place place = Split(file);
+    return ResolvedFolder(FolderToOpen(place)) + place.name;
+}
+
+// Names, on a copy aside in the program folder, the file it is a copy of: the program folder
+// holds the copies of files of that name from every folder.
+constexpr const char *kCopyOfAttribute = "user.tabrino.copy-of";
+
 // A full copy of the open file's first size bytes: beside the file, or in the program folder
 // when the file's own folder takes no new file. Its path, or empty (errno set).
 std::string CopyAside(int fd, off_t size, const std::string &target) {
@@ -308,6 +380,12 @@ std::string CopyAside(int fd, off_t size, const std::string &target) {
             if (err == EACCES || err == EPERM || err == EROFS)
                 continue;
             break;
+        }
+        if (&copy != &candidates[0]) {
+            // A file system without user attributes keeps the copy all the same; an open then
+            // takes it for a copy of any file of the name.
+            const std::string of = ResolvedPath(target);
+            (void)::fsetxattr(out, kCopyOfAttribute, of.data(), of.size(), 0);
         }
         bool copied = CopyBytes(fd, out, size) && ::fsync(out) == 0;
         err = errno;
@@ -418,6 +496,63 @@ void RemoveStaleTemporaries(const std::string &target) {
     ::closedir(dir);
 }
 
+std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path) {
+    std::vector<std::string> copies;
+    std::string target;
+    if (!FollowLinks(path, target))
+        return copies;
+    const std::string resolved = ResolvedPath(target);
+    const Place place = Split(resolved);
+    struct stat label {};
+    const bool labelThere = ::stat(resolved.c_str(), &label) == 0;
+    // Whether a copy in the program folder is of this label: it names it by the same path, or
+    // by another that reaches the same file (one the save could not resolve).
+    auto isOfThisLabel = [&](const std::string &of) {
+        struct stat st {};
+        return of == resolved || (labelThere && ::stat(of.c_str(), &st) == 0 && st.st_dev == label.st_dev &&
+                                  st.st_ino == label.st_ino);
+    };
+    std::vector<std::pair<dev_t, ino_t>> seen; // the label in the program folder: one look
+    // folder: with its trailing slash.
+    auto look = [&](const std::string &folder, bool inProgramFolder) {
+        DIR *dir = ::opendir(folder.c_str());
+        if (!dir)
+            return;
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            const pid_t pid = PidOfCopyAside(name, place.name);
+            // A save that still runs has its copy aside for a moment, and takes it away.
+            if (pid == 0 || Runs(pid))
+                continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (std::find(seen.begin(), seen.end(), std::make_pair(st.st_dev, st.st_ino)) != seen.end())
+                continue;
+            const std::string copy = folder + name;
+            if (inProgramFolder) {
+                std::string of(PATH_MAX, '\0');
+                const ssize_t n = ::lgetxattr(copy.c_str(), kCopyOfAttribute, of.data(), of.size());
+                if (n >= 0 && !isOfThisLabel(std::string(of.data(), static_cast<size_t>(n))))
+                    continue; // a copy of a file of the same name in another folder
+            }
+            seen.emplace_back(st.st_dev, st.st_ino);
+            copies.push_back(copy);
+        }
+        ::closedir(dir);
+    };
+    look(place.folder, false);
+    look(ResolvedFolder(ProgramFolder(false)), true);
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+std::string LinkNotFollowed(const std::string &path) {
+    std::string target, notFollowed;
+    FollowLinks(path, target, &notFollowed);
+    return notFollowed;
+}
+
 SaveTarget ExamineSaveTarget(const std::string &path) {
     std::string target;
     if (!FollowLinks(path, target))
@@ -427,16 +562,26 @@ SaveTarget ExamineSaveTarget(const std::string &path) {
         return errno == ENOENT ? SaveTarget::Missing : SaveTarget::Writable; // the write says what is wrong
     if (!S_ISREG(st.st_mode))
         return SaveTarget::NotRegular;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES)
-        return SaveTarget::Writable;
-    return st.st_uid == ::geteuid() ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+    const uid_t me = ::geteuid();
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return st.st_uid == me ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+    // The mode decides, not the right to write: a user who may write every file (root) is asked
+    // before a file marked read-only is replaced, as its owner is. Another user may write only
+    // where some write bit (or an ACL, which shows in the group bits) lets them.
+    const mode_t writeBits = st.st_uid == me ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH);
+    return (st.st_mode & writeBits) != 0 ? SaveTarget::Writable : SaveTarget::ReadOnly;
 }
 
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options,
                      WriteFailure *failure) {
-    std::string target;
-    if (!FollowLinks(path, target))
-        return FailErrno(failure, errno);
+    std::string target, notFollowed;
+    if (!FollowLinks(path, target, &notFollowed)) {
+        if (notFollowed.empty())
+            return FailErrno(failure, errno);
+        if (failure)
+            failure->linkNotFollowed = notFollowed;
+        return Fail(failure, "a link of another user in a shared folder, not followed: " + notFollowed);
+    }
     RemoveStaleTemporaries(target);
 
     struct stat st {};

@@ -9,19 +9,26 @@
 // folder the user may not write: then the file is written in place instead, after a full copy
 // of the old bytes aside, which puts them back when the write fails and stays behind for the
 // user if the process dies in between.
+//
+// A symbolic link is followed by the save itself, so the save also keeps the kernel's
+// protected-links rule: a link in a sticky folder that everyone may write (the system's
+// temporary folder) is followed only when it is the user's own or the folder owner's.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // What stands where a file is about to be written (links followed).
 enum class SaveTarget {
-    Missing,        // nothing yet: the write creates it
-    Writable,       // a regular file the user may write
-    ReadOnly,       // a regular file of the user's own that the user may not write
+    Missing,  // nothing yet: the write creates it
+    Writable, // a regular file the user may write
+    // A regular file that its mode makes read-only for the user: of the user's own, or of
+    // anyone for a user who may write every file (root). Replaced only once the user agrees.
+    ReadOnly,
     OthersReadOnly, // a regular file of another user that this user may not write
-    NotRegular,     // a folder, a FIFO, a device...: never written over
+    NotRegular,     // a folder, a FIFO, a device, a link not followed...: never written over
 };
 SaveTarget ExamineSaveTarget(const std::string &path);
 
@@ -34,13 +41,20 @@ struct WriteFailure {
     std::string why; // what went wrong, for the user
     // Where the old bytes are when a write in place failed and they could not be put back.
     std::string keptCopy;
+    // The link that was not followed when another user made it in a shared folder.
+    std::string linkNotFollowed;
 };
 
+// The link on the way to the file that a save would not follow (see above); empty when there
+// is none.
+std::string LinkNotFollowed(const std::string &path);
+
 // Writes the bytes to the file at path. A symbolic link is followed and kept; the file keeps
-// its owner, group, mode, hard links, ACL and the extended attributes the process can read. Nothing but a
-// regular file is ever replaced, and a read-only one only with options.replaceReadOnly and when it is the
-// user's own. Stale temporary files that earlier saves of this file left behind are removed first. False when
-// the file could not be written; the old file is then as it was.
+// its owner, group, mode, hard links, ACL and the extended attributes the process can read.
+// Nothing but a regular file is ever replaced, and a read-only one (SaveTarget::ReadOnly) only
+// with options.replaceReadOnly. Stale temporary files that earlier saves of this file left
+// behind are removed first. False when the file could not be written; the old file is then as
+// it was.
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options = {},
                      WriteFailure *failure = nullptr);
 
@@ -51,5 +65,11 @@ std::string TemporaryNameFor(const std::string &target);
 // Removes the temporary files of the target that a save which never finished left behind:
 // only names of that pattern whose process no longer runs, and only regular files of the user.
 void RemoveStaleTemporaries(const std::string &target);
+
+// The copies aside of the file (links followed) that saves in place left when their process
+// died before the save was done: "name.<pid>-<16 hex digits>.orig", regular files, beside the
+// file and in the program folder (there only those that name no other file as theirs), with
+// their full paths. A copy of a save that still runs is not one of them.
+std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path);
 
 } // namespace platform

@@ -147,6 +147,12 @@ std::string DescriptorPath(int fd) {
 
 FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t limit, std::string *error) {
     bytes.clear();
+    // What is read here is written back through a link only where a save follows it.
+    if (const std::string link = LinkNotFollowed(path); !link.empty()) {
+        if (error)
+            *error = path + ": a link of another user in a shared folder, not followed: " + link;
+        return FileRead::Unreadable;
+    }
     const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);
     if (!file.IsOpen())
         return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;

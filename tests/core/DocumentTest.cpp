@@ -17,6 +17,7 @@
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ScopedProgramFolder.h"
 #include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
@@ -934,6 +935,164 @@ TEST_F(Document, ANewFileGetsTheUsualModeUnderTheUmaskWhichStaysAsItWas) {
     struct stat st {};
     ASSERT_EQ(::stat(path.ToUtf8().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Whether a label is read-only is for its mode to say, whoever saves it: root, who may write
+// every file, is asked as an ordinary owner is. Saved by the user who runs the tests.
+TEST_F(Document, TheReadOnlyQuestionIsAskedWhoeverSaves) {
+    const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
+    for (const int answer : {IDNO, IDYES}) {
+        const char *name = answer == IDYES ? "agreed.LID" : "kept.LID";
+        SCOPED_TRACE(name);
+        prompt.yesNoQuestions.clear();
+        prompt.yesNoAnswer = answer;
+        const CString path = PathOf(name);
+        const std::string file = path.ToUtf8();
+        WriteFile(file, old);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        AddObject(0, L"new");
+
+        EXPECT_EQ(doc.OnSaveDocument(path), answer == IDYES);
+        ASSERT_EQ(prompt.yesNoQuestions.size(), 1u);
+        EXPECT_EQ(
+            prompt.yesNoQuestions[0],
+            CString(name) +
+                L" 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 뒤에도 읽기 전용으로 남습니다.");
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_EQ(ReadFile(file) == old, answer != IDYES);
+        EXPECT_EQ(doc.GetSide(0).IsModified(), answer != IDYES);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+}
+
+// A link that another user made in a shared sticky folder (as the system's temporary folder)
+// may point at any file of the user's: a save does not follow it, tells the user, naming the
+// link, and writes nothing. The user's own link there is followed. The other user's link is
+// made by the user nobody in a child process.
+TEST_F(Document, ASaveDoesNotFollowALinkAnotherUserMadeInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a link as the user nobody";
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    const support::FolderForOtherUser reach(dir.string());
+    if (!reach.WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path mine = dir / "mine.LID";
+    const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
+    WriteFile(mine, old);
+    const fs::path planted = shared / "label.LID";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const passwd *pw = ::getpwnam("nobody");
+        const bool made = pw && support::BecomeUser({pw->pw_uid, pw->pw_gid}) &&
+                          ::symlink(mine.c_str(), reach.Reach(planted.string()).c_str()) == 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path own = shared / "own.LID";
+    fs::create_symlink(mine, own);
+
+    AddObject(0, L"new");
+    EXPECT_FALSE(doc.OnSaveDocument(CString(planted.string())));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(
+        prompt.messages[0],
+        CString(planted.string()) +
+            L" 링크는 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 것이어서, 그 링크를 따라 저장하지 "
+            L"않았습니다. 링크가 가리키는 파일은 그대로입니다.\n다른 이름으로 저장하십시오.");
+    EXPECT_EQ(ReadFile(mine), old);
+    EXPECT_TRUE(doc.GetSide(0).IsModified());
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    EXPECT_TRUE(doc.OnSaveDocument(CString(own.string())));
+    EXPECT_NE(ReadFile(mine).find(Bytes(L"new")), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
+// A save that writes the label in place (it has a second name) and is killed half-way, here
+// by the file size limit as a full quota would stop it, leaves the label cut short and the
+// whole old label aside. The next open tells that in its one message, naming the copy by its
+// full path, and deletes or restores nothing. The copy of a save that still runs is no news.
+TEST_F(Document, AnOpenNamesTheCopyThatAKilledSaveLeft) {
+    const support::ScopedProgramFolder home; // where a copy would go that its folder refused
+    ASSERT_TRUE(home.Made());
+    for (int i = 0; i < 5; ++i)
+        AddObject(0, L"old");
+    const CString path = PathOf("label.LID");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::string file = path.ToUtf8();
+    const std::string old = ReadFile(file);
+    fs::create_hard_link(file, dir / "second.LID");
+    for (int i = 0; i < 400; ++i)
+        AddObject(0, std::wstring(100, L'n').c_str());
+
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{65536, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        doc.OnSaveDocument(path);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<fs::path> copies;
+    for (const auto &e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".orig")
+            copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copy = copies[0].string();
+    EXPECT_EQ(copy, file + "." + std::to_string(saver) + copy.substr(copy.find('-', file.size())));
+    EXPECT_EQ(ReadFile(copy), old);
+    EXPECT_NE(ReadFile(file), old);
+
+    doc.GetSide(0).SetModified(FALSE); // no save question before opening
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    const CString &told = prompt.messages[0];
+    // What the read made of the cut label, then the copy.
+    EXPECT_EQ(told.Find(L"이 파일에서 "), 0) << told.ToUtf8();
+    EXPECT_NE(
+        told.Find(L"저장하면 화면에 보이는 내용만 저장됩니다.\n\n이 레이블을 저장하던 중 저장이 중단된 적이 "
+                  L"있어, 파일이 끝까지 저장되지 않았을 수 있습니다. 중단된 저장 전의 레이블이 다음 사본에 "
+                  L"그대로 있습니다:\n" +
+                  CString(copy) + L"\n사본은 지우거나 되돌리지 않았습니다."),
+        -1)
+        << told.ToUtf8();
+    EXPECT_EQ(ReadFile(copy), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+
+    // A label whose copy aside belongs to a save that runs, then has ended.
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const CString other = PathOf("other.LID");
+    WriteFile(other.ToUtf8(), old);
+    const std::string otherCopy = other.ToUtf8() + "." + std::to_string(running) + "-0123456789abcdef.orig";
+    WriteFile(otherCopy, old);
+    prompt.messages.clear();
+    EXPECT_TRUE(doc.OnOpenDocument(other));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages[0].ToUtf8();
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    EXPECT_TRUE(doc.OnOpenDocument(other));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].Find(L"이 레이블을 저장하던 중 저장이 중단된 적이 있어"), 0)
+        << prompt.messages[0].ToUtf8();
+    EXPECT_NE(prompt.messages[0].Find(L"있습니다:\n" + CString(otherCopy) + L"\n"), -1);
 }
 
 // File types compare A-Z only: no process locale changes which endings are labels.

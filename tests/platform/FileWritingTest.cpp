@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/FileWriting.h"
@@ -421,6 +422,280 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
     fs::create_symlink("loop a.LID", dir + "/loop b.LID");
     EXPECT_NE(Save(dir + "/loop a.LID", "x"), "");
     EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
+}
+
+// A link in a sticky folder that everyone may write (the system's temporary folder) may have
+// been put there by anyone, pointing at a file of the user's: a save follows it only when it is
+// the user's own or the folder owner's, at every link of a chain. Otherwise nothing is written
+// and the link is named; the settings and the profile, read and written back through the same
+// code, leave it as a file that cannot be read. The other user's links are made by the user
+// nobody in a child process.
+TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    const User nobody = Nobody();
+    const User me{::geteuid(), ::getegid()};
+    const struct Case {
+        const char *what;
+        mode_t folder;       // mode of the folder the link is in
+        bool folderOfNobody; // else the user's
+        bool linkOfNobody;   // else the user's
+        bool throughOwnLink; // saved through a link of the user's in a folder of its own
+        bool followed;
+    } cases[] = {
+        // clang-format off
+        {"another user's link in a shared sticky folder", 01777, false, true, false, false},
+        {"the same, reached through a link of the user's own", 01777, false, true, true, false},
+        {"the user's own link in another user's shared sticky folder", 01777, true, false, false, true},
+        {"the folder owner's link in its shared sticky folder", 01777, true, true, false, true},
+        {"another user's link in a shared folder that is not sticky", 0777, false, true, false, true},
+        {"another user's link in a sticky folder that only its owner writes", 01775, false, true, false, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(index++);
+        const std::string mine = Folder("mine" + n, 0755);
+        const std::string file = mine + "/ours.LID";
+        Put(file, "mine");
+        // Made open for the other user's link, then given the mode of the case.
+        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
+        const std::string link = shared + "/label.LID";
+        const std::string made = InChild(
+            [&]() -> std::string {
+                return ::symlink(file.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
+            },
+            c.linkOfNobody ? &nobody : nullptr);
+        ASSERT_EQ(made, "");
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
+        std::string saved = link;
+        if (c.throughOwnLink) {
+            saved = Folder("own" + n, 0755) + "/label.LID";
+            fs::create_symlink(link, saved);
+        }
+
+        EXPECT_EQ(platform::ExamineSaveTarget(saved),
+                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
+        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
+        platform::WriteFailure failure;
+        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
+        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
+        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
+
+        std::string why;
+        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
+        std::string read;
+        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
+                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
+        if (!c.followed) {
+            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
+            EXPECT_EQ(read, "");
+        }
+        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
+
+        // The links stay links, and nothing is left beside them or the file.
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_symlink(saved));
+        EXPECT_EQ(Entries(shared), std::set<std::string>{"label.LID"});
+        EXPECT_EQ(Entries(mine), std::set<std::string>{"ours.LID"});
+    }
+}
+
+// Whether a file is read-only is for its mode to say, whoever saves it: a user who may write
+// every file (root) is asked before a read-only file is replaced, as its owner is, and the
+// file stays read-only. Run as the user who runs the tests; the cases of another user's file
+// need root.
+TEST_F(FileWriting, AFileMarkedReadOnlyIsReplacedOnlyWhenAskedToWhoeverSaves) {
+    const bool root = ::geteuid() == 0;
+    using platform::SaveTarget;
+    const struct Case {
+        const char *what;
+        bool ofNobody; // else the user's own
+        mode_t mode;
+        bool secondName;
+        bool replaceReadOnly;
+        SaveTarget seen;
+        bool saved;
+    } cases[] = {
+        // clang-format off
+        {"own read-only, not asked to", false, 0444, false, false, SaveTarget::ReadOnly, false},
+        {"own read-only, asked to", false, 0444, false, true, SaveTarget::ReadOnly, true},
+        {"own read-only with two names, asked to", false, 0444, true, true, SaveTarget::ReadOnly, true},
+        {"own, writable only by its group", false, 0464, false, false, SaveTarget::ReadOnly, false},
+        {"own writable", false, 0644, false, false, SaveTarget::Writable, true},
+        {"another user's read-only, not asked to", true, 0444, false, false, SaveTarget::ReadOnly, false},
+        {"another user's read-only, asked to", true, 0444, false, true, SaveTarget::ReadOnly, true},
+        {"another user's, writable by its owner", true, 0644, false, false, SaveTarget::Writable, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ofNobody && !root)
+            continue;
+        const std::string folder = Folder("case" + std::to_string(index++), 0755);
+        const std::string file = folder + "/label.LID";
+        Put(file, "old");
+        if (c.ofNobody) {
+            ASSERT_EQ(::chown(file.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/other.LID");
+        const struct stat before = StatOf(file);
+
+        EXPECT_EQ(platform::ExamineSaveTarget(file), c.seen);
+        EXPECT_EQ(Save(file, "new", c.replaceReadOnly), c.saved ? "" : "not saved: Permission denied");
+        EXPECT_EQ(Text(file), c.saved ? "new" : "old");
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(Entries(folder).size(), c.secondName ? 2u : 1u);
+    }
+}
+
+// Kills a save of fresh bytes over the file in the child process (as user when given) once it
+// has written a little past its copy aside, as a full quota would stop it; TABRINO_HOME is
+// home there. What the child said; empty when it was killed as it should be.
+std::string KillASaveInPlace(const std::string &file, const std::string &home, const User *user,
+                             const support::FolderForOtherUser &reach) {
+    const std::string result = InChild(
+        [&] {
+            ::setenv("TABRINO_HOME", reach.Reach(home).c_str(), 1);
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{65536, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            return Save(reach.Reach(file), std::string(1000000, 'n'));
+        },
+        user);
+    return result == "killed by signal " + std::to_string(SIGXFSZ) ? "" : result;
+}
+
+// The copies aside that saves in place left when they were killed are found by the label's
+// path (links followed), beside it or in the program folder, by their full paths. Only copies
+// whose process has ended, only regular files of that name, and in the program folder only
+// those of this label.
+TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
+    const bool root = ::geteuid() == 0;
+    if (root && !reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    const std::string probe = dir + "/probe";
+    Put(probe, "");
+    if (::setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system under TMPDIR keeps no user attributes";
+    fs::remove(probe);
+    const std::string old(20000, 'o'); // its copy aside stays below the size limit
+    const std::string home = Folder("home", 0777);
+    const char *programFolder = std::getenv("TABRINO_HOME");
+    const std::string programFolderBefore = programFolder ? programFolder : "";
+    ::setenv("TABRINO_HOME", home.c_str(), 1);
+    struct Restore {
+        std::string before;
+        ~Restore() {
+            if (before.empty())
+                ::unsetenv("TABRINO_HOME");
+            else
+                ::setenv("TABRINO_HOME", before.c_str(), 1);
+        }
+    } restore{programFolderBefore};
+
+    // Beside the label: a second name makes the save write in place.
+    const std::string beside = Folder("beside", 0755);
+    const std::string label = beside + "/label.LID";
+    Put(label, old);
+    fs::create_hard_link(label, beside + "/second.LID");
+    ASSERT_EQ(KillASaveInPlace(label, home, nullptr, *reach), "");
+    std::vector<std::string> left;
+    for (const std::string &name : Entries(beside))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".orig") == 0)
+            left.push_back(beside + "/" + name);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Text(left[0]), old);
+    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(label), left);
+    fs::create_symlink(label, dir + "/link to the label.LID");
+    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(dir + "/link to the label.LID"), left);
+    EXPECT_TRUE(platform::CopiesLeftByInterruptedSaves(beside + "/second.LID").empty())
+        << "a copy is named after the name it was saved by";
+
+    // In the program folder, where the label's folder takes no new file: root saves as the user
+    // nobody in a folder of its own, anyone else in a folder it may not write. (The user nobody
+    // reaches the label through a descriptor of this process, so the copy names it by a path
+    // that reaches the same file.)
+    const std::string locked = Folder("locked", root ? 0755 : 0555);
+    const std::string lockedLabel = locked + "/label.LID";
+    const User nobody = Nobody();
+    if (root) {
+        Put(lockedLabel, old);
+        ASSERT_EQ(::chown(lockedLabel.c_str(), nobody.uid, nobody.gid), 0);
+    } else {
+        ::chmod(locked.c_str(), 0755);
+        Put(lockedLabel, old);
+        ::chmod(locked.c_str(), 0555);
+    }
+    ASSERT_EQ(KillASaveInPlace(lockedLabel, home, root ? &nobody : nullptr, *reach), "");
+    ::chmod(locked.c_str(), 0755);
+    const std::set<std::string> inHome = Entries(home);
+    ASSERT_EQ(inHome.size(), 1u);
+    const std::string inProgramFolder = home + "/" + *inHome.begin();
+    EXPECT_EQ(Text(inProgramFolder), old);
+    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(lockedLabel), std::vector<std::string>{inProgramFolder});
+    // The program folder holds copies of labels of that name from every folder; this one is
+    // not the other label's.
+    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(label), left);
+
+    // Names that are no copy left by a killed save of the label, beside it.
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::string random = "-0123456789abcdef.orig";
+    const struct Entry {
+        std::string name;
+        char kind; // 'f' file, 'l' link to the label, 'd' folder
+        bool found;
+    } entries[] = {
+        {"label.LID." + gone + random, 'f', true},
+        {"label.LID." + running + random, 'f', false}, // a save that still runs
+        {"label.LID.1" + random, 'f', false},          // init runs
+        {"label.LID." + gone + "-89383.orig", 'f', false},
+        {"label.LID." + gone + "-0123456789ABCDEF.orig", 'f', false},
+        {"label.LID." + gone + random + ".bak", 'f', false},
+        {"label.LID." + gone + "-" + random, 'f', false},
+        {"other.LID." + gone + random, 'f', false},
+        {".label.LID." + gone + "-0123456789abcdef", 'f', false}, // a temporary file
+        {"label.LID." + gone + "-1123456789abcdef.orig", 'l', false},
+        {"label.LID." + gone + "-2123456789abcdef.orig", 'd', false},
+    };
+    const std::string planted = Folder("planted", 0755);
+    const std::string plantedLabel = planted + "/label.LID";
+    Put(plantedLabel, "label");
+    std::vector<std::string> expected;
+    for (const Entry &e : entries) {
+        const std::string path = planted + "/" + e.name;
+        if (e.kind == 'l')
+            fs::create_symlink(plantedLabel, path);
+        else if (e.kind == 'd')
+            fs::create_directory(path);
+        else
+            Put(path, "old");
+        if (e.found)
+            expected.push_back(path);
+    }
+    // And in the program folder: a copy with no word of whose it is (a file system without
+    // user attributes) counts, one of a label of the same name elsewhere does not.
+    const std::string unnamed = home + "/label.LID." + gone + "-3123456789abcdef.orig";
+    const std::string elsewhere = home + "/label.LID." + gone + "-4123456789abcdef.orig";
+    Put(unnamed, "old");
+    Put(elsewhere, "old");
+    const std::string other = "/somewhere/else/label.LID";
+    ASSERT_EQ(::setxattr(elsewhere.c_str(), "user.tabrino.copy-of", other.data(), other.size(), 0), 0);
+    expected.push_back(unnamed);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(plantedLabel), expected);
 }
 
 // A temporary name is hidden beside its file, and carries the process id and a random part

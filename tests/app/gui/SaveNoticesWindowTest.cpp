@@ -1,0 +1,171 @@
+// What the running program says around a save, in its own message boxes over its window: the
+// copy of a label that a killed save left beside it, told when the label is opened; the
+// question before a read-only label is replaced, whoever runs the program; and a save refused
+// because the label's name is a link that another user made in a shared folder. The boxes are
+// answered with the pointer.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/shell/Resource.h"
+#include "tests/support/wx/AppFixture.h"
+#include "tests/support/wx/ToolkitCheck.h"
+
+namespace {
+
+std::string FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A process id that ran once and has ended.
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Runs the command in the program's event loop and gives back the text of every message box
+// it showed, each answered by a click on the button for answers (OK when they run out), with
+// a screenshot of the first under the name given.
+std::vector<std::string> BoxesOf(const std::function<void()> &command, const std::string &screenshot,
+                                 std::vector<int> answers = {}) {
+    std::vector<std::string> boxes;
+    GtkWindow *answered = nullptr;
+    RunInEventLoop(command, [&] {
+        for (GtkWindow *box : support::VisibleMessageBoxes()) {
+            if (box == answered)
+                continue; // still going
+            answered = box;
+            boxes.push_back(support::MessageBoxText(box));
+            if (boxes.size() == 1)
+                SaveScreenshot(screenshot);
+            const int answer = answers.empty() ? GTK_RESPONSE_OK : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            ASSERT_TRUE(support::ClickMessageBoxButton(box, answer));
+        }
+    });
+    return boxes;
+}
+
+} // namespace
+
+// A save in place that was killed left the label cut short and the whole old label beside it,
+// as "name.<pid>-<random>.orig" of a process that has ended. Opening the label says what the
+// read left out and names the copy by its full path; the copy stays.
+TEST_F(AppTest, OpeningALabelTellsOfTheCopyAKilledSaveLeftBesideIt) {
+    const std::string path = TempPath("라벨.LID");
+    WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
+    const std::string whole = FileBytes(path);
+    const std::string copy = path + "." + std::to_string(EndedProcess()) + "-0123456789abcdef.orig";
+    PutBytes(copy, whole);
+    PutBytes(path, whole.substr(0, whole.size() - 20)); // cut inside the rectangle's line
+    ASSERT_TRUE(Start());
+    App().SetPrompt(nullptr); // the program's own message boxes
+    Frame()->Raise();
+    PumpUntilDrawn();
+
+    BOOL opened = FALSE;
+    const std::vector<std::string> boxes =
+        BoxesOf([&] { opened = App().OpenDocumentFile(wxString::FromUTF8(path)); }, "interrupted-save-copy");
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("이 파일에서 ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("중단된 저장 전의 레이블이 다음 사본에 그대로 있습니다:\n" + copy + "\n"),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(FileBytes(copy), whole);
+    EXPECT_EQ(Frame()->GetTitle(), wxString::FromUTF8("라벨.LID - Label Form Editor"));
+    EXPECT_TRUE(support::VisibleMessageBoxes().empty());
+}
+
+// A read-only label is replaced only after the question, whoever runs the program (root
+// too): No leaves it as it was, Yes replaces it, and it stays read-only.
+TEST_F(AppTest, SavingAReadOnlyLabelAsksFirstWhoeverRunsTheProgram) {
+    const std::string path = TempPath("read-only.LID");
+    WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = FileBytes(path);
+    ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    AddRect(100, 100, 140, 140);
+    Side().SetModified(TRUE);
+    App().SetPrompt(nullptr);
+    Frame()->Raise();
+    PumpUntilDrawn();
+
+    const std::string question = "read-only.LID 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 "
+                                 "뒤에도 읽기 전용으로 남습니다.";
+    std::vector<std::string> boxes =
+        BoxesOf([&] { Frame()->ExecuteCommand(ID_FILE_SAVE); }, "read-only-save-question", {GTK_RESPONSE_NO});
+    EXPECT_EQ(boxes, std::vector<std::string>{question});
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_TRUE(Side().IsModified());
+
+    boxes =
+        BoxesOf([&] { Frame()->ExecuteCommand(ID_FILE_SAVE); }, "read-only-save-agreed", {GTK_RESPONSE_YES});
+    EXPECT_EQ(boxes, std::vector<std::string>{question});
+    EXPECT_NE(FileBytes(path), before);
+    EXPECT_FALSE(Side().IsModified());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// The label was opened by a name that another user's link holds in a shared sticky folder (as
+// /tmp), pointing at a label of the user's: the save does not follow it, says so naming the
+// link, and the label it points at stays as it was. The link is given to the user nobody,
+// which needs root.
+TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessageBox) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    const passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const std::string mine = TempPath("mine.LID");
+    WriteLabel(mine, CSize(300, 400), CRect(20, 20, 80, 60));
+    const std::string before = FileBytes(mine);
+    const std::string shared = TempPath("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/label.LID";
+    ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    ASSERT_TRUE(Start({wxString::FromUTF8(link)}));
+    AddRect(100, 100, 140, 140);
+    Side().SetModified(TRUE);
+    App().SetPrompt(nullptr);
+    Frame()->Raise();
+    PumpUntilDrawn();
+
+    const std::vector<std::string> boxes =
+        BoxesOf([&] { Frame()->ExecuteCommand(ID_FILE_SAVE); }, "planted-link-refused");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              link +
+                  " 링크는 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 것이어서, 그 링크를 따라 "
+                  "저장하지 않았습니다. 링크가 가리키는 파일은 그대로입니다.\n다른 이름으로 저장하십시오.");
+    EXPECT_EQ(FileBytes(mine), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(Side().IsModified());
+
+    // The box has gone, and the keys reach the label: Ctrl+A selects both objects.
+    EXPECT_TRUE(support::VisibleMessageBoxes().empty());
+    Editor().UnselectAll();
+    support::UserInput input;
+    input.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(Editor().GetSelectCount(), 2);
+}
