@@ -66,7 +66,8 @@ public:
     // The symbol as shown, turned; null when there is none.
     const platform::Raster *GetImage() const;
 
-    // The title with its field codes as the symbol shows them now.
+    // The title with its field codes as the symbol shows them now, as the symbol carries it
+    // (Code 39's small letters as capitals): the line under the bars reads as the bars do.
     CString GetDisplayText() const;
 
     void SetShowText(int v) { m_props.showText = v; }
