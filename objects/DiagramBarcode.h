@@ -121,7 +121,8 @@ private:
 namespace objects {
 // Whether a barcode of this symbology and ratio can show data as its content: nullopt when
 // it can; else why not, in words for the user, naming the character the symbology cannot
-// carry. Field codes are looked at as the symbol shows them now (a time brings its ":").
+// carry or would carry as another (Code 39's small letters). Field codes are looked at as the
+// symbol shows them now (a time brings its ":").
 std::optional<CString> BarcodeDataRefusal(int symbology, double ratio, const CString &data);
 
 // The symbol images built so far, by symbol and turn: building the same symbol again costs
