@@ -52,7 +52,9 @@ void CBarcodePreview::OnPaint(CDC &dc, const CRect &client, COLORREF face) {
         facts->members->draw(m_drawer, t, h, w, &dc, m_originX, m_originY, m_ratio, m_symbology);
     }
 
-    const int cx = dc.GetTextExtent(t).cx;
+    // Under the bars what they carry (Code 39 takes small letters as capitals).
+    const CString shown = objects::CarriedText(m_symbology, t);
+    const int cx = dc.GetTextExtent(shown).cx;
     auto draw = [&](int x, int y, const CString &text) {
         dc.TextOut(x, y, text);
         if (clipped) {
@@ -76,7 +78,7 @@ void CBarcodePreview::OnPaint(CDC &dc, const CRect &client, COLORREF face) {
             draw(base - cx / 2 + place.offset, B - 25, g.count == 0 ? check : work.Mid(g.first, g.count));
         }
     } else {
-        draw(W / 2 - cx / 2, B - 18, t);
+        draw(W / 2 - cx / 2, B - 18, shown);
     }
     if (clipped)
         dc.PopClip();

@@ -128,7 +128,9 @@ std::optional<CString> BarcodeDataRefusal(int symbology, double ratio, const CSt
     // The content as an object takes it, then as its symbol shows it.
     CDiagramBarcode probe;
     probe.SetData(data);
-    const CString shown = probe.GetDisplayText();
+    // Before the symbol's own changes: those are refused too.
+    const CString shown = objects::ExpandFieldCodes(probe.GetTitle(), objects::CurrentLocalTime(),
+                                                    objects::DisplayStyle::Symbol);
     std::optional<CString> refusal = SymbolRefusal(symbology, ratio, shown);
     if (refusal && shown != probe.GetTitle()) {
         // Cut where a long text would not fit the message box.
@@ -235,7 +237,9 @@ CString CDiagramBarcode::GetBitmapFile() const {
 }
 
 CString CDiagramBarcode::GetDisplayText() const {
-    return objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime(), objects::DisplayStyle::Symbol);
+    return objects::CarriedText(
+        m_props.symbology,
+        objects::ExpandFieldCodes(GetTitle(), objects::CurrentLocalTime(), objects::DisplayStyle::Symbol));
 }
 
 BOOL CDiagramBarcode::BuildBitmap(const CString &path) {
@@ -480,9 +484,13 @@ void CDiagramBarcode::SendPrinterCommand(int mode, const CRect &bars) {
     const std::string head = FormatString(L"B%d,%d,%d,%d,%d,%d,%d,%c,", x, y, m_props.rotation, type,
                                           widths.narrow, widths.wide, h, m_props.showText ? L'B' : L'N')
                                  .ToUtf8();
-    // One byte a character; the first character above 255 ends the data.
+    // One byte a character; the first character above 255 ends the data. The printer gets
+    // what the screen's symbol carries: a label written elsewhere may hold small letters that
+    // the symbol carries as capitals (Code 39, Codabar's start and stop). Field codes are
+    // capitals already, and a symbol is only built when every "^" starts one, so the change
+    // makes no code of what was none.
     std::string bytes;
-    const CString title = GetTitle();
+    const CString title = objects::CarriedText(m_props.symbology, GetTitle());
     for (wchar_t c : title.str()) {
         if (static_cast<uint32_t>(c) > 255)
             break;

@@ -66,7 +66,8 @@ public:
     // The symbol as shown, turned; null when there is none.
     const platform::Raster *GetImage() const;
 
-    // The title with its field codes as the symbol shows them now.
+    // The title with its field codes as the symbol shows them now, as the symbol carries it
+    // (Code 39's small letters as capitals): the line under the bars reads as the bars do.
     CString GetDisplayText() const;
 
     void SetShowText(int v) { m_props.showText = v; }
@@ -120,7 +121,8 @@ private:
 namespace objects {
 // Whether a barcode of this symbology and ratio can show data as its content: nullopt when
 // it can; else why not, in words for the user, naming the character the symbology cannot
-// carry. Field codes are looked at as the symbol shows them now (a time brings its ":").
+// carry or would carry as another (Code 39's small letters). Field codes are looked at as the
+// symbol shows them now (a time brings its ":").
 std::optional<CString> BarcodeDataRefusal(int symbology, double ratio, const CString &data);
 
 // The symbol images built so far, by symbol and turn: building the same symbol again costs

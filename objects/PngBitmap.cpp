@@ -42,8 +42,8 @@ platform::SharedRaster CPngBitmap::Load() {
     if (static_cast<uint64_t>(st.st_size) > left)
         return fail(kTooLarge);
     std::vector<uint8_t> file;
-    if (!platform::ReadOpenFile(handle.Get(), m_fileName, file,
-                                std::min(platform::Raster::kMaxFileBytes, left)))
+    if (!platform::ReadCountedFile(handle.Get(), m_fileName, file,
+                                   std::min(platform::Raster::kMaxFileBytes, left)))
         return fail(kFileUnreadable);
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
         return fail(kNotPng);

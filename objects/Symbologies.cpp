@@ -122,18 +122,35 @@ constexpr std::wstring_view kDigits = L"0123456789";
 size_t DigitsOnly(std::wstring_view data) {
     return FirstNotIn(data, kDigits);
 }
+wchar_t Capital(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
 size_t Code39Characters(std::wstring_view data) {
-    // Small letters are taken as capitals.
+    // Small letters are taken, as capitals (Code39Capitals).
     return FirstNotIn(data, L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-. $/+%");
 }
+void Code39Capitals(std::wstring &text) {
+    for (wchar_t &c : text)
+        c = Capital(c);
+}
+
+// A to D start and stop the symbol when they stand at both ends; without them the symbol is
+// wrapped in A ... A, and all of the data is inside.
+constexpr std::wstring_view kCodabarStartStop = L"ABCDabcd";
+bool HasCodabarEnds(std::wstring_view data) {
+    return data.size() >= 2 && kCodabarStartStop.find(data.front()) != std::wstring_view::npos &&
+           kCodabarStartStop.find(data.back()) != std::wstring_view::npos;
+}
 size_t CodabarCharacters(std::wstring_view data) {
-    // A to D start and stop the symbol when they stand at both ends; without them the symbol
-    // is wrapped in A ... A, and all of the data is inside.
-    constexpr std::wstring_view kStartStop = L"ABCDabcd";
-    const bool ends = data.size() >= 2 && kStartStop.find(data.front()) != std::wstring_view::npos &&
-                      kStartStop.find(data.back()) != std::wstring_view::npos;
-    return ends ? FirstNotIn(data, L"0123456789-$:/.+", 1, data.size() - 1)
-                : FirstNotIn(data, L"0123456789-$:/.+");
+    return HasCodabarEnds(data) ? FirstNotIn(data, L"0123456789-$:/.+", 1, data.size() - 1)
+                                : FirstNotIn(data, L"0123456789-$:/.+");
+}
+void CodabarCapitalEnds(std::wstring &text) {
+    if (!HasCodabarEnds(text))
+        return;
+    text.front() = Capital(text.front());
+    text.back() = Capital(text.back());
 }
 size_t AsciiOnly(std::wstring_view data) {
     return FirstAbove(data, L'\x7f');
@@ -156,6 +173,7 @@ constexpr Symbology kSymbologies[] = {
      0,
      &kUpc,
      DigitsOnly,
+     nullptr,
      11,
      CalcCheckDigitLeft,
      false,
@@ -167,6 +185,7 @@ constexpr Symbology kSymbologies[] = {
      1,
      &kUpc,
      DigitsOnly,
+     nullptr,
      7,
      UpcECheck,
      false,
@@ -177,15 +196,17 @@ constexpr Symbology kSymbologies[] = {
      2,
      &kEan,
      DigitsOnly,
+     nullptr,
      12,
      CalcCheckDigitRight,
      true,
      3,
      {{0, 1}, {1, 6}, {7, 6}}},
-    {BARCODE_EAN8, L"EAN8", 3, &kEan, DigitsOnly, 7, CalcCheckDigitLeft, true, 2, {{0, 4}, {4, 4}}},
-    {BARCODE_CODE39, L"CODE39", 4, &kCode39, Code39Characters},
+    {BARCODE_EAN8, L"EAN8", 3, &kEan, DigitsOnly, nullptr, 7, CalcCheckDigitLeft, true, 2, {{0, 4}, {4, 4}}},
+    {BARCODE_CODE39, L"CODE39", 4, &kCode39, Code39Characters, Code39Capitals},
     {BARCODE_I2OF5, L"I2OF5", 5, &kI2of5, DigitsOnly},
-    {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar, CodabarCharacters},
+    {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar, CodabarCharacters, CodabarCapitalEnds},
+    // Code 93 and Code 128 carry small letters as they are (Code 93 with its shift pairs).
     {BARCODE_CODE93, L"CODE93", 7, &kCode93, AsciiOnly},
     {BARCODE_CODE128A, L"CODE128A", kPrinterTypeCode128, &kCode128, OneByteOnly},
     {BARCODE_CODE128B, L"CODE128B", kPrinterTypeCode128, &kCode128, OneByteOnly},
@@ -212,6 +233,15 @@ const Symbology *FindSymbology(int index) {
     return &kSymbologies[index];
 }
 
+CString CarriedText(int symbology, const CString &text) {
+    const Symbology *facts = FindSymbology(symbology);
+    if (!facts || !facts->carriedAs)
+        return text;
+    std::wstring carried = text.str();
+    facts->carriedAs(carried);
+    return CString(carried);
+}
+
 std::optional<CString> SymbolRefusal(int symbology, double ratio, const CString &shown) {
     const Symbology *facts = FindSymbology(symbology);
     if (!facts)
@@ -220,7 +250,19 @@ std::optional<CString> SymbolRefusal(int symbology, double ratio, const CString 
     const std::wstring &data = shown.str();
     if (data.empty())
         return FormatString(L"%s 바코드에 넣을 데이터가 없습니다.", facts->name);
-    if (const size_t at = facts->uncarried(data); at != kAll) {
+    // The first character that has no place in the symbol, or that the symbol would carry as
+    // another (a scanner would read the other, while the line under the bars shows it).
+    const size_t at = facts->uncarried(data);
+    const std::wstring carried = CarriedText(symbology, shown).str();
+    const auto changed = std::mismatch(data.begin(), data.end(), carried.begin(), carried.end()).first;
+    const size_t changedAt = changed == data.end() ? kAll : static_cast<size_t>(changed - data.begin());
+    if (changedAt < at) {
+        return FormatString(
+            L"%s 바코드에는 '%c' 문자(U+%04X)를 넣을 수 없습니다. 바코드에는 대문자 '%c'(으)로 "
+            L"들어가므로 대문자로 입력하십시오.",
+            facts->name, data[changedAt], static_cast<unsigned>(data[changedAt]), carried[changedAt]);
+    }
+    if (at != kAll) {
         const wchar_t c = data[at];
         // A blank or a control character shows nothing between the quotes: its code does.
         return FormatString(L"%s 바코드에는 '%c' 문자(U+%04X)를 넣을 수 없습니다.", facts->name,

@@ -32,6 +32,9 @@ struct SymbolMembers {
 // Where in data the first character stands that a symbology cannot carry; npos when it can
 // carry every one.
 using CharacterRule = size_t (*)(std::wstring_view data);
+// Changes the characters of a text that the barcode library encodes as others into those
+// others: what a scanner reads from the symbol.
+using CharacterFold = void (*)(std::wstring &text);
 
 struct Symbology {
     int index;
@@ -39,6 +42,8 @@ struct Symbology {
     int printerType;
     const SymbolMembers *members;
     CharacterRule uncarried;
+    // Null when the symbol carries every character it takes as that very character.
+    CharacterFold carriedAs = nullptr;
     // EAN and UPC only: the title length for which the digit groups are drawn, the groups in
     // the order they are drawn, and the check digit, which either ends the last group (EAN)
     // or stands alone (UPC). Every other symbology shows its text whole, always.
@@ -57,9 +62,15 @@ std::span<const Symbology> Symbologies();
 // The symbology of an index; null outside the list.
 const Symbology *FindSymbology(int index);
 
+// The text as a symbol of this symbology carries it: Code 39 takes small letters as
+// capitals, Codabar small start and stop letters as capitals. The same text for the other
+// symbologies.
+CString CarriedText(int symbology, const CString &text);
+
 // Why the barcode library builds no symbol of the text in this symbology (the text as the
-// symbol shows it, field codes expanded), in words for the user, naming the character it
-// cannot carry; nullopt when it builds one.
+// symbol shows it, field codes expanded), or builds one that carries a character as another,
+// in words for the user, naming that character; nullopt when the symbol carries the text as
+// it stands.
 std::optional<CString> SymbolRefusal(int symbology, double ratio, const CString &shown);
 
 } // namespace objects

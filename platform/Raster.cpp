@@ -619,7 +619,7 @@ Raster Raster::FromMemory(std::span<const uint8_t> data, std::string *error, siz
 Raster Raster::LoadFile(const std::string &path, std::string *error) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadRegularFile(path, bytes, kMaxFileBytes, &why))
+    if (!ReadCountedRegularFile(path, bytes, kMaxFileBytes, &why))
         return Fail(error, why);
     Raster r = FromMemory(bytes, &why);
     if (!r.IsValid())

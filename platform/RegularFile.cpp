@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -86,6 +87,41 @@ bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::s
     return true;
 }
 
+// A megabyte a call. A call that finds the end before the counted size finds a file cut short
+// since it was counted.
+constexpr size_t kCountedPiece = size_t(1) << 20;
+
+bool ReadCounted(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                 std::string *error) {
+    bytes.clear();
+    uint64_t size = 0;
+    if (!CheckSize(fd, path, limit, size, error))
+        return false;
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc &) {
+        bytes = {};
+        return Fail(error, path, "out of memory");
+    }
+    auto fail = [&](const char *why) {
+        bytes = {};
+        return Fail(error, path, why);
+    };
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, std::min(kCountedPiece, bytes.size() - got),
+                                  static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(std::strerror(errno));
+        if (n == 0)
+            return fail("the file changed while it was read: it is shorter than it was");
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 template <typename Bytes>
 bool ReadWhole(const std::string &path, Bytes &bytes, size_t limit, std::string *error) {
     bytes.clear();
@@ -131,6 +167,18 @@ bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t li
 bool ReadOpenFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
                   std::string *error) {
     return ReadAll(fd, path, bytes, limit, error);
+}
+
+bool ReadCountedFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                     std::string *error) {
+    return ReadCounted(fd, path, bytes, limit, error);
+}
+
+bool ReadCountedRegularFile(const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                            std::string *error) {
+    bytes.clear();
+    const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);
+    return file.IsOpen() && ReadCounted(file.Get(), path, bytes, limit, error);
 }
 
 bool ReadRegularFile(const std::string &path, std::string &bytes, size_t limit, std::string *error) {

@@ -48,6 +48,16 @@ bool ReadOpenFile(int fd, const std::string &path, std::string &bytes, size_t li
 bool ReadOpenFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
                   std::string *error = nullptr);
 
+// Reads an open regular file as it stood when the read began, for pictures: its size is
+// counted first (refused past `limit`), memory for that size is taken once, and not a byte
+// past it is read, so a writer appending to the file meanwhile costs nothing past what was
+// counted. A file cut short meanwhile fails (*error says it changed while it was read).
+bool ReadCountedFile(int fd, const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                     std::string *error = nullptr);
+// OpenRegularFile and ReadCountedFile in one.
+bool ReadCountedRegularFile(const std::string &path, std::vector<uint8_t> &bytes, size_t limit,
+                            std::string *error = nullptr);
+
 // The size of an open regular file, when it is at most `limit` bytes: for a caller that
 // reads the file a piece at a time, the check ReadOpenFile makes before it takes memory.
 // False otherwise, *error saying why as ReadOpenFile would.

@@ -120,7 +120,7 @@ SharedRaster LoadSharedPicture(const std::string &path, std::string *error) {
             return Fail(error, path + ": the file takes " + Megabytes(static_cast<size_t>(st.st_size)) +
                                    ", more than the " + Megabytes(left) + " left for pictures");
         std::vector<uint8_t> bytes;
-        if (!ReadOpenFile(file.Get(), path, bytes, std::min(Raster::kMaxFileBytes, left), &why))
+        if (!ReadCountedFile(file.Get(), path, bytes, std::min(Raster::kMaxFileBytes, left), &why))
             return Fail(error, why);
         decoded = Raster::FromMemory(bytes, &why, left - bytes.size());
     }

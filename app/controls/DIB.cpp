@@ -391,7 +391,7 @@ BOOL CDIB::ToEightBit(const CDIB &source) {
 
 BOOL CDIB::LoadBmpFile(const std::string &path) {
     std::vector<uint8_t> file;
-    if (!platform::ReadRegularFile(path, file, size_t(kMaxBytes)))
+    if (!platform::ReadCountedRegularFile(path, file, size_t(kMaxBytes)))
         return FALSE;
     const std::span<const uint8_t> bytes(file);
     if (bytes.size() < platform::kBmpFileHeaderBytes + platform::kBmpInfoHeaderBytes ||

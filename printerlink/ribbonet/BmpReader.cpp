@@ -1,5 +1,6 @@
 #include "printerlink/ribbonet/BmpReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fcntl.h>
 #include <mutex>
@@ -88,16 +89,16 @@ bool ReadCapped(const std::string &path, std::string &bytes) {
     const int fd = g_held.For(path, named);
     if (fd < 0)
         return false;
-    // A regular file gives all it has in one read; a shorter one has reached its end.
+    // A regular file gives all it has in one read; a shorter one has reached its end. No
+    // more is read than the size counted above, however the file grows meanwhile.
     static char buffer[kBmpBufferSize];
+    const size_t counted = std::min(kBmpBufferSize, static_cast<size_t>(std::max<off_t>(named.st_size, 0)));
     size_t got = 0;
-    while (got < kBmpBufferSize) {
-        const ssize_t n = pread(fd, buffer + got, kBmpBufferSize - got, static_cast<off_t>(got));
+    while (got < counted) {
+        const ssize_t n = pread(fd, buffer + got, counted - got, static_cast<off_t>(got));
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
-        if (got >= static_cast<size_t>(named.st_size))
-            break;
     }
     bytes.assign(buffer, got);
     return true;

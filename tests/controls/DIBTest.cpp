@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/controls/DIB.h"
+#include "tests/support/FileWriterAtWork.h"
 #include "tests/support/RecordingDC.h"
 #include "tests/support/TempDir.h"
 
@@ -70,6 +71,43 @@ TEST(DIB, A256ColourPictureSurvivesItsFileAndItsPackedBlock) {
     EXPECT_EQ(5, loaded.Width()); // unchanged
     EXPECT_FALSE(loaded.LoadBmpFile("/dev/zero"));
     std::filesystem::remove(path);
+}
+
+// A picture file that another program appends to or cuts short while it is read: no more
+// is read than the size counted when the read began, and the picture loads as counted or not
+// at all.
+TEST(DIB, AFileChangingWhileItIsReadLoadsAsCountedOrNotAtAll) {
+    CDIB noise;
+    ASSERT_TRUE(noise.Create(1200, 1200, 24));
+    uint32_t h = 1;
+    for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < noise.Width(); ++x) {
+            h = h * 1664525u + 1013904223u;
+            noise.SetPixel24(x, y, h >> 8);
+        }
+    const TempDir dir("tabrino-dib");
+    const std::string pristine = dir.Path() + "/pristine.bmp";
+    ASSERT_TRUE(noise.SaveBmpFile(pristine));
+    const uint64_t counted = std::filesystem::file_size(pristine);
+    for (const auto change :
+         {support::FileWriterAtWork::Change::Grow, support::FileWriterAtWork::Change::Shrink}) {
+        SCOPED_TRACE(change == support::FileWriterAtWork::Change::Grow ? "growing" : "shrinking");
+        const std::string path = dir.Path() + "/changing.bmp";
+        std::filesystem::copy_file(pristine, path);
+        CDIB loaded;
+        BOOL ok = FALSE;
+        uint64_t read = 0;
+        {
+            support::FileWriterAtWork writer(path, change);
+            ASSERT_TRUE(writer.Watching());
+            read = support::BytesReadDuring([&] { ok = loaded.LoadBmpFile(path); });
+        }
+        EXPECT_LE(read, counted + 4096); // and the writer's notice of the read
+        if (ok) {
+            EXPECT_EQ(loaded.PackedDIB(), noise.PackedDIB());
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 // A picture made elsewhere keeps its whole header, resolution included: saved again, the

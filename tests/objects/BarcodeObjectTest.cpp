@@ -288,6 +288,49 @@ TEST_F(BarcodeObject, ScreenAndDriverDrawing) {
     EXPECT_TRUE(printer.calls.empty());
 }
 
+// A label written elsewhere whose data holds characters its symbol carries as others (small
+// letters in Code 39, small start and stop letters in Codabar) shows under its bars what the
+// bars carry, on the screen and on a printer driver's page; the data stays as the file held
+// it, so a save writes it back unchanged.
+TEST_F(BarcodeObject, ALabelLineShowsUnderTheBarsWhatTheyCarry) {
+    const struct {
+        int symbology;
+        const wchar_t *data;
+        const wchar_t *shown;
+    } rows[] = {
+        // clang-format off
+        {BARCODE_CODE39, L"abc-12", L"ABC-12"},
+        {BARCODE_CODE39, L"Lot 7/b", L"LOT 7/B"},
+        {BARCODE_CODABAR, L"a12-3d", L"A12-3D"},
+        {BARCODE_CODE93, L"abc-12", L"abc-12"},
+        {BARCODE_CODE128B, L"abc-12", L"abc-12"},
+        // clang-format on
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(CString(r.data).ToUtf8());
+        const CString line =
+            FormatString(L"barcode:1.000000,0.500000,2.000000,0.900000,,,0,%d,%s,0,0,1,0.010417,15,"
+                         L"Arial,0,0,0,1,0,0,2.000000,1,C\\colon\\TBTEMP\\tempbar.bmp,0,0,1;",
+                         r.symbology, r.data);
+        std::unique_ptr<CDiagramEntity> read(CreateEntityFromString(line));
+        auto *bc = dynamic_cast<CDiagramBarcode *>(read.get());
+        ASSERT_NE(bc, nullptr);
+        EXPECT_EQ(bc->GetDisplayText(), CString(r.shown));
+        ASSERT_TRUE(bc->IsBitmapReady());
+        EXPECT_EQ(Decode(*bc), CString(r.shown).ToUtf8());
+        for (const int mode : {OUTPUT_SCREEN, OUTPUT_DRIVER}) {
+            RecordingDC dc = mode == OUTPUT_SCREEN ? RecordingDC() : PrintingDC();
+            bc->DrawZoomed(&dc, mode, 2.0);
+            const auto texts = dc.CallsOf(DrawKind::TextOut);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].text, CString(r.shown)) << mode;
+        }
+        EXPECT_EQ(bc->GetData(), CString(r.data));
+        EXPECT_GE(bc->ToLine().Find(FormatString(L",%d,%s,", r.symbology, r.data)), 0)
+            << bc->ToLine().ToUtf8();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Printer output
 
@@ -479,6 +522,14 @@ const PrintRow kPrintRows[] = {
      1,
      L"Caf\u00e9",
      {"B193,96,0,8,2,5,80,B,\"Caf\xe9\""}},
+    // A label written elsewhere may hold small letters a symbol carries as capitals: the
+    // printer gets what the screen's symbol carries. Code 93 carries them as they are.
+    // clang-format off
+    {"code 39 small letters", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"abc-12", {"B193,96,0,4,2,5,80,B,\"ABC-12\""}},
+    {"code 39 small letters by a date", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE39, 1, L"lot^D0x", {"TDy4-mn-dd", "B193,96,0,4,2,5,80,B,\"LOT\"TD\"X\""}},
+    {"codabar small start and stop", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODABAR, 1, L"a12b", {"B193,96,0,6,2,5,80,B,\"A12B\""}},
+    {"code 93 small letters", 100, 50, 200, 90, 0, 2.0, 2.0, BARCODE_CODE93, 1, L"abc-12", {"B193,96,0,7,2,5,80,B,\"abc-12\""}},
+    // clang-format on
     // A rotation outside 0-3 uses the geometry of rotation 0 and is sent as stored.
     {"rotation 7", 100, 50, 200, 90, 7, 2.0, 2.0, BARCODE_CODE39, 1, L"AB", {"B193,96,7,4,2,5,80,B,\"AB\""}},
 };
@@ -579,10 +630,11 @@ TEST_F(BarcodeObject, SymbolEncodesTheDisplayText) {
     EXPECT_EQ(Decode(*bc), shown);
 }
 
-// The character a barcode is refused for is one the barcode library refuses: every
-// one-byte character put into data that a symbology otherwise carries is refused by both or
-// by neither, and the refusal names it.
-TEST(BarcodeCharacters, RefusedExactlyWhereTheLibraryRefuses) {
+// Data is refused exactly where its symbol would not carry it as it stands: where the
+// barcode library builds no symbol, and where it builds one that a scanner reads otherwise
+// (a character carried as another). Each one-byte character put into data a symbology
+// otherwise carries is tried, and the refusal names it.
+TEST_F(BarcodeObject, RefusedWhereTheSymbolWouldNotCarryTheDataAsItStands) {
     struct Base {
         int symbology;
         const wchar_t *data;
@@ -597,13 +649,16 @@ TEST(BarcodeCharacters, RefusedExactlyWhereTheLibraryRefuses) {
         {BARCODE_CODE39, L"CODE39", 2},
         {BARCODE_I2OF5, L"123456", 2},
         {BARCODE_CODABAR, L"123456", 2},
-        {BARCODE_CODABAR, L"A1234B", 2}, // its own start and stop
+        {BARCODE_CODABAR, L"A1234B", 2}, // inside its own start and stop
+        {BARCODE_CODABAR, L"A1234B", 0}, // its start
+        {BARCODE_CODABAR, L"A1234B", 5}, // its stop
         {BARCODE_CODE93, L"CODE93", 2},
         {BARCODE_CODE128A, L"CODE128", 2},
         {BARCODE_CODE128B, L"CODE128", 2},
         {BARCODE_CODE128C, L"1234567", 2},
         // clang-format on
     };
+    const CString file((dir / "probe.bmp").string().c_str());
     for (const Base &b : bases) {
         const objects::Symbology *facts = objects::FindSymbology(b.symbology);
         ASSERT_NE(facts, nullptr);
@@ -612,17 +667,43 @@ TEST(BarcodeCharacters, RefusedExactlyWhereTheLibraryRefuses) {
         for (wchar_t c = 1; c <= 255; ++c) {
             std::wstring data = b.data;
             data[b.at] = c;
+            const std::string name =
+                CString(facts->name).ToUtf8() + " U+" + std::to_string(c) + " at " + std::to_string(b.at);
             CBarCodeDraw draw;
-            const bool built =
-                facts->members->width(draw, CString(data), 0.024, nullptr, 2.0, b.symbology) > 0;
+            const bool built = facts->members->save(draw, CString(data), file, 2.0, b.symbology);
             const std::optional<CString> refusal = objects::SymbolRefusal(b.symbology, 2.0, CString(data));
-            ASSERT_EQ(refusal.has_value(), !built)
-                << CString(facts->name).ToUtf8() << " U+" << std::hex << static_cast<int>(c);
             if (refusal) {
                 ++refused;
-                EXPECT_GE(refusal->Find(FormatString(L"(U+%04X)", static_cast<unsigned>(c))), 0)
+                // In place of a Codabar start or stop, a character that is none leaves the other
+                // end without its pair: that one is named.
+                const bool end = b.symbology == BARCODE_CODABAR && (b.at == 0 || b.at + 1 == data.size());
+                const wchar_t named = end && refusal->Find(FormatString(L"(U+%04X)", unsigned(c))) < 0
+                                          ? data[b.at == 0 ? data.size() - 1 : 0]
+                                          : c;
+                EXPECT_GE(refusal->Find(FormatString(L"(U+%04X)", static_cast<unsigned>(named))), 0)
                     << refusal->ToUtf8();
             }
+            if (!built) {
+                EXPECT_TRUE(refusal.has_value()) << name;
+                continue;
+            }
+            // zbar reads no Code 128 shift to the upper half (FNC4): those the library encodes
+            // by the standard, and nothing here can read them back.
+            if (c > 0x7f) {
+                EXPECT_FALSE(refusal.has_value()) << name;
+                continue;
+            }
+            // zbar gives Codabar's start and stop, which the library adds when the data has none,
+            // and the check digit of EAN and UPC.
+            std::string expected = CString(data).ToUtf8();
+            if (b.symbology == BARCODE_CODABAR && b.data[0] != L'A')
+                expected = "A" + expected + "A";
+            if (facts->HasDigitGroups())
+                expected += std::to_string(facts->checkDigit(CString(data)));
+            const auto decoded = peers::DecodeFile(file.ToUtf8());
+            ASSERT_EQ(decoded.size(), 1u) << name << ": " << peers::ToString(decoded);
+            EXPECT_EQ(refusal.has_value(), decoded[0].data != expected)
+                << name << " reads " << decoded[0].data << (refusal ? ", refused" : ", taken");
         }
         // Code 128 carries every one-byte character.
         EXPECT_EQ(refused > 0, b.symbology < BARCODE_CODE128A) << CString(facts->name).ToUtf8();

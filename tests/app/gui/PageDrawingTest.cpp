@@ -8,9 +8,12 @@
 #include <wx/image.h>
 
 #include "app/shell/Resource.h"
+#include "core/TabrinoDoc.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramText.h"
+#include "peers/ZbarReader.h"
 #include "platform/Numbers.h"
+#include "platform/Raster.h"
 #include "tests/support/wx/AppFixture.h"
 
 namespace {
@@ -183,4 +186,46 @@ TEST_F(PageDrawingTest, BarcodePlacedWithAClickFillsItsFrameFromTheFirstPaint) {
         // At zoom 2 the bars show their symbol a bitmap pixel a screen pixel.
         EXPECT_NEAR(frame.width, barcode->GetImage()->Width() / 2 * zoom, 1.0);
     }
+}
+
+// A label written elsewhere with small letters in its Code 39 data: the bars carry them as
+// capitals, and the line under the bars shows those capitals at every zoom.
+TEST_F(PageDrawingTest, Code39SmallLettersFromAFileShowAsTheCapitalsTheBarsCarry) {
+    const std::string path = TempPath("small letters.LID");
+    {
+        CTabrinoDoc doc;
+        auto *bc = new CDiagramBarcode;
+        bc->SetRect(40, 40, 196, 78);
+        bc->SetData(L"abc-12");
+        doc.GetSide(0).Add(bc);
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path)));
+    }
+    ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    Frame()->Raise();
+    ASSERT_EQ(Side().GetSize(), 1);
+    const auto *barcode = dynamic_cast<CDiagramBarcode *>(Side().GetAt(0));
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(barcode->GetData(), CString(L"abc-12"));
+    for (const int item : {0, 1, 2}) {
+        PickZoom(item);
+        Editor().RedrawWindow();
+        const double zoom = Editor().GetZoom();
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        const wxImage screen = GrabScreen();
+        ASSERT_TRUE(screen.IsOk());
+        SaveScreenshot("barcode-small-letters-page-" + std::to_string(static_cast<int>(zoom * 100)));
+        const wxRect frame = OnScreen(barcode);
+        platform::Raster bars(frame.width, frame.height);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                bars.SetPixel(x, y,
+                              RGB(screen.GetRed(frame.x + x, frame.y + y),
+                                  screen.GetGreen(frame.x + x, frame.y + y),
+                                  screen.GetBlue(frame.x + x, frame.y + y)));
+        const auto decoded = peers::DecodeRaster(bars);
+        ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+        EXPECT_EQ(decoded[0].data, "ABC-12");
+        EXPECT_EQ(barcode->GetDisplayText(), CString(L"ABC-12"));
+    }
+    EXPECT_FALSE(Editor().IsModified());
 }

@@ -84,6 +84,50 @@ TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) 
     EXPECT_EQ(bc->GetTop(), top + 1);
 }
 
+// Small letters in Code 39: the symbol would carry them as capitals while the line under the
+// bars showed them small. Typed into the data, OK refuses them, naming the first one, and the
+// dialog stays with what was typed; the preview already shows what the bars would carry.
+// Typed as capitals, OK takes them.
+TEST_F(RefusalKeysTest, BarcodeDialogRefusesSmallLettersCode39WouldCarryAsCapitals) {
+    ASSERT_TRUE(Start());
+    Frame()->Raise();
+    auto *bc = new CDiagramBarcode;
+    bc->SetRect(40, 40, 196, 78);
+    Side().Add(bc);
+    Editor().RedrawWindow();
+    support::UserInput input;
+    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(100, 100)));
+    input.DoubleClick();
+    auto *model = dynamic_cast<CPropertyBarcodeDlg *>(ShownPropertyDialog(bc));
+    ASSERT_NE(model, nullptr);
+    wxDialog *dlg = app::WxDialogOf(*model);
+    auto *data = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA));
+    support::ClickOn(input, data);
+    input.Char('a', wxMOD_CONTROL);
+    input.Text("abc-12");
+    EXPECT_EQ(data->GetValue(), "abc-12");
+    PumpUntil([&] { return model->Preview().GetText() == CString(L"abc-12"); });
+    SaveScreenshot("barcode-small-letters-typed");
+
+    const std::string said = AnswerBoxWithEnter("barcode-small-letters-refused",
+                                                [&] { support::ClickOn(input, dlg->FindWindow(wxID_OK)); });
+    EXPECT_NE(said.find("CODE39 바코드에는 'a' 문자(U+0061)를 넣을 수 없습니다."), std::string::npos) << said;
+    EXPECT_NE(said.find("대문자 'A'"), std::string::npos) << said;
+    PumpUntil([] { return support::VisibleMessageBoxes().empty(); });
+    ASSERT_TRUE(dlg->IsShown());
+    EXPECT_EQ(data->GetValue(), "abc-12");
+    EXPECT_EQ(bc->GetData(), CString(L"0123456789"));
+
+    support::ClickOn(input, data);
+    input.Char('a', wxMOD_CONTROL);
+    input.Text("ABC-12");
+    support::ClickOn(input, dlg->FindWindow(wxID_OK));
+    PumpUntil([&] { return !dlg->IsShown(); });
+    EXPECT_EQ(bc->GetData(), CString(L"ABC-12"));
+    EXPECT_TRUE(bc->IsBitmapReady());
+    SaveScreenshot("barcode-capitals-taken");
+}
+
 // A paste that would take the label past the most objects a label holds is refused at the
 // paste, in the program's own message box; Enter closes it and the keys work on the page.
 TEST_F(RefusalKeysTest, APastePastTheBoundIsRefusedAndTheKeysStillWork) {

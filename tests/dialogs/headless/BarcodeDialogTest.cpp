@@ -209,10 +209,13 @@ TEST_F(BarcodeDialogTest, OkRefusesDataTheSymbologyCannotCarry) {
         {BARCODE_EAN8, L"123 567", L"' ' 문자(U+0020)"},
         {BARCODE_CODE39, L"0123456789^T0", L"CODE39 바코드에는 ':' 문자(U+003A)"},
         {BARCODE_CODE39, L"A*B", L"'*' 문자(U+002A)"},
+        {BARCODE_CODE39, L"abc-12", L"CODE39 바코드에는 'a' 문자(U+0061)를 넣을 수 없습니다. 바코드에는 대문자 'A'"},
+        {BARCODE_CODE39, L"LOT^D1x", L"'x' 문자(U+0078)"},
         {BARCODE_CODE39, L"", L"데이터가 없습니다"},
         {BARCODE_CODE39, L"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", L"너무 깁니다"},
         {BARCODE_I2OF5, L"12^D2", L"'-' 문자(U+002D)"},
         {BARCODE_CODABAR, L"12:34X", L"'X' 문자(U+0058)"},
+        {BARCODE_CODABAR, L"A12:34d", L"'d' 문자(U+0064)를 넣을 수 없습니다. 바코드에는 대문자 'D'"},
         {BARCODE_CODE93, L"caf\u00e9", L"'\u00e9' 문자(U+00E9)"},
         {BARCODE_CODE128A, L"AB한", L"'한' 문자(U+D55C)"},
         {BARCODE_CODE128B, L"\u0100", L"(U+0100)"},
@@ -253,7 +256,7 @@ TEST_F(BarcodeDialogTest, OkTakesDataTheSymbologyCarries) {
         {BARCODE_UPCE, L"0654321"},
         {BARCODE_EAN13, L"400638133393"},
         {BARCODE_EAN8, L"9638507"},
-        {BARCODE_CODE39, L"abc-12 $/+%."},
+        {BARCODE_CODE39, L"ABC-12 $/+%."},
         {BARCODE_CODE39, L"LOT^D1^C0000001+01"},
         {BARCODE_I2OF5, L"1234567"},
         {BARCODE_CODABAR, L"A12:34-5.6/7+8$B"},
@@ -339,6 +342,23 @@ TEST(BarcodePreviewPaint, EveryDigitGroupAtItsPlace) {
             EXPECT_EQ(texts[g].text, CString(r.groups[g].text));
             EXPECT_EQ(texts[g].points[0], r.groups[g].at) << CString(r.groups[g].text).ToUtf8();
         }
+    }
+}
+
+// Under the bars the preview shows what they carry: Code 39 takes small letters as capitals,
+// Code 93 carries them as they are.
+TEST(BarcodePreviewPaint, TheTextUnderTheBarsIsWhatTheyCarry) {
+    for (const auto &[symbology, shown] :
+         {std::pair{int(BARCODE_CODE39), L"ABC-12"}, {BARCODE_CODE93, L"abc-12"}}) {
+        CBarcodePreview preview;
+        preview.SetSymbology(symbology);
+        preview.SetText(L"abc-12");
+        platform::RecordingDC dc;
+        preview.OnPaint(dc, CRect(0, 0, 300, 80), RGB(240, 240, 240));
+        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, CString(shown));
+        EXPECT_EQ(preview.GetText(), CString(L"abc-12")); // what was typed stays as typed
     }
 }
 

@@ -259,9 +259,11 @@ void UserInput::Char(int key, int modifiers, Where where) {
 void UserInput::Text(const char *text, Where where) {
     for (const char *c = text; *c; ++c) {
         const int key = static_cast<unsigned char>(*c);
-        const int keys = std::isupper(key) ? 2 : 1; // a capital with its shift
-        SendAndWait([&] { m_sim.Char(key); }, {{DisplayInput::KeyDown, keys}, {DisplayInput::KeyUp, keys}},
-                    where);
+        // A capital with its shift: the simulator's key alone gives the small letter.
+        const bool capital = std::isupper(key);
+        const int keys = capital ? 2 : 1;
+        SendAndWait([&] { m_sim.Char(key, capital ? wxMOD_SHIFT : wxMOD_NONE); },
+                    {{DisplayInput::KeyDown, keys}, {DisplayInput::KeyUp, keys}}, where);
     }
 }
 
