@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "objects/ObjectTail.h"
@@ -173,6 +174,89 @@ LONG FrameReach(int p, double zoom) {
     return platform::SaturatingTrunc(v + 2.0);
 }
 
+// Where a text stands along one axis of its frame: from the frame's low edge (left or top),
+// about its middle, or from its high edge.
+enum class Anchor { Low, Middle, High };
+struct Anchors {
+    Anchor x, y;
+};
+
+// The edges a text starts from, as the drawing places it (DrawRotatedText's reference point,
+// the first line's place): along the line by the alignment and the way the turned line reads,
+// across it where the first line stands.
+Anchors AnchorsOf(int rotation, int alignment, bool severalLines) {
+    const auto along = [alignment](Anchor reads) {
+        if (alignment == 1)
+            return Anchor::Middle;
+        if (alignment == 2)
+            return reads == Anchor::Low ? Anchor::High : Anchor::Low;
+        return reads;
+    };
+    switch (rotation) {
+    case 1: // reads downwards; one line at the left edge, several from the right
+        return {severalLines ? Anchor::High : Anchor::Low, along(Anchor::Low)};
+    case 2: // reads leftwards, upside down, from the bottom
+        return {along(Anchor::High), Anchor::High};
+    case 3: // reads upwards
+        return {Anchor::Low, along(Anchor::High)};
+    case 0:
+        return {along(Anchor::Low), Anchor::Low};
+    default:
+        return {Anchor::Low, Anchor::Low};
+    }
+}
+
+struct Edges {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool operator==(const Edges &) const = default;
+};
+
+double Middle(double low, double high) {
+    return std::floor((low + high) / 2.0);
+}
+
+double AnchorPoint(double low, double high, Anchor a) {
+    return a == Anchor::Low ? low : a == Anchor::High ? high : Middle(low, high);
+}
+
+// One axis of a frame `size` long, kept at the anchor of [low, high] and cut at the bound of
+// the coordinates a label file holds at its other end (a centred text at both, alike).
+std::pair<double, double> FitAxis(double low, double high, double size, Anchor a) {
+    constexpr double bound = core::kMaxEdgePixels;
+    switch (a) {
+    case Anchor::Low: {
+        const double from = std::clamp(low, -bound, bound - 1.0);
+        return {from, std::min(from + size, bound)};
+    }
+    case Anchor::High: {
+        const double to = std::clamp(high, 1.0 - bound, bound);
+        return {std::max(to - size, -bound), to};
+    }
+    case Anchor::Middle:
+    default: {
+        const double middle = std::clamp(Middle(low, high), 1.0 - bound, bound - 1.0);
+        double from = middle - std::floor(size / 2.0), to = from + size;
+        if (from < -bound || to > bound) {
+            const double reach = std::min(middle + bound, bound - middle);
+            from = middle - reach;
+            to = middle + reach;
+        }
+        return {from, to};
+    }
+    }
+}
+
+Edges Fit(const Edges &at, CSize frame, Anchors anchors) {
+    const auto [left, right] = FitAxis(at.left, at.right, frame.cx, anchors.x);
+    const auto [top, bottom] = FitAxis(at.top, at.bottom, frame.cy, anchors.y);
+    return {left, top, right, bottom};
+}
+
+bool SameAnchors(const Edges &a, const Edges &b, Anchors anchors) {
+    return AnchorPoint(a.left, a.right, anchors.x) == AnchorPoint(b.left, b.right, anchors.x) &&
+           AnchorPoint(a.top, a.bottom, anchors.y) == AnchorPoint(b.top, b.bottom, anchors.y);
+}
+
 using objects::TextProperties;
 using Font = objects::FontProperties;
 template <auto... Path> constexpr objects::TailField Own(int low = INT_MIN, int high = INT_MAX) {
@@ -228,21 +312,47 @@ CDiagramEntity *CDiagramText::Clone() const {
 void CDiagramText::Copy(const CDiagramEntity *source) {
     CDiagramEntity::Copy(source);
     objects::CopySharedFields(*this, *source, TextObjectTail);
-    if (const auto *text = dynamic_cast<const CDiagramText *>(source))
+    if (const auto *text = dynamic_cast<const CDiagramText *>(source)) {
         m_props = text->m_props;
+        // Placed where the source was; the copy's title is a title of its own.
+        m_placed = text->m_placed;
+        if (m_placed.stamp == text->TitleStamp())
+            m_placed.stamp = TitleStamp();
+    }
 }
 
 bool CDiagramText::SameAs(const CDiagramEntity &other) const {
-    return SameEntityAs(other) && m_props == static_cast<const CDiagramText &>(other).m_props;
+    const auto &text = static_cast<const CDiagramText &>(other);
+    if (!SameEntityAs(other) || !(m_props == text.m_props))
+        return false;
+    // Placed alike, titles apart.
+    Placed mine = m_placed, theirs = text.m_placed;
+    const bool mineCurrent = mine.stamp == TitleStamp(), theirsCurrent = theirs.stamp == text.TitleStamp();
+    mine.stamp = theirs.stamp = 0;
+    return mineCurrent == theirsCurrent && mine == theirs;
 }
 
 size_t CDiagramText::HeldBytes() const {
     return EntityHeldBytes() + sizeof(*this) - sizeof(CDiagramEntity) +
-           core::TextHeapBytes(m_props.font.name);
+           core::TextHeapBytes(m_props.font.name) + core::TextHeapBytes(m_placed.props.font.name);
 }
 
 CString CDiagramText::ToLine() {
-    return objects::WriteObjectLine(*this, TextObjectTail);
+    if (!StandsWherePlaced())
+        return objects::WriteObjectLine(*this, TextObjectTail);
+    // Where the user put it: what the paints fitted since is the frame at their zoom, which
+    // every paint fits again.
+    const Edges now{GetLeft(), GetTop(), GetRight(), GetBottom()};
+    SetLeft(m_placed.left);
+    SetTop(m_placed.top);
+    SetRight(m_placed.right);
+    SetBottom(m_placed.bottom);
+    CString line = objects::WriteObjectLine(*this, TextObjectTail);
+    SetLeft(now.left);
+    SetTop(now.top);
+    SetRight(now.right);
+    SetBottom(now.bottom);
+    return line;
 }
 
 std::optional<CString> CDiagramText::TextAnOpenWouldCut() const {
@@ -250,7 +360,17 @@ std::optional<CString> CDiagramText::TextAnOpenWouldCut() const {
 }
 
 BOOL CDiagramText::FromLine(const CString &line) {
-    return objects::ReadObjectLine(*this, line, TextObjectTail) ? TRUE : FALSE;
+    if (!objects::ReadObjectLine(*this, line, TextObjectTail))
+        return FALSE;
+    // Placed where the file has it.
+    m_placed.valid = true;
+    m_placed.left = GetLeft(), m_placed.top = GetTop(), m_placed.right = GetRight(),
+    m_placed.bottom = GetBottom();
+    m_placed.props = m_props;
+    Shown();
+    m_placed.severalLines = m_shown.lines.size() > 1;
+    m_placed.stamp = TitleStamp();
+    return TRUE;
 }
 
 CDiagramEntity *CDiagramText::CreateFromLine(const CString &line) {
@@ -317,15 +437,8 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     // text at every turn, length and zoom. Resizing snaps back to it.
     const int64_t tall = int64_t(cy) * static_cast<int64_t>(std::max<size_t>(lines.size(), 1));
     const CSize drawn(cx > 0 ? cx : cy, static_cast<LONG>(std::min<int64_t>(tall, INT_MAX)));
-    const CSize frame = FrameSize(turned ? CSize(drawn.cy, drawn.cx) : drawn, p, GetZoom());
-    SetSizeLimits(frame, frame);
-    if (GetRect().Size() != frame) {
-        // Within the coordinates a label file holds, so that the object reads back as it is.
-        const double left = std::min(GetLeft(), double(core::kMaxEdgePixels - frame.cx));
-        const double top = std::min(GetTop(), double(core::kMaxEdgePixels - frame.cy));
-        SetRect(left, top, left + frame.cx, top + frame.cy);
-        rect = ZoomedRect(GetZoom());
-    }
+    FitFrame(FrameSize(turned ? CSize(drawn.cy, drawn.cx) : drawn, p, GetZoom()), lines.size() > 1);
+    rect = ZoomedRect(GetZoom());
 
     LineLayout layout{rect, false};
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -354,6 +467,52 @@ void CDiagramText::Draw(CDC *dc, int mode, CRect rect) {
     dc->SetBkMode(oldBkMode);
     dc->SetTextColor(m_props.reverse ? oldTextColor : RGB(0, 0, 0));
     dc->SelectFont(oldFont);
+}
+
+void CDiagramText::FitFrame(CSize frame, bool severalLines) {
+    const Edges now{GetLeft(), GetTop(), GetRight(), GetBottom()};
+    const Anchors anchors = AnchorsOf(m_props.rotation, m_props.alignment, severalLines);
+    Placed &placed = m_placed;
+    const Edges was{placed.left, placed.top, placed.right, placed.bottom};
+    Edges at = was;
+    if (!placed.valid || placed.props.rotation != m_props.rotation ||
+        placed.props.alignment != m_props.alignment || placed.severalLines != severalLines) {
+        // New, or turned or aligned anew: the frame grows from its top-left corner, as a
+        // rectangle the user sets does; from then on it keeps the edges the text starts from.
+        at = Fit(Fit(now, frame, {Anchor::Low, Anchor::Low}), frame, anchors);
+    } else if (!SameAnchors(now, was, anchors)) {
+        at = Fit(now, frame, anchors); // moved or set anew
+    } else if (!(placed.props == m_props) || placed.stamp != TitleStamp()) {
+        at = Fit(was, frame, anchors); // another text or font: where it starts stays
+    }
+    placed.valid = true;
+    placed.left = at.left, placed.top = at.top, placed.right = at.right, placed.bottom = at.bottom;
+    placed.props = m_props;
+    placed.severalLines = severalLines;
+    placed.stamp = TitleStamp();
+
+    // The frame at this paint's zoom. Limits of the size it truly has (cut at the bound), so
+    // that resizing snaps back to it.
+    const Edges fitted = Fit(at, frame, anchors);
+    using platform::SaturatingTrunc;
+    const CSize size(SaturatingTrunc(fitted.right) - SaturatingTrunc(fitted.left),
+                     SaturatingTrunc(fitted.bottom) - SaturatingTrunc(fitted.top));
+    SetSizeLimits(size, size);
+    if (!(fitted == now))
+        SetRect(fitted.left, fitted.top, fitted.right, fitted.bottom);
+}
+
+bool CDiagramText::StandsWherePlaced() {
+    const Placed &placed = m_placed;
+    if (!placed.valid || !(placed.props == m_props) || placed.stamp != TitleStamp())
+        return false;
+    const bool severalLines =
+        m_shown.valid && m_shown.stamp == TitleStamp() ? m_shown.lines.size() > 1 : placed.severalLines;
+    if (severalLines != placed.severalLines)
+        return false;
+    return SameAnchors(Edges{GetLeft(), GetTop(), GetRight(), GetBottom()},
+                       Edges{placed.left, placed.top, placed.right, placed.bottom},
+                       AnchorsOf(m_props.rotation, m_props.alignment, severalLines));
 }
 
 const CString &CDiagramText::Shown() {

@@ -94,6 +94,11 @@ public:
 
 private:
     friend struct objects::PropertiesAccess;
+    // Sizes the frame to what the text draws (`frame`, zoom-1 pixels), from where the object
+    // was placed.
+    void FitFrame(CSize frame, bool severalLines);
+    // Whether the object stands where it was placed, only its frame fitted to the text since.
+    bool StandsWherePlaced();
     void PrintLine(CDC *dc, int mode, double zoom, int index, const CString &shown, const CRect &lineRect,
                    int cy);
 
@@ -128,6 +133,20 @@ private:
     };
     ShownText m_shown;
     MeasuredText m_measured;
+
+    // Where the user put the object: the edges a label file gave it, or the frame the text
+    // took when the object was last placed, moved, turned or changed. A paint fits the frame
+    // to the text from here, keeping the edges the text starts from, and a save writes these
+    // edges while the object still stands there: opening, painting and saving change nothing.
+    struct Placed {
+        bool valid = false;
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        objects::TextProperties props; // what the text was placed with
+        bool severalLines = false;
+        uint64_t stamp = 0; // of the title it was placed with
+        bool operator==(const Placed &) const = default;
+    };
+    Placed m_placed;
 
     objects::TextProperties m_props;
 };

@@ -227,8 +227,8 @@ TEST_P(TurnedLongLine, ShowsWhatTheWholeTurnedLineShows) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, TurnedLongLine, ::testing::ValuesIn(kTurned), ByName<TurnedCase>);
 
-// The text object at every zoom, its line far wider than the largest frame: the frame is the
-// largest, and the page shows exactly what the whole line shows clipped to that frame, at
+// The text object at every zoom, its line far wider than the largest frame: the frame reaches
+// the bound, and the page shows exactly what the whole line shows clipped to that frame, at
 // the page's start and scrolled far into the line.
 struct ObjectCase {
     const char *name;
@@ -267,8 +267,10 @@ TEST_P(LongTextObject, DrawsAsTheWholeLineAtEveryZoom) {
                 platform::OffsetDC page(dc, origin);
                 obj.DrawZoomed(&page, OUTPUT_SCREEN, zoom);
             }
+            // The frame keeps its left edge and ends at the bound.
             const CRect frame = obj.GetRect();
-            EXPECT_EQ(frame.Width(), core::kMaxEdgePixels);
+            EXPECT_EQ(frame.left, 3);
+            EXPECT_EQ(frame.right, core::kMaxEdgePixels);
 
             // The whole line, as the object puts it: at the frame's top-left, clipped to
             // the frame's first line.

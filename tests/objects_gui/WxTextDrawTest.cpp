@@ -31,6 +31,8 @@ struct TextCase {
     int bkMode;
 };
 
+const wchar_t *const kLabel = L"유기농 녹차 Organic Green Tea 500g";
+
 const TextCase kCases[] = {
     {"Plain", L"Label 123", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
     {"Korean", L"품목 12345 LOT", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
@@ -45,6 +47,12 @@ const TextCase kCases[] = {
     {"Turned90", L"품목 12345 LOT", -16, FW_NORMAL, false, false, false, 900, RGB(0, 0, 0), TRANSPARENT},
     {"Turned180", L"Label 123", -16, FW_BOLD, false, false, false, 1800, RGB(0, 0, 0), TRANSPARENT},
     {"Empty", L"", -16, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    // The tester's label, regular and then bold, italic and both: the Hangul, which another face
+    // draws, takes the style as the Latin does.
+    {"Label", kLabel, -18, FW_NORMAL, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"LabelBold", kLabel, -18, FW_BOLD, false, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"LabelItalic", kLabel, -18, FW_NORMAL, true, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
+    {"LabelBoldItalic", kLabel, -18, FW_BOLD, true, false, false, 0, RGB(0, 0, 0), TRANSPARENT},
 };
 
 void PrintTo(const TextCase &c, std::ostream *os) {

@@ -51,9 +51,8 @@ TEST_F(AppTest, ASaveWithATextLongerThanAnOpenKeepsIsToldAndWritesNothing) {
                        }
                    });
     ASSERT_EQ(boxes.size(), 1u);
-    // Where the object stands the headless tests check; this long a text moves it to the left
-    // as it is drawn.
-    EXPECT_EQ(boxes[0].rfind("글자 객체(좌 ", 0), 0u) << boxes[0];
+    // Where the object stands: drawn, it keeps its place, however long its text.
+    EXPECT_EQ(boxes[0].rfind("글자 객체(좌 25.40 mm, 상 12.70 mm)", 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("의 글자 \"Lot 7 of the spring…\"는 65560자로, 한 객체에서 읽는 65536자를 넘어"),
               std::string::npos)
         << boxes[0];
