@@ -2,8 +2,9 @@
 // and the zoom box, the file and edit bar, the object bar at the left), the status bar and
 // the view. The toolbars dock on any side of the view, float in their own small windows
 // and dock again as the user drags them (BarDocking); menu items show the image of
-// the toolbar button with the same command. Keys reach commands only through the frame's
-// accelerator table.
+// the toolbar button with the same command. Shortcut keys reach commands only through the
+// frame's accelerator table; Alt with a caption's letter, and F10, open the menus (the
+// toolkit's menu bar does that, wherever the focus is in the frame).
 #pragma once
 
 #include <initializer_list>

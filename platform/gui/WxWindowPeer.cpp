@@ -88,6 +88,14 @@ void AppendItems(wxMenu &out, const CMenu &menu, std::map<int, UINT> &ids) {
     }
 }
 
+// A key typed with Alt held (but not Ctrl), and F10, belongs to the menu bar: Windows sends
+// it as a system key, which no window of the program handles, and its default handling
+// opens the menu whose caption underlines the letter (F10 the first menu). Left to the
+// toolkit, it does the same; taken here it would reach no menu.
+bool IsMenuBarKey(const wxKeyEvent &e, UINT vk) {
+    return vk == VK_F1 + 9 || (e.AltDown() && !e.ControlDown());
+}
+
 } // namespace
 
 UINT VirtualKeyFromWx(int k) {
@@ -341,7 +349,7 @@ private:
         platform::SetKeyDown(VK_CONTROL, e.ControlDown());
         platform::SetKeyDown(VK_MENU, e.AltDown());
         const UINT vk = VirtualKeyFromWx(e.GetKeyCode());
-        if (!vk) {
+        if (!vk || IsMenuBarKey(e, vk)) {
             e.Skip();
             return;
         }

@@ -28,6 +28,16 @@ KeySym SymOf(int key) {
         return XK_Tab;
     case WXK_DELETE:
         return XK_Delete;
+    case WXK_F10:
+        return XK_F10;
+    case WXK_LEFT:
+        return XK_Left;
+    case WXK_RIGHT:
+        return XK_Right;
+    case WXK_UP:
+        return XK_Up;
+    case WXK_DOWN:
+        return XK_Down;
     default:
         return std::isalnum(key) ? static_cast<KeySym>(std::tolower(key)) : NoSymbol;
     }
