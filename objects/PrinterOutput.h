@@ -4,8 +4,10 @@
 // and the checked sending of printer commands with report lines for the print job.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,6 +187,12 @@ private:
 
 // The printer of the current output (the library when there is none).
 PrinterCommands &GetPrinterCommands();
+
+// Whether the printer library takes a graphic file of this many bytes (RB_BMP_MAX_BYTES).
+bool GraphicFits(uint64_t fileBytes);
+// Refuses a graphic too large for the printer, in words with its size when it is known and
+// the printer's bound. `subject` names it with its particle: L"그림이", L"텍스트가".
+void ReportGraphicTooLarge(const wchar_t *subject, std::optional<uint64_t> fileBytes);
 
 // The current job's check and refusal; without a job nothing is reported.
 bool CheckResult(int result, const char *command);
