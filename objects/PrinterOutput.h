@@ -124,6 +124,10 @@ public:
 };
 // The printer command library itself.
 PrinterCommands &LibraryPrinterCommands();
+// The library's answers without the printer: sends nothing, and refuses what the library
+// would refuse of the objects' commands as they stand (a graphic file past its bound). A
+// print pass over it finds every reason a label would be refused before a byte goes out.
+PrinterCommands &CheckingPrinterCommands();
 
 // The longest command line the printer takes, without its CR LF.
 constexpr size_t kMaxCommandBytes = 509;

@@ -97,12 +97,18 @@ void PressEnterIn(wxWindow *w) {
     wxUIActionSimulator().Char(WXK_RETURN);
 }
 
+// Whether the pass under way sends to the printer (not the job's check of the label first).
+bool Sending() {
+    const objects::PrintOutput *output = objects::PrintOutput::Current();
+    return output && &output->Commands() != &objects::CheckingPrinterCommands();
+}
+
 // A box that, while the job sends it, lets the test act as a user would meanwhile.
 class ActingRect : public CDiagramRect {
 public:
     std::function<void()> whileSent;
     void Draw(CDC *dc, int mode, CRect rect) override {
-        if (IsDirectMode(mode) && whileSent)
+        if (IsDirectMode(mode) && Sending() && whileSent)
             std::exchange(whileSent, nullptr)();
         CDiagramRect::Draw(dc, mode, rect);
     }
