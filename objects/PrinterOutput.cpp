@@ -293,6 +293,16 @@ bool ShowsOtherwise(std::wstring_view text) {
            text.find(static_cast<wchar_t>(kDel)) != std::wstring_view::npos;
 }
 
+bool HoldsCounter(std::wstring_view content, CounterStep style) {
+    for (size_t i = content.find(L'^'); i != std::wstring_view::npos; i = content.find(L'^', i + 1)) {
+        FieldCode<wchar_t> code;
+        bool dropCaret = false;
+        if (ReadCode<wchar_t>(content, i, style, code, dropCaret) && code.kind == FieldKind::Counter)
+            return true;
+    }
+    return false;
+}
+
 CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style) {
     const bool symbol = style == DisplayStyle::Symbol;
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;

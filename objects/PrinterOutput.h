@@ -99,6 +99,9 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
 // DEL. A text without either shows as it is, at every time.
 bool ShowsOtherwise(std::wstring_view text);
 std::tm CurrentLocalTime();
+// Whether the content holds a counter code, read as the object's printer output reads it:
+// the printer counts it from label to label, a system printer's page shows its start value.
+bool HoldsCounter(std::wstring_view content, CounterStep style);
 
 // A printer command built from content: the field definitions, each its own line and sent
 // first, then the command with its data field.

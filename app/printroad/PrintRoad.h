@@ -54,6 +54,12 @@ inline constexpr const wchar_t *kLabelsSentReport = L"라벨을 모두 프린터
 inline constexpr const wchar_t *kRecordsSentThenCancelled =
     L"레코드 %d / %d 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n";
 
+// Said in the report of a system-printer job whose label shows a counter: the driver makes
+// the copies of one drawn page, so every label shows the counter's start value.
+inline constexpr const wchar_t *kCounterOnSystemPrinterReport =
+    L"일련번호는 라벨 프린터로 직접(시리얼, USB) 인쇄할 때만 라벨마다 늘어납니다. 시스템 프린터로 인쇄한 "
+    L"라벨에는 모두 시작 값이 인쇄됩니다.\r\n";
+
 // The last report line of a direct job refused before its first byte.
 inline constexpr const wchar_t *kJobRefusedReport =
     L"라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\r\n";
