@@ -493,6 +493,39 @@ TEST_F(DirectJobWindowTest, TheSameLabelPrintsTheSameBytesAtEveryZoom) {
     }
 }
 
+// A label the printer would refuse, from the print command: a Code 39 barcode holding a time
+// and a paper wider than the printer takes. Nothing reaches the printer, the port is not held,
+// and the closing report gives both reasons and says nothing was sent.
+TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefuseSendsNothingAndTheReportSaysWhy) {
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(100, 330, 200, 370);
+    barcode->SetSymbology(BARCODE_CODE39);
+    barcode->SetData(L"^T0");
+    sides[0].Add(barcode);
+    editor.ChangePaperSize(
+        CSize(static_cast<LONG>(96 * 100 / 25.399 + 0.5), static_cast<LONG>(96 * 60 / 25.399 + 0.5)));
+    UseRoute(app::kRouteSerial);
+    closeReport = [](wxDialog &report) {
+        SaveScreenshot("refused-job-report");
+        ClickOn(report.FindWindow(wxID_OK));
+    };
+    const Seen seen = RunCommand(Start::Click);
+
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty());
+    EXPECT_FALSE(seen.portOpenAtOk);
+    EXPECT_NE(
+        seen.report.find(
+            "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\n"),
+        std::string::npos)
+        << seen.report;
+    EXPECT_NE(seen.report.find("바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\n"), std::string::npos)
+        << seen.report;
+    EXPECT_TRUE(seen.report.ends_with("라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n"))
+        << seen.report;
+    EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(300))) << printer.Raw();
+}
+
 // The user types more copies than the label printer prints into 인쇄 매수 and starts the job,
 // with Enter or with a click on 시작: the dialog refuses the count with a message that names
 // the range, and stays open with the count as typed and the keyboard in it. The count typed
