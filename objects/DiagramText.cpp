@@ -654,6 +654,15 @@ void CDiagramText::PrintLine(CDC *dc, int mode, double zoom, int index, const CS
     const int cx = objects::ScaleToPrinter(extent.cx, p);
     const int cyPrinted = objects::ScaleToPrinter(extent.cy, p);
 
+    // The printer takes a graphic of a bounded size. A line past it is refused before its
+    // raster is drawn: a long line in the largest font would take hundreds of megabytes.
+    if (IsDirectMode(mode)) {
+        const uint64_t bytes = objects::TextBitmapFileBytes(font.lfEscapement, cx, cyPrinted);
+        if (!objects::GraphicFits(bytes)) {
+            objects::ReportGraphicTooLarge(L"텍스트가", bytes);
+            return;
+        }
+    }
     const std::string path = objects::TextBitmapPath();
     const CString widePath(path);
     if (!RenderToBitmapFile(widePath.c_str(), &font, shown.c_str(), cx, cyPrinted)) {

@@ -1,5 +1,6 @@
 #include "objects/LabelObjects.h"
 
+#include "core/DiagramEntityContainer.h"
 #include "core/EntityFactory.h"
 #include "objects/DiagramBarcode.h"
 #include "objects/DiagramLine.h"
@@ -7,6 +8,8 @@
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
+#include "objects/PrinterOutput.h"
+#include "text/Escapes.h"
 
 namespace objects {
 
@@ -17,6 +20,25 @@ void RegisterLabelObjectTypes() {
     RegisterEntityType(L"picture", &CDiagramPicture::CreateFromLine);
     RegisterEntityType(L"qrcode", &CDiagramQRCode::CreateFromLine);
     RegisterEntityType(L"barcode", &CDiagramBarcode::CreateFromLine);
+}
+
+bool LabelHoldsCounter(const CDiagramEntityContainer &side) {
+    for (int i = 0; i < side.GetSize(); ++i) {
+        const CDiagramEntity *object = side.GetAt(i);
+        if (dynamic_cast<const CDiagramText *>(object)) {
+            if (HoldsCounter(object->GetTitle().str(), CounterStep::UpToBang))
+                return true;
+        } else if (dynamic_cast<const CDiagramBarcode *>(object)) {
+            if (HoldsCounter(object->GetTitle().str(), CounterStep::TwoChars))
+                return true;
+        } else if (dynamic_cast<const CDiagramQRCode *>(object)) {
+            CString content = object->GetTitle();
+            UnescapeText(content);
+            if (HoldsCounter(content.str(), CounterStep::TwoChars))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace objects

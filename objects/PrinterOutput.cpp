@@ -293,6 +293,16 @@ bool ShowsOtherwise(std::wstring_view text) {
            text.find(static_cast<wchar_t>(kDel)) != std::wstring_view::npos;
 }
 
+bool HoldsCounter(std::wstring_view content, CounterStep style) {
+    for (size_t i = content.find(L'^'); i != std::wstring_view::npos; i = content.find(L'^', i + 1)) {
+        FieldCode<wchar_t> code;
+        bool dropCaret = false;
+        if (ReadCode<wchar_t>(content, i, style, code, dropCaret) && code.kind == FieldKind::Counter)
+            return true;
+    }
+    return false;
+}
+
 CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle style) {
     const bool symbol = style == DisplayStyle::Symbol;
     const CounterStep counterStep = symbol ? CounterStep::TwoChars : CounterStep::UpToBang;
@@ -545,6 +555,18 @@ bool SendCommandLines(int mode, const CommandLines &lines) {
     return send(lines.command);
 }
 
+bool GraphicFits(uint64_t fileBytes) {
+    return fileBytes <= RB_BMP_MAX_BYTES;
+}
+
+void ReportGraphicTooLarge(const wchar_t *subject, std::optional<uint64_t> fileBytes) {
+    ReportRefusal(
+        fileBytes ? FormatString(L"%s 너무 커서 프린터로 보낼 수 없습니다 (%llu 바이트, 최대 %d 바이트).\r\n",
+                                 subject, static_cast<unsigned long long>(*fileBytes), RB_BMP_MAX_BYTES)
+                  : FormatString(L"%s 너무 커서 프린터로 보낼 수 없습니다 (최대 %d 바이트).\r\n", subject,
+                                 RB_BMP_MAX_BYTES));
+}
+
 bool SendGraphicFile(int mode, int x, int y, const std::string &path) {
     if (Stopped())
         return false;
@@ -555,12 +577,7 @@ bool SendGraphicFile(int mode, int x, int y, const std::string &path) {
         // printer library's log.
         std::error_code error;
         const auto size = std::filesystem::file_size(path, error);
-        ReportRefusal(
-            error ? FormatString(L"그림이 너무 커서 프린터로 보낼 수 없습니다 (최대 %d 바이트).\r\n",
-                                 RB_BMP_MAX_BYTES)
-                  : FormatString(
-                        L"그림이 너무 커서 프린터로 보낼 수 없습니다 (%llu 바이트, 최대 %d 바이트).\r\n",
-                        static_cast<unsigned long long>(size), RB_BMP_MAX_BYTES));
+        ReportGraphicTooLarge(L"그림이", error ? std::nullopt : std::optional<uint64_t>(size));
         return false;
     }
     return CheckResult(result, "GP");

@@ -4,8 +4,10 @@
 // and the checked sending of printer commands with report lines for the print job.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +99,9 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
 // DEL. A text without either shows as it is, at every time.
 bool ShowsOtherwise(std::wstring_view text);
 std::tm CurrentLocalTime();
+// Whether the content holds a counter code, read as the object's printer output reads it:
+// the printer counts it from label to label, a system printer's page shows its start value.
+bool HoldsCounter(std::wstring_view content, CounterStep style);
 
 // A printer command built from content: the field definitions, each its own line and sent
 // first, then the command with its data field.
@@ -122,6 +127,10 @@ public:
 };
 // The printer command library itself.
 PrinterCommands &LibraryPrinterCommands();
+// The library's answers without the printer: sends nothing, and refuses what the library
+// would refuse of the objects' commands as they stand (a graphic file past its bound). A
+// print pass over it finds every reason a label would be refused before a byte goes out.
+PrinterCommands &CheckingPrinterCommands();
 
 // The longest command line the printer takes, without its CR LF.
 constexpr size_t kMaxCommandBytes = 509;
@@ -185,6 +194,12 @@ private:
 
 // The printer of the current output (the library when there is none).
 PrinterCommands &GetPrinterCommands();
+
+// Whether the printer library takes a graphic file of this many bytes (RB_BMP_MAX_BYTES).
+bool GraphicFits(uint64_t fileBytes);
+// Refuses a graphic too large for the printer, in words with its size when it is known and
+// the printer's bound. `subject` names it with its particle: L"그림이", L"텍스트가".
+void ReportGraphicTooLarge(const wchar_t *subject, std::optional<uint64_t> fileBytes);
 
 // The current job's check and refusal; without a job nothing is reported.
 bool CheckResult(int result, const char *command);

@@ -1,5 +1,6 @@
 #include "objects/TextBitmap.h"
 
+#include "platform/BmpFormat.h"
 #include "platform/MemoryDC.h"
 #include "platform/MfcString.h"
 #include "platform/Raster.h"
@@ -45,6 +46,11 @@ TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy) {
         break;
     }
     return l;
+}
+
+uint64_t TextBitmapFileBytes(int escapement, int cx, int cy) {
+    const TextBitmapLayout l = LayoutTextBitmap(escapement, cx, cy);
+    return platform::MonoBmpFileBytes(l.W, l.H);
 }
 
 std::string TextBitmapPath() {

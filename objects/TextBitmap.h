@@ -2,6 +2,7 @@
 // white, sent to the printer as a graphic.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Types.h"
@@ -18,6 +19,9 @@ struct TextBitmapLayout {
     bool draws = true; // false for turns other than the four quarter turns
 };
 TextBitmapLayout LayoutTextBitmap(int escapement, int cx, int cy);
+
+// Bytes of the file RenderTextBitmap writes for that text, known before anything is drawn.
+uint64_t TextBitmapFileBytes(int escapement, int cx, int cy);
 
 // "texttemp.bmp" in the program's temporary folder (UTF-8 path).
 std::string TextBitmapPath();

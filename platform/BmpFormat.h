@@ -94,6 +94,12 @@ constexpr uint64_t BmpStride(int64_t width, int bitCount) {
     return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
 }
 
+// Bytes of a 1-bit file of width x height pixels with the two-entry colour table, as
+// NewBmpFile lays it out: what such a file's header gives as its size.
+constexpr uint64_t MonoBmpFileBytes(int64_t width, int64_t height) {
+    return kBmpFileHeaderBytes + kBmpInfoHeaderBytes + 2 * 4 + BmpStride(width, 1) * uint64_t(height);
+}
+
 // A BMP file being written: its bytes, and where each picture row lies in them.
 struct BmpFile {
     std::vector<uint8_t> bytes;

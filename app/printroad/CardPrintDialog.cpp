@@ -19,6 +19,26 @@ int FieldValue(const CString &text) {
     return platform::ParseInt(text.str());
 }
 
+// The copies a field holds when it holds a whole number of 1 to most and nothing else.
+std::optional<int> CopiesIn(const CString &text, int most) {
+    const std::wstring_view s = text.str();
+    const size_t first = s.find_first_not_of(L' ');
+    const size_t last = s.find_last_not_of(L' ');
+    if (first == std::wstring_view::npos)
+        return std::nullopt;
+    int copies = 0;
+    for (const wchar_t c : s.substr(first, last - first + 1)) {
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        copies = copies * 10 + (c - L'0');
+        if (copies > most)
+            return std::nullopt;
+    }
+    if (copies < 1)
+        return std::nullopt;
+    return copies;
+}
+
 // The position within a group of the radio id, or -1.
 int PositionIn(std::initializer_list<int> group, int id) {
     const auto it = std::find(group.begin(), group.end(), id);
@@ -197,13 +217,29 @@ void CCardPrintDialog::OnDirectionButton(int direction) {
     m_nRotation = direction == 1 ? 1 : 0;
 }
 
+std::optional<CString> CCardPrintDialog::CopiesRefusal() const {
+    const platform::ControlState *field = Controls().Find(IDC_COPIES);
+    const int most = field ? field->rangeHigh : kMaxCopies;
+    if (CopiesIn(Controls().Text(IDC_COPIES), most))
+        return std::nullopt;
+    const CString shown =
+        most < 1000 ? FormatString(L"%d", most) : FormatString(L"%d,%03d", most / 1000, most % 1000);
+    return FormatString(L"인쇄 매수는 1부터 %s까지 입력할 수 있습니다.", shown.c_str());
+}
+
 void CCardPrintDialog::OnOK() {
     platform::DialogControls &c = Controls();
+    // What the copies field shows is what prints: a count the route cannot print is refused
+    // with its range, and stays in the field as typed for the user to mend.
+    if (const std::optional<CString> why = CopiesRefusal()) {
+        Message(*why);
+        GotoDlgCtrl(IDC_COPIES);
+        return;
+    }
+    m_nCopies = *CopiesIn(c.Text(IDC_COPIES), c[IDC_COPIES].rangeHigh);
     // Typed numbers beyond what the arrows reach are pulled back onto the limits.
     const int count = std::clamp(FieldValue(c.Text(IDC_PRINT_COUNT)), kMinCount, kMaxCount);
     c.SetText(IDC_PRINT_COUNT, FormatString(L"%d", count));
-    m_nCopies = std::clamp(FieldValue(c.Text(IDC_COPIES)), 1, c[IDC_COPIES].rangeHigh);
-    c.SetText(IDC_COPIES, FormatString(L"%d", m_nCopies));
 
     ReadControls();
     HookStore();

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/controls/NumSpinCtrl.h"
 #include "platform/Dialog.h"
 #include "platform/MfcString.h"
+#include "printerlink/ribbonet/Ribbonet.h"
 
 // Control ids of dialog 160.
 enum : int {
@@ -38,11 +40,10 @@ enum : int {
 
 class CCardPrintDialog : public CDialog {
 public:
-    // The copy field's limits: typed copies past them are pulled back on OK. The label
-    // printer itself takes at most 99 copies per print command, so the direct routes stop
-    // there instead of having the printer refuse a label that was already sent.
+    // The copy field's range: the system printer's, and the label printer's, which prints at
+    // most 99 copies a print command. A count outside it is refused on OK.
     static constexpr int kMaxCopies = 9999;
-    static constexpr int kMaxDirectCopies = 99;
+    static constexpr int kMaxDirectCopies = RB_P_MAX_COPIES;
     // The count arrows stop at these; a typed count is pulled back onto them on OK.
     static constexpr int kMinCount = 1;
     static constexpr int kMaxCount = 999;
@@ -63,6 +64,9 @@ public:
     int m_bInitialized = 0;
 
     int GetPrintCount() const { return m_nPrintCount; }
+    // Why OK cannot take the copies field as it stands (a count outside the route's range,
+    // named in the message); nothing when it can.
+    std::optional<CString> CopiesRefusal() const;
     // The job's copy count, from the copies field.
     int GetCopies() const { return m_nCopies; }
     // The system printer chosen, empty when there is none.

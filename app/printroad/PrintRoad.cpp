@@ -47,6 +47,21 @@ CString DownloadFormName(int form) {
     return FormatString(L"Form%d", form);
 }
 
+std::optional<CString> PaperRefusal(int widthMm, int heightMm) {
+    if (widthMm <= RB_Q_MAX_WIDTH_MM && heightMm < RB_Q_HEIGHT_LIMIT_MM)
+        return std::nullopt;
+    return FormatString(
+        L"용지 크기 %d x %d mm 는 라벨 프린터가 받지 않습니다 (폭 %d mm 이하, 높이 %d mm 미만).\r\n", widthMm,
+        heightMm, RB_Q_MAX_WIDTH_MM, RB_Q_HEIGHT_LIMIT_MM);
+}
+
+std::optional<CString> CopiesRefusal(int copies) {
+    if (copies >= 1 && copies <= RB_P_MAX_COPIES)
+        return std::nullopt;
+    return FormatString(L"인쇄 매수가 %d 매입니다: 라벨 프린터는 한 번에 1 - %d 매를 인쇄합니다.\r\n", copies,
+                        RB_P_MAX_COPIES);
+}
+
 namespace {
 
 // The two families of exports a direct job uses, serial and USB.
@@ -88,9 +103,33 @@ const RouteCalls kUsbCalls = {
 
 } // namespace
 
+bool DirectPrintJob::Check(const DirectJob &job) {
+    objects::PrintJobReport check;
+    check.report = [this](const CString &line) { m_progress.Report(line); };
+    // Every reason is told at once, so one look at the report shows all there is to mend.
+    check.stopOnError = false;
+    if (const std::optional<CString> why = PaperRefusal(job.paperWidthMm, job.paperHeightMm))
+        check.Refuse(*why);
+    if (const std::optional<CString> why = CopiesRefusal(job.copies))
+        check.Refuse(*why);
+    {
+        objects::PrintOutput output(check, objects::CheckingPrinterCommands());
+        m_pass.CheckPass(job.route);
+    }
+    return check.errors == 0;
+}
+
 JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     const bool serial = job.route == kRouteSerial;
     const RouteCalls &calls = serial ? kSerialCalls : kUsbCalls;
+
+    // What the printer would refuse (the paper, the copies, any object of the label) is found
+    // before the port opens, and such a job sends nothing: of a label cut short a printer may
+    // keep the commands it got and print them on the next one.
+    if (!Check(job)) {
+        m_progress.Report(kJobRefusedReport);
+        return JobOutcome::Refused;
+    }
 
     const int opened = serial ? RB_SerialOpenOption(job.line.port, job.line.baud, job.line.parity,
                                                     job.line.dataBits, job.line.stopBits)
@@ -127,7 +166,8 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
             send("FS", calls.storeForm(form, name.data(), static_cast<int>(name.size())));
         }
     }
-    // A direction or paper size the printer refuses is left undone and the job goes on.
+    // A direction or paper size the printer refuses all the same is left undone and the job
+    // goes on.
     if (go()) {
         const char direction = job.rotation == 0 ? 'B' : 'T';
         report.CheckSetting(calls.direction(direction), "Z");

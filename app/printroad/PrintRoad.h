@@ -4,6 +4,8 @@
 // tests without a display.
 #pragma once
 
+#include <optional>
+
 #include "app/printroad/SettingsFile.h"
 #include "platform/MfcString.h"
 
@@ -52,6 +54,21 @@ inline constexpr const wchar_t *kLabelsSentReport = L"라벨을 모두 프린터
 inline constexpr const wchar_t *kRecordsSentThenCancelled =
     L"레코드 %d / %d 의 라벨을 보낸 뒤 나머지 인쇄를 취소했습니다.\r\n";
 
+// Said in the report of a system-printer job whose label shows a counter: the driver makes
+// the copies of one drawn page, so every label shows the counter's start value.
+inline constexpr const wchar_t *kCounterOnSystemPrinterReport =
+    L"일련번호는 라벨 프린터로 직접(시리얼, USB) 인쇄할 때만 라벨마다 늘어납니다. 시스템 프린터로 인쇄한 "
+    L"라벨에는 모두 시작 값이 인쇄됩니다.\r\n";
+
+// The last report line of a direct job refused before its first byte.
+inline constexpr const wchar_t *kJobRefusedReport =
+    L"라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\r\n";
+
+// Why the label printer cannot take a paper of that size in whole millimetres, or a print
+// command of so many copies, as its printer library checks them; nothing when it can.
+std::optional<CString> PaperRefusal(int widthMm, int heightMm);
+std::optional<CString> CopiesRefusal(int copies);
+
 // What a job tells the user and asks of them: the print progress window.
 class PrintProgress {
 public:
@@ -70,6 +87,9 @@ class LabelPass {
 public:
     virtual ~LabelPass() = default;
     virtual void PrintPass(int mode) = 0;
+    // The pass a direct job makes to check the label before its first byte, over a printer
+    // that takes nothing: the same pass.
+    virtual void CheckPass(int mode) { PrintPass(mode); }
 };
 
 // The zoom the printer's geometry is made for, shown as "100 %".
@@ -108,6 +128,7 @@ struct DirectJob {
 
 enum class JobOutcome {
     Printed,     // every record went out and every command was taken
+    Refused,     // the label, the paper or the copies are more than the printer takes; nothing was sent
     OpenFailed,  // the port did not open; nothing was sent
     Cancelled,   // the user stopped it between records
     Failed,      // a command was refused or the transport failed; reported
@@ -126,6 +147,9 @@ public:
     JobOutcome Run(const DirectJob &job);
 
 private:
+    // Reports every reason the printer would refuse the job; true when there is none.
+    bool Check(const DirectJob &job);
+
     PrintProgress &m_progress;
     LabelPass &m_pass;
 };

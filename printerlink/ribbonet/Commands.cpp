@@ -4,6 +4,7 @@
 
 #include "platform/SerialPort.h"
 #include "printerlink/ribbonet/BmpReader.h"
+#include "printerlink/ribbonet/Ribbonet.h"
 #include "printerlink/ribbonet/TavrekDevice.h"
 
 namespace ribbonet {
@@ -228,10 +229,11 @@ const Command<NumberArgs> K{Cmd::K,
                             NumberStart,
                             {{137, [](const NumberArgs &a) { return InRange(a.value, 1, 50); }}},
                             BuildNumber<kK>};
-const Command<NumberArgs> P{Cmd::P,
-                            NumberStart,
-                            {{126, [](const NumberArgs &a) { return InRange(a.value, 1, 99); }}},
-                            BuildNumber<kP>};
+const Command<NumberArgs> P{
+    Cmd::P,
+    NumberStart,
+    {{RB_ERR_COPIES, [](const NumberArgs &a) { return InRange(a.value, 1, RB_P_MAX_COPIES); }}},
+    BuildNumber<kP>};
 const Command<NumberArgs> S{
     Cmd::S, NumberStart, {{127, [](const NumberArgs &a) { return AtMost(a.value, 2); }}}, BuildNumber<kS>};
 const Command<DataArgs> Direct{
@@ -330,16 +332,17 @@ const Command<LineArgs> LD{Cmd::LD,
                            [](const LineArgs &a, Wire &w, CTavrekDevice &) {
                                return Line(w, Format("LD%d,%d,%d,%d", {I(a.xs), I(a.ys), I(a.xe), I(a.ye)}));
                            }};
-const Command<PaperArgs> Q{Cmd::Q,
-                           [](const PaperArgs &a) -> std::vector<FmtArg> {
-                               return {I(a.widthMm), I(a.heightMm)};
-                           },
-                           {{164, [](const PaperArgs &a) { return a.widthMm <= 80; }},
-                            {165, [](const PaperArgs &a) { return a.heightMm < 107; }}},
-                           [](const PaperArgs &a, Wire &w, CTavrekDevice &) {
-                               // Printer dots, 8 per millimetre.
-                               return Line(w, Format("Q%d,%d", {I(8LL * a.widthMm), I(8LL * a.heightMm)}));
-                           }};
+const Command<PaperArgs> Q{
+    Cmd::Q,
+    [](const PaperArgs &a) -> std::vector<FmtArg> {
+        return {I(a.widthMm), I(a.heightMm)};
+    },
+    {{RB_ERR_PAPER_WIDTH, [](const PaperArgs &a) { return a.widthMm <= RB_Q_MAX_WIDTH_MM; }},
+     {RB_ERR_PAPER_HEIGHT, [](const PaperArgs &a) { return a.heightMm < RB_Q_HEIGHT_LIMIT_MM; }}},
+    [](const PaperArgs &a, Wire &w, CTavrekDevice &) {
+        // Printer dots, 8 per millimetre.
+        return Line(w, Format("Q%d,%d", {I(8LL * a.widthMm), I(8LL * a.heightMm)}));
+    }};
 const Command<PortArgs> PortSetup{
     Cmd::PortSetup,
     [](const PortArgs &a) -> std::vector<FmtArg> {

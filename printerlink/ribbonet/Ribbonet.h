@@ -33,6 +33,16 @@ extern "C" {
 #define RB_BMP_MAX_BYTES 40960
 #define RB_ERR_BMP_TOO_LARGE 162
 
+/* What the print and paper commands take, and their codes past it: RB_P_Print prints 1 to
+ * RB_P_MAX_COPIES labels; RB_Q_PaperLength takes a paper at most RB_Q_MAX_WIDTH_MM wide and
+ * shorter than RB_Q_HEIGHT_LIMIT_MM. */
+#define RB_P_MAX_COPIES 99
+#define RB_ERR_COPIES 126
+#define RB_Q_MAX_WIDTH_MM 80
+#define RB_Q_HEIGHT_LIMIT_MM 107
+#define RB_ERR_PAPER_WIDTH 164
+#define RB_ERR_PAPER_HEIGHT 165
+
 /* The reply buffers of RB_USB_PrinterStatus and RB_USB_DirectCommandAndResp must hold
  * this many bytes; the reply is copied with a terminating zero. */
 #define RB_USB_REPLY_SIZE 1024

@@ -67,20 +67,23 @@ TEST_F(SerialPrinter, WindowsFontTextArrivesAsAGraphic) {
     EXPECT_TRUE(lines.empty());
 }
 
-// A graphic larger than the library takes is refused; the job hears of it and ends.
-TEST_F(SerialPrinter, RefusedGraphicIsReportedAndEndsTheJob) {
+// A text line whose graphic would be larger than the library takes is refused by its size
+// before its raster is drawn or written, in words with that size; the job hears of it and
+// ends.
+TEST_F(SerialPrinter, ATextLineTooLargeForThePrinterIsRefusedBeforeItsRasterIsDrawn) {
+    std::filesystem::remove(objects::TextBitmapPath());
     FakeMemoryDC::Install();
     CDiagramText text;
     text.SetRect(0, 0, 5000, 200);
     text.SetPrinterFont(0);
-    text.SetFontHeight(80); // 2432 x 160 pixels: 48640 bytes
+    text.SetFontHeight(80); // 2400 x 160 pixels: rows of 2432 pixels, 304 bytes
     text.SetData(CString(std::wstring(300, L'W')));
     text.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
     FakeMemoryDC::Uninstall();
+    EXPECT_TRUE(FakeMemoryDC::Log().empty()) << "a raster was drawn";
+    EXPECT_FALSE(std::filesystem::exists(objects::TextBitmapPath()));
     ASSERT_EQ(lines.size(), 1u);
-    const auto size = std::filesystem::file_size(objects::TextBitmapPath());
-    EXPECT_GT(size, 40960u);
-    EXPECT_EQ(lines[0], L"그림이 너무 커서 프린터로 보낼 수 없습니다 (" + std::to_wstring(size) +
+    EXPECT_EQ(lines[0], L"텍스트가 너무 커서 프린터로 보낼 수 없습니다 (" + std::to_wstring(62 + 304 * 160) +
                             L" 바이트, 최대 40960 바이트).\r\n");
     EXPECT_TRUE(job.stopped);
 

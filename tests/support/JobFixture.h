@@ -55,7 +55,8 @@ public:
     std::deque<bool> cancelAnswers;
 };
 
-// Counts the passes and lets a test act in the middle of one (the printer going away).
+// Counts the passes that send and lets a test act in the middle of one (the printer going
+// away); the job's check of the label before its first byte is counted apart.
 class CountingPass : public app::LabelPass {
 public:
     explicit CountingPass(app::LabelPass &inner) : m_inner(inner) {}
@@ -65,7 +66,12 @@ public:
             beforePass();
         m_inner.PrintPass(mode);
     }
+    void CheckPass(int mode) override {
+        checks.push_back(mode);
+        m_inner.CheckPass(mode);
+    }
     std::vector<int> modes;
+    std::vector<int> checks;
     std::function<void()> beforePass;
 
 private:

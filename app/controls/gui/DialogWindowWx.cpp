@@ -36,6 +36,7 @@
 #include "platform/gui/FocusReturn.h"
 #include "platform/gui/ListWidth.h"
 #include "platform/gui/NativeWindow.h"
+#include "platform/gui/NumberField.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -58,7 +59,8 @@ int ControlId(const wxWindow *w) {
 
 // The arrows of a number field follow the number typed into it at once: the toolkit takes a
 // typed number only when the focus leaves, and until then greys the arrows by the old one. A
-// number being typed is not rewritten; one out of range or half typed is left to the focus.
+// number being typed is not rewritten; one half typed is left to the focus, and one out of
+// range stays as it was typed (KeepTypedNumber).
 void FollowTypedNumber(wxSpinCtrl &number) {
     long typed = 0;
     const wxString text = number.GetTextValue();
@@ -344,6 +346,8 @@ public:
             w->SetFocus();
             if (auto *text = dynamic_cast<wxTextCtrl *>(w))
                 text->SelectAll();
+            else if (auto *number = dynamic_cast<wxSpinCtrl *>(w))
+                number->SetSelection(-1, -1);
         });
     }
 
@@ -454,12 +458,13 @@ private:
                 On(w, wxEVT_TEXT, [this, &model, id](wxCommandEvent &) {
                     Dispatch([&model, id] { model.OnEditChange(id); });
                 });
-            else if (auto *number = dynamic_cast<wxSpinCtrl *>(w))
+            else if (auto *number = dynamic_cast<wxSpinCtrl *>(w)) {
+                platform::KeepTypedNumber(number);
                 On(w, wxEVT_TEXT, [number](wxCommandEvent &e) {
                     e.Skip();
                     FollowTypedNumber(*number);
                 });
-            else if (dynamic_cast<wxPanel *>(w))
+            } else if (dynamic_cast<wxPanel *>(w))
                 // A picture preview shows its picture stretched into the client area, less 10
                 // pixels left and right and 5 at the top and bottom; any other panel the
                 // dialog paints itself.

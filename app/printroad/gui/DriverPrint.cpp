@@ -63,6 +63,8 @@ JobOutcome DriverPrintJob::Run(const DriverJob &job) {
         else
             m_progress.Report(
                 FormatString(L"Start Job - (%d / %d) - %2.1f%%\r\n\r\n", record, last, percent));
+        if (job.labelHoldsCounter)
+            m_progress.Report(kCounterOnSystemPrinterReport);
 
         wxPrintDialogData data(PrinterPageSetup(job.printer));
         data.GetPrintData().SetPrinterName(wxString(job.printer.c_str()));

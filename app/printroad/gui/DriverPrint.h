@@ -22,6 +22,7 @@ struct DriverJob {
     RecordRange records;
     CString title;
     bool stopOnError = true;
+    bool labelHoldsCounter = false; // the report says the counter does not count here
 };
 
 class DriverPrintJob {

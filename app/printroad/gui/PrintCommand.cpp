@@ -18,6 +18,7 @@
 #include "core/TabrinoDoc.h"
 #include "core/TabrinoEditor.h"
 #include "datasource/DataLink.h"
+#include "objects/LabelObjects.h"
 #include "objects/Utility.h"
 #include "platform/gui/FocusReturn.h"
 #include "platform/gui/WxDC.h"
@@ -147,6 +148,7 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
         job.records = range;
         job.title = title;
         job.stopOnError = status.stopOnError != 0;
+        job.labelHoldsCounter = editor.GetContainer() && objects::LabelHoldsCounter(*editor.GetContainer());
         auto draw = [&editor, mode](wxDC &page) {
             platform::WxDC dc(page, true);
             PrintLabelOnPage(editor, dc, mode, page.GetPPI().x);

@@ -18,6 +18,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/spinctrl.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -97,12 +98,18 @@ void PressEnterIn(wxWindow *w) {
     wxUIActionSimulator().Char(WXK_RETURN);
 }
 
+// Whether the pass under way sends to the printer (not the job's check of the label first).
+bool Sending() {
+    const objects::PrintOutput *output = objects::PrintOutput::Current();
+    return output && &output->Commands() != &objects::CheckingPrinterCommands();
+}
+
 // A box that, while the job sends it, lets the test act as a user would meanwhile.
 class ActingRect : public CDiagramRect {
 public:
     std::function<void()> whileSent;
     void Draw(CDC *dc, int mode, CRect rect) override {
-        if (IsDirectMode(mode) && whileSent)
+        if (IsDirectMode(mode) && Sending() && whileSent)
             std::exchange(whileSent, nullptr)();
         CDiagramRect::Draw(dc, mode, rect);
     }
@@ -484,6 +491,156 @@ TEST_F(DirectJobWindowTest, TheSameLabelPrintsTheSameBytesAtEveryZoom) {
         EXPECT_TRUE(bytes == golden) << "the label printed differently at this zoom";
         EXPECT_EQ(editor.GetZoom(), zoom);
     }
+}
+
+// A label the printer would refuse, from the print command: a Code 39 barcode holding a time
+// and a paper wider than the printer takes. Nothing reaches the printer, the port is not held,
+// and the closing report gives both reasons and says nothing was sent.
+TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefuseSendsNothingAndTheReportSaysWhy) {
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(100, 330, 200, 370);
+    barcode->SetSymbology(BARCODE_CODE39);
+    barcode->SetData(L"^T0");
+    sides[0].Add(barcode);
+    editor.ChangePaperSize(
+        CSize(static_cast<LONG>(96 * 100 / 25.399 + 0.5), static_cast<LONG>(96 * 60 / 25.399 + 0.5)));
+    UseRoute(app::kRouteSerial);
+    closeReport = [](wxDialog &report) {
+        SaveScreenshot("refused-job-report");
+        ClickOn(report.FindWindow(wxID_OK));
+    };
+    const Seen seen = RunCommand(Start::Click);
+
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty());
+    EXPECT_FALSE(seen.portOpenAtOk);
+    EXPECT_NE(
+        seen.report.find(
+            "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\n"),
+        std::string::npos)
+        << seen.report;
+    EXPECT_NE(seen.report.find("바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\n"), std::string::npos)
+        << seen.report;
+    EXPECT_TRUE(seen.report.ends_with("라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n"))
+        << seen.report;
+    EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(300))) << printer.Raw();
+}
+
+// The user types more copies than the label printer prints into 인쇄 매수 and starts the job,
+// with Enter or with a click on 시작: the dialog refuses the count with a message that names
+// the range, and stays open with the count as typed and the keyboard in it. The count typed
+// over it is what prints.
+TEST_P(DirectJobRouteTest, CopiesPastTheRouteRangeAreRefusedAtStartAndTheCountShownPrints) {
+    const RouteCase &c = GetParam();
+    UseRoute(c.route);
+    enum { kType, kMessage, kRetype, kReport, kDone } stage = kType;
+    std::vector<std::string> messages;
+    wxString shownAfterMessage;
+    bool focusInCopies = false;
+    std::string report;
+    support::UserInput input;
+    auto typeCopies = [&](wxDialog &d, const char *copies) {
+        auto *field = dynamic_cast<wxSpinCtrl *>(d.FindWindow(XRCID("1154")));
+        const wxRect r = field->GetScreenRect();
+        input.MoveTo(r.GetPosition() + wxPoint(10, r.height / 2));
+        input.DoubleClick(); // selects the number
+        input.Text(copies);
+    };
+    // The start is the dialog's to take, and its message runs a loop of its own: the test
+    // does not wait for it.
+    auto start = [&](wxDialog &d) {
+        if (c.start == Start::Click)
+            ClickOn(d.FindWindow(wxID_OK));
+        else
+            wxUIActionSimulator().Char(WXK_RETURN);
+    };
+    wxStopWatch clock;
+    wxTimer tick;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (clock.Time() > 20000 && stage != kDone) {
+            ADD_FAILURE() << "stuck at stage " << stage;
+            stage = kDone;
+            for (GtkWindow *box : support::VisibleMessageBoxes())
+                support::AnswerMessageBox(box, kGtkOk);
+            for (wxWindow *w : wxTopLevelWindows)
+                if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+            return;
+        }
+        wxDialog *dialog = ModalDialog("인쇄");
+        switch (stage) {
+        case kType:
+            if (!dialog || !dialog->IsShownOnScreen())
+                return;
+            support::PumpUntilDrawn();
+            stage = kMessage;
+            typeCopies(*dialog, "150");
+            start(*dialog);
+            return;
+        case kMessage: {
+            const std::vector<GtkWindow *> boxes = support::VisibleMessageBoxes();
+            if (boxes.empty())
+                return;
+            messages.push_back(support::MessageBoxText(boxes.front()));
+            SaveScreenshot(std::string("copies-refused-") + c.name);
+            stage = kRetype;
+            support::ClickMessageBoxButton(boxes.front(), kGtkOk);
+            return;
+        }
+        case kRetype:
+            if (!support::VisibleMessageBoxes().empty() || !dialog)
+                return;
+            if (!support::PumpUntil([dialog] { return dialog->IsActive(); }))
+                return;
+            {
+                auto *field = dynamic_cast<wxSpinCtrl *>(dialog->FindWindow(XRCID("1154")));
+                shownAfterMessage = field->GetTextValue();
+                const wxWindow *focus = wxWindow::FindFocus();
+                focusInCopies = focus && (focus == field || focus->GetParent() == field);
+            }
+            stage = kReport;
+            // The count is typed over the one selected.
+            input.Text("50");
+            start(*dialog);
+            return;
+        case kReport: {
+            wxDialog *box = ModalDialog("인쇄중...");
+            if (!support::VisibleMessageBoxes().empty()) {
+                for (GtkWindow *more : support::VisibleMessageBoxes()) {
+                    messages.push_back(support::MessageBoxText(more));
+                    support::AnswerMessageBox(more, kGtkOk);
+                }
+                return;
+            }
+            if (!box || !box->FindWindow(wxID_OK)->IsShown())
+                return;
+            report = dynamic_cast<wxTextCtrl *>(box->FindWindow(XRCID("1162")))
+                         ->GetValue()
+                         .ToStdString(wxConvUTF8);
+            stage = kDone;
+            ClickOn(box->FindWindow(wxID_OK));
+            return;
+        }
+        case kDone:
+            return;
+        }
+    });
+    tick.Start(20);
+    wxTheApp->CallAfter([&] {
+        app::RunPrintCommand(Context());
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
+    tick.Stop();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "인쇄 매수는 1부터 99까지 입력할 수 있습니다.");
+    EXPECT_EQ(shownAfterMessage, "150") << "the count typed was changed";
+    EXPECT_TRUE(focusInCopies);
+    EXPECT_NE(report.find("복사매수 :  (50 / 50) - 100%"), std::string::npos) << report;
+    const std::string sent = Sent(c.route);
+    EXPECT_NE(sent.find(kLabelLines + "P50\r\n"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("P99"), std::string::npos) << sent;
 }
 
 // The job's abort check inside the running loop: a modal dialog that has just closed is no

@@ -19,6 +19,8 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "WxTestEnvironment.h"
@@ -37,6 +39,7 @@
 #include "tests/support/JobFixture.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
+#include "tests/support/wx/Screenshot.h"
 
 namespace {
 
@@ -457,6 +460,90 @@ void Choose(wxChoice *choice, const wxString &item) {
 }
 
 } // namespace
+
+// A label with a counter printed through a system printer: the printer driver makes the
+// copies of one drawn page, so every label shows the counter's start value. The closing
+// report of the print command says the counter counts only on the label printer's own
+// routes; a label without a counter prints with the report as it was.
+TEST_F(DriverPdfTest, ACounterIsSaidToCountOnlyOnTheLabelPrintersOwnRoutes) {
+    WriteSettings("[PROGRAM]\nPRINTING_MODE=0\n");
+    auto *view = new wxPanel(frame);
+    const std::string note = CString(app::kCounterOnSystemPrinterReport).ToUtf8();
+    const struct {
+        const char *label;
+        CDiagramEntity *(*add)();
+        bool noted;
+    } cases[] = {
+        {"a text with a counter",
+         []() -> CDiagramEntity * {
+             auto *text = new CDiagramText;
+             text->SetRect(50, 100, 250, 140);
+             text->SetData(L"No. ^C0100001+1!");
+             return text;
+         },
+         true},
+        {"a barcode with a counter",
+         []() -> CDiagramEntity * {
+             auto *barcode = new CDiagramBarcode;
+             barcode->SetRect(50, 160, 200, 200);
+             barcode->SetSymbology(BARCODE_CODE128B);
+             barcode->SetData(L"LOT^C0200001+01");
+             return barcode;
+         },
+         true},
+        {"a QR code with a counter",
+         []() -> CDiagramEntity * {
+             auto *qr = new CDiagramQRCode;
+             qr->SetRect(150, 25, 200, 75);
+             qr->SetData(L"Batch ^C0100+01");
+             return qr;
+         },
+         true},
+        {"a date, no counter",
+         []() -> CDiagramEntity * {
+             auto *text = new CDiagramText;
+             text->SetRect(50, 100, 250, 140);
+             text->SetData(L"^D0 C01+1");
+             return text;
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        while (sides[0].GetSize() > 3)
+            sides[0].RemoveAt(sides[0].GetSize() - 1);
+        sides[0].Add(c.add());
+        WhenDialogIsUp dialog("인쇄", [&](wxDialog &d) {
+            Choose(XRCCTRL(d, "1139", wxChoice), wxString(queue));
+            XRCCTRL(d, "1154", wxSpinCtrl)->SetValue(5);
+            Press(d, wxID_OK);
+        });
+        std::string report;
+        WhenDialogIsUp closing("인쇄중...", [&](wxDialog &d) {
+            report = XRCCTRL(d, "1162", wxTextCtrl)->GetValue().ToStdString(wxConvUTF8);
+            if (c.noted)
+                SaveScreenshot("counter-report");
+            Press(d, wxID_OK);
+        });
+        const auto before = PdfsIn(outdir);
+        app::PrintCommandContext ctx;
+        ctx.mainWindow = frame;
+        ctx.view = view;
+        ctx.editor = &editor;
+        ctx.title = L"tabrino-counter-test";
+        app::RunPrintCommand(ctx);
+
+        // The report's lines end in a line break of the text control's own.
+        std::string shown = note;
+        shown.replace(shown.find("\r\n"), 2, "\n");
+        EXPECT_EQ(report.find(shown) != std::string::npos, c.noted) << report;
+        EXPECT_NE(report.find("Start Job - (1(1) / 1(5))"), std::string::npos) << report;
+        const fs::path pdf = WaitForNewPdf(outdir, before);
+        EXPECT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
+        std::error_code ec;
+        fs::remove(pdf, ec);
+    }
+}
 
 // "인쇄 설정": the printer, paper and orientation chosen there are where the print dialog
 // starts and what the job's page is; the PDF from the queue has that page.

@@ -8,6 +8,8 @@
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include "WxTestEnvironment.h"
@@ -21,6 +23,9 @@
 
 #include "tests/support/wx/QueuedInput.h"
 #include "tests/support/wx/Screenshot.h"
+#include "tests/support/wx/ToolkitCheck.h"
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -117,6 +122,53 @@ TEST_F(PrintWindowsTest, PrintDialogShowsTheDefaultsAndStoresTheChoicesOnStart) 
     EXPECT_EQ(keys.at("DEVICE_FORM/FORM_NO"), "1");
     EXPECT_EQ(keys.at("PROGRAM/PRINTING_ROTATION_MODE"), "1");
     EXPECT_EQ(keys.at("PROGRAM/RANGE_CNT"), "2");
+}
+
+// Copies typed for a system printer, then the label printer chosen: the field keeps the
+// number as typed (its arrows stop at the label printer's 99), and 시작 refuses it in words.
+TEST_F(PrintWindowsTest, CopiesTypedForTheSystemPrinterStayAsTypedWhenTheLabelPrinterIsChosen) {
+    CCardPrintDialog dlg;
+    wxString shown;
+    double value = 0;
+    std::vector<std::string> messages;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        for (GtkWindow *box : support::VisibleMessageBoxes()) {
+            messages.push_back(support::MessageBoxText(box));
+            support::AnswerMessageBox(box, GTK_RESPONSE_OK);
+            if (wxDialog *w = ModalDialog("인쇄"))
+                wxTheApp->CallAfter([w] { w->EndModal(wxID_CANCEL); });
+        }
+    });
+    WhenModal([&] {
+        wxDialog *w = ModalDialog("인쇄");
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(support::PumpUntil([w] { return w->IsShownOnScreen(); }));
+        support::PumpUntilDrawn();
+        auto *copies = Control<wxSpinCtrl>(w, IDC_COPIES);
+        support::UserInput input;
+        const wxRect field = copies->GetScreenRect();
+        input.MoveTo(field.GetPosition() + wxPoint(10, field.height / 2));
+        input.DoubleClick();
+        input.Text("150");
+        wxWindow *serial = Control<wxRadioButton>(w, IDC_ROUTE_SERIAL);
+        input.MoveTo(serial->GetScreenRect().GetPosition() + wxPoint(8, serial->GetSize().y / 2));
+        input.Click();
+        ASSERT_TRUE(
+            support::PumpUntil([copies] { return copies->GetMax() == CCardPrintDialog::kMaxDirectCopies; }));
+        shown = copies->GetTextValue();
+        value = gtk_spin_button_get_value(GTK_SPIN_BUTTON(copies->GetHandle()));
+        answer.Start(20);
+        // 시작, by Enter from the field; the message runs a loop of its own.
+        copies->SetFocus();
+        ASSERT_TRUE(support::PumpUntil([copies] { return wxWindow::FindFocus() == copies; }));
+        wxUIActionSimulator().Char(WXK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(nullptr), IDCANCEL);
+    answer.Stop();
+    EXPECT_EQ(shown, "150");
+    EXPECT_EQ(value, 99.0) << "the arrows do not stop at the label printer's end";
+    EXPECT_EQ(messages, std::vector<std::string>{"인쇄 매수는 1부터 99까지 입력할 수 있습니다."});
 }
 
 TEST_F(PrintWindowsTest, PrintDialogCancelStoresNothing) {

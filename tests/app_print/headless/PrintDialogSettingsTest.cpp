@@ -2,6 +2,7 @@
 
 #include "app/printroad/CardPrintDialog.h"
 #include "app/printroad/SettingsFile.h"
+#include "tests/support/HeadlessDialogWindow.h"
 #include "tests/support/TempHomeTest.h"
 
 namespace {
@@ -225,29 +226,61 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{L"99999999999", 999, "999"}));
 // clang-format on
 
-TEST_F(PrintDialogSettingsTest, CopiesAreClampedOnOk) {
+// What the copies field holds is what prints: OK takes a whole number in the route's range
+// (1-9,999 for a system printer, 1-99 for the label printer) and refuses anything else with
+// a message naming the range, the dialog staying open with the field as typed, focused.
+TEST_F(PrintDialogSettingsTest, CopiesOutsideTheRouteRangeAreRefusedOnOk) {
     struct Case {
         int route; // 0 driver, 1 serial, 2 USB
         const wchar_t *typed;
-        int copies;
+        int copies; // 0: refused
     };
-    // The label printer takes at most 99 copies; the driver route keeps its wider field.
-    for (const Case &c : std::initializer_list<Case>{{0, L"3", 3},
-                                                     {0, L"0", 1},
-                                                     {0, L"", 1},
-                                                     {0, L"-2", 1},
-                                                     {0, L"150", 150},
-                                                     {0, L"123456", CCardPrintDialog::kMaxCopies},
-                                                     {1, L"99", 99},
-                                                     {1, L"100", 99},
-                                                     {2, L"150", 99},
-                                                     {2, L"0", 1}}) {
+    const CString direct = L"인쇄 매수는 1부터 99까지 입력할 수 있습니다.";
+    const CString system = L"인쇄 매수는 1부터 9,999까지 입력할 수 있습니다.";
+    // clang-format off
+    const Case cases[] = {
+        {0, L"3", 3},
+        {0, L"150", 150},
+        {0, L"9999", 9999},
+        {0, L" 12 ", 12},
+        {0, L"10000", 0},
+        {0, L"123456", 0},
+        {0, L"0", 0},
+        {0, L"", 0},
+        {0, L"-2", 0},
+        {0, L"5x", 0},
+        {1, L"99", 99},
+        {1, L"1", 1},
+        {1, L"100", 0},
+        {1, L"150", 0},
+        {2, L"150", 0},
+        {2, L"0", 0},
+        {2, L"99999999999", 0},
+    };
+    // clang-format on
+    support::InstallHeadlessDialogWindows();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "route " << c.route << ": \"" << CString(c.typed).ToUtf8() << "\"");
+        std::filesystem::remove(SettingsPath());
         auto dlg = Open();
+        ASSERT_TRUE(dlg->CreateWindow(nullptr));
+        support::HeadlessDialogWindow &window = support::HeadlessDialogWindow::Of(*dlg);
+        window.Show(true);
         dlg->OnRouteButton(c.route);
         dlg->Controls().SetText(IDC_COPIES, c.typed);
         dlg->OnOK();
-        EXPECT_EQ(dlg->GetCopies(), c.copies) << "route " << c.route << ": " << CString(c.typed).ToUtf8();
-        EXPECT_EQ(ShownBy(*dlg).copies, FormatString(L"%d", c.copies));
+        EXPECT_EQ(ShownBy(*dlg).copies, CString(c.typed));
+        if (c.copies > 0) {
+            EXPECT_EQ(dlg->GetCopies(), c.copies);
+            EXPECT_TRUE(window.messages.empty());
+            EXPECT_FALSE(window.IsShown()) << "OK closed the dialog";
+        } else {
+            EXPECT_EQ(window.messages, std::vector<CString>{c.route == 0 ? system : direct});
+            EXPECT_TRUE(window.IsShown()) << "the dialog stays open";
+            EXPECT_EQ(window.focused, IDC_COPIES);
+            EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << "a refused OK stored the choices";
+        }
     }
 }
 

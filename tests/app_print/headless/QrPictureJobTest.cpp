@@ -1,9 +1,7 @@
 // A QR code and a picture printed over USB into the fake backend, byte for byte: each object
 // goes out inside the whole job, between the label's own lines and the print count.
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,7 +13,6 @@
 #include "peers/FakeUsbBackend.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
-#include "printerlink/ribbonet/Log.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/PictureFixtures.h"
@@ -90,11 +87,10 @@ TEST_P(QrPictureJobTest, UsbRouteByteForByte) {
     zorvek::InstallBackend(nullptr);
 }
 
-// A picture past what the printer takes is refused by the printer library. The report says
-// so in words, with the picture's size and the printer's; the library's log keeps its code.
-TEST_F(JobTest, APictureTooBigForThePrinterIsSaidInWordsAndItsCodeIsLogged) {
-    std::ofstream(m_home / "Inkroll.ini") << "[LogLevel]\nLogLevel=2\n";
-    ribbonet::Log::Instance().Start();
+// A picture past what the printer takes is refused before the job sends anything. The
+// report says so in words, with the picture's size and the printer's, not with the printer
+// library's code.
+TEST_F(JobTest, APictureTooBigForThePrinterIsSaidInWordsAndNothingIsSent) {
     // Drawn 384 x 800 dots: 52 bytes a row, 41600 bytes of rows.
     auto *picture = dynamic_cast<CDiagramPicture *>(MakePicture());
     picture->SetRect(20, 20, 212, 420);
@@ -103,7 +99,7 @@ TEST_F(JobTest, APictureTooBigForThePrinterIsSaidInWordsAndItsCodeIsLogged) {
     backend->AddDevice("TB0001");
     zorvek::InstallBackend(backend);
     app::DirectPrintJob job(progress, pass);
-    EXPECT_EQ(job.Run(Job(app::kRouteUsb)), app::JobOutcome::Failed);
+    EXPECT_EQ(job.Run(Job(app::kRouteUsb)), app::JobOutcome::Refused);
     zorvek::InstallBackend(nullptr);
 
     const auto size = std::filesystem::file_size(platform::TempFile(platform::kTempImageBmp));
@@ -113,15 +109,7 @@ TEST_F(JobTest, APictureTooBigForThePrinterIsSaidInWordsAndItsCodeIsLogged) {
               std::string::npos)
         << progress.report;
     EXPECT_EQ(progress.report.find("162"), std::string::npos) << progress.report;
-    EXPECT_EQ(backend->WrittenText("TB0001").find("GP"), std::string::npos);
-    std::ifstream log(ribbonet::Log::Instance().Path());
-    const std::string text((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(text.find("2.USB_GP_DirectGraphicPrintFile, FileReadToBuffer  Error, ErrorCode=[162]!!!"),
-              std::string::npos)
-        << text;
-    // The log off again before the folder goes.
-    std::ofstream(m_home / "Inkroll.ini") << "";
-    ribbonet::Log::Instance().Start();
+    EXPECT_EQ(backend->Calls(), 0) << backend->WrittenText("TB0001");
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, QrPictureJobTest, ::testing::ValuesIn(kCases),

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "app/printroad/SettingsFile.h"
+#include "objects/DiagramBarcode.h"
+#include "objects/DiagramPicture.h"
+#include "objects/DiagramQRCode.h"
 #include "peers/FakeUsbBackend.h"
 #include "peers/PtyPrinter.h"
+#include "platform/ProgramFolder.h"
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
+#include "tests/support/PictureFixtures.h"
 
 namespace {
 
@@ -148,59 +153,152 @@ TEST_P(RouteJobTest, CancelStopsTheJobWhereItStandsAndTheReportSaysWhatWent) {
     EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
 }
 
-struct RefusalCase {
+// Objects and settings a label printer would refuse, each added to the fixture's label.
+void AddCode39Time(CDiagramEntityContainer &side) {
+    // The time's ":" is no Code 39 character: the symbol cannot be built.
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(100, 350, 200, 390);
+    barcode->SetSymbology(BARCODE_CODE39);
+    barcode->SetData(L"^T0");
+    side.Add(barcode);
+}
+
+void AddEmptyQrCode(CDiagramEntityContainer &side) {
+    auto *qr = new CDiagramQRCode;
+    qr->SetRect(50, 200, 100, 250);
+    qr->SetData(L"");
+    side.Add(qr);
+}
+
+void AddPictureTooBigForThePrinter(CDiagramEntityContainer &side) {
+    // Drawn 384 x 800 dots: 52 bytes a row, 41600 bytes of rows.
+    const std::string path = platform::ProgramFile("black.bmp");
+    EXPECT_TRUE(fixtures::WriteBmp24(path, 16, 16, [](int, int) { return fixtures::Pixel{RGB(0, 0, 0)}; }));
+    auto *picture = new CDiagramPicture;
+    picture->SetRect(20, 20, 212, 420);
+    picture->SetImageFile(CString(path.c_str()));
+    side.Add(picture);
+}
+
+void AddMissingPicture(CDiagramEntityContainer &side) {
+    auto *picture = new CDiagramPicture;
+    picture->SetRect(20, 20, 60, 60);
+    picture->SetImageFile(CString(platform::ProgramFile("no-such-picture.bmp").c_str()));
+    side.Add(picture);
+}
+
+void AddTextTooLargeForAGraphic(CDiagramEntityContainer &side) {
+    // A Windows font: 300 characters of 8 pixels at height 80 make a 2432 x 160 graphic.
+    auto *text = new CDiagramText;
+    text->SetRect(0, 200, 5000, 300);
+    text->SetPrinterFont(0);
+    text->SetFontHeight(80);
+    text->SetData(CString(std::wstring(300, L'W')));
+    side.Add(text);
+}
+
+void AddPrinterTextLongerThanALine(CDiagramEntityContainer &side) {
+    auto *text = new CDiagramText;
+    text->SetRect(50, 200, 250, 260);
+    text->SetData(CString(std::wstring(600, L'x')));
+    side.Add(text);
+}
+
+void NothingAdded(CDiagramEntityContainer &) {}
+
+struct RefusedCase {
     const char *what;
+    void (*add)(CDiagramEntityContainer &side);
     int paperWidthMm;
     int paperHeightMm;
     int copies;
     bool stopOnError;
-    app::JobOutcome outcome;
-    const char *refused; // the command the report names
-    std::string written;
+    std::vector<std::string> reasons; // in the report, in this order
 };
 
-class RouteRefusalTest : public RouteJobTest {
-protected:
-    void Check(const RefusalCase &c) {
+class RefusedJobTest : public RouteJobTest {};
+
+// A job the printer would refuse for any object, its paper or its copies sends nothing at
+// all, not even the form, direction or paper lines, whatever STOPERROR says; the report
+// gives every reason and says that nothing was sent.
+TEST_P(RefusedJobTest, SendsNothingAndSaysWhy) {
+    const std::string wide =
+        "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n";
+    const std::string barcode = "바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\r\n";
+    // clang-format off
+    const RefusedCase cases[] = {
+        {"Code 39 barcode holding a time", AddCode39Time, 78, 100, 3, true, {barcode}},
+        {"the same with STOPERROR off", AddCode39Time, 78, 100, 3, false, {barcode}},
+        {"QR code without content", AddEmptyQrCode, 78, 100, 3, true, {"QR 코드를 만들 수 없어 인쇄하지 못했습니다"}},
+        {"picture too big for the printer", AddPictureTooBigForThePrinter, 78, 100, 3, true, {"그림이 너무 커서 프린터로 보낼 수 없습니다 ("}},
+        {"picture that does not load", AddMissingPicture, 78, 100, 3, true, {"그림 파일을 읽을 수 없어 그림을 인쇄하지 못했습니다.\r\n"}},
+        {"text line too large for a graphic", AddTextTooLargeForAGraphic, 78, 100, 3, true, {"텍스트가 너무 커서 프린터로 보낼 수 없습니다 (48702 바이트, 최대 40960 바이트).\r\n"}},
+        {"printer-font text longer than a line", AddPrinterTextLongerThanALine, 78, 100, 3, true, {"내용이 너무 길어 프린터로 보낼 수 없습니다 ("}},
+        {"paper 100 x 60 mm", NothingAdded, 100, 60, 3, true, {wide}},
+        {"paper 81 mm wide", NothingAdded, 81, 100, 3, true, {"용지 크기 81 x 100 mm 는"}},
+        {"paper 107 mm long", NothingAdded, 78, 107, 3, false, {"용지 크기 78 x 107 mm 는"}},
+        {"100 copies", NothingAdded, 78, 100, 100, true, {"인쇄 매수가 100 매입니다: 라벨 프린터는 한 번에 1 - 99 매를 인쇄합니다.\r\n"}},
+        {"no copies", NothingAdded, 78, 100, 0, true, {"인쇄 매수가 0 매입니다"}},
+        {"wide paper and a barcode", AddCode39Time, 100, 60, 3, true, {wide, barcode}},
+    };
+    // clang-format on
+    // The fixture's label (a text, a line, a box) would print; each case adds to it.
+    const int labelObjects = sides[0].GetSize();
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        while (sides[0].GetSize() > labelObjects)
+            sides[0].RemoveAt(sides[0].GetSize() - 1);
+        c.add(sides[0]);
+        progress = ScriptedProgress{};
+        CountingPass counted(editorPass);
         app::DirectJob j = RouteJob();
-        j.formDownload = false;
         j.paperWidthMm = c.paperWidthMm;
         j.paperHeightMm = c.paperHeightMm;
         j.copies = c.copies;
         j.stopOnError = c.stopOnError;
-        app::DirectPrintJob job(progress, pass);
-        EXPECT_EQ(job.Run(j), c.outcome) << progress.everything;
-        EXPECT_EQ(Received(c.written.size()), c.written);
-        const std::string why = std::string("프린터 명령이 거부되었습니다: ") + c.refused + " 명령";
-        // The reason stays in the window after the record cleared it.
-        EXPECT_NE(progress.report.find(why), std::string::npos) << progress.report;
-        const bool failed = c.outcome == app::JobOutcome::Failed;
-        EXPECT_EQ(progress.everything.find("인쇄를 마치지 못했습니다.") != std::string::npos, failed);
+        EXPECT_EQ(app::DirectPrintJob(progress, counted).Run(j), app::JobOutcome::Refused)
+            << progress.everything;
+        EXPECT_TRUE(counted.modes.empty());
+        EXPECT_EQ(counted.checks, std::vector<int>{Route()});
+        if (Route() == app::kRouteSerial)
+            EXPECT_FALSE(pty.WaitForBytes(1, std::chrono::milliseconds(200))) << pty.Raw();
+        else
+            EXPECT_EQ(usb->Calls(), 0) << usb->WrittenText("TB0001");
+        size_t at = 0;
+        for (const std::string &reason : c.reasons) {
+            at = progress.everything.find(reason, at);
+            ASSERT_NE(at, std::string::npos) << reason << " in\n" << progress.everything;
+        }
+        EXPECT_TRUE(progress.everything.ends_with(CString(app::kJobRefusedReport).ToUtf8()))
+            << progress.everything;
+        EXPECT_EQ(progress.everything.find("전체인쇄"), std::string::npos) << progress.everything;
+        EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
     }
-};
+    // Nothing was left half sent: the good label prints whole after them.
+    while (sides[0].GetSize() > labelObjects)
+        sides[0].RemoveAt(sides[0].GetSize() - 1);
+    progress = ScriptedProgress{};
+    EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(RouteJob()), app::JobOutcome::Printed)
+        << progress.everything;
+    EXPECT_EQ(Received(kGoldenJob.size()), kGoldenJob);
+}
 
-// A paper size or direction the printer refuses is left undone and the label still prints;
-// a refused print command is a label that did not print.
-TEST_P(RouteRefusalTest, RefusedCommandsAreReported) {
-    const std::string body = kLabelLines;
-    const RefusalCase cases[] = {
-        // clang-format off
-        {"paper 88 mm wide", 88, 100, 2, true, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P2\r\n"},
-        {"paper 107 mm long, go on", 78, 107, 1, false, app::JobOutcome::Printed, "Q", "ZB\r\n" + body + "P1\r\n"},
-        {"100 copies", 78, 100, 100, true, app::JobOutcome::Failed, "P", "ZB\r\nQ624,800\r\n" + body},
-        // clang-format on
-    };
-    for (const RefusalCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        Check(c);
-        ClearPrinter();
-        progress = ScriptedProgress{};
-    }
+// At the printer's bounds a job prints: a paper 80 mm wide and 106 mm long, 99 copies.
+TEST_P(RefusedJobTest, AJobAtThePrintersBoundsPrints) {
+    app::DirectJob j = RouteJob();
+    j.formDownload = false;
+    j.paperWidthMm = 80;
+    j.paperHeightMm = 106;
+    j.copies = 99;
+    EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Printed) << progress.everything;
+    const std::string expected = "ZB\r\nQ640,848\r\n" + kLabelLines + "P99\r\n";
+    EXPECT_EQ(Received(expected.size()), expected);
+    EXPECT_EQ(pass.modes, std::vector<int>{Route()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteJobTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),
                          [](const auto &info) { return info.param == app::kRouteSerial ? "Serial" : "Usb"; });
-INSTANTIATE_TEST_SUITE_P(Routes, RouteRefusalTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),
+INSTANTIATE_TEST_SUITE_P(Routes, RefusedJobTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),
                          [](const auto &info) { return info.param == app::kRouteSerial ? "Serial" : "Usb"; });
 
 } // namespace
