@@ -655,13 +655,14 @@ void CDiagramText::PrintLine(CDC *dc, int mode, double zoom, int index, const CS
     const int cyPrinted = objects::ScaleToPrinter(extent.cy, p);
 
     // The printer takes a graphic of a bounded size. A line past it is refused before its
-    // raster is drawn: a long line in the largest font would take hundreds of megabytes.
-    if (IsDirectMode(mode)) {
-        const uint64_t bytes = objects::TextBitmapFileBytes(font.lfEscapement, cx, cyPrinted);
-        if (!objects::GraphicFits(bytes)) {
+    // raster is drawn: a long line in the largest font would take hundreds of megabytes. A
+    // driver page draws the line itself and reads no file, so there the raster is only left
+    // out, and the page says nothing of it.
+    const uint64_t bytes = objects::TextBitmapFileBytes(font.lfEscapement, cx, cyPrinted);
+    if (!objects::GraphicFits(bytes)) {
+        if (IsDirectMode(mode))
             objects::ReportGraphicTooLarge(L"텍스트가", bytes);
-            return;
-        }
+        return;
     }
     const std::string path = objects::TextBitmapPath();
     const CString widePath(path);

@@ -94,6 +94,25 @@ TEST_F(SerialPrinter, ATextLineTooLargeForThePrinterIsRefusedBeforeItsRasterIsDr
     EXPECT_EQ(SentBeforeMarker(), "");
 }
 
+// A driver page draws the line with the page's own text call and reads no file: a line too
+// large for the label printer costs no raster there either, and the page hears nothing of it.
+TEST_F(SerialPrinter, ADriverPageDrawsNoRasterOfATextLineTooLargeForThePrinter) {
+    std::filesystem::remove(objects::TextBitmapPath());
+    FakeMemoryDC::Install();
+    CDiagramText text;
+    text.SetRect(0, 0, 5000, 200);
+    text.SetPrinterFont(0);
+    text.SetFontHeight(80);
+    text.SetData(CString(std::wstring(300, L'W')));
+    text.DrawZoomed(&dc, OUTPUT_DRIVER, 2.0);
+    FakeMemoryDC::Uninstall();
+    EXPECT_TRUE(FakeMemoryDC::Log().empty()) << "a raster was drawn";
+    EXPECT_FALSE(std::filesystem::exists(objects::TextBitmapPath()));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(job.stopped);
+    EXPECT_EQ(SentBeforeMarker(), "");
+}
+
 TEST_F(SerialPrinter, ClosedPortIsATransportFailure) {
     RB_SerialClose();
     job.stopOnError = false;
