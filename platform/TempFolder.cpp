@@ -33,52 +33,6 @@ volatile sig_atomic_t g_signalOwner = 0;
 const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction g_before[std::size(kEndingSignals)];
 
-bool IsDotOrDotDot(const char *name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Removes every entry of the folder open as fd, with system calls only, so that a signal
-// handler may run it. Entries removed while the folder is read may shift what a further read
-// returns, so it is read again until a pass finds nothing left. The program writes plain
-// files only; a folder that appears in it is emptied too, a few levels deep.
-void EmptyFolder(int fd, int depth) {
-    alignas(dirent64) char buffer[2048];
-    for (int pass = 0; pass < 8; ++pass) {
-        bool found = false;
-        lseek(fd, 0, SEEK_SET);
-        ssize_t n;
-        while ((n = getdents64(fd, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < n;) {
-                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
-                at += entry->d_reclen;
-                if (IsDotOrDotDot(entry->d_name))
-                    continue;
-                found = true;
-                if (unlinkat(fd, entry->d_name, 0) == 0)
-                    continue;
-                const int sub = openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (sub >= 0) {
-                    if (depth < 8)
-                        EmptyFolder(sub, depth + 1);
-                    close(sub);
-                }
-                unlinkat(fd, entry->d_name, AT_REMOVEDIR);
-            }
-        }
-        if (!found)
-            return;
-    }
-}
-
-void RemoveTree(const char *path) {
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        EmptyFolder(fd, 0);
-        close(fd);
-    }
-    rmdir(path);
-}
-
 void RemoveAtExit() {
     RemoveTempFolder();
 }
@@ -89,7 +43,7 @@ void OnEndingSignal(int signal) {
     const int savedErrno = errno;
     if (g_signalPathSet && g_signalOwner == getpid()) {
         g_signalPathSet = 0;
-        RemoveTree(g_signalPath);
+        RemoveTreeNow(g_signalPath);
     }
     for (size_t i = 0; i < std::size(kEndingSignals); ++i)
         if (kEndingSignals[i] == signal)
@@ -168,7 +122,7 @@ void RemoveTempFolder() {
     if (g_folder.empty())
         return;
     if (g_owner == getpid())
-        RemoveTree(g_folder.c_str());
+        RemoveTreeNow(g_folder.c_str());
     g_folder.clear();
 }
 
@@ -185,6 +139,59 @@ void RemoveTempFolderOnSignals() {
             sigaction(kEndingSignals[i], &action, nullptr);
         }
     });
+}
+
+namespace {
+
+bool IsDotOrDotDot(const char *name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Removes every entry of the folder open as fd. Entries removed while the folder is read may
+// shift what a further read returns, so it is read again until a pass finds nothing left. A
+// folder inside that its owner made read-only gives up its entries too.
+void EmptyFolder(int fd, int depth) {
+    alignas(dirent64) char buffer[2048];
+    for (int pass = 0; pass < 8; ++pass) {
+        bool found = false;
+        lseek(fd, 0, SEEK_SET);
+        ssize_t n;
+        while ((n = getdents64(fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+                at += entry->d_reclen;
+                if (IsDotOrDotDot(entry->d_name))
+                    continue;
+                found = true;
+                if (unlinkat(fd, entry->d_name, 0) == 0)
+                    continue;
+                const int sub = openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    fchmod(sub, S_IRWXU);
+                    if (depth < 32)
+                        EmptyFolder(sub, depth + 1);
+                    close(sub);
+                }
+                unlinkat(fd, entry->d_name, AT_REMOVEDIR);
+            }
+        }
+        if (!found)
+            return;
+    }
+}
+
+} // namespace
+
+bool RemoveTreeNow(const char *path) {
+    if (unlink(path) == 0)
+        return true;
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    fchmod(fd, S_IRWXU);
+    EmptyFolder(fd, 0);
+    close(fd);
+    return rmdir(path) == 0 || errno == ENOENT;
 }
 
 } // namespace platform

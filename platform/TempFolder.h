@@ -31,4 +31,8 @@ void RemoveTempFolder();
 // modal dialog, a print job waiting on a printer. Nothing is asked and nothing saved.
 void RemoveTempFolderOnSignals();
 
+// Removes a file, or a folder with everything in it, with system calls only, so that a
+// signal handler may call it. True when nothing is left at the path.
+bool RemoveTreeNow(const char *path);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "tests/support/ScratchSpace.h"
 
+#include "platform/TempFolder.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -28,42 +30,6 @@ pid_t g_owner = 0;
 
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 struct sigaction g_before[std::size(kFatalSignals)];
-
-bool IsDotOrDotDot(const char *name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Removes every entry of the folder open as fd. Entries removed while the folder is read may
-// shift what a further read returns, so it is read again until a pass finds nothing left.
-void EmptyFolder(int fd, int depth) {
-    alignas(dirent64) char buffer[2048];
-    for (int pass = 0; pass < 8; ++pass) {
-        bool found = false;
-        lseek(fd, 0, SEEK_SET);
-        ssize_t n;
-        while ((n = getdents64(fd, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < n;) {
-                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
-                at += entry->d_reclen;
-                if (IsDotOrDotDot(entry->d_name))
-                    continue;
-                found = true;
-                if (unlinkat(fd, entry->d_name, 0) == 0)
-                    continue;
-                const int sub = openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (sub >= 0) {
-                    fchmod(sub, S_IRWXU); // a folder a test made read-only gives up its entries too
-                    if (depth < 32)
-                        EmptyFolder(sub, depth + 1);
-                    close(sub);
-                }
-                unlinkat(fd, entry->d_name, AT_REMOVEDIR);
-            }
-        }
-        if (!found)
-            return;
-    }
-}
 
 void RemoveOwnRoot() {
     if (g_root[0] && g_owner == getpid()) {
@@ -147,15 +113,7 @@ std::string MakeFolderIn(const std::string &folder, const std::string &name, mod
 } // namespace
 
 bool RemoveTree(const char *path) {
-    if (unlink(path) == 0)
-        return true;
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
-    fchmod(fd, S_IRWXU);
-    EmptyFolder(fd, 0);
-    close(fd);
-    return rmdir(path) == 0 || errno == ENOENT;
+    return platform::RemoveTreeNow(path);
 }
 
 ScratchSpace::ScratchSpace() {
