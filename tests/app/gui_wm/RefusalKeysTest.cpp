@@ -33,6 +33,30 @@ protected:
         });
         return text;
     }
+
+    // A barcode on the page, its property dialog opened with a double click as the user opens
+    // it, and the dialog's data field.
+    struct OpenedBarcode {
+        CDiagramBarcode *bc = nullptr;
+        CPropertyBarcodeDlg *model = nullptr;
+        wxDialog *dlg = nullptr;
+        wxTextCtrl *data = nullptr;
+    };
+    OpenedBarcode OpenBarcodeDialog(support::UserInput &input) {
+        OpenedBarcode opened;
+        opened.bc = new CDiagramBarcode;
+        opened.bc->SetRect(40, 40, 196, 78);
+        Side().Add(opened.bc);
+        Editor().RedrawWindow();
+        input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(100, 100)));
+        input.DoubleClick();
+        opened.model = dynamic_cast<CPropertyBarcodeDlg *>(ShownPropertyDialog(opened.bc));
+        if (!opened.model)
+            return opened;
+        opened.dlg = app::WxDialogOf(*opened.model);
+        opened.data = dynamic_cast<wxTextCtrl *>(ControlOf(opened.dlg, IDC_BARCODE_DATA));
+        return opened;
+    }
 };
 
 } // namespace
@@ -43,18 +67,9 @@ protected:
 TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) {
     ASSERT_TRUE(Start());
     Frame()->Raise();
-    auto *bc = new CDiagramBarcode;
-    bc->SetRect(40, 40, 196, 78);
-    Side().Add(bc);
-    Editor().RedrawWindow();
     support::UserInput input;
-    // Opened with a double click on the barcode, as the user opens it.
-    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(100, 100)));
-    input.DoubleClick();
-    auto *model = dynamic_cast<CPropertyBarcodeDlg *>(ShownPropertyDialog(bc));
-    ASSERT_NE(model, nullptr);
-    wxDialog *dlg = app::WxDialogOf(*model);
-    auto *data = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA));
+    const auto [bc, model, dlg, data] = OpenBarcodeDialog(input);
+    ASSERT_NE(dlg, nullptr);
     support::ClickOn(input, ControlOf(dlg, app::IDC_FC_TIME_BUTTON));
     EXPECT_EQ(data->GetValue(), "0123456789^T0");
     SaveScreenshot("barcode-time-code");
@@ -91,17 +106,9 @@ TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) 
 TEST_F(RefusalKeysTest, BarcodeDialogRefusesSmallLettersCode39WouldCarryAsCapitals) {
     ASSERT_TRUE(Start());
     Frame()->Raise();
-    auto *bc = new CDiagramBarcode;
-    bc->SetRect(40, 40, 196, 78);
-    Side().Add(bc);
-    Editor().RedrawWindow();
     support::UserInput input;
-    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(100, 100)));
-    input.DoubleClick();
-    auto *model = dynamic_cast<CPropertyBarcodeDlg *>(ShownPropertyDialog(bc));
-    ASSERT_NE(model, nullptr);
-    wxDialog *dlg = app::WxDialogOf(*model);
-    auto *data = dynamic_cast<wxTextCtrl *>(ControlOf(dlg, IDC_BARCODE_DATA));
+    const auto [bc, model, dlg, data] = OpenBarcodeDialog(input);
+    ASSERT_NE(dlg, nullptr);
     support::ClickOn(input, data);
     input.Char('a', wxMOD_CONTROL);
     input.Text("abc-12");
