@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 
+#include "platform/gui/MenuKeys.h"
 #include "platform/gui/TitleBar.h"
 
 namespace app {
@@ -340,6 +341,8 @@ void BarDocking::FloatingFrameMade(wxAuiFloatingFrame *frame) {
     // The docking manager would dock the window itself when it is moved, but only after a
     // run of small moves; here it docks wherever the pointer lets it go.
     frame->Bind(wxEVT_MOVE, &BarDocking::OnFloatingMove, this);
+    // The bar is a part of the main window: Alt with a letter, and F10, open its menus.
+    platform::SendMenuKeysTo(frame, &m_frame);
     // A double click on its title docks the bar back, as one on the bar itself does.
     platform::OnTitleDoubleClick(frame, [this, alive = std::weak_ptr<int>(m_alive), frame] {
         if (alive.expired())

@@ -4,7 +4,8 @@
 // and dock again as the user drags them (BarDocking); menu items show the image of
 // the toolbar button with the same command. Shortcut keys reach commands only through the
 // frame's accelerator table; Alt with a caption's letter, and F10, open the menus (the
-// toolkit's menu bar does that, wherever the focus is in the frame).
+// toolkit's menu bar does that, wherever the focus is in the frame; a floating bar's window
+// hands those keys on to it).
 #pragma once
 
 #include <initializer_list>

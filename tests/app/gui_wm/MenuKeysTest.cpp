@@ -1,7 +1,8 @@
 // The menus by keyboard, as their captions promise: Alt and the letter a caption underlines
 // opens that menu, F10 the first; the arrows walk the menus and their items, Escape closes
 // them, and in an open menu an item's letter chooses the item. So wherever the keyboard is in
-// the main window (the page, the zoom box, a bar), and there again once the menu has gone.
+// the main window (the page, the zoom box, a bar, or a bar floating in a window of its own),
+// and there again once the menu has gone.
 // Every key goes through the display server to the window with the focus, as a keyboard's
 // do. These run with a window manager on their display and again without one.
 #include <functional>
@@ -16,13 +17,16 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
+#include "app/shell/BarDocking.h"
 #include "tests/support/wx/AppFixture.h"
 #include "tests/support/wx/QueuedInput.h"
 
 namespace {
 
-enum class Place { Page, ZoomBox, Bar };
+enum class Place { Page, ZoomBox, Bar, FloatingZoomBox };
 
 std::string NameOf(Place place) {
     switch (place) {
@@ -32,6 +36,8 @@ std::string NameOf(Place place) {
         return "ZoomBox";
     case Place::Bar:
         return "Bar";
+    case Place::FloatingZoomBox:
+        return "FloatingZoomBox";
     }
     return "Unknown";
 }
@@ -108,12 +114,90 @@ protected:
                !gtk_grab_get_current();
     }
 
-    // Whether the keys typed now go to w.
-    bool TakesKeys(wxWindow *w) { return w && wxWindow::FindFocus() == w && Frame()->IsActive(); }
+    // Whether the keys typed now go to w: its window is the one the keyboard goes to, and w
+    // (or its part that takes keys) has the focus there. Asked of the toolkit that sends the
+    // keys: without a window manager a menu of the main window, opened from a floating bar,
+    // takes the keyboard through the main window, and once it has gone the focus is back in
+    // the bar although wxWidgets, given the main window's loss of it last, counts it nowhere.
+    static bool TakesKeys(wxWindow *w) {
+        wxWindow *top = w ? wxGetTopLevelParent(w) : nullptr;
+        if (!top || !GTK_IS_WINDOW(top->GetHandle()))
+            return false;
+        GtkWindow *window = GTK_WINDOW(top->GetHandle());
+        GtkWidget *focus = gtk_window_get_focus(window);
+        return gtk_window_is_active(window) && focus &&
+               (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
+    }
 
-    // The keyboard put where the user puts it: a click on the page or in the zoom box, or Tab
-    // from the zoom box to the bar after it. The window that takes the keys then.
+    // Where the keys go now, for a failure's message.
+    static std::string KeysNow() {
+        std::string where = "the keys go nowhere";
+        GList *all = gtk_window_list_toplevels();
+        for (GList *it = all; it; it = it->next) {
+            GtkWindow *window = GTK_WINDOW(it->data);
+            if (!gtk_window_is_active(window))
+                continue;
+            GtkWidget *focus = gtk_window_get_focus(window);
+            const char *title = gtk_window_get_title(window);
+            where = std::string("the keys go to ") + (focus ? G_OBJECT_TYPE_NAME(focus) : "no widget") +
+                    " in \"" + (title ? title : "") + "\"";
+        }
+        g_list_free(all);
+        return where;
+    }
+
+    // The keys back in w once a dialog opened from there has gone. The main window owns the
+    // dialogs: from a floating bar they may come back to its page instead, as the window
+    // manager hands the keyboard to the one window or the other (without one, the page).
+    bool KeysBackAfterDialog(wxWindow *w) {
+        const bool floating = w && wxGetTopLevelParent(w) != Frame();
+        return TakesKeys(w) || (floating && TakesKeys(EditorWindow()));
+    }
+
+    // The zoom bar taken by its gripper into the middle of the page and let go there, where
+    // it floats in a window of its own; the window, once it shows with the bar in it.
+    wxWindow *FloatZoomBar() {
+        wxAuiToolBar *bar = Frame()->GetCoolBar();
+        const wxRect page = EditorWindow()->GetScreenRect();
+        const wxPoint from = bar->ClientToScreen(wxPoint(3, bar->GetSize().y / 2));
+        const wxPoint to = page.GetPosition() + wxPoint(page.width / 2, page.height / 2);
+        // Each move handled before the next: a move over a window that shows up under the
+        // pointer may reach the program as more than one event.
+        wxUIActionSimulator move;
+        auto moveTo = [&](wxPoint at) {
+            move.MouseMove(at);
+            PumpUntil([&] { return wxGetMouseState().GetPosition() == at; });
+            PumpPending();
+        };
+        support::UserInput input;
+        moveTo(from);
+        input.Press();
+        for (int i = 1; i <= 12; ++i)
+            moveTo(from + (to - from) * i / 12);
+        input.Release();
+        wxWindow *window = nullptr;
+        PumpUntil([&] {
+            window = wxGetTopLevelParent(bar);
+            return window != Frame() && !Frame()->GetBarDocking().IsMoving() && window->IsShownOnScreen() &&
+                   window->GetScreenRect().Contains(bar->GetScreenRect());
+        });
+        PumpUntilDrawn();
+        return window != Frame() ? window : nullptr;
+    }
+
+    // The keyboard put where the user puts it: a click on the page or in the zoom box (the
+    // zoom bar floating first, for the floating one), or Tab from the zoom box to the bar
+    // after it. The window that takes the keys then.
     wxWindow *PutKeyboard(Place place) {
+        if (place == Place::FloatingZoomBox) {
+            wxWindow *window = FloatZoomBar();
+            if (!window || window->GetLabel() != "Zoom")
+                return nullptr;
+            support::UserInput input;
+            support::ClickOn(input, Frame()->GetZoomBox());
+            return PumpUntil([&] { return TakesKeys(Frame()->GetZoomBox()); }) ? Frame()->GetZoomBox()
+                                                                               : nullptr;
+        }
         support::UserInput input;
         const wxRect page = EditorWindow()->GetScreenRect();
         // Without a window manager the keys go to the window under the pointer.
@@ -170,7 +254,7 @@ TEST_P(MenuKeysFromTest, AltAndTheLetterOpenItsMenuAndF10TheFirst) {
             << "Alt+" << static_cast<char>(row.letter) << " opened menu " << OpenMenu();
         SaveScreenshot("menu-keys-" + place + "-alt-" + static_cast<char>(row.letter));
         EXPECT_TRUE(Key(WXK_ESCAPE, wxMOD_NONE, [&] { return MenusClosed() && TakesKeys(keys); }))
-            << "after Escape a menu stays open or the keys went elsewhere";
+            << "after Escape a menu stays open or " << KeysNow();
     }
 
     ASSERT_TRUE(Key(WXK_F10, wxMOD_NONE, [&] { return OpenMenu() == 0; }))
@@ -182,16 +266,25 @@ TEST_P(MenuKeysFromTest, AltAndTheLetterOpenItsMenuAndF10TheFirst) {
         << "Left arrow opened " << OpenMenu();
     SaveScreenshot("menu-keys-" + place + "-f10-left");
     EXPECT_TRUE(Key(WXK_ESCAPE, wxMOD_NONE, [&] { return MenusClosed() && TakesKeys(keys); }))
-        << "after Escape a menu stays open or the keys went elsewhere";
+        << "after Escape a menu stays open or " << KeysNow();
 }
 
-// In an open menu an item's letter chooses the item: Alt+F, R opens 인쇄 설정, which has no
-// shortcut; Alt+V, S hides the status bar and shows it again. The keys come back each time.
+// In an open menu an item's letter chooses the item: Alt+V, S hides the status bar and shows
+// it again; Alt+F, R opens 인쇄 설정, which has no shortcut. The keys come back each time.
 TEST_P(MenuKeysFromTest, AnItemsLetterChoosesTheItem) {
     ASSERT_TRUE(Start());
     wxWindow *keys = PutKeyboard(GetParam());
     ASSERT_NE(keys, nullptr) << "the keyboard is not in the " << NameOf(GetParam());
     const std::string place = NameOf(GetParam());
+
+    wxStatusBar *status = Frame()->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    for (const bool shown : {false, true}) {
+        ASSERT_TRUE(Key('v', wxMOD_ALT, [&] { return OpenMenu() == 3; }));
+        EXPECT_TRUE(Key('s', wxMOD_NONE, [&] { return status->IsShown() == shown && MenusClosed(); }))
+            << "Alt+V, S left the status bar " << (status->IsShown() ? "shown" : "hidden");
+        EXPECT_TRUE(PumpUntil([&] { return TakesKeys(keys); })) << "after Alt+V, S " << KeysNow();
+    }
 
     ASSERT_TRUE(Key('f', wxMOD_ALT, [&] { return OpenMenu() == 0; }));
     {
@@ -200,21 +293,41 @@ TEST_P(MenuKeysFromTest, AnItemsLetterChoosesTheItem) {
         ASSERT_TRUE(PumpUntil([&] { return closer.came && !ModalDialog("인쇄 설정"); }))
             << "Alt+F, R opened no 인쇄 설정 (or Escape left it open)";
     }
-    EXPECT_TRUE(PumpUntil([&] { return MenusClosed() && TakesKeys(keys); }))
-        << "the keys did not come back after 인쇄 설정";
-
-    wxStatusBar *status = Frame()->GetStatusBar();
-    ASSERT_NE(status, nullptr);
-    for (const bool shown : {false, true}) {
-        ASSERT_TRUE(Key('v', wxMOD_ALT, [&] { return OpenMenu() == 3; }));
-        EXPECT_TRUE(Key('s', wxMOD_NONE, [&] { return status->IsShown() == shown && MenusClosed(); }))
-            << "Alt+V, S left the status bar " << (status->IsShown() ? "shown" : "hidden");
-        EXPECT_TRUE(PumpUntil([&] { return TakesKeys(keys); })) << "the keys went elsewhere after Alt+V, S";
-    }
+    EXPECT_TRUE(PumpUntil([&] { return MenusClosed() && KeysBackAfterDialog(keys); }))
+        << "after 인쇄 설정 " << KeysNow();
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, MenuKeysFromTest, testing::Values(Place::Page, Place::ZoomBox, Place::Bar),
+INSTANTIATE_TEST_SUITE_P(Places, MenuKeysFromTest,
+                         testing::Values(Place::Page, Place::ZoomBox, Place::Bar, Place::FloatingZoomBox),
                          [](const testing::TestParamInfo<Place> &info) { return NameOf(info.param); });
+
+// A floating bar belongs to the main window: the shortcut keys typed there reach its commands
+// as they do from the page. Alt+Backspace undoes (Alt with a key no caption underlines is no
+// menu's), Ctrl+S saves (a label with no name asks where) and the keys stay in the floating
+// zoom box; Ctrl+P opens the print dialog, and the keys come back once it has gone.
+TEST_F(MenuKeysTest, ShortcutKeysFromAFloatingBarReachTheMainWindow) {
+    ASSERT_TRUE(Start());
+    Side().PushUndo();
+    AddRect(30, 30, 120, 90);
+    wxWindow *keys = PutKeyboard(Place::FloatingZoomBox);
+    ASSERT_NE(keys, nullptr) << "the keyboard is not in the floating zoom box";
+
+    EXPECT_TRUE(Key(WXK_BACK, wxMOD_ALT, [&] { return Side().GetSize() == 0; }))
+        << "Alt+Backspace did not undo: " << Side().GetSize() << " objects";
+    EXPECT_TRUE(PumpUntil([&] { return MenusClosed() && TakesKeys(keys); }))
+        << "after Alt+Backspace " << KeysNow();
+
+    EXPECT_TRUE(Key('s', wxMOD_CONTROL, [&] { return prompt.savePathAsked == 1; }))
+        << "Ctrl+S did not save (asked " << prompt.savePathAsked << " times where to)";
+    EXPECT_TRUE(PumpUntil([&] { return TakesKeys(keys); })) << "after Ctrl+S " << KeysNow();
+    {
+        EscapeWhenUp closer("인쇄", "menu-keys-FloatingZoomBox-print");
+        support::QueueKey('p', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil([&] { return closer.came && !ModalDialog("인쇄"); }))
+            << "Ctrl+P opened no print dialog (or Escape left it open)";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return KeysBackAfterDialog(keys); })) << "after 인쇄 " << KeysNow();
+}
 
 // 그리기's items carry no letters: the arrows reach them and Enter chooses one. Arrows and
 // Enter are the menu's while it is open: the selected object on the page stays where it was,

@@ -28,6 +28,8 @@ KeySym SymOf(int key) {
         return XK_Tab;
     case WXK_DELETE:
         return XK_Delete;
+    case WXK_BACK:
+        return XK_BackSpace;
     case WXK_F10:
         return XK_F10;
     case WXK_LEFT:
