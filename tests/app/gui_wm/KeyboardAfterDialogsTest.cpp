@@ -69,13 +69,6 @@ protected:
         return !late;
     }
 
-    // Whether the keys the user types now reach w: it has the focus, in the window that the
-    // keyboard goes to (a window manager hands that over in its own time).
-    static bool TakesKeys(wxWindow *w) {
-        auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(w));
-        return wxWindow::FindFocus() == w && top && top->IsActive();
-    }
-
     // The modal window of that title once it takes keys (its OK up, the keyboard going to
     // it), else null.
     static wxDialog *UpAndReady(const char *title) {

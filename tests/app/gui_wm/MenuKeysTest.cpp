@@ -114,21 +114,6 @@ protected:
                !gtk_grab_get_current();
     }
 
-    // Whether the keys typed now go to w: its window is the one the keyboard goes to, and w
-    // (or its part that takes keys) has the focus there. Asked of the toolkit that sends the
-    // keys: without a window manager a menu of the main window, opened from a floating bar,
-    // takes the keyboard through the main window, and once it has gone the focus is back in
-    // the bar although wxWidgets, given the main window's loss of it last, counts it nowhere.
-    static bool TakesKeys(wxWindow *w) {
-        wxWindow *top = w ? wxGetTopLevelParent(w) : nullptr;
-        if (!top || !GTK_IS_WINDOW(top->GetHandle()))
-            return false;
-        GtkWindow *window = GTK_WINDOW(top->GetHandle());
-        GtkWidget *focus = gtk_window_get_focus(window);
-        return gtk_window_is_active(window) && focus &&
-               (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
-    }
-
     // Where the keys go now, for a failure's message.
     static std::string KeysNow() {
         std::string where = "the keys go nowhere";

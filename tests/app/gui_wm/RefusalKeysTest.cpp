@@ -94,6 +94,9 @@ TEST_F(RefusalKeysTest, BarcodeDialogSaysWhichCharacterItsSymbologyCannotCarry) 
     PumpUntil([&] { return !dlg->IsShown(); });
     EXPECT_EQ(bc->GetData(), CString(L"0123456789-9"));
     EXPECT_TRUE(bc->IsBitmapReady());
+    // The user types on once the page has the keyboard back (a window manager hands it over in
+    // its own time).
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
     const double top = bc->GetTop();
     input.Char(WXK_DOWN);
     EXPECT_EQ(bc->GetTop(), top + 1);
@@ -161,7 +164,9 @@ TEST_F(RefusalKeysTest, APastePastTheBoundIsRefusedAndTheKeysStillWork) {
         << said;
     PumpUntil([] { return support::VisibleMessageBoxes().empty(); });
     EXPECT_EQ(Side().GetSize(), before);
-    // The two copied objects are still the selection, and the arrow keys move them.
+    // The two copied objects are still the selection, and the arrow keys move them once the
+    // page has the keyboard back.
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
     const double left = Side().GetAt(0)->GetLeft();
     input.Char(WXK_RIGHT);
     EXPECT_EQ(Side().GetAt(0)->GetLeft(), left + 1);

@@ -53,6 +53,7 @@ using support::ControlOf;
 using support::PumpPending;
 using support::PumpUntil;
 using support::PumpUntilDrawn;
+using support::TakesKeys;
 
 struct ScriptedPrompt : CDocumentPrompt {
     std::vector<CString> messages;

@@ -197,6 +197,16 @@ guint EventSignal() {
 
 } // namespace
 
+bool TakesKeys(wxWindow *w) {
+    wxWindow *top = w ? wxGetTopLevelParent(w) : nullptr;
+    if (!top || !GTK_IS_WINDOW(top->GetHandle()))
+        return false;
+    GtkWindow *window = GTK_WINDOW(top->GetHandle());
+    GtkWidget *focus = gtk_window_get_focus(window);
+    return gtk_window_is_active(window) && focus &&
+           (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
+}
+
 DisplayInput::DisplayInput() {
     gdk_window_add_filter(nullptr, CountInput, this);
     m_hook = g_signal_add_emission_hook(EventSignal(), 0, PointerHandedOn, this, nullptr);

@@ -14,6 +14,7 @@
 #include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
 #include <wx/uiaction.h>
+#include <wx/window.h>
 
 namespace support {
 
@@ -33,6 +34,14 @@ bool PumpUntil(const std::function<bool()> &done, std::chrono::milliseconds dead
 // holds the result: a screenshot taken then shows what the program drew.
 bool PumpUntilDrawn(std::chrono::milliseconds deadline = kPumpDeadline,
                     std::source_location where = std::source_location::current());
+
+// Whether the keys typed now go to w: its window is the one the keyboard goes to (a window
+// manager hands that over in its own time), and w, or its part that takes keys, has the focus
+// there. Asked of the toolkit that sends the keys: without a window manager a menu of the main
+// window, opened from a floating bar, takes the keyboard through the main window, and once it
+// has gone the focus is back in the bar although wxWidgets, given the main window's loss of
+// it last, counts it nowhere.
+bool TakesKeys(wxWindow *w);
 
 // The events the toolkit hands to the program's windows while it lives, by type.
 class EventCounter : public wxEventFilter {
