@@ -176,12 +176,10 @@ TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
 TEST_F(KeyboardAfterDialogsTest, AfterAPropertyDialogClosesWithEnterThePageTakesTheKeys) {
     ASSERT_TRUE(Start());
     CDiagramEntity *box = AddRect(30, 30, 120, 90);
+    ASSERT_TRUE(ClickToSelect(box));
     support::UserInput input;
     CRect r = box->GetRect();
     Editor().ObjectToWindowRect(r);
-    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(r.left, r.CenterPoint().y)));
-    input.Click();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsSelected() && TakesKeys(EditorWindow()); }));
 
     support::QueueKey(WXK_RETURN, wxMOD_CONTROL);
     app::PropertyDialog *model = ShownPropertyDialog(box);

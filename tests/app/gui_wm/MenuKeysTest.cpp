@@ -320,12 +320,7 @@ TEST_F(MenuKeysTest, ShortcutKeysFromAFloatingBarReachTheMainWindow) {
 TEST_F(MenuKeysTest, TheArrowsAndEnterAreTheMenusWhileItIsOpen) {
     ASSERT_TRUE(Start());
     CDiagramEntity *box = AddRect(30, 30, 120, 90);
-    support::UserInput input;
-    CRect r = box->GetRect();
-    Editor().ObjectToWindowRect(r);
-    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(r.left, r.CenterPoint().y)));
-    input.Click();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsSelected() && TakesKeys(EditorWindow()); }));
+    ASSERT_TRUE(ClickToSelect(box));
     const CRect before = box->GetRect();
 
     auto chosen = [&](const char *label) {

@@ -185,6 +185,17 @@ protected:
         return rect;
     }
 
+    // The object selected with a click on its left edge, as the user selects it; true once it
+    // is selected and the page takes the keys.
+    bool ClickToSelect(CDiagramEntity *obj) {
+        support::UserInput input;
+        CRect r = obj->GetRect();
+        Editor().ObjectToWindowRect(r);
+        input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(r.left, r.CenterPoint().y)));
+        input.Click();
+        return PumpUntil([&] { return obj->IsSelected() && TakesKeys(EditorWindow()); });
+    }
+
     // A path in a folder of this test's own under TMPDIR, which goes with the test.
     std::string TempPath(const std::string &name) {
         if (!m_temp)
