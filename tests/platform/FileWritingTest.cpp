@@ -32,6 +32,7 @@
 
 #include "platform/FileWriting.h"
 #include "platform/RegularFile.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/OtherUser.h"
 
@@ -99,14 +100,7 @@ std::string InChild(const std::function<std::string()> &body, const User *user =
     return result;
 }
 
-// A process id that ran once and has ended.
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
+using support::EndedProcess;
 
 std::string Save(const std::string &path, const std::string &bytes, bool replaceReadOnly = false) {
     platform::WriteOptions options;

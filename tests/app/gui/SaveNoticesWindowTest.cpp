@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/shell/Resource.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/wx/AppFixture.h"
 #include "tests/support/wx/ToolkitCheck.h"
 
@@ -29,14 +30,7 @@ void PutBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A process id that ran once and has ended.
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
+using support::EndedProcess;
 
 // Runs the command in the program's event loop and gives back the text of every message box
 // it showed, each answered by a click on the button for answers (OK when they run out), with
