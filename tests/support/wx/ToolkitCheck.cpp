@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
 
 #include "tests/support/wx/Pump.h"
 
@@ -136,9 +137,11 @@ bool ClickMessageBoxButton(GtkWindow *box, int response) {
     gtk_widget_get_allocation(button, &a);
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
-    UserInput input;
-    input.MoveTo({x + a.x + a.width / 2, y + a.y + a.height / 2});
-    input.Click();
+    // Sent without waiting for the toolkit to take them: the box may run its own loop, which
+    // ends with the click before the caller's loop sees it.
+    wxUIActionSimulator sim;
+    sim.MouseMove(x + a.x + a.width / 2, y + a.y + a.height / 2);
+    sim.MouseClick();
     return true;
 }
 
