@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 
@@ -83,9 +86,39 @@ std::vector<std::pair<std::string, std::string>> Resolved(const std::string &fil
     return found;
 }
 
+// cmake --install writes the list of what it installed into the build folder, whatever the
+// prefix: the list a real install left there is put back as it was, and none is left where
+// there was none.
+class KeptManifest {
+public:
+    KeptManifest() : m_path(std::string(TABRINO_BINARY_DIR) + "/install_manifest.txt") {
+        std::ifstream in(m_path, std::ios::binary);
+        if (in) {
+            m_had = true;
+            m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    ~KeptManifest() {
+        if (m_had)
+            std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_bytes;
+        else
+            std::remove(m_path.c_str());
+    }
+    KeptManifest(const KeptManifest &) = delete;
+    KeptManifest &operator=(const KeptManifest &) = delete;
+
+private:
+    std::string m_path;
+    bool m_had = false;
+    std::string m_bytes;
+};
+
 } // namespace
 
 TEST(InstallLayout, ProgramInBinLibrariesInLibAndTheRuleWhereUdevReadsItOrUnderShare) {
+    if (::access(TABRINO_BINARY_DIR, W_OK) != 0)
+        GTEST_SKIP() << "cmake --install writes into the build folder, which this user may not write";
+    const KeptManifest manifest;
     struct Case {
         const char *where;
         std::string prefix;  // as cmake --install is given it
