@@ -11,17 +11,13 @@
 
 namespace platform {
 
+bool IsMenuBarKey(const wxKeyEvent &e) {
+    return e.GetKeyCode() == WXK_F10 || (e.AltDown() && !e.ControlDown());
+}
+
 #ifdef __WXGTK__
 
 namespace {
-
-// Alt with a key (not Ctrl), or F10 alone: the keys a menu bar takes.
-bool IsMenuKey(const GdkEventKey &event) {
-    const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
-    if (event.keyval == GDK_KEY_F10)
-        return modifiers == 0;
-    return (modifiers & GDK_MOD1_MASK) && !(modifiers & GDK_CONTROL_MASK);
-}
 
 // The key being handled now goes to window's menu bar: a caption's letter opens that menu,
 // F10 the first. False when the menu bar has no use for it.
@@ -29,8 +25,7 @@ bool ActivateIn(wxWindow *window) {
     auto *target = window ? window->GetHandle() : nullptr;
     GdkEvent *event = gtk_get_current_event();
     bool taken = false;
-    if (target && GTK_IS_WINDOW(target) && event && gdk_event_get_event_type(event) == GDK_KEY_PRESS &&
-        IsMenuKey(event->key))
+    if (target && GTK_IS_WINDOW(target) && event && gdk_event_get_event_type(event) == GDK_KEY_PRESS)
         taken = gtk_window_activate_key(GTK_WINDOW(target), &event->key);
     if (event)
         gdk_event_free(event);
@@ -46,7 +41,7 @@ void SendMenuKeysTo(wxWindow *window, wxWindow *owner) {
     // look at a key that none of them took; a key the menu bar has no use for (Alt+Down in
     // a combo box) goes on to them.
     window->Bind(wxEVT_CHAR_HOOK, [owner = wxWeakRef<wxWindow>(owner)](wxKeyEvent &e) {
-        if (!ActivateIn(owner))
+        if (!IsMenuBarKey(e) || !ActivateIn(owner))
             e.Skip();
     });
 }

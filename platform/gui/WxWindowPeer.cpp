@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include "platform/gui/MenuKeys.h"
 #include "platform/gui/WxDC.h"
 
 namespace platform {
@@ -86,14 +87,6 @@ void AppendItems(wxMenu &out, const CMenu &menu, std::map<int, UINT> &ids) {
         if (item.flags & (MF_GRAYED | MF_DISABLED))
             mi->Enable(false);
     }
-}
-
-// A key typed with Alt held (but not Ctrl), and F10, belongs to the menu bar: Windows sends
-// it as a system key, which no window of the program handles, and its default handling
-// opens the menu whose caption underlines the letter (F10 the first menu). Left to the
-// toolkit, it does the same; taken here it would reach no menu.
-bool IsMenuBarKey(const wxKeyEvent &e, UINT vk) {
-    return vk == VK_F1 + 9 || (e.AltDown() && !e.ControlDown());
 }
 
 } // namespace
@@ -349,7 +342,8 @@ private:
         platform::SetKeyDown(VK_CONTROL, e.ControlDown());
         platform::SetKeyDown(VK_MENU, e.AltDown());
         const UINT vk = VirtualKeyFromWx(e.GetKeyCode());
-        if (!vk || IsMenuBarKey(e, vk)) {
+        // A menu bar's key is left to the toolkit: taken here it would reach no menu.
+        if (!vk || IsMenuBarKey(e)) {
             e.Skip();
             return;
         }
