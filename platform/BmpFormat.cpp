@@ -81,7 +81,8 @@ BmpFile NewBmpFile(const BITMAPINFOHEADER &info, std::span<const RGBQUAD> colour
     file.offBits = kBmpFileHeaderBytes + kBmpInfoHeaderBytes + colours.size() * 4;
     file.stride = static_cast<size_t>(BmpStride(info.biWidth, info.biBitCount));
     file.height = info.biHeight;
-    file.bytes.assign(file.offBits + file.stride * static_cast<size_t>(info.biHeight), 0);
+    file.bytes.assign(
+        static_cast<size_t>(BmpFileBytes(info.biWidth, info.biHeight, info.biBitCount, colours.size())), 0);
 
     uint8_t *p = file.bytes.data();
     WriteBmpFileHeader(p, {static_cast<uint32_t>(file.bytes.size()), static_cast<uint32_t>(file.offBits)});

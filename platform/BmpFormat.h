@@ -94,10 +94,15 @@ constexpr uint64_t BmpStride(int64_t width, int bitCount) {
     return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
 }
 
-// Bytes of a 1-bit file of width x height pixels with the two-entry colour table, as
+// Bytes of a file of width x height pixels with a colour table of that many entries, as
 // NewBmpFile lays it out: what such a file's header gives as its size.
+constexpr uint64_t BmpFileBytes(int64_t width, int64_t height, int bitCount, size_t colours) {
+    return kBmpFileHeaderBytes + kBmpInfoHeaderBytes + colours * 4 +
+           BmpStride(width, bitCount) * uint64_t(height);
+}
+// A 1-bit file with its two-entry colour table.
 constexpr uint64_t MonoBmpFileBytes(int64_t width, int64_t height) {
-    return kBmpFileHeaderBytes + kBmpInfoHeaderBytes + 2 * 4 + BmpStride(width, 1) * uint64_t(height);
+    return BmpFileBytes(width, height, 1, 2);
 }
 
 // A BMP file being written: its bytes, and where each picture row lies in them.
