@@ -21,20 +21,10 @@ int FieldValue(const CString &text) {
 
 // The copies a field holds when it holds a whole number of 1 to most and nothing else.
 std::optional<int> CopiesIn(const CString &text, int most) {
-    const std::wstring_view s = text.str();
-    const size_t first = s.find_first_not_of(L' ');
-    const size_t last = s.find_last_not_of(L' ');
-    if (first == std::wstring_view::npos)
+    if (!platform::IsWholeNumber(text.str()))
         return std::nullopt;
-    int copies = 0;
-    for (const wchar_t c : s.substr(first, last - first + 1)) {
-        if (c < L'0' || c > L'9')
-            return std::nullopt;
-        copies = copies * 10 + (c - L'0');
-        if (copies > most)
-            return std::nullopt;
-    }
-    if (copies < 1)
+    const int copies = FieldValue(text);
+    if (copies < 1 || copies > most)
         return std::nullopt;
     return copies;
 }
