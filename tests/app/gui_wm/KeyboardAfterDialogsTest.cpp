@@ -81,17 +81,6 @@ protected:
         return KeysReachUs() ? d : nullptr;
     }
 
-    // Whether the keys typed now reach the program: one of its windows has the keyboard (a
-    // modal window then takes them, whichever window of ours has it).
-    static bool KeysReachUs() {
-        GList *all = gtk_window_list_toplevels();
-        bool active = false;
-        for (GList *it = all; it && !active; it = it->next)
-            active = gtk_window_is_active(GTK_WINDOW(it->data));
-        g_list_free(all);
-        return active;
-    }
-
     peers::PtyPrinter printer;
 };
 

@@ -42,17 +42,6 @@ std::string NameOf(Place place) {
     return "Unknown";
 }
 
-// Whether the keys typed now reach one of the program's windows (the toolkit's own dialogs
-// included): a window manager hands the keyboard over in its own time.
-bool KeysReachUs() {
-    GList *all = gtk_window_list_toplevels();
-    bool active = false;
-    for (GList *it = all; it && !active; it = it->next)
-        active = gtk_window_is_active(GTK_WINDOW(it->data));
-    g_list_free(all);
-    return active;
-}
-
 // Presses Escape, as the user does, on the modal window of that title once it is up and
 // takes keys; notes that it came and shows it.
 class EscapeWhenUp : public wxTimer {

@@ -50,6 +50,7 @@ inline void ClickOn(UserInput &input, wxWindow *w) {
 } // namespace support
 
 using support::ControlOf;
+using support::KeysReachUs;
 using support::PumpPending;
 using support::PumpUntil;
 using support::PumpUntilDrawn;

@@ -207,6 +207,15 @@ bool TakesKeys(wxWindow *w) {
            (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
 }
 
+bool KeysReachUs() {
+    GList *all = gtk_window_list_toplevels();
+    bool active = false;
+    for (GList *it = all; it && !active; it = it->next)
+        active = gtk_window_is_active(GTK_WINDOW(it->data));
+    g_list_free(all);
+    return active;
+}
+
 DisplayInput::DisplayInput() {
     gdk_window_add_filter(nullptr, CountInput, this);
     m_hook = g_signal_add_emission_hook(EventSignal(), 0, PointerHandedOn, this, nullptr);

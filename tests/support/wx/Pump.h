@@ -42,6 +42,9 @@ bool PumpUntilDrawn(std::chrono::milliseconds deadline = kPumpDeadline,
 // has gone the focus is back in the bar although wxWidgets, given the main window's loss of
 // it last, counts it nowhere.
 bool TakesKeys(wxWindow *w);
+// Whether the keys typed now reach the program: one of its windows (the toolkit's own dialogs
+// included) has the keyboard, and a modal window then takes them, whichever of ours has it.
+bool KeysReachUs();
 
 // The events the toolkit hands to the program's windows while it lives, by type.
 class EventCounter : public wxEventFilter {
