@@ -352,21 +352,33 @@ CString ExpandFieldCodes(const CString &text, const std::tm &now, DisplayStyle s
     return CString(std::move(out));
 }
 
+std::string QuotedData(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out += '"';
+    for (const char c : bytes) {
+        // Byte by byte: no two-byte character of the code page the printer reads has a
+        // quotation mark or a backslash as its second byte.
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style) {
     CommandLines lines;
     std::string &cmd = lines.command;
     cmd.assign(head);
-    std::string pending; // the open literal, its opening quote included
-    size_t n = 0;        // literal bytes pending
+    std::string literal; // the literal bytes since the last field code, as they were typed
 
+    // A reference follows its literal directly; one with no literal before it still follows
+    // a pair of quotation marks.
     auto appendReference = [&](const std::string &reference) {
-        if (n > 0)
-            cmd += pending + "\"";
-        else
-            cmd += "\"\"";
+        cmd += QuotedData(literal);
         cmd += reference;
-        pending.clear();
-        n = 0;
+        literal.clear();
     };
 
     size_t i = 0;
@@ -389,7 +401,7 @@ CommandLines TranslateFieldCodes(std::string_view head, std::string_view content
                     appendReference(letter->reference);
                     break;
                 case FieldKind::Counter:
-                    lines.definitions.push_back("C" + code.number + ",\"" + code.start + "\"");
+                    lines.definitions.push_back("C" + code.number + "," + QuotedData(code.start));
                     appendReference("C" + code.number + "+" + std::to_string(LeadingNumber(code.step)));
                     break;
                 case FieldKind::Variable:
@@ -405,14 +417,11 @@ CommandLines TranslateFieldCodes(std::string_view head, std::string_view content
                 continue;
             }
         }
-        if (n == 0)
-            pending += '"';
-        pending += c;
-        ++n;
+        literal += c;
         ++i;
     }
-    if (n > 0)
-        cmd += pending + "\"";
+    if (!literal.empty())
+        cmd += QuotedData(literal);
     return lines;
 }
 

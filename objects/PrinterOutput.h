@@ -103,8 +103,14 @@ std::tm CurrentLocalTime();
 // the printer counts it from label to label, a system printer's page shows its start value.
 bool HoldsCounter(std::wstring_view content, CounterStep style);
 
+// Bytes as a quoted field of the printer's command language: in quotation marks, where a
+// backslash makes the next byte stand for itself, so a quotation mark goes as \" and a
+// backslash as \\. Every quoted literal a label object sends is made here.
+std::string QuotedData(std::string_view bytes);
+
 // A printer command built from content: the field definitions, each its own line and sent
-// first, then the command with its data field.
+// first, then the command with its data field. Literal text stands in quotation marks
+// (QuotedData), field references between them.
 struct CommandLines {
     std::vector<std::string> definitions;
     std::string command;

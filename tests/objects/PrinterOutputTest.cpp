@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 #include "objects/PrinterOutput.h"
 #include "platform/TempFolder.h"
+#include "platform/TextCodec.h"
 #include "tests/support/RecordingPrinter.h"
 
 using namespace objects;
@@ -135,6 +137,11 @@ struct TranslationRow {
     const char *data; // what follows the command head
 };
 
+// A failure names its row by the content.
+void PrintTo(const TranslationRow &row, std::ostream *os) {
+    *os << ::testing::PrintToString(std::string(row.content));
+}
+
 class FieldTranslation : public ::testing::TestWithParam<TranslationRow> {};
 
 TEST_P(FieldTranslation, DefinitionsThenCommand) {
@@ -152,7 +159,22 @@ const TranslationRow kTranslationRows[] = {
     {"AB", CounterStep::UpToBang, {}, "\"AB\""},
     {"Label Text Data", CounterStep::UpToBang, {}, "\"Label Text Data\""},
     {"", CounterStep::UpToBang, {}, ""},
-    {"A\"B", CounterStep::UpToBang, {}, "\"A\"B\""},
+    // The printer reads a backslash in quoted data as "the next byte as it is".
+    {"12\" PIPE", CounterStep::UpToBang, {}, "\"12\\\" PIPE\""},
+    {"C:\\X", CounterStep::UpToBang, {}, "\"C:\\\\X\""},
+    {"\"", CounterStep::UpToBang, {}, "\"\\\"\""},
+    {"\\\\\"", CounterStep::UpToBang, {}, "\"\\\\\\\\\\\"\""},
+    // A backslash just before a reference must not take the literal's closing quotation mark.
+    {"A\\^D0", CounterStep::UpToBang, {"TDy4-mn-dd"}, "\"A\\\\\"TD"},
+    {"Lot \"A\" ^C0100+1! ^D0\"",
+     CounterStep::UpToBang,
+     {"C01,\"00\"", "TDy4-mn-dd"},
+     "\"Lot \\\"A\\\" \"C01+1\" \"TD\"\\\"\""},
+    // A counter's start value is quoted data as well.
+    {"^C01\"\\+1!", CounterStep::UpToBang, {"C01,\"\\\"\\\\\""}, "\"\"C01+1"},
+    {"^C01a\"+01x\\", CounterStep::TwoChars, {"C01,\"a\\\"\""}, "\"\"C01+1\"x\\\\\""},
+    // Hangul beside a quotation mark: the code page's two-byte characters pass as they are.
+    {"\xC7\xD1\"\xB1\xDB", CounterStep::UpToBang, {}, "\"\xC7\xD1\\\"\xB1\xDB\""},
     {"^D1^T2", CounterStep::UpToBang, {"TDy2-mn-dd", "TTh:m+"}, "\"\"TD\"\"TT"},
     {"^D2x^D3^D4^T0^T1^T3",
      CounterStep::UpToBang,
@@ -193,6 +215,26 @@ const TranslationRow kTranslationRows[] = {
     {"^V01,03+5", CounterStep::UpToBang, {"V01,03"}, "\"\"V01\"+5\""},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, FieldTranslation, ::testing::ValuesIn(kTranslationRows));
+
+// Quoted data is escaped byte by byte. That is sound only while no character of the code
+// page the printer reads takes a quotation mark or a backslash as one of its bytes: a
+// two-byte character must pass whole, and a quotation mark or backslash the user typed must
+// be the only ones sent.
+TEST(QuotedDataCodePage, NoOtherCharacterCarriesAQuotationMarkOrABackslash) {
+    std::wstring every;
+    for (wchar_t c = 1; c <= 0xFFFF; ++c)
+        if ((c < 0xD800 || c > 0xDFFF) && c != L'"' && c != L'\\')
+            every += c;
+    const std::string bytes = platform::WideToCp949(every);
+    // Hangul and Hanja arrive as two bytes each: the text was converted, not replaced.
+    ASSERT_GT(bytes.size(), every.size() + 8000);
+    if (bytes.find_first_of("\"\\") == std::string::npos)
+        return;
+    for (const wchar_t c : every) {
+        const std::string one = platform::WideToCp949(std::wstring(1, c));
+        EXPECT_EQ(one.find_first_of("\"\\"), std::string::npos) << "U+" << std::hex << static_cast<int>(c);
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 
@@ -383,6 +425,35 @@ TEST_F(SendingTest, OverlongLinesAreRefusedWhole) {
     EXPECT_TRUE(printer.calls.empty());
     ASSERT_EQ(job.lines.size(), 1u);
     EXPECT_NE(job.lines[0].find(L"510"), std::wstring::npos);
+}
+
+// The bound is the printer's, on the line as it goes out: a text that would fit as typed
+// but not with its quotation marks and backslashes escaped is refused whole.
+TEST_F(SendingTest, EscapesCountAgainstTheLineBound) {
+    const std::string head = "A1,1,0,3,1,1,N,";
+    const size_t room = kMaxCommandBytes - head.size() - 2; // the two quotes
+    for (const char escaped : {'"', '\\'}) {
+        SCOPED_TRACE(escaped);
+        printer.calls.clear();
+        JobReportCapture job(false);
+        std::string content(room, 'x');
+        EXPECT_TRUE(SendCommandLines(2, TranslateFieldCodes(head, content, CounterStep::UpToBang)));
+        content.front() = escaped;
+        EXPECT_FALSE(SendCommandLines(2, TranslateFieldCodes(head, content, CounterStep::UpToBang)));
+        EXPECT_EQ(printer.calls.size(), 1u);
+        ASSERT_EQ(job.lines.size(), 1u);
+        EXPECT_NE(job.lines[0].find(L"(510 바이트"), std::wstring::npos) << CString(job.lines[0]).ToUtf8();
+    }
+    // A counter's start value is measured escaped as well.
+    printer.calls.clear();
+    JobReportCapture job(false);
+    const std::string start(kMaxCommandBytes - 6, 'x'); // C01,"..." is 6 bytes more
+    EXPECT_TRUE(
+        SendCommandLines(2, TranslateFieldCodes(head, "^C01" + start + "+1!", CounterStep::UpToBang)));
+    EXPECT_FALSE(SendCommandLines(
+        2, TranslateFieldCodes(head, "^C01\\" + start.substr(1) + "+1!", CounterStep::UpToBang)));
+    EXPECT_EQ(printer.calls.size(), 2u);
+    EXPECT_EQ(job.lines.size(), 1u);
 }
 
 TEST_F(SendingTest, RefusalEndsTheJobOnlyWithStopOnError) {

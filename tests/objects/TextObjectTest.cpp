@@ -529,7 +529,7 @@ TEST_F(TextObject, EachLayoutLinePrintsAtItsOwnPlace) {
         "A93,46,0,3,1,1,N,\"Lot \"C01+1",
         "TDy4-mn-dd",
         "A93,76,0,3,1,1,N,\"Made \"TD",
-        "A93,106,0,3,1,1,N,\"\"q\"\"",
+        "A93,106,0,3,1,1,N,\"\\\"q\\\"\"",
     };
     EXPECT_EQ(printer.Commands(), expected);
     for (const std::string &line : printer.Commands())

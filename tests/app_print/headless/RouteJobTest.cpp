@@ -75,6 +75,57 @@ TEST_P(RouteJobTest, GoldenJobByteForByte) {
     EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
 }
 
+// Quoted data goes as the printer's command language takes it: a quotation mark or a
+// backslash after a backslash, so the printer reads what was typed, and field references
+// outside the quoted runs. Printer-font texts (one beside Hangul, one as long as a line may
+// be once escaped), a barcode and a QR code.
+TEST_P(RouteJobTest, QuotationMarksAndBackslashesAreSentEscaped) {
+    auto addText = [this](double top, const std::wstring &data) {
+        auto *text = new CDiagramText;
+        text->SetRect(50, top, 250, top + 30);
+        text->SetData(CString(data));
+        sides[0].Add(text);
+    };
+    addText(160, L"12\" PIPE");
+    addText(190, L"C:\\X");
+    addText(220, L"Lot \"A\" ^C0100+1! ^D0\\");
+    addText(250, L"\ud55c\"\uae00");
+    // The head, the quotation marks around the data and the data with its one escape make
+    // the 509 bytes the printer takes.
+    const std::string longHead = "A93,256,0,3,1,1,N,";
+    std::wstring longData(509 - longHead.size() - 3, L'x');
+    longData[7] = L'"';
+    addText(130, longData);
+    auto *barcode = new CDiagramBarcode;
+    barcode->SetRect(100, 280, 250, 310);
+    barcode->SetSymbology(BARCODE_CODE128B);
+    barcode->SetData(L"12\" \\^D0");
+    barcode->BuildBitmap(barcode->GetBitmapFile());
+    sides[0].Add(barcode);
+    auto *qr = new CDiagramQRCode;
+    qr->SetRect(200, 320, 250, 370);
+    qr->SetData(L"Q\"R\\X");
+    sides[0].Add(qr);
+
+    app::DirectPrintJob job(progress, pass);
+    EXPECT_EQ(job.Run(RouteJob()), app::JobOutcome::Printed) << progress.everything;
+    std::string longLine = longHead + "\"" + std::string(longData.begin(), longData.end()) + "\"";
+    longLine.insert(longHead.size() + 1 + 7, "\\");
+    ASSERT_EQ(longLine.size(), 509u);
+    const std::string objectLines = "A93,316,0,3,1,1,N,\"12\\\" PIPE\"\r\n"
+                                    "A93,376,0,3,1,1,N,\"C:\\\\X\"\r\n"
+                                    "C01,\"00\"\r\n"
+                                    "TDy4-mn-dd\r\n"
+                                    "A93,436,0,3,1,1,N,\"Lot \\\"A\\\" \"C01+1\" \"TD\"\\\\\"\r\n"
+                                    "A93,496,0,3,1,1,N,\"\xC7\xD1\\\"\xB1\xDB\"\r\n" +
+                                    longLine + "\r\n" +
+                                    "TDy4-mn-dd\r\n"
+                                    "B193,556,0,8,2,5,60,B,\"12\\\" \\\\\"TD\r\n"
+                                    "R399,640,0,3,L,2,100,\"Q\\\"R\\\\X\"\r\n";
+    const std::string expected = kFraming + kLabelLines + objectLines + "P3\r\nFE\r\n";
+    EXPECT_EQ(Received(expected.size()), expected);
+}
+
 // Where a Cancel lands decides what the job sends and what the closing report says: a label
 // stopped before its print command never prints and the job says it was cancelled; once the
 // print command has gone the labels print, and the report says they were sent.
@@ -204,6 +255,26 @@ void AddPrinterTextLongerThanALine(CDiagramEntityContainer &side) {
     side.Add(text);
 }
 
+// 509 bytes as typed, the printer's bound, and one more once its quotation mark or its
+// backslash is escaped.
+void AddPrinterTextLongerThanALineOnceEscaped(CDiagramEntityContainer &side, wchar_t escaped) {
+    const size_t head = std::string("A93,396,0,3,1,1,N,").size();
+    std::wstring data(509 - head - 2, L'x');
+    data[10] = escaped;
+    auto *text = new CDiagramText;
+    text->SetRect(50, 200, 250, 260);
+    text->SetData(CString(data));
+    side.Add(text);
+}
+
+void AddPrinterTextWithAQuoteLongerThanALine(CDiagramEntityContainer &side) {
+    AddPrinterTextLongerThanALineOnceEscaped(side, L'"');
+}
+
+void AddPrinterTextWithABackslashLongerThanALine(CDiagramEntityContainer &side) {
+    AddPrinterTextLongerThanALineOnceEscaped(side, L'\\');
+}
+
 void NothingAdded(CDiagramEntityContainer &) {}
 
 struct RefusedCase {
@@ -234,6 +305,8 @@ TEST_P(RefusedJobTest, SendsNothingAndSaysWhy) {
         {"picture that does not load", AddMissingPicture, 78, 100, 3, true, {"그림 파일을 읽을 수 없어 그림을 인쇄하지 못했습니다.\r\n"}},
         {"text line too large for a graphic", AddTextTooLargeForAGraphic, 78, 100, 3, true, {"텍스트가 너무 커서 프린터로 보낼 수 없습니다 (48702 바이트, 최대 40960 바이트).\r\n"}},
         {"printer-font text longer than a line", AddPrinterTextLongerThanALine, 78, 100, 3, true, {"내용이 너무 길어 프린터로 보낼 수 없습니다 ("}},
+        {"printer-font text a line long until its quotation mark is escaped", AddPrinterTextWithAQuoteLongerThanALine, 78, 100, 3, true, {"내용이 너무 길어 프린터로 보낼 수 없습니다 (510 바이트, 최대 509 바이트).\r\n"}},
+        {"printer-font text a line long until its backslash is escaped", AddPrinterTextWithABackslashLongerThanALine, 78, 100, 3, true, {"내용이 너무 길어 프린터로 보낼 수 없습니다 (510 바이트, 최대 509 바이트).\r\n"}},
         {"paper 100 x 60 mm", NothingAdded, 100, 60, 3, true, {wide}},
         {"paper 81 mm wide", NothingAdded, 81, 100, 3, true, {"용지 크기 81 x 100 mm 는"}},
         {"paper 107 mm long", NothingAdded, 78, 107, 3, false, {"용지 크기 78 x 107 mm 는"}},
