@@ -37,12 +37,6 @@ RecordRange ComputeRecordRange(int range, int maximum, int current, int count) {
     return r;
 }
 
-int PaperMillimetres(int pixels, int dpi) {
-    if (dpi <= 0)
-        return 0;
-    return static_cast<int>(pixels * kMillimetresPerInch / dpi);
-}
-
 CString DownloadFormName(int form) {
     return FormatString(L"Form%d", form);
 }

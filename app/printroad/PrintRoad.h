@@ -8,6 +8,7 @@
 
 #include "app/printroad/SettingsFile.h"
 #include "platform/MfcString.h"
+#include "platform/Types.h"
 
 class CDC;
 class CTabrinoEditor;
@@ -39,8 +40,9 @@ struct RecordRange {
 // range: 0 current only, 1 all, 2 current to end, 3 count records from current.
 RecordRange ComputeRecordRange(int range, int maximum, int current, int count);
 
-// Paper edge in whole millimetres: pixels x millimetres per inch / dpi, truncated.
-int PaperMillimetres(int pixels, int dpi);
+// The paper a direct job sends: the editor's paper in the whole millimetres the paper dialog
+// shows for it, at the screen's dots per inch.
+CSize JobPaperMm(const CTabrinoEditor &editor);
 
 // The form name a form download stores under (form 1-5).
 CString DownloadFormName(int form);

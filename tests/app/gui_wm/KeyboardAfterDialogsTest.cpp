@@ -13,6 +13,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -303,6 +304,145 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
         << "the message box left the focus elsewhere";
     EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
     EXPECT_EQ(wxWindow::FindFocus(), EditorWindow());
+}
+
+// The paper the operator types into 용지 재설정 is the paper the printer gets: 80 x 107 mm
+// shows as 80 and 107 when the dialog opens again, and the job sends nothing, saying why in
+// the printer's bounds; 60 x 40 mm then goes out as Q480,320 (the printer's first bytes: the
+// refused job sent none). Typed with real keys, the dialog and the job driven by keyboard.
+TEST_F(KeyboardAfterDialogsTest, ThePaperTypedIntoThePaperResetIsThePaperThePrinterGets) {
+    UseSerialPrinter();
+    ASSERT_TRUE(Start());
+    AddRect(30, 30, 120, 90);
+    support::UserInput input;
+    const wxRect page = EditorWindow()->GetScreenRect();
+    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
+
+    const struct { const char *width, *height; } typed[] = {{"80", "107"}, {"60", "40"}};
+    struct Seen {
+        std::string width, height, report;
+    } seen[2];
+    enum { kOpen, kType, kReopen, kRead, kPrint, kStart, kReport, kClosed } stage = kOpen;
+    int round = 0;
+    wxRect placed; // where the paper dialog stood at the last look
+    wxStopWatch sinceKey;
+    std::string lost;
+    auto clickPaperReset = [&] {
+        wxAuiToolBar *bar = Frame()->GetObjectBar();
+        const wxRect button = bar->GetToolRect(WxId(ID_PAPER_RESET));
+        input.MoveTo(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+        support::QueueClick();
+    };
+    auto field = [](wxDialog *d, int id) {
+        return dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID(std::to_string(id).c_str())));
+    };
+    const bool finished = RunSteps([&] {
+        switch (stage) {
+        case kOpen:
+            if (ModalDialog("인쇄중...") || !TakesKeys(EditorWindow()))
+                return false;
+            clickPaperReset();
+            stage = kType;
+            return false;
+        case kType:
+            if (wxDialog *d = UpAndReady("용지설정")) {
+                // Clicked where the fields stand once a window manager has placed the dialog.
+                PumpUntilDrawn();
+                if (std::exchange(placed, d->GetScreenRect()) != placed)
+                    return false;
+                placed = wxRect();
+                // A double click selects the number shown; what is typed takes its place.
+                for (const auto &[id, text] :
+                     {std::pair{1197, typed[round].width}, std::pair{1195, typed[round].height}}) {
+                    const wxRect r = field(d, id)->GetScreenRect();
+                    input.MoveTo(r.GetPosition() + wxPoint(r.width / 3, r.height / 2));
+                    input.DoubleClick();
+                    input.Text(text);
+                }
+                SaveScreenshot(std::string("paper-reset-typed-") + typed[round].width + "x" +
+                               typed[round].height);
+                support::QueueKey(WXK_RETURN);
+                sinceKey.Start();
+                stage = kReopen;
+            }
+            return false;
+        case kReopen:
+            if (ModalDialog("용지설정")) {
+                if (sinceKey.Time() > 5000) {
+                    lost = "Enter left the paper dialog open";
+                    return true;
+                }
+                return false;
+            }
+            clickPaperReset();
+            stage = kRead;
+            return false;
+        case kRead:
+            if (wxDialog *d = UpAndReady("용지설정")) {
+                seen[round].width = field(d, 1197)->GetValue().ToStdString();
+                seen[round].height = field(d, 1195)->GetValue().ToStdString();
+                support::QueueKey(WXK_ESCAPE);
+                input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
+                sinceKey.Start();
+                stage = kPrint;
+            }
+            return false;
+        case kPrint:
+            if (ModalDialog("용지설정") || !TakesKeys(EditorWindow())) {
+                if (sinceKey.Time() > 5000) {
+                    lost = ModalDialog("용지설정") ? "Escape left the paper dialog open"
+                                                   : "the focus never came back to the page";
+                    return true;
+                }
+                return false;
+            }
+            support::QueueKey('p', wxMOD_CONTROL);
+            sinceKey.Start();
+            stage = kStart;
+            return false;
+        case kStart:
+            if (UpAndReady("인쇄")) {
+                support::QueueKey(WXK_RETURN);
+                stage = kReport;
+            } else if (sinceKey.Time() > 5000) {
+                lost = "Ctrl+P opened no print dialog";
+                return true;
+            }
+            return false;
+        case kReport:
+            if (wxDialog *d = UpAndReady("인쇄중...")) {
+                seen[round].report = dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID("1162")))
+                                         ->GetValue()
+                                         .ToStdString(wxConvUTF8);
+                SaveScreenshot(std::string("paper-job-report-") + typed[round].width + "x" +
+                               typed[round].height);
+                support::QueueKey(WXK_RETURN);
+                stage = kClosed;
+            }
+            return false;
+        case kClosed:
+            if (ModalDialog("인쇄중...") || ModalDialog("인쇄"))
+                return false;
+            if (++round == 2)
+                return true;
+            stage = kOpen;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(finished) << "stuck at step " << stage << " of paper " << round;
+    EXPECT_TRUE(lost.empty()) << lost;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(seen[i].width, typed[i].width);
+        EXPECT_EQ(seen[i].height, typed[i].height);
+    }
+    EXPECT_EQ(seen[0].report,
+              "용지 크기 80 x 107 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm "
+              "미만).\n라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n");
+    EXPECT_NE(seen[1].report.find("인쇄장치 :  Serial"), std::string::npos) << seen[1].report;
+    EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+    EXPECT_TRUE(printer.Raw().starts_with("ZB\r\nQ480,320\r\n")) << printer.Raw();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/PictureFixtures.h"
+#include "text/Units.h"
 
 namespace {
 
@@ -294,6 +295,50 @@ TEST_P(RefusedJobTest, AJobAtThePrintersBoundsPrints) {
     const std::string expected = "ZB\r\nQ640,848\r\n" + kLabelLines + "P99\r\n";
     EXPECT_EQ(Received(expected.size()), expected);
     EXPECT_EQ(pass.modes, std::vector<int>{Route()});
+}
+
+// The paper goes in the whole millimetres the paper dialog shows for it, and the printer's
+// bounds are checked on that number: a paper set as 80 x 107 mm is refused, though its
+// pixels are 79.90 x 106.89 mm.
+TEST_P(RefusedJobTest, ThePaperGoesInTheMillimetresTheDialogShows) {
+    const struct {
+        const char *what;
+        CSize pixels; // at 96 dpi
+        std::string paperLine;
+        const char *refusal;
+    } cases[] = {
+        // clang-format off
+        {"60 x 40 mm", text::PaperPixelsFromMm(CSize(60, 40), 96), "Q480,320", nullptr},
+        {"78 x 100 mm", text::PaperPixelsFromMm(CSize(78, 100), 96), "Q624,800", nullptr},
+        {"80 x 100 mm", text::PaperPixelsFromMm(CSize(80, 100), 96), "Q640,800", nullptr},
+        {"80 x 106 mm", text::PaperPixelsFromMm(CSize(80, 106), 96), "Q640,848", nullptr},
+        {"294 x 378 pixels, 77.78 x 100.01 mm", CSize(294, 378), "Q624,800", nullptr},
+        {"80 x 107 mm", text::PaperPixelsFromMm(CSize(80, 107), 96), "", "용지 크기 80 x 107 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n"},
+        {"81 x 100 mm", text::PaperPixelsFromMm(CSize(81, 100), 96), "", "용지 크기 81 x 100 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n"},
+        // clang-format on
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPrinter();
+        progress = ScriptedProgress{};
+        editor.ChangePaperSize(c.pixels);
+        app::DirectJob j = RouteJob();
+        j.formDownload = false;
+        j.copies = 1;
+        const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+        if (c.refusal) {
+            EXPECT_EQ(outcome, app::JobOutcome::Refused);
+            EXPECT_EQ(progress.everything, c.refusal + CString(app::kJobRefusedReport).ToUtf8());
+            if (Route() == app::kRouteSerial)
+                EXPECT_FALSE(pty.WaitForBytes(1, std::chrono::milliseconds(200))) << pty.Raw();
+            else
+                EXPECT_EQ(usb->WrittenText("TB0001"), "");
+            continue;
+        }
+        EXPECT_EQ(outcome, app::JobOutcome::Printed) << progress.everything;
+        const std::string expected = "ZB\r\n" + c.paperLine + "\r\n" + kLabelLines + "P1\r\n";
+        EXPECT_EQ(Received(expected.size()), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteJobTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),
