@@ -37,6 +37,21 @@ protected:
             << "[PROGRAM]\nPRINTING_MODE=1\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n";
     }
 
+    // The program up with a box on its page, the serial printer the printer of every job, and
+    // the keyboard where the user leaves it: the page, which has the focus from the start.
+    void StartOnThePage() {
+        UseSerialPrinter();
+        ASSERT_TRUE(Start());
+        AddRect(30, 30, 120, 90);
+        support::UserInput().MoveTo(PageMiddle());
+        ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }))
+            << "the page has no focus at the start";
+    }
+    wxPoint PageMiddle() {
+        const wxRect page = EditorWindow()->GetScreenRect();
+        return page.GetPosition() + wxPoint(page.width / 2, page.height / 2);
+    }
+
     // Runs the program's event loop and calls step every 20 ms until it answers true (or
     // the deadline passes, which fails the test); modal windows the steps open run inside
     // and are closed when the steps end before them.
@@ -82,17 +97,72 @@ protected:
         return KeysReachUs() ? d : nullptr;
     }
 
+    // A job by keys, one step at each look of RunSteps: once `closing` (a window of ours the
+    // user closed) has gone and the page takes the keys, Ctrl+P; Enter on 시작; Enter on the
+    // closing report, whose text is kept. True once the report has gone, or when the keys went
+    // nowhere (lost says why).
+    class JobByKeys {
+    public:
+        // From now: the window the user just closed, or null.
+        void Begin(const char *closing) {
+            m_closing = closing;
+            m_stage = kPrint;
+            m_sinceKey.Start();
+        }
+        bool Step(wxWindow *page, std::string &lost) {
+            switch (m_stage) {
+            case kPrint:
+                if ((m_closing && ModalDialog(m_closing)) || !TakesKeys(page)) {
+                    if (m_sinceKey.Time() > 5000) {
+                        lost = m_closing && ModalDialog(m_closing) ? std::string(m_closing) + " did not close"
+                                                                   : "the focus never came back to the page";
+                        return true;
+                    }
+                    return false;
+                }
+                support::QueueKey('p', wxMOD_CONTROL);
+                m_sinceKey.Start();
+                m_stage = kStart;
+                return false;
+            case kStart:
+                if (UpAndReady("인쇄")) {
+                    support::QueueKey(WXK_RETURN);
+                    m_stage = kReport;
+                } else if (m_sinceKey.Time() > 5000) {
+                    lost = "Ctrl+P opened no print dialog";
+                    return true;
+                }
+                return false;
+            case kReport:
+                if (wxDialog *d = UpAndReady("인쇄중...")) {
+                    report = dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID("1162")))
+                                 ->GetValue()
+                                 .ToStdString(wxConvUTF8);
+                    if (!reportShot.empty())
+                        SaveScreenshot(reportShot);
+                    support::QueueKey(WXK_RETURN);
+                    m_stage = kClosed;
+                }
+                return false;
+            case kClosed:
+                return !ModalDialog("인쇄중...") && !ModalDialog("인쇄");
+            }
+            return true;
+        }
+        std::string report;
+        std::string reportShot; // when set, the name of a screenshot of the closing report
+
+    private:
+        enum { kPrint, kStart, kReport, kClosed } m_stage = kPrint;
+        const char *m_closing = nullptr;
+        wxStopWatch m_sinceKey;
+    };
+
     peers::PtyPrinter printer;
 };
 
 TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
-    UseSerialPrinter();
-    ASSERT_TRUE(Start());
-    AddRect(30, 30, 120, 90);
-    // The keyboard goes where the user left it: the page, which has the focus from the start.
-    const wxRect page = EditorWindow()->GetScreenRect();
-    support::UserInput().MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); })) << "the page has no focus at the start";
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
 
     enum { kPrint, kStart, kReport, kClosed } stage = kPrint;
     int jobs = 0;
@@ -197,15 +267,11 @@ TEST_F(KeyboardAfterDialogsTest, AfterAPropertyDialogClosesWithEnterThePageTakes
 // goes. The stored-form dialog finds no USB printer and says so; Enter closes the message,
 // Escape the dialog, and Ctrl+P prints.
 TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTheKeys) {
-    UseSerialPrinter();
-    ASSERT_TRUE(Start());
-    AddRect(30, 30, 120, 90);
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
     support::UserInput input;
-    const wxRect page = EditorWindow()->GetScreenRect();
-    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
 
-    enum { kOpen, kPrintForm, kAnswer, kEscape, kPrint, kStart, kReport, kDone } stage = kOpen;
+    enum { kOpen, kPrintForm, kAnswer, kEscape, kPrint } stage = kOpen;
+    JobByKeys job;
     std::string message;
     wxRect placed;          // where the dialog's print button stood at the last look
     wxString focusedWindow; // the title of the window with the focus once the message went
@@ -261,39 +327,11 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
                 return true;
             }
             support::QueueKey(WXK_ESCAPE);
-            sinceKey.Start();
+            job.Begin("폼 다운로드 관리");
             stage = kPrint;
             return false;
         case kPrint:
-            if (ModalDialog("폼 다운로드 관리") || !TakesKeys(EditorWindow())) {
-                if (sinceKey.Time() > 5000) {
-                    lost = ModalDialog("폼 다운로드 관리") ? "Escape left the dialog open"
-                                                           : "the focus never came back to the page";
-                    return true;
-                }
-                return false;
-            }
-            support::QueueKey('p', wxMOD_CONTROL);
-            sinceKey.Start();
-            stage = kStart;
-            return false;
-        case kStart:
-            if (UpAndReady("인쇄")) {
-                support::QueueKey(WXK_RETURN);
-                stage = kReport;
-            } else if (sinceKey.Time() > 5000) {
-                lost = "Ctrl+P opened no print dialog";
-                return true;
-            }
-            return false;
-        case kReport:
-            if (UpAndReady("인쇄중...")) {
-                support::QueueKey(WXK_RETURN);
-                stage = kDone;
-            }
-            return false;
-        case kDone:
-            return !ModalDialog("인쇄중...");
+            return job.Step(EditorWindow(), lost);
         }
         return true;
     });
@@ -311,19 +349,15 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
 // the printer's bounds; 60 x 40 mm then goes out as Q480,320 (the printer's first bytes: the
 // refused job sent none). Typed with real keys, the dialog and the job driven by keyboard.
 TEST_F(KeyboardAfterDialogsTest, ThePaperTypedIntoThePaperResetIsThePaperThePrinterGets) {
-    UseSerialPrinter();
-    ASSERT_TRUE(Start());
-    AddRect(30, 30, 120, 90);
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
     support::UserInput input;
-    const wxRect page = EditorWindow()->GetScreenRect();
-    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
 
     const struct { const char *width, *height; } typed[] = {{"80", "107"}, {"60", "40"}};
     struct Seen {
         std::string width, height, report;
     } seen[2];
-    enum { kOpen, kType, kReopen, kRead, kPrint, kStart, kReport, kClosed } stage = kOpen;
+    enum { kOpen, kType, kReopen, kRead, kPrint } stage = kOpen;
+    JobByKeys job;
     int round = 0;
     wxRect placed; // where the paper dialog stood at the last look
     wxStopWatch sinceKey;
@@ -383,48 +417,18 @@ TEST_F(KeyboardAfterDialogsTest, ThePaperTypedIntoThePaperResetIsThePaperThePrin
                 seen[round].width = field(d, 1197)->GetValue().ToStdString();
                 seen[round].height = field(d, 1195)->GetValue().ToStdString();
                 support::QueueKey(WXK_ESCAPE);
-                input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-                sinceKey.Start();
+                input.MoveTo(PageMiddle());
+                job.Begin("용지설정");
+                job.reportShot =
+                    std::string("paper-job-report-") + typed[round].width + "x" + typed[round].height;
                 stage = kPrint;
             }
             return false;
         case kPrint:
-            if (ModalDialog("용지설정") || !TakesKeys(EditorWindow())) {
-                if (sinceKey.Time() > 5000) {
-                    lost = ModalDialog("용지설정") ? "Escape left the paper dialog open"
-                                                   : "the focus never came back to the page";
-                    return true;
-                }
+            if (!job.Step(EditorWindow(), lost))
                 return false;
-            }
-            support::QueueKey('p', wxMOD_CONTROL);
-            sinceKey.Start();
-            stage = kStart;
-            return false;
-        case kStart:
-            if (UpAndReady("인쇄")) {
-                support::QueueKey(WXK_RETURN);
-                stage = kReport;
-            } else if (sinceKey.Time() > 5000) {
-                lost = "Ctrl+P opened no print dialog";
-                return true;
-            }
-            return false;
-        case kReport:
-            if (wxDialog *d = UpAndReady("인쇄중...")) {
-                seen[round].report = dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID("1162")))
-                                         ->GetValue()
-                                         .ToStdString(wxConvUTF8);
-                SaveScreenshot(std::string("paper-job-report-") + typed[round].width + "x" +
-                               typed[round].height);
-                support::QueueKey(WXK_RETURN);
-                stage = kClosed;
-            }
-            return false;
-        case kClosed:
-            if (ModalDialog("인쇄중...") || ModalDialog("인쇄"))
-                return false;
-            if (++round == 2)
+            seen[round].report = job.report;
+            if (!lost.empty() || ++round == 2)
                 return true;
             stage = kOpen;
             return false;
