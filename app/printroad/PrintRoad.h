@@ -142,7 +142,7 @@ enum class JobOutcome {
     Refused,       // the label, the paper or the copies are more than the printer takes; nothing was sent
     OpenFailed,    // the port did not open; nothing was sent
     Cancelled,     // the user stopped it between records
-    Failed,        // a command was refused or the transport failed; reported
+    Failed,        // a command was refused (STOPERROR on) or the transport failed; reported
     StartFailed,   // the system printer would not start a print document
 };
 
