@@ -25,3 +25,19 @@ int PointTenthsToPixels(int tenths) {
 double RoundTo2Decimals(double x) {
     return static_cast<double>(platform::RoundHalfUp(x * 100.0)) / 100.0;
 }
+
+namespace text {
+
+CSize PaperMmFromPixels(CSize pixels, int dpi) {
+    if (dpi <= 0)
+        return CSize(0, 0);
+    return CSize(platform::RoundHalfUp(pixels.cx * kMillimetresPerInch / dpi),
+                 platform::RoundHalfUp(pixels.cy * kMillimetresPerInch / dpi));
+}
+
+CSize PaperPixelsFromMm(CSize mm, int dpi) {
+    return CSize(platform::RoundHalfUp(mm.cx * double(dpi) / kMillimetresPerInch),
+                 platform::RoundHalfUp(mm.cy * double(dpi) / kMillimetresPerInch));
+}
+
+} // namespace text

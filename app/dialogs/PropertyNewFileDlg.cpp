@@ -80,19 +80,3 @@ void CPropertyNewFileDlg::OnDefaults() {
     m_topMargin = 0;
     SetUpSpins();
 }
-
-namespace app {
-
-CSize PaperPixelsFromMm(CSize mm, int dpi) {
-    return CSize(platform::RoundHalfUp(mm.cx * double(dpi) / kMillimetresPerInch),
-                 platform::RoundHalfUp(mm.cy * double(dpi) / kMillimetresPerInch));
-}
-
-CSize PaperMmFromPixels(CSize pixels, int dpi) {
-    if (dpi <= 0)
-        return CSize(0, 0);
-    return CSize(platform::RoundHalfUp(pixels.cx * kMillimetresPerInch / dpi),
-                 platform::RoundHalfUp(pixels.cy * kMillimetresPerInch / dpi));
-}
-
-} // namespace app

@@ -43,10 +43,3 @@ private:
 
     app::DialogSpins m_spins{Controls()};
 };
-
-namespace app {
-// The paper in pixels for whole millimetres at dpi, and back, each rounded to the nearest
-// whole number (saturating), so a size read back and set again stays the same.
-CSize PaperPixelsFromMm(CSize mm, int dpi);
-CSize PaperMmFromPixels(CSize pixels, int dpi);
-} // namespace app

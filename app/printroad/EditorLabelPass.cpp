@@ -7,6 +7,7 @@
 #include "core/TabrinoEditor.h"
 #include "objects/Utility.h"
 #include "platform/DC.h"
+#include "text/Units.h"
 
 namespace app {
 
@@ -57,6 +58,10 @@ void EditorLabelPass::PrintPass(int mode) {
     m_editor.PrintLabel(&m_dc, mode, target, zoom);
     m_editor.SetRedraw(TRUE);
     Restore(shown);
+}
+
+CSize JobPaperMm(const CTabrinoEditor &editor) {
+    return text::PaperMmFromPixels(editor.GetPaperSize(), g_screenDpi);
 }
 
 void PrintLabelOnPage(CTabrinoEditor &editor, CDC &dc, int mode, int printerDpi) {

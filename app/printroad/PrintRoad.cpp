@@ -37,12 +37,6 @@ RecordRange ComputeRecordRange(int range, int maximum, int current, int count) {
     return r;
 }
 
-int PaperMillimetres(int pixels, int dpi) {
-    if (dpi <= 0)
-        return 0;
-    return static_cast<int>(pixels * kMillimetresPerInch / dpi);
-}
-
 CString DownloadFormName(int form) {
     return FormatString(L"Form%d", form);
 }
@@ -103,20 +97,28 @@ const RouteCalls kUsbCalls = {
 
 } // namespace
 
-bool DirectPrintJob::Check(const DirectJob &job) {
+DirectPrintJob::Refusals DirectPrintJob::Check(const DirectJob &job) {
+    Refusals found;
     objects::PrintJobReport check;
-    check.report = [this](const CString &line) { m_progress.Report(line); };
+    check.report = [this, &found](const CString &line) {
+        m_progress.Report(line);
+        found.reasons.push_back(line);
+    };
     // Every reason is told at once, so one look at the report shows all there is to mend.
     check.stopOnError = false;
-    if (const std::optional<CString> why = PaperRefusal(job.paperWidthMm, job.paperHeightMm))
+    if (const std::optional<CString> why = PaperRefusal(job.paperWidthMm, job.paperHeightMm)) {
         check.Refuse(*why);
-    if (const std::optional<CString> why = CopiesRefusal(job.copies))
+        found.paper = true;
+    }
+    if (const std::optional<CString> why = CopiesRefusal(job.copies)) {
         check.Refuse(*why);
+        found.copies = true;
+    }
     {
         objects::PrintOutput output(check, objects::CheckingPrinterCommands());
         m_pass.CheckPass(job.route);
     }
-    return check.errors == 0;
+    return found;
 }
 
 JobOutcome DirectPrintJob::Run(const DirectJob &job) {
@@ -124,12 +126,19 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     const RouteCalls &calls = serial ? kSerialCalls : kUsbCalls;
 
     // What the printer would refuse (the paper, the copies, any object of the label) is found
-    // before the port opens, and such a job sends nothing: of a label cut short a printer may
-    // keep the commands it got and print them on the next one.
-    if (!Check(job)) {
+    // before the port opens. With STOPERROR on such a job sends nothing: of a label cut short
+    // a printer may keep the commands it got and print them on the next one. With it off the
+    // user asked for the rest: the job goes on without what is refused, each part left out
+    // whole. A print command the printer refuses prints nothing at all, so copies it cannot
+    // take refuse the job whatever the setting.
+    const Refusals refused = Check(job);
+    const bool leavingOut = !refused.reasons.empty();
+    if (leavingOut && (job.stopOnError || refused.copies)) {
         m_progress.Report(kJobRefusedReport);
         return JobOutcome::Refused;
     }
+    if (leavingOut)
+        m_progress.Report(kGoingOnWithoutReport);
 
     const int opened = serial ? RB_SerialOpenOption(job.line.port, job.line.baud, job.line.parity,
                                                     job.line.dataBits, job.line.stopBits)
@@ -143,11 +152,24 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     // Every result of the job, ours and the objects', is checked against this one job: a
     // refusal or a transport failure is reported, counted and, as the job's rules say, ends it.
     objects::PrintJobReport report;
-    // Lines from before the first record (form, direction, paper) stay in the window when
-    // each record clears it, so a job that fails shows why.
+    // Lines from before the first record (what is left out, form, direction, paper) stay in
+    // the window when each record clears it, so a job that fails shows why.
     CString beforeRecords;
+    for (const CString &reason : refused.reasons)
+        beforeRecords += reason;
+    if (leavingOut)
+        beforeRecords += kGoingOnWithoutReport;
     bool inRecords = false;
+    // The refusals a record's pass meets again are told above already; each is told once.
+    std::vector<CString> toldAbove;
     report.report = [&](const CString &line) {
+        if (inRecords) {
+            const auto told = std::find(toldAbove.begin(), toldAbove.end(), line);
+            if (told != toldAbove.end()) {
+                toldAbove.erase(told);
+                return;
+            }
+        }
         m_progress.Report(line);
         if (!inRecords)
             beforeRecords += line;
@@ -172,7 +194,7 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
         const char direction = job.rotation == 0 ? 'B' : 'T';
         report.CheckSetting(calls.direction(direction), "Z");
     }
-    if (go())
+    if (go() && !refused.paper)
         report.CheckSetting(calls.paper(job.paperWidthMm, job.paperHeightMm), "Q");
 
     bool cancelled = false;
@@ -181,6 +203,7 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     for (int record = job.records.first; go() && record <= last; ++record) {
         m_progress.BeginRecord();
         inRecords = true;
+        toldAbove = refused.reasons;
         if (!beforeRecords.IsEmpty())
             m_progress.Report(beforeRecords);
         m_progress.Report(FormatString(L"전체인쇄 :  (%d / %d) - %2.0f%%\r\n", record, last,
@@ -223,10 +246,13 @@ JobOutcome DirectPrintJob::Run(const DirectJob &job) {
     if (!report.lineFailed)
         send("Close", closed);
 
-    return EndJob(m_progress, report.errors > 0, cancelled, sent, last - job.records.first + 1);
+    // A refusal ends the job only as STOPERROR says (stopped); with it off, what was refused
+    // is left out and the rest went.
+    return EndJob(m_progress, report.stopped, cancelled, sent, last - job.records.first + 1,
+                  leavingOut || report.errors > 0);
 }
 
-JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records) {
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records, bool leftOut) {
     if (failed) {
         progress.Report(L"인쇄를 마치지 못했습니다.\r\n");
         return JobOutcome::Failed;
@@ -238,6 +264,10 @@ JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent
         else
             progress.Report(kJobCancelledReport);
         return JobOutcome::Cancelled;
+    }
+    if (leftOut) {
+        progress.Report(kSentWithoutReport);
+        return JobOutcome::PrintedInPart;
     }
     // A Cancel that came once the last record had gone stopped nothing.
     if (sent > 0 && (cancelled || !progress.KeepGoing()))

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/printroad/SettingsFile.h"
 #include "platform/MfcString.h"
+#include "platform/Types.h"
 
 class CDC;
 class CTabrinoEditor;
@@ -39,8 +41,9 @@ struct RecordRange {
 // range: 0 current only, 1 all, 2 current to end, 3 count records from current.
 RecordRange ComputeRecordRange(int range, int maximum, int current, int count);
 
-// Paper edge in whole millimetres: pixels x millimetres per inch / dpi, truncated.
-int PaperMillimetres(int pixels, int dpi);
+// The paper a direct job sends: the editor's paper in the whole millimetres the paper dialog
+// shows for it, at the screen's dots per inch.
+CSize JobPaperMm(const CTabrinoEditor &editor);
 
 // The form name a form download stores under (form 1-5).
 CString DownloadFormName(int form);
@@ -63,6 +66,13 @@ inline constexpr const wchar_t *kCounterOnSystemPrinterReport =
 // The last report line of a direct job refused before its first byte.
 inline constexpr const wchar_t *kJobRefusedReport =
     L"라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\r\n";
+// With STOPERROR=0 a job goes on without what the printer refuses: said after the reasons,
+// before anything is sent.
+inline constexpr const wchar_t *kGoingOnWithoutReport =
+    L"STOPERROR=0 설정에 따라 프린터가 받지 않는 위의 것은 빼고 나머지를 프린터로 보냅니다.\r\n";
+// The last report line of such a job once its labels went out.
+inline constexpr const wchar_t *kSentWithoutReport =
+    L"라벨을 프린터로 보냈지만 위에 적은 것은 빠졌습니다.\r\n";
 
 // Why the label printer cannot take a paper of that size in whole millimetres, or a print
 // command of so many copies, as its printer library checks them; nothing when it can.
@@ -127,19 +137,23 @@ struct DirectJob {
 };
 
 enum class JobOutcome {
-    Printed,     // every record went out and every command was taken
-    Refused,     // the label, the paper or the copies are more than the printer takes; nothing was sent
-    OpenFailed,  // the port did not open; nothing was sent
-    Cancelled,   // the user stopped it between records
-    Failed,      // a command was refused or the transport failed; reported
-    StartFailed, // the system printer would not start a print document
+    Printed,       // every record went out and every command was taken
+    PrintedInPart, // STOPERROR off: the labels went out without what the printer refuses; reported
+    Refused,       // the label, the paper or the copies are more than the printer takes; nothing was sent
+    OpenFailed,    // the port did not open; nothing was sent
+    Cancelled,     // the user stopped it between records
+    Failed,        // a command was refused (STOPERROR on) or the transport failed; reported
+    StartFailed,   // the system printer would not start a print document
 };
 
 // A job's last report line and its outcome: a failure says so first, then a stop by the user
 // (naming the records that went out before it, sent of records), otherwise the job printed;
 // a Cancel pressed after the last record went out stopped nothing, and the report says the
 // labels were sent.
-JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records);
+// A job that left out what the printer refuses (leftOut) never ends saying its labels went
+// out whole.
+JobOutcome EndJob(PrintProgress &progress, bool failed, bool cancelled, int sent, int records,
+                  bool leftOut = false);
 
 class DirectPrintJob {
 public:
@@ -147,8 +161,14 @@ public:
     JobOutcome Run(const DirectJob &job);
 
 private:
-    // Reports every reason the printer would refuse the job; true when there is none.
-    bool Check(const DirectJob &job);
+    // What the printer would refuse of a job.
+    struct Refusals {
+        std::vector<CString> reasons; // report lines, in the order found
+        bool paper = false;           // the paper command
+        bool copies = false;          // the print command
+    };
+    // Reports every reason the printer would refuse the job, as it finds them.
+    Refusals Check(const DirectJob &job);
 
     PrintProgress &m_progress;
     LabelPass &m_pass;

@@ -4,13 +4,13 @@
 #include <wx/dcclient.h>
 #include <wx/window.h>
 
-#include "app/dialogs/PropertyNewFileDlg.h"
 #include "app/shell/Resource.h"
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxWindowPeer.h"
+#include "text/Units.h"
 
 namespace {
 
@@ -132,10 +132,8 @@ void CTabrinoView::OnInitialUpdate() {
     m_editor.SetFocus();
 }
 
-void CTabrinoView::SetPaperMm(double widthMm, double heightMm) {
-    const int dpi = g_screenDpi;
-    m_editor.ChangePaperSize(CSize(static_cast<int>(dpi * widthMm / kMillimetresPerInch + 0.5),
-                                   static_cast<int>(dpi * heightMm / kMillimetresPerInch + 0.5)));
+void CTabrinoView::SetPaperMm(int widthMm, int heightMm) {
+    m_editor.ChangePaperSize(text::PaperPixelsFromMm(CSize(widthMm, heightMm), g_screenDpi));
 }
 
 void CTabrinoView::OnSize(UINT, int cx, int cy) {
@@ -400,7 +398,7 @@ void CTabrinoView::OnPaperReset() {
     if (!NewFileDialogSlot() || g_screenDpi <= 0)
         return;
     // Rounded, so OK without edits gives back the same paper.
-    const CSize current = app::PaperMmFromPixels(m_editor.GetPaperSize(), g_screenDpi);
+    const CSize current = text::PaperMmFromPixels(m_editor.GetPaperSize(), g_screenDpi);
     const std::optional<CSize> mm = NewFileDialogSlot()(*this, true, current);
     if (!mm)
         return;

@@ -139,7 +139,7 @@ protected:
     BOOL OnEraseBkgnd(CDC *) override { return TRUE; }
 
 private:
-    void SetPaperMm(double widthMm, double heightMm);
+    void SetPaperMm(int widthMm, int heightMm);
     void InsertObject(UINT commandId);
     void SendZoomFromBox(bool in);
 

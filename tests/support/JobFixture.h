@@ -113,8 +113,9 @@ protected:
         job.formDownload = true;
         job.formNo = 0;
         job.rotation = 0;
-        job.paperWidthMm = app::PaperMillimetres(editor.GetPaperSize().cx, g_screenDpi);
-        job.paperHeightMm = app::PaperMillimetres(editor.GetPaperSize().cy, g_screenDpi);
+        const CSize paperMm = app::JobPaperMm(editor);
+        job.paperWidthMm = paperMm.cx;
+        job.paperHeightMm = paperMm.cy;
         job.copies = 3;
         job.records = {1, 1};
         job.title = L"라벨1.LID";

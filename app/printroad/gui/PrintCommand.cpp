@@ -133,8 +133,9 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
         job.formDownload = dialog.m_bFormDownload != 0;
         job.formNo = dialog.m_nFormNo;
         job.rotation = dialog.m_nRotation;
-        job.paperWidthMm = PaperMillimetres(editor.GetPaperSize().cx, g_screenDpi);
-        job.paperHeightMm = PaperMillimetres(editor.GetPaperSize().cy, g_screenDpi);
+        const CSize paperMm = JobPaperMm(editor);
+        job.paperWidthMm = paperMm.cx;
+        job.paperHeightMm = paperMm.cy;
         job.copies = status.copies;
         job.records = range;
         job.title = title;

@@ -13,6 +13,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -34,6 +35,21 @@ protected:
             << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
         std::ofstream(platform::ProgramFile("Tabrinoinfo.ini"))
             << "[PROGRAM]\nPRINTING_MODE=1\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n";
+    }
+
+    // The program up with a box on its page, the serial printer the printer of every job, and
+    // the keyboard where the user leaves it: the page, which has the focus from the start.
+    void StartOnThePage() {
+        UseSerialPrinter();
+        ASSERT_TRUE(Start());
+        AddRect(30, 30, 120, 90);
+        support::UserInput().MoveTo(PageMiddle());
+        ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }))
+            << "the page has no focus at the start";
+    }
+    wxPoint PageMiddle() {
+        const wxRect page = EditorWindow()->GetScreenRect();
+        return page.GetPosition() + wxPoint(page.width / 2, page.height / 2);
     }
 
     // Runs the program's event loop and calls step every 20 ms until it answers true (or
@@ -81,17 +97,72 @@ protected:
         return KeysReachUs() ? d : nullptr;
     }
 
+    // A job by keys, one step at each look of RunSteps: once `closing` (a window of ours the
+    // user closed) has gone and the page takes the keys, Ctrl+P; Enter on 시작; Enter on the
+    // closing report, whose text is kept. True once the report has gone, or when the keys went
+    // nowhere (lost says why).
+    class JobByKeys {
+    public:
+        // From now: the window the user just closed, or null.
+        void Begin(const char *closing) {
+            m_closing = closing;
+            m_stage = kPrint;
+            m_sinceKey.Start();
+        }
+        bool Step(wxWindow *page, std::string &lost) {
+            switch (m_stage) {
+            case kPrint:
+                if ((m_closing && ModalDialog(m_closing)) || !TakesKeys(page)) {
+                    if (m_sinceKey.Time() > 5000) {
+                        lost = m_closing && ModalDialog(m_closing) ? std::string(m_closing) + " did not close"
+                                                                   : "the focus never came back to the page";
+                        return true;
+                    }
+                    return false;
+                }
+                support::QueueKey('p', wxMOD_CONTROL);
+                m_sinceKey.Start();
+                m_stage = kStart;
+                return false;
+            case kStart:
+                if (UpAndReady("인쇄")) {
+                    support::QueueKey(WXK_RETURN);
+                    m_stage = kReport;
+                } else if (m_sinceKey.Time() > 5000) {
+                    lost = "Ctrl+P opened no print dialog";
+                    return true;
+                }
+                return false;
+            case kReport:
+                if (wxDialog *d = UpAndReady("인쇄중...")) {
+                    report = dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID("1162")))
+                                 ->GetValue()
+                                 .ToStdString(wxConvUTF8);
+                    if (!reportShot.empty())
+                        SaveScreenshot(reportShot);
+                    support::QueueKey(WXK_RETURN);
+                    m_stage = kClosed;
+                }
+                return false;
+            case kClosed:
+                return !ModalDialog("인쇄중...") && !ModalDialog("인쇄");
+            }
+            return true;
+        }
+        std::string report;
+        std::string reportShot; // when set, the name of a screenshot of the closing report
+
+    private:
+        enum { kPrint, kStart, kReport, kClosed } m_stage = kPrint;
+        const char *m_closing = nullptr;
+        wxStopWatch m_sinceKey;
+    };
+
     peers::PtyPrinter printer;
 };
 
 TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
-    UseSerialPrinter();
-    ASSERT_TRUE(Start());
-    AddRect(30, 30, 120, 90);
-    // The keyboard goes where the user left it: the page, which has the focus from the start.
-    const wxRect page = EditorWindow()->GetScreenRect();
-    support::UserInput().MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); })) << "the page has no focus at the start";
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
 
     enum { kPrint, kStart, kReport, kClosed } stage = kPrint;
     int jobs = 0;
@@ -196,15 +267,11 @@ TEST_F(KeyboardAfterDialogsTest, AfterAPropertyDialogClosesWithEnterThePageTakes
 // goes. The stored-form dialog finds no USB printer and says so; Enter closes the message,
 // Escape the dialog, and Ctrl+P prints.
 TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTheKeys) {
-    UseSerialPrinter();
-    ASSERT_TRUE(Start());
-    AddRect(30, 30, 120, 90);
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
     support::UserInput input;
-    const wxRect page = EditorWindow()->GetScreenRect();
-    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
 
-    enum { kOpen, kPrintForm, kAnswer, kEscape, kPrint, kStart, kReport, kDone } stage = kOpen;
+    enum { kOpen, kPrintForm, kAnswer, kEscape, kPrint } stage = kOpen;
+    JobByKeys job;
     std::string message;
     wxRect placed;          // where the dialog's print button stood at the last look
     wxString focusedWindow; // the title of the window with the focus once the message went
@@ -260,39 +327,11 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
                 return true;
             }
             support::QueueKey(WXK_ESCAPE);
-            sinceKey.Start();
+            job.Begin("폼 다운로드 관리");
             stage = kPrint;
             return false;
         case kPrint:
-            if (ModalDialog("폼 다운로드 관리") || !TakesKeys(EditorWindow())) {
-                if (sinceKey.Time() > 5000) {
-                    lost = ModalDialog("폼 다운로드 관리") ? "Escape left the dialog open"
-                                                           : "the focus never came back to the page";
-                    return true;
-                }
-                return false;
-            }
-            support::QueueKey('p', wxMOD_CONTROL);
-            sinceKey.Start();
-            stage = kStart;
-            return false;
-        case kStart:
-            if (UpAndReady("인쇄")) {
-                support::QueueKey(WXK_RETURN);
-                stage = kReport;
-            } else if (sinceKey.Time() > 5000) {
-                lost = "Ctrl+P opened no print dialog";
-                return true;
-            }
-            return false;
-        case kReport:
-            if (UpAndReady("인쇄중...")) {
-                support::QueueKey(WXK_RETURN);
-                stage = kDone;
-            }
-            return false;
-        case kDone:
-            return !ModalDialog("인쇄중...");
+            return job.Step(EditorWindow(), lost);
         }
         return true;
     });
@@ -303,6 +342,111 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
         << "the message box left the focus elsewhere";
     EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
     EXPECT_EQ(wxWindow::FindFocus(), EditorWindow());
+}
+
+// The paper the operator types into 용지 재설정 is the paper the printer gets: 80 x 107 mm
+// shows as 80 and 107 when the dialog opens again, and the job sends nothing, saying why in
+// the printer's bounds; 60 x 40 mm then goes out as Q480,320 (the printer's first bytes: the
+// refused job sent none). Typed with real keys, the dialog and the job driven by keyboard.
+TEST_F(KeyboardAfterDialogsTest, ThePaperTypedIntoThePaperResetIsThePaperThePrinterGets) {
+    ASSERT_NO_FATAL_FAILURE(StartOnThePage());
+    support::UserInput input;
+
+    const struct { const char *width, *height; } typed[] = {{"80", "107"}, {"60", "40"}};
+    struct Seen {
+        std::string width, height, report;
+    } seen[2];
+    enum { kOpen, kType, kReopen, kRead, kPrint } stage = kOpen;
+    JobByKeys job;
+    int round = 0;
+    wxRect placed; // where the paper dialog stood at the last look
+    wxStopWatch sinceKey;
+    std::string lost;
+    auto clickPaperReset = [&] {
+        wxAuiToolBar *bar = Frame()->GetObjectBar();
+        const wxRect button = bar->GetToolRect(WxId(ID_PAPER_RESET));
+        input.MoveTo(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+        support::QueueClick();
+    };
+    auto field = [](wxDialog *d, int id) {
+        return dynamic_cast<wxTextCtrl *>(d->FindWindow(XRCID(std::to_string(id).c_str())));
+    };
+    const bool finished = RunSteps([&] {
+        switch (stage) {
+        case kOpen:
+            if (ModalDialog("인쇄중...") || !TakesKeys(EditorWindow()))
+                return false;
+            clickPaperReset();
+            stage = kType;
+            return false;
+        case kType:
+            if (wxDialog *d = UpAndReady("용지설정")) {
+                // Clicked where the fields stand once a window manager has placed the dialog.
+                PumpUntilDrawn();
+                if (std::exchange(placed, d->GetScreenRect()) != placed)
+                    return false;
+                placed = wxRect();
+                // A double click selects the number shown; what is typed takes its place.
+                for (const auto &[id, text] :
+                     {std::pair{1197, typed[round].width}, std::pair{1195, typed[round].height}}) {
+                    const wxRect r = field(d, id)->GetScreenRect();
+                    input.MoveTo(r.GetPosition() + wxPoint(r.width / 3, r.height / 2));
+                    input.DoubleClick();
+                    input.Text(text);
+                }
+                SaveScreenshot(std::string("paper-reset-typed-") + typed[round].width + "x" +
+                               typed[round].height);
+                support::QueueKey(WXK_RETURN);
+                sinceKey.Start();
+                stage = kReopen;
+            }
+            return false;
+        case kReopen:
+            if (ModalDialog("용지설정")) {
+                if (sinceKey.Time() > 5000) {
+                    lost = "Enter left the paper dialog open";
+                    return true;
+                }
+                return false;
+            }
+            clickPaperReset();
+            stage = kRead;
+            return false;
+        case kRead:
+            if (wxDialog *d = UpAndReady("용지설정")) {
+                seen[round].width = field(d, 1197)->GetValue().ToStdString();
+                seen[round].height = field(d, 1195)->GetValue().ToStdString();
+                support::QueueKey(WXK_ESCAPE);
+                input.MoveTo(PageMiddle());
+                job.Begin("용지설정");
+                job.reportShot =
+                    std::string("paper-job-report-") + typed[round].width + "x" + typed[round].height;
+                stage = kPrint;
+            }
+            return false;
+        case kPrint:
+            if (!job.Step(EditorWindow(), lost))
+                return false;
+            seen[round].report = job.report;
+            if (!lost.empty() || ++round == 2)
+                return true;
+            stage = kOpen;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(finished) << "stuck at step " << stage << " of paper " << round;
+    EXPECT_TRUE(lost.empty()) << lost;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(seen[i].width, typed[i].width);
+        EXPECT_EQ(seen[i].height, typed[i].height);
+    }
+    EXPECT_EQ(seen[0].report,
+              "용지 크기 80 x 107 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm "
+              "미만).\n라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n");
+    EXPECT_NE(seen[1].report.find("인쇄장치 :  Serial"), std::string::npos) << seen[1].report;
+    EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+    EXPECT_TRUE(printer.Raw().starts_with("ZB\r\nQ480,320\r\n")) << printer.Raw();
 }
 
 } // namespace

@@ -122,9 +122,10 @@ protected:
         std::ofstream(platform::ProgramFile("Inkroll.ini"))
             << "[ComPorts]\nCOM1=" << printer.SlavePath() << "\n";
     }
-    void UseRoute(int route) {
+    // program: more keys of the section PROGRAM, each ending in a line feed.
+    void UseRoute(int route, const std::string &program = "") {
         WriteSettings(std::string("[PROGRAM]\nPRINTING_MODE=") + (route == app::kRouteSerial ? "1" : "2") +
-                      "\n[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n");
+                      "\n" + program + "[DEVICE_PORT]\nCOM_PORT=0\nBAUDRATE=115200\n");
     }
     bool PortOpen(int route) {
         return route == app::kRouteSerial ? HoldsOpen(printer.SlavePath()) : zorvek::LiveHandleCount() != 0;
@@ -494,9 +495,27 @@ TEST_F(DirectJobWindowTest, TheSameLabelPrintsTheSameBytesAtEveryZoom) {
 }
 
 // A label the printer would refuse, from the print command: a Code 39 barcode holding a time
-// and a paper wider than the printer takes. Nothing reaches the printer, the port is not held,
-// and the closing report gives both reasons and says nothing was sent.
-TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefuseSendsNothingAndTheReportSaysWhy) {
+// and a paper wider than the printer takes. The port is not held at the end, and the closing
+// report gives both reasons. With STOPERROR on (the default) nothing reaches the printer and
+// the report says nothing was sent. With STOPERROR=0 in the settings file the report says the
+// job goes on without them, and ends saying the label went without them; the printer gets the
+// rest of the label and its print command, with no paper line and no barcode.
+TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefusePrintsAsStopErrorSays) {
+    const std::string reasons =
+        "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\n"
+        "바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\n";
+    const struct {
+        const char *stopError; // the settings file's line, if any
+        const char *screenshot;
+        std::string reportStart, reportEnd, sent;
+    } cases[] = {
+        {"", "refused-job-report", reasons, "라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n",
+         ""},
+        {"STOPERROR=0\n", "stoperror-off-job-report",
+         reasons + "STOPERROR=0 설정에 따라 프린터가 받지 않는 위의 것은 빼고 나머지를 프린터로 보냅니다.\n"
+                   "전체인쇄 :  (1 / 1) - 100%\n",
+         "라벨을 프린터로 보냈지만 위에 적은 것은 빠졌습니다.\n", "ZB\r\n" + kLabelLines + "P1\r\n"},
+    };
     auto *barcode = new CDiagramBarcode;
     barcode->SetRect(100, 330, 200, 370);
     barcode->SetSymbology(BARCODE_CODE39);
@@ -504,26 +523,28 @@ TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefuseSendsNothingAndTheReportS
     sides[0].Add(barcode);
     editor.ChangePaperSize(
         CSize(static_cast<LONG>(96 * 100 / 25.399 + 0.5), static_cast<LONG>(96 * 60 / 25.399 + 0.5)));
-    UseRoute(app::kRouteSerial);
-    closeReport = [](wxDialog &report) {
-        SaveScreenshot("refused-job-report");
-        ClickOn(report.FindWindow(wxID_OK));
-    };
-    const Seen seen = RunCommand(Start::Click);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        printer.Clear();
+        UseRoute(app::kRouteSerial, c.stopError);
+        closeReport = [&c](wxDialog &report) {
+            SaveScreenshot(c.screenshot);
+            ClickOn(report.FindWindow(wxID_OK));
+        };
+        const Seen seen = RunCommand(Start::Click);
 
-    EXPECT_TRUE(seen.okShown);
-    EXPECT_TRUE(seen.questions.empty());
-    EXPECT_FALSE(seen.portOpenAtOk);
-    EXPECT_NE(
-        seen.report.find(
-            "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\n"),
-        std::string::npos)
-        << seen.report;
-    EXPECT_NE(seen.report.find("바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\n"), std::string::npos)
-        << seen.report;
-    EXPECT_TRUE(seen.report.ends_with("라벨을 인쇄할 수 없어 프린터로 아무것도 보내지 않았습니다.\n"))
-        << seen.report;
-    EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(300))) << printer.Raw();
+        EXPECT_TRUE(seen.okShown);
+        EXPECT_TRUE(seen.questions.empty());
+        EXPECT_FALSE(seen.portOpenAtOk);
+        EXPECT_TRUE(seen.report.starts_with(c.reportStart)) << seen.report;
+        EXPECT_TRUE(seen.report.ends_with(c.reportEnd)) << seen.report;
+        if (c.sent.empty()) {
+            EXPECT_FALSE(printer.WaitForBytes(1, std::chrono::milliseconds(300))) << printer.Raw();
+        } else {
+            EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+            EXPECT_EQ(printer.Raw(), c.sent);
+        }
+    }
 }
 
 // The user types more copies than the label printer prints into 인쇄 매수 and starts the job,

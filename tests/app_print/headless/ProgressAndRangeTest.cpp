@@ -3,6 +3,7 @@
 #include "app/printroad/PrintRoad.h"
 #include "app/printroad/SettingsFile.h"
 #include "tests/support/TempHomeTest.h"
+#include "text/Units.h"
 
 namespace {
 
@@ -64,11 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{7, 10, 4, 1, {1, 1}}));
 // clang-format on
 
-TEST(PaperMillimetresTest, PixelsToWholeMillimetres) {
-    EXPECT_EQ(app::PaperMillimetres(294, 96), 77); // 77.78 truncated
-    EXPECT_EQ(app::PaperMillimetres(295, 96), 78);
-    EXPECT_EQ(app::PaperMillimetres(378, 96), 100);
-    EXPECT_EQ(app::PaperMillimetres(378, 0), 0);
+// A job's paper is the editor's in the whole millimetres the paper dialog shows, each edge
+// to the nearest: 294 pixels at 96 dpi are 77.78 mm, sent as 78, as the dialog shows them.
+TEST(PaperMillimetresTest, PixelsToTheNearestWholeMillimetre) {
+    const struct {
+        CSize pixels;
+        int dpi;
+        CSize mm;
+    } cases[] = {
+        // clang-format off
+        {{294, 378}, 96, {78, 100}},
+        {{295, 378}, 96, {78, 100}},
+        {{302, 404}, 96, {80, 107}}, // 79.90 x 106.90: past the printer's height
+        {{227, 151}, 96, {60, 40}},  // 60.06 x 39.95
+        {{293, 2}, 96, {78, 1}},     // 77.52 x 0.53
+        {{1, 1}, 96, {0, 0}},        // 0.26
+        {{378, 378}, 0, {0, 0}},     // no screen yet
+        // clang-format on
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text::PaperMmFromPixels(c.pixels, c.dpi), c.mm) << c.pixels.cx << " x " << c.pixels.cy;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/PictureFixtures.h"
+#include "text/Units.h"
 
 namespace {
 
@@ -289,9 +290,10 @@ struct RefusedCase {
 
 class RefusedJobTest : public RouteJobTest {};
 
-// A job the printer would refuse for any object, its paper or its copies sends nothing at
-// all, not even the form, direction or paper lines, whatever STOPERROR says; the report
-// gives every reason and says that nothing was sent.
+// With STOPERROR on, a job the printer would refuse for any object, its paper or its copies
+// sends nothing at all, not even the form, direction or paper lines; the report gives every
+// reason and says that nothing was sent. Copies the printer cannot take refuse the job with
+// STOPERROR off too: without its print command nothing of it would print.
 TEST_P(RefusedJobTest, SendsNothingAndSaysWhy) {
     const std::string wide =
         "용지 크기 100 x 60 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n";
@@ -299,7 +301,6 @@ TEST_P(RefusedJobTest, SendsNothingAndSaysWhy) {
     // clang-format off
     const RefusedCase cases[] = {
         {"Code 39 barcode holding a time", AddCode39Time, 78, 100, 3, true, {barcode}},
-        {"the same with STOPERROR off", AddCode39Time, 78, 100, 3, false, {barcode}},
         {"QR code without content", AddEmptyQrCode, 78, 100, 3, true, {"QR 코드를 만들 수 없어 인쇄하지 못했습니다"}},
         {"picture too big for the printer", AddPictureTooBigForThePrinter, 78, 100, 3, true, {"그림이 너무 커서 프린터로 보낼 수 없습니다 ("}},
         {"picture that does not load", AddMissingPicture, 78, 100, 3, true, {"그림 파일을 읽을 수 없어 그림을 인쇄하지 못했습니다.\r\n"}},
@@ -309,8 +310,9 @@ TEST_P(RefusedJobTest, SendsNothingAndSaysWhy) {
         {"printer-font text a line long until its backslash is escaped", AddPrinterTextWithABackslashLongerThanALine, 78, 100, 3, true, {"내용이 너무 길어 프린터로 보낼 수 없습니다 (510 바이트, 최대 509 바이트).\r\n"}},
         {"paper 100 x 60 mm", NothingAdded, 100, 60, 3, true, {wide}},
         {"paper 81 mm wide", NothingAdded, 81, 100, 3, true, {"용지 크기 81 x 100 mm 는"}},
-        {"paper 107 mm long", NothingAdded, 78, 107, 3, false, {"용지 크기 78 x 107 mm 는"}},
+        {"paper 107 mm long", NothingAdded, 78, 107, 3, true, {"용지 크기 78 x 107 mm 는"}},
         {"100 copies", NothingAdded, 78, 100, 100, true, {"인쇄 매수가 100 매입니다: 라벨 프린터는 한 번에 1 - 99 매를 인쇄합니다.\r\n"}},
+        {"100 copies with STOPERROR off", AddCode39Time, 78, 100, 100, false, {"인쇄 매수가 100 매입니다", barcode}},
         {"no copies", NothingAdded, 78, 100, 0, true, {"인쇄 매수가 0 매입니다"}},
         {"wide paper and a barcode", AddCode39Time, 100, 60, 3, true, {wide, barcode}},
     };
@@ -367,6 +369,157 @@ TEST_P(RefusedJobTest, AJobAtThePrintersBoundsPrints) {
     const std::string expected = "ZB\r\nQ640,848\r\n" + kLabelLines + "P99\r\n";
     EXPECT_EQ(Received(expected.size()), expected);
     EXPECT_EQ(pass.modes, std::vector<int>{Route()});
+}
+
+// With STOPERROR off, which a user writes into the settings file on purpose, the job goes on
+// without what the printer refuses: the report gives every reason the check found and says
+// the job goes on without them, the rest of the label goes out whole and prints, and the
+// report ends saying what was left out, never that the label printed whole. With STOPERROR
+// on the same label sends nothing.
+struct LeftOutCase {
+    const char *what;
+    void (*add)(CDiagramEntityContainer &side);
+    int paperWidthMm;
+    int paperHeightMm;
+    std::vector<std::string> reasons; // each told once, in this order
+    std::string paperLine;            // sent before the label when the printer takes the paper
+};
+
+TEST_P(RefusedJobTest, WithStopErrorOffTheRestOfTheLabelPrintsAndTheReportSaysWhatWasLeftOut) {
+    const std::string barcode = "바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\r\n";
+    const std::string tall =
+        "용지 크기 80 x 107 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n";
+    // clang-format off
+    const LeftOutCase cases[] = {
+        {"Code 39 barcode holding a time", AddCode39Time, 78, 100, {barcode}, "Q624,800\r\n"},
+        {"QR code without content", AddEmptyQrCode, 78, 100, {"QR 코드를 만들 수 없어 인쇄하지 못했습니다"}, "Q624,800\r\n"},
+        {"picture too big for the printer", AddPictureTooBigForThePrinter, 78, 100, {"그림이 너무 커서 프린터로 보낼 수 없습니다 ("}, "Q624,800\r\n"},
+        {"text line too large for a graphic", AddTextTooLargeForAGraphic, 78, 100, {"텍스트가 너무 커서 프린터로 보낼 수 없습니다 (48702 바이트, 최대 40960 바이트).\r\n"}, "Q624,800\r\n"},
+        {"printer-font text longer than a line", AddPrinterTextLongerThanALine, 78, 100, {"내용이 너무 길어 프린터로 보낼 수 없습니다 ("}, "Q624,800\r\n"},
+        {"paper 80 x 107 mm", NothingAdded, 80, 107, {tall}, ""},
+        {"paper 80 x 107 mm and a barcode", AddCode39Time, 80, 107, {tall, barcode}, ""},
+    };
+    // clang-format on
+    const std::string recordLines = "전체인쇄 :  (1 / 1) - 100%\r\n"
+                                    "복사매수 :  (1 / 1) - 100%\r\n"
+                                    "문서이름 :  라벨1.LID\r\n"
+                                    "인쇄장치 :  " +
+                                    DeviceLine() + "\r\n";
+    const std::string goingOn = CString(app::kGoingOnWithoutReport).ToUtf8();
+    const int labelObjects = sides[0].GetSize();
+    for (const LeftOutCase &c : cases) {
+        for (const bool stopOnError : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (stopOnError ? ", STOPERROR=1" : ", STOPERROR=0"));
+            while (sides[0].GetSize() > labelObjects)
+                sides[0].RemoveAt(sides[0].GetSize() - 1);
+            c.add(sides[0]);
+            ClearPrinter();
+            progress = ScriptedProgress{};
+            app::DirectJob j = RouteJob();
+            j.paperWidthMm = c.paperWidthMm;
+            j.paperHeightMm = c.paperHeightMm;
+            j.copies = 1;
+            j.stopOnError = stopOnError;
+            const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+            // Every reason, each once, in order, before anything of the job.
+            const std::string &shown = stopOnError ? progress.everything : progress.report;
+            size_t at = 0;
+            for (const std::string &reason : c.reasons) {
+                at = shown.find(reason, at);
+                ASSERT_NE(at, std::string::npos) << reason << " in\n" << shown;
+                at += reason.size();
+                EXPECT_EQ(shown.find(reason, at), std::string::npos) << "told twice:\n" << shown;
+            }
+            if (stopOnError) {
+                EXPECT_EQ(outcome, app::JobOutcome::Refused) << progress.everything;
+                if (Route() == app::kRouteSerial)
+                    EXPECT_FALSE(pty.WaitForBytes(1, std::chrono::milliseconds(200))) << pty.Raw();
+                else
+                    EXPECT_EQ(usb->WrittenText("TB0001"), "");
+                EXPECT_TRUE(progress.everything.ends_with(CString(app::kJobRefusedReport).ToUtf8()));
+                continue;
+            }
+            EXPECT_EQ(outcome, app::JobOutcome::PrintedInPart) << progress.everything;
+            // The refused part is left out whole: the printer gets the rest of the label and
+            // the print command, and no piece of what was refused.
+            const std::string expected =
+                "FK1\r\nFS1\"Form1\"\r\nZB\r\n" + c.paperLine + kLabelLines + "P1\r\nFE\r\n";
+            EXPECT_EQ(Received(expected.size()), expected);
+            // After the last reason's line: the job goes on without them, the record, and the
+            // end that says they were left out; nothing else.
+            EXPECT_EQ(progress.report.substr(progress.report.find("\r\n", at - 2) + 2),
+                      goingOn + recordLines + CString(app::kSentWithoutReport).ToUtf8());
+            EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+        }
+    }
+}
+
+// A command that could not be sent at all ends the job whatever STOPERROR says: the printer
+// goes away while the label goes out, after a barcode was left out.
+TEST_P(RefusedJobTest, WithStopErrorOffAPrinterThatGoesAwayStillEndsTheJob) {
+    AddCode39Time(sides[0]);
+    pass.beforePass = [this] {
+        if (Route() == app::kRouteSerial)
+            pty.HangUp();
+        else
+            usb->Unplug("TB0001");
+    };
+    app::DirectJob j = RouteJob();
+    j.stopOnError = false;
+    EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Failed) << progress.everything;
+    EXPECT_EQ(pass.modes.size(), 1u);
+    EXPECT_TRUE(progress.report.starts_with("바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0\r\n" +
+                                            CString(app::kGoingOnWithoutReport).ToUtf8()))
+        << progress.report;
+    EXPECT_TRUE(progress.report.ends_with("인쇄를 마치지 못했습니다.\r\n")) << progress.report;
+    if (Route() == app::kRouteUsb) {
+        EXPECT_EQ(usb->WrittenText("TB0001"), "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n");
+    }
+    EXPECT_EQ(zorvek::LiveHandleCount(), 0u);
+}
+
+// The paper goes in the whole millimetres the paper dialog shows for it, and the printer's
+// bounds are checked on that number: a paper set as 80 x 107 mm is refused, though its
+// pixels are 79.90 x 106.89 mm.
+TEST_P(RefusedJobTest, ThePaperGoesInTheMillimetresTheDialogShows) {
+    const struct {
+        const char *what;
+        CSize pixels; // at 96 dpi
+        std::string paperLine;
+        const char *refusal;
+    } cases[] = {
+        // clang-format off
+        {"60 x 40 mm", text::PaperPixelsFromMm(CSize(60, 40), 96), "Q480,320", nullptr},
+        {"78 x 100 mm", text::PaperPixelsFromMm(CSize(78, 100), 96), "Q624,800", nullptr},
+        {"80 x 100 mm", text::PaperPixelsFromMm(CSize(80, 100), 96), "Q640,800", nullptr},
+        {"80 x 106 mm", text::PaperPixelsFromMm(CSize(80, 106), 96), "Q640,848", nullptr},
+        {"294 x 378 pixels, 77.78 x 100.01 mm", CSize(294, 378), "Q624,800", nullptr},
+        {"80 x 107 mm", text::PaperPixelsFromMm(CSize(80, 107), 96), "", "용지 크기 80 x 107 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n"},
+        {"81 x 100 mm", text::PaperPixelsFromMm(CSize(81, 100), 96), "", "용지 크기 81 x 100 mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, 높이 107 mm 미만).\r\n"},
+        // clang-format on
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPrinter();
+        progress = ScriptedProgress{};
+        editor.ChangePaperSize(c.pixels);
+        app::DirectJob j = RouteJob();
+        j.formDownload = false;
+        j.copies = 1;
+        const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+        if (c.refusal) {
+            EXPECT_EQ(outcome, app::JobOutcome::Refused);
+            EXPECT_EQ(progress.everything, c.refusal + CString(app::kJobRefusedReport).ToUtf8());
+            if (Route() == app::kRouteSerial)
+                EXPECT_FALSE(pty.WaitForBytes(1, std::chrono::milliseconds(200))) << pty.Raw();
+            else
+                EXPECT_EQ(usb->WrittenText("TB0001"), "");
+            continue;
+        }
+        EXPECT_EQ(outcome, app::JobOutcome::Printed) << progress.everything;
+        const std::string expected = "ZB\r\n" + c.paperLine + "\r\n" + kLabelLines + "P1\r\n";
+        EXPECT_EQ(Received(expected.size()), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteJobTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),

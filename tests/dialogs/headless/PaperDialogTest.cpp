@@ -12,9 +12,13 @@
 #include "app/printroad/SettingsFile.h"
 #include "core/DiagramEditor.h"
 #include "core/TabrinoEditor.h"
+#include "peers/FakeUsbBackend.h"
 #include "platform/Ini.h"
 #include "platform/Numbers.h"
+#include "printerlink/zorvek/Transport.h"
+#include "tests/support/JobFixture.h"
 #include "tests/support/ScopedProgramFolder.h"
+#include "text/Units.h"
 
 namespace {
 
@@ -115,14 +119,109 @@ TEST_F(DialogTest, NewFileTypedSizesArePulledOntoOneToAThousand) {
 
 TEST(PaperSize, ResetThenOkKeepsEveryPaperFromOneToAThousandMillimetres) {
     for (int mm = 1; mm <= 1000; ++mm) {
-        const CSize pixels = app::PaperPixelsFromMm(CSize(mm, mm), 96);
-        const CSize shown = app::PaperMmFromPixels(pixels, 96);
+        const CSize pixels = text::PaperPixelsFromMm(CSize(mm, mm), 96);
+        const CSize shown = text::PaperMmFromPixels(pixels, 96);
         ASSERT_EQ(shown.cx, mm);
-        ASSERT_EQ(app::PaperPixelsFromMm(shown, 96).cx, pixels.cx) << mm;
+        ASSERT_EQ(text::PaperPixelsFromMm(shown, 96).cx, pixels.cx) << mm;
     }
     // A paper of any pixel size (a card preset, an old file) comes back the same when the
     // millimetres it shows give that size; 330 px at 96 dpi is 87.3 mm, shown as 87.
-    EXPECT_EQ(app::PaperMmFromPixels(CSize(330, 215), 96), CSize(87, 57));
+    EXPECT_EQ(text::PaperMmFromPixels(CSize(330, 215), 96), CSize(87, 57));
+}
+
+// The paper dialog and the printer see one paper: every size the dialog takes, typed and
+// confirmed, shows again as typed when the dialog reopens, and a USB job sends that same
+// number of millimetres, or, past the printer's bounds (wider than 80 mm, 107 mm long or
+// more), sends nothing and says so with that number. 294 pixels at 96 dpi, 77.78 mm, are 78.
+class PaperToPrinterTest : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        support::InstallHeadlessDialogWindows();
+        usb->AddDevice("TB0001");
+        zorvek::InstallBackend(usb);
+    }
+    void TearDown() override {
+        zorvek::InstallBackend(nullptr);
+        support::HeadlessDialogWindow::SetModalScript(nullptr);
+        JobTest::TearDown();
+    }
+
+    // The user types the size into the dialog and confirms; the view makes it the paper.
+    void TypePaper(const CSize &typed, int dpi) {
+        CPropertyNewFileDlg dlg;
+        ASSERT_EQ(RunModal(dlg,
+                           [&] {
+                               dlg.Controls().SetText(IDC_PAPER_WIDTH, FormatString(L"%d", typed.cx));
+                               dlg.Controls().SetText(IDC_PAPER_HEIGHT, FormatString(L"%d", typed.cy));
+                               dlg.OnOK();
+                           }),
+                  IDOK);
+        editor.ChangePaperSize(text::PaperPixelsFromMm(CSize(dlg.m_width, dlg.m_height), dpi));
+    }
+    // What the dialog shows when the view opens it again for this paper.
+    CSize ShownOnReopening(int dpi) {
+        CPropertyNewFileDlg dlg;
+        const CSize current = text::PaperMmFromPixels(editor.GetPaperSize(), dpi);
+        dlg.m_width = current.cx;
+        dlg.m_height = current.cy;
+        dlg.m_prefilled = 1;
+        CSize shown;
+        RunModal(dlg, [&] {
+            shown.cx = platform::ParseInt(dlg.Controls().Text(IDC_PAPER_WIDTH).str());
+            shown.cy = platform::ParseInt(dlg.Controls().Text(IDC_PAPER_HEIGHT).str());
+            dlg.OnCancel();
+        });
+        return shown;
+    }
+
+    std::shared_ptr<peers::FakeUsbBackend> usb = std::make_shared<peers::FakeUsbBackend>();
+};
+
+TEST_F(PaperToPrinterTest, EveryPaperTheDialogTakesIsShownAndSentAsTyped) {
+    // The label of the fixture with no objects: the paper is what the job is about.
+    sides[0].RemoveAll();
+    for (const int dpi : {96, 72, 120, 144, 192}) {
+        g_screenDpi = dpi;
+        for (const bool widthRuns : {true, false}) {
+            for (int mm = CPropertyNewFileDlg::kMinPaperMm; mm <= CPropertyNewFileDlg::kMaxPaperMm; ++mm) {
+                const CSize typed = widthRuns ? CSize(mm, 100) : CSize(78, mm);
+                SCOPED_TRACE(testing::Message()
+                             << typed.cx << " x " << typed.cy << " mm at " << dpi << " dpi");
+                TypePaper(typed, dpi);
+                const CSize shown = ShownOnReopening(dpi);
+                ASSERT_EQ(shown.cx, typed.cx);
+                ASSERT_EQ(shown.cy, typed.cy);
+                // Every size goes through a job at the screen's usual 96 dpi; at the others
+                // the job's paper is the one it would send.
+                app::DirectJob j = Job(app::kRouteUsb);
+                ASSERT_EQ(j.paperWidthMm, typed.cx);
+                ASSERT_EQ(j.paperHeightMm, typed.cy);
+                if (dpi != 96)
+                    continue;
+                j.formDownload = false;
+                j.copies = 1;
+                usb->Dev("TB0001").writes.clear();
+                progress = ScriptedProgress{};
+                const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+                if (typed.cx <= 80 && typed.cy < 107) {
+                    ASSERT_EQ(outcome, app::JobOutcome::Printed) << progress.everything;
+                    ASSERT_EQ(usb->WrittenText("TB0001"),
+                              FormatString(L"ZB\r\nQ%d,%d\r\nP1\r\n", typed.cx * 8, typed.cy * 8).ToUtf8());
+                } else {
+                    ASSERT_EQ(outcome, app::JobOutcome::Refused) << progress.everything;
+                    ASSERT_EQ(usb->WrittenText("TB0001"), "");
+                    ASSERT_EQ(
+                        progress.everything,
+                        FormatString(L"용지 크기 %d x %d mm 는 라벨 프린터가 받지 않습니다 (폭 80 mm 이하, "
+                                     L"높이 107 mm 미만).\r\n",
+                                     typed.cx, typed.cy)
+                                .ToUtf8() +
+                            CString(app::kJobRefusedReport).ToUtf8());
+                }
+            }
+        }
+    }
 }
 
 TEST(NumSpin, AnIntegerFormatShowsTheWholeNumber) {
