@@ -9,6 +9,7 @@
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
+#include "platform/Numbers.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxWindowPeer.h"
 
@@ -313,13 +314,20 @@ void CTabrinoView::SendZoomFromBox(bool in) {
 void CTabrinoView::ShowZoomInBox() {
     if (!m_zoomBox)
         return;
-    const int tenths = static_cast<int>(m_editor.GetZoom() * 10 + 0.5);
+    const double zoom = m_editor.GetZoom();
+    const int tenths = platform::RoundHalfUp(zoom * 10);
     for (unsigned i = 0; i < m_zoomBox->GetCount(); ++i) {
         if (reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(i)) == tenths) {
             m_zoomBox->SetSelection(static_cast<int>(i));
+            // Text typed into the box leaves its entry selected in name only.
+            if (m_zoomBox->GetValue() != m_zoomBox->GetString(i))
+                m_zoomBox->ChangeValue(m_zoomBox->GetString(i));
             return;
         }
     }
+    // A zoom the list does not hold (the keypad steps by 0.2), written as the list writes its
+    // zooms: the percent is what the zoom adds to 1.
+    m_zoomBox->ChangeValue(wxString::Format(" %d  %%", platform::RoundHalfUp((zoom - 1) * 100)));
 }
 
 void CTabrinoView::OnZoomIn() {
