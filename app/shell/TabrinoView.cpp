@@ -318,10 +318,8 @@ void CTabrinoView::ShowZoomInBox() {
     const int tenths = platform::RoundHalfUp(zoom * 10);
     for (unsigned i = 0; i < m_zoomBox->GetCount(); ++i) {
         if (reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(i)) == tenths) {
+            // Typing clears the box's selection, so selecting the entry writes its text back.
             m_zoomBox->SetSelection(static_cast<int>(i));
-            // Text typed into the box leaves its entry selected in name only.
-            if (m_zoomBox->GetValue() != m_zoomBox->GetString(i))
-                m_zoomBox->ChangeValue(m_zoomBox->GetString(i));
             return;
         }
     }
