@@ -182,6 +182,10 @@ CString CDataViewDlg::GetFieldValue(const CString &name) {
 }
 
 // Field row `index`, after the rows before it: its edit and its label, placed in the row.
+// A new row goes straight to the place a resize of the browser gives it (rows 25 pixels
+// apart, 20 high). Placed first on rows 23 apart and 18 high, it would stay there only until
+// the next resize moved it onto the 25-pixel rows: the user would see the rows jump, and
+// nothing else come of it.
 void CDataViewDlg::CreateFieldControls(const CString &name, int index) {
     auto field = std::make_unique<_stControl>();
     field->editId = FieldEditId(index);

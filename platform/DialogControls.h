@@ -35,7 +35,7 @@ struct ControlState {
     bool itemsSet = false;       // the entries replace the template's own, even when there are none
     std::optional<bool> enabled; // unset: as the template has it
     std::optional<bool> shown;
-    int maxLength = 0; // edits: most characters accepted (EditTextLength), 0 no limit
+    int maxLength = 0; // edits, number fields: most characters accepted (EditTextLength), 0 no limit
     int rangeLow = 0;  // up-downs
     int rangeHigh = 100;
     COLORREF colour = 0;          // colour pickers

@@ -43,6 +43,7 @@ CCardPrintDialog::CCardPrintDialog() : CDialog(IDD_CARD_PRINT) {
     c.SetText(IDC_COPIES, L"1");
     c[IDC_COPIES].rangeLow = 1;
     c[IDC_COPIES].rangeHigh = kMaxCopies;
+    c.LimitText(IDC_COPIES, kCopiesLength);
     // The arrows only step the count; the count edit keeps the value, so they never
     // reach an end of their own.
     c[IDC_PRINT_COUNT_SPIN].rangeLow = -1000000;

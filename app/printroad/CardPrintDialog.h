@@ -44,6 +44,10 @@ public:
     // most 99 copies a print command. A count outside it is refused on OK.
     static constexpr int kMaxCopies = 9999;
     static constexpr int kMaxDirectCopies = RB_P_MAX_COPIES;
+    // The most characters the copies field keeps: one digit past the largest count, so that
+    // a count too large for any route shows whole for 시작 to refuse, and the field is as
+    // wide as that needs.
+    static constexpr int kCopiesLength = 5;
     // The count arrows stop at these; a typed count is pulled back onto them on OK.
     static constexpr int kMinCount = 1;
     static constexpr int kMaxCount = 999;

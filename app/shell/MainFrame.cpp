@@ -50,6 +50,14 @@ constexpr int kZoomBoxWidth = 80;
 // Menu images are drawn at the menus' small-icon size.
 const wxSize kMenuImageSize(16, 16);
 
+// The number a zoom's text gives, without the blanks and the "%" the list writes around it.
+wxString ZoomNumber(wxString text) {
+    text.Trim(true).Trim(false);
+    if (text.EndsWith("%"))
+        text.RemoveLast().Trim(true);
+    return text;
+}
+
 wxAuiToolBar *LoadBar(wxWindow *parent, const char *name) {
     return dynamic_cast<wxAuiToolBar *>(wxXmlResource::Get()->LoadObject(parent, name, "wxAuiToolBar"));
 }
@@ -199,7 +207,7 @@ wxWindow *CMainFrame::GetBarHost() const {
 bool CMainFrame::BuildZoomBox() {
     static const wxFont font(wxFontInfo(10).FaceName("MS Sans Serif"));
     m_zoomBox = new wxComboBox(m_coolBar, WxId(IDC_ZOOM_COMBO), wxEmptyString, wxDefaultPosition,
-                               wxSize(kZoomBoxWidth, -1), 0, nullptr, wxCB_DROPDOWN);
+                               wxSize(kZoomBoxWidth, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     m_zoomBox->SetFont(font);
     for (const ZoomItem &item : kZoomItems)
         m_zoomBox->Append(item.text, reinterpret_cast<void *>(static_cast<intptr_t>(item.data)));
@@ -217,6 +225,13 @@ bool CMainFrame::BuildZoomBox() {
     m_coolBar->Realize();
     m_coolBar->SetName("Zoom");
     m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnZoomSelChange(); });
+    m_zoomBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { OnZoomEnter(); });
+    // Typing that leaves the box unapplied leaves no zoom in it that the page is not at.
+    m_zoomBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent &e) {
+        e.Skip();
+        if (m_view)
+            m_view->ShowZoomInBox();
+    });
     return true;
 }
 
@@ -246,6 +261,21 @@ void CMainFrame::OnZoomSelChange() {
         return;
     const auto value = reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index)));
     m_view->SendMessage(WM_SET_EDITOR_ZOOM, static_cast<WPARAM>(value), 0);
+}
+
+void CMainFrame::OnZoomEnter() {
+    // A zoom typed as the list writes it, or as its number with or without "%", is chosen as
+    // if picked from the list; anything else is not a zoom the box offers.
+    const wxString typed = ZoomNumber(m_zoomBox->GetValue());
+    for (unsigned i = 0; i < m_zoomBox->GetCount() && !typed.empty(); ++i) {
+        if (ZoomNumber(m_zoomBox->GetString(i)) == typed) {
+            m_zoomBox->SetSelection(static_cast<int>(i));
+            OnZoomSelChange();
+            break;
+        }
+    }
+    if (m_view)
+        m_view->ShowZoomInBox();
 }
 
 void CMainFrame::UpdateTitle() {

@@ -61,6 +61,9 @@ public:
     // The object bar's toggle (command 32799).
     void ToggleObjectBar();
     void OnZoomSelChange();
+    // Enter in the zoom box: a zoom its list holds zooms there; the box then shows the zoom in
+    // force, whatever was typed.
+    void OnZoomEnter();
     // Sizes the zoom box to show its widest zoom whole in its font, at least 80 pixels wide.
     void FitZoomBox();
 

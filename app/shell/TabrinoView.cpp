@@ -8,6 +8,7 @@
 #include "core/DiagramEntityContainer.h"
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
+#include "platform/Numbers.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxWindowPeer.h"
 #include "text/Units.h"
@@ -311,13 +312,18 @@ void CTabrinoView::SendZoomFromBox(bool in) {
 void CTabrinoView::ShowZoomInBox() {
     if (!m_zoomBox)
         return;
-    const int tenths = static_cast<int>(m_editor.GetZoom() * 10 + 0.5);
+    const double zoom = m_editor.GetZoom();
+    const int tenths = platform::RoundHalfUp(zoom * 10);
     for (unsigned i = 0; i < m_zoomBox->GetCount(); ++i) {
         if (reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(i)) == tenths) {
+            // Typing clears the box's selection, so selecting the entry writes its text back.
             m_zoomBox->SetSelection(static_cast<int>(i));
             return;
         }
     }
+    // A zoom the list does not hold (the keypad steps by 0.2), written as the list writes its
+    // zooms: the percent is what the zoom adds to 1.
+    m_zoomBox->ChangeValue(wxString::Format(" %d  %%", platform::RoundHalfUp((zoom - 1) * 100)));
 }
 
 void CTabrinoView::OnZoomIn() {

@@ -44,7 +44,9 @@ public:
 
     // The zoom box of the main frame, which the zoom commands step.
     void SetZoomBox(wxComboBox *zoomBox) { m_zoomBox = zoomBox; }
-    // Selects the zoom box's entry for the editor's zoom (a reset goes back to 2.0).
+    // The zoom box shows the editor's zoom: its entry selected, or, for a zoom it holds no
+    // entry for, that zoom's text (a reset goes back to 2.0; typed text that was not applied
+    // goes).
     void ShowZoomInBox();
     // Called when the document's title changes (the frame shows it).
     void SetTitleChanged(std::function<void()> changed) { m_titleChanged = std::move(changed); }

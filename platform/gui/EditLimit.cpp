@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #ifdef __WXGTK__
@@ -103,10 +104,8 @@ GObject *Watched(wxTextCtrl *edit) {
     return GTK_IS_EDITABLE(widget) ? G_OBJECT(widget) : nullptr;
 }
 
-} // namespace
-
-void LimitEditText(wxTextCtrl *edit, int maxLength) {
-    GObject *watched = edit ? Watched(edit) : nullptr;
+// Holds the watched object's insertions to the limit from now on (0 lifts it).
+void HoldToLimit(GObject *watched, int maxLength) {
     if (!watched)
         return;
     auto *limit = static_cast<Limit *>(g_object_get_data(watched, kLimitKey));
@@ -123,12 +122,24 @@ void LimitEditText(wxTextCtrl *edit, int maxLength) {
     limit->maxLength = maxLength > 0 ? static_cast<size_t>(maxLength) : 0;
 }
 
+} // namespace
+
+void LimitEditText(wxTextCtrl *edit, int maxLength) {
+    HoldToLimit(edit ? Watched(edit) : nullptr, maxLength);
+}
+
+void LimitEditText(wxSpinCtrl *number, int maxLength) {
+    HoldToLimit(number ? G_OBJECT(number->GetHandle()) : nullptr, maxLength);
+}
+
 #else
 
 void LimitEditText(wxTextCtrl *edit, int maxLength) {
     if (edit && !edit->IsMultiLine() && maxLength > 0)
         edit->SetMaxLength(static_cast<unsigned long>(maxLength));
 }
+
+void LimitEditText(wxSpinCtrl *, int) {}
 
 #endif
 

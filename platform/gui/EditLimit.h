@@ -5,6 +5,7 @@
 // multi-line one has no limit at all.
 #pragma once
 
+class wxSpinCtrl;
 class wxTextCtrl;
 
 namespace platform {
@@ -12,5 +13,7 @@ namespace platform {
 // 0 lifts the limit. Text the program puts into the edit is not held to it: the program
 // lifts the limit while it sets the text.
 void LimitEditText(wxTextCtrl *edit, int maxLength);
+// The same for the text of a number field.
+void LimitEditText(wxSpinCtrl *number, int maxLength);
 
 } // namespace platform

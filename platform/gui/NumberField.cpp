@@ -1,7 +1,9 @@
 #include "platform/gui/NumberField.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include <wx/spinctrl.h>
 
@@ -41,9 +43,46 @@ void KeepTypedNumber(wxSpinCtrl *field) {
         g_signal_connect(field->GetHandle(), "output", G_CALLBACK(KeepTypedOutput), nullptr);
 }
 
+namespace {
+
+// The width in pixels of the widest number of that many digits, in the field's own font (the
+// one it draws its text with).
+int WidestNumber(wxSpinCtrl *field, int length) {
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const std::string number(static_cast<size_t>(length), digit);
+        PangoLayout *layout = gtk_widget_create_pango_layout(field->GetHandle(), number.c_str());
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        g_object_unref(layout);
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+} // namespace
+
+bool FitNumberToLength(wxSpinCtrl *field, int length) {
+    if (!field || length <= 0)
+        return false;
+    field->InvalidateBestSize();
+    const int needed =
+        std::max(field->GetSizeFromTextSize(WidestNumber(field, length)).x, field->GetBestSize().x);
+    wxSize least = field->GetMinSize();
+    if (least.x == needed)
+        return false;
+    least.x = needed;
+    field->SetMinSize(least);
+    return true;
+}
+
 #else
 
 void KeepTypedNumber(wxSpinCtrl *) {}
+
+bool FitNumberToLength(wxSpinCtrl *, int) {
+    return false;
+}
 
 #endif
 

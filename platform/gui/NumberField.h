@@ -11,4 +11,10 @@ namespace platform {
 
 void KeepTypedNumber(wxSpinCtrl *field);
 
+// A number field that keeps at most `length` characters shows them all: it is as wide as
+// `length` of its font's widest digit need, whatever its range. (The toolkit makes it as wide
+// as the range's longest number, so a longer number typed into it, one the dialog will refuse,
+// shows its last digits only: 10000 as "0000".) True when its least width changed.
+bool FitNumberToLength(wxSpinCtrl *field, int length);
+
 } // namespace platform

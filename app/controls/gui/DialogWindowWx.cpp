@@ -214,8 +214,12 @@ public:
                     number->InvalidateBestSize();
                     relayout = true;
                 }
-                if (number->GetTextValue() != ToWx(c->text))
+                if (number->GetTextValue() != ToWx(c->text)) {
+                    platform::LimitEditText(number, 0);
                     number->SetValue(ToWx(c->text));
+                }
+                platform::LimitEditText(number, c->maxLength);
+                relayout = platform::FitNumberToLength(number, c->maxLength) || relayout;
             } else if (auto *text = dynamic_cast<wxTextCtrl *>(w)) {
                 // The limit holds what the user types and pastes, not what the dialog sets.
                 if (text->GetValue() != ToWx(c->text)) {

@@ -3,6 +3,7 @@
 // with no control squeezed below the room it needs (the toolkit's warnings fail the test).
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/timer.h>
 
+#include "app/printroad/CardPrintDialog.h"
 #include "app/shell/Resource.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/wx/AppFixture.h"
@@ -163,6 +165,87 @@ TEST_P(DialogPlacementTest, CopiesOfASystemPrinterJobAreTypedAndSteppedInAFieldW
         });
     EXPECT_EQ(typedValue, 5.0) << "the arrows do not follow the typed number";
     EXPECT_EQ(stepped, "4");
+}
+
+// The copies field shows every digit typed into it, whatever the route's range: the toolkit
+// sizes a number field by the largest number of its range, and so showed 10000 typed for a
+// system printer as "0000", and 150 typed for a label printer (1 to 99) as "50". What the
+// user typed is what 시작 refuses, so it shows whole. Typing stops at the field's limit.
+TEST_P(DialogPlacementTest, CopiesFieldShowsEveryDigitTyped) {
+    std::ofstream(platform::ProgramFile("Tabrinoinfo.ini")) << "[PROGRAM]\nPRINTING_MODE=0\n";
+    ASSERT_TRUE(StartMaximised());
+    const std::string font = *GetParam() ? "-nanum" : "";
+    struct Row {
+        const char *route; // the route's radio
+        int most;          // the copies its printer takes
+        const char *typed;
+        const char *shown;
+        const char *shot;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"1180", CCardPrintDialog::kMaxCopies,       "10000",   "10000", "print-dialog-copies-10000"},
+        {"1181", CCardPrintDialog::kMaxDirectCopies, "150",     "150",   "print-dialog-copies-150-serial"},
+        {"1180", CCardPrintDialog::kMaxCopies,       "1234567", "12345", "print-dialog-copies-limit"},
+    };
+    // clang-format on
+    struct Seen {
+        std::string shown;
+        int textWidth = 0, roomWidth = 0, scrolled = -1;
+    };
+    std::vector<Seen> seen;
+    support::UserInput input;
+    bool done = false;
+    RunInEventLoop([&] { Frame()->ExecuteCommand(kPrintCommand); },
+                   [&] {
+                       wxDialog *d = ModalDialog("인쇄");
+                       if (!d || !d->IsShownOnScreen() || done)
+                           return;
+                       done = true;
+                       PumpUntilDrawn();
+                       // The dialog closes however the rows end.
+                       std::unique_ptr<wxDialog, void (*)(wxDialog *)> closing(
+                           d, [](wxDialog *w) { w->EndModal(wxID_CANCEL); });
+                       auto *copies = dynamic_cast<wxSpinCtrl *>(d->FindWindow("1154"));
+                       ASSERT_NE(copies, nullptr);
+                       GtkEntry *entry = GTK_ENTRY(copies->GetHandle());
+                       for (const Row &row : rows) {
+                           wxWindow *route = d->FindWindow(row.route);
+                           input.MoveTo(route->GetScreenRect().GetPosition() +
+                                        wxPoint(8, route->GetSize().y / 2));
+                           input.Click();
+                           ASSERT_TRUE(PumpUntil([&] { return copies->GetMax() == row.most; }));
+                           PumpUntilDrawn();
+                           // A double click selects the number.
+                           const wxRect field = copies->GetScreenRect();
+                           input.MoveTo(field.GetPosition() + wxPoint(10, field.height / 2));
+                           input.DoubleClick();
+                           // The modal dialog takes the keys the program gets (without a
+                           // window manager the main window keeps the keyboard), to the field.
+                           ASSERT_TRUE(PumpUntil([&] {
+                               return KeysReachUs() &&
+                                      gtk_window_get_focus(GTK_WINDOW(d->GetHandle())) == copies->GetHandle();
+                           })) << "the field did not take the focus";
+                           input.Text(row.typed);
+                           PumpUntilDrawn();
+                           Seen now;
+                           now.shown = copies->GetTextValue().utf8_string();
+                           GdkRectangle room{};
+                           gtk_entry_get_text_area(entry, &room);
+                           now.roomWidth = room.width;
+                           pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &now.textWidth, nullptr);
+                           g_object_get(entry, "scroll-offset", &now.scrolled, nullptr);
+                           seen.push_back(now);
+                           SaveScreenshot(row.shot + font);
+                       }
+                   });
+    ASSERT_EQ(seen.size(), std::size(rows));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(rows[i].typed);
+        EXPECT_EQ(seen[i].shown, rows[i].shown);
+        EXPECT_LE(seen[i].textWidth, seen[i].roomWidth) << "the field is too narrow for the number";
+        EXPECT_EQ(seen[i].scrolled, 0) << "the number shows scrolled, its first digits out of sight";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DialogPlacementTest, ::testing::Values("", "NanumGothic 10"),

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <gtk/gtk.h>
@@ -278,10 +279,11 @@ void UserInput::Char(int key, int modifiers, Where where) {
 void UserInput::Text(const char *text, Where where) {
     for (const char *c = text; *c; ++c) {
         const int key = static_cast<unsigned char>(*c);
-        // A capital with its shift: the simulator's key alone gives the small letter.
-        const bool capital = std::isupper(key);
-        const int keys = capital ? 2 : 1;
-        SendAndWait([&] { m_sim.Char(key, capital ? wxMOD_SHIFT : wxMOD_NONE); },
+        // A capital, or a sign a keyboard puts over a digit or another sign ("%" over "5"), with
+        // its shift: the simulator's key alone gives the small letter or the sign below.
+        const bool shifted = std::isupper(key) || (key != 0 && std::strchr("~!@#$%^&*()_+{}|:\"<>?", key));
+        const int keys = shifted ? 2 : 1;
+        SendAndWait([&] { m_sim.Char(key, shifted ? wxMOD_SHIFT : wxMOD_NONE); },
                     {{DisplayInput::KeyDown, keys}, {DisplayInput::KeyUp, keys}}, where);
     }
 }
