@@ -163,6 +163,8 @@ LRESULT CTabrinoView::OnEditorVScroll(WPARAM wParam, LPARAM) {
 LRESULT CTabrinoView::OnEditorZoom(WPARAM wParam, LPARAM) {
     m_rulerHorz.SetZoom(static_cast<double>(wParam) / 100.0);
     m_rulerVert.SetZoom(static_cast<double>(wParam) / 100.0);
+    // A zoom from the keypad or the wheel shows in the box too.
+    ShowZoomInBox();
     return 0;
 }
 
@@ -298,12 +300,36 @@ void CTabrinoView::OnEditUndo() {
 void CTabrinoView::SendZoomFromBox(bool in) {
     if (!m_zoomBox || m_zoomBox->GetCount() == 0)
         return;
-    const int last = static_cast<int>(m_zoomBox->GetCount()) - 1;
+    const int count = static_cast<int>(m_zoomBox->GetCount());
+    const int last = count - 1;
+    auto valueAt = [this](int i) {
+        return static_cast<int>(
+            reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(i))));
+    };
+    const int tenths = platform::RoundHalfUp(m_editor.GetZoom() * 10);
     int index = m_zoomBox->GetSelection();
+    // Typing in the box clears its selection, and the keypad zooms between its entries: the
+    // step then starts from the zoom in force, never from the list's first entry.
+    const bool fromZoom = index == wxNOT_FOUND || valueAt(index) != tenths;
+    if (fromZoom) {
+        index = in ? -1 : count;
+        for (int i = 0; i < count; ++i) {
+            if (in && valueAt(i) <= tenths)
+                index = i;
+            if (!in && valueAt(i) >= tenths) {
+                index = i;
+                break;
+            }
+        }
+    }
     index = in ? std::min(index + 1, std::min(last, 2)) : std::max(index - 1, 0);
+    if (fromZoom && (in ? valueAt(index) <= tenths : valueAt(index) >= tenths)) {
+        // No entry lies that way from the zoom in force: it stays.
+        ShowZoomInBox();
+        return;
+    }
     m_zoomBox->SetSelection(index);
-    int value =
-        static_cast<int>(reinterpret_cast<intptr_t>(m_zoomBox->GetClientData(static_cast<unsigned>(index))));
+    int value = valueAt(index);
     if (in)
         value = std::min(value, 30);
     SendMessage(WM_SET_EDITOR_ZOOM, static_cast<WPARAM>(value), 0);

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include <wx/aui/auibar.h>
 #include <wx/combobox.h>
+
+#include "app/shell/Resource.h"
 
 #include "tests/support/wx/AppFixture.h"
 
@@ -61,6 +64,14 @@ protected:
         return Box()->GetValue() == wxString::FromUTF8(shown) && std::abs(Editor().GetZoom() - zoom) < 1e-9;
     }
 
+    // A click on a button of the zoom bar.
+    void ClickZoomButton(int id) {
+        wxAuiToolBar *bar = Frame()->GetCoolBar();
+        const wxRect button = bar->GetToolRect(WxId(id));
+        input.MoveTo(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+        input.Click();
+    }
+
     support::UserInput input;
 };
 
@@ -107,6 +118,36 @@ TEST_F(ZoomBoxTypingTest, TheZoomInForceShowsAlsoWhenTheListDoesNotHoldIt) {
     EXPECT_TRUE(PumpUntil([&] { return Shows(" 120  %", 2.2); }))
         << "the box shows \"" << Box()->GetValue() << "\" at zoom " << Editor().GetZoom();
     SaveScreenshot("zoom-box-typed-keypad");
+}
+
+// The zoom bar's buttons step from the zoom in force: after text typed into the box (which
+// clears its selection) and after a keypad zoom between the list's entries, never from the
+// list's first entry; a keypad zoom shows in the box at once.
+TEST_F(ZoomBoxTypingTest, TheButtonsStepFromTheZoomInForce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(KeysInBox());
+    input.Text("abc");
+    ASSERT_EQ(Box()->GetValue(), "abc");
+    ClickZoomButton(ID_ZOOM_IN);
+    EXPECT_TRUE(PumpUntil([&] { return Shows(" 150  %", 2.5); }))
+        << "zoom in after typing: \"" << Box()->GetValue() << "\" at zoom " << Editor().GetZoom();
+
+    const wxRect page = EditorWindow()->GetScreenRect();
+    input.MoveTo(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
+    input.Click();
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
+    input.Char(WXK_NUMPAD_SUBTRACT);
+    EXPECT_TRUE(PumpUntil([&] { return Shows(" 130  %", 2.3); }))
+        << "keypad zoom: \"" << Box()->GetValue() << "\" at zoom " << Editor().GetZoom();
+    ClickZoomButton(ID_ZOOM_OUT);
+    EXPECT_TRUE(PumpUntil([&] { return Shows(" 100  %", 2.0); }))
+        << "zoom out from between the entries: \"" << Box()->GetValue() << "\" at zoom "
+        << Editor().GetZoom();
+    ClickZoomButton(ID_ZOOM_OUT);
+    EXPECT_TRUE(PumpUntil([&] { return Shows(" 50  %", 1.5); }));
+    ClickZoomButton(ID_ZOOM_OUT);
+    EXPECT_TRUE(PumpUntil([&] { return Shows(" 50  %", 1.5); }));
+    SaveScreenshot("zoom-box-buttons");
 }
 
 } // namespace
