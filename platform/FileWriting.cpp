@@ -33,9 +33,11 @@ namespace {
 
 // A chain of symbolic links longer than this is a loop, as the kernel counts.
 constexpr int kMaxLinks = 40;
-// How many entries of a folder an open looks through for copies that killed saves left: far
-// more than a folder of labels holds, and few enough to be looked through at once.
+// How many entries of a folder an open looks through for copies that killed saves left, and
+// how many of them that have a copy's name it looks at closer (each costs the system a few
+// calls): far more than a folder of labels holds, and few enough to be looked through at once.
 constexpr size_t kMostEntriesLookedAt = 100000;
+constexpr size_t kMostCopyNamesLookedAt = 10000;
 // How long a save waits for another one writing the same file in place.
 constexpr std::chrono::seconds kLockWait{5};
 
@@ -532,7 +534,7 @@ InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size
         DIR *dir = ::opendir(folder.c_str());
         if (!dir)
             return;
-        size_t entries = 0;
+        size_t entries = 0, copyNames = 0;
         while (const dirent *entry = ::readdir(dir)) {
             if (++entries > kMostEntriesLookedAt)
                 break;
@@ -540,6 +542,8 @@ InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size
             const pid_t pid = PidOfCopyAside(name, place.name);
             if (pid == 0)
                 continue;
+            if (++copyNames > kMostCopyNamesLookedAt)
+                break;
             // Only a copy the user's own save made is the user's backup: anyone who may write
             // the folder can put a file of that name there.
             struct stat st {};

@@ -72,7 +72,7 @@ void RemoveStaleTemporaries(const std::string &target);
 // files of the user's own, beside the file and in the program folder (there only those that
 // name no other file as theirs). A copy of a save that still runs is not one of them, nor is
 // a file of that name that another user put there. Each folder is looked through as far as
-// its first 100,000 entries.
+// its first 100,000 entries, and no further than its first 10,000 names of copies.
 struct InterruptedSaveCopies {
     std::vector<std::string> named; // the first ones in path order, with their full paths
     size_t more = 0;                // how many more were found

@@ -174,7 +174,7 @@ void OpenBesideManyCopyNames(benchmark::State &state) {
     state.counters["names_in_folder"] = names;
     state.counters["message_lines"] = lines;
 }
-// 150,000 names pass the 100,000 entries an open looks through.
+// 150,000 names pass the 10,000 names of copies and the 100,000 entries an open looks through.
 BENCHMARK(OpenBesideManyCopyNames)->Arg(2001)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 // The pictures' squares are 64 pixels wide.
