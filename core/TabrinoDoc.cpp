@@ -146,7 +146,7 @@ CString FirstWords(CString text) {
 using core::kMaxLabelFileBytes;
 
 // How many copies aside the open names by their paths; any more are counted. A handful is
-// all the user needs to find the newest, and the message stays one the screen can show.
+// enough for the user to find them by, and the message stays one the screen can show.
 constexpr size_t kNamedCopies = 5;
 
 // What the user is told of the copies aside that the user's saves of the label left when
