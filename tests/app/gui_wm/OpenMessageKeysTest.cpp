@@ -63,7 +63,7 @@ protected:
 
 // 2,001 copies of killed saves beside a label: the open names five of them and counts the
 // others, in a box that lies wholly on the screen, and Enter closes it; opened again, Escape
-// does. Each time the page then takes the keys: an arrow moves the object selected on it.
+// does. Each time the page then takes the keys: Ctrl+A selects its object, an arrow moves it.
 TEST_F(OpenMessageKeysTest, TheCopiesOfKilledSavesFitTheScreenAndTheBoxClosesByEnterAndEscape) {
     const std::string path = TempPath("copies.LID");
     WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
@@ -94,10 +94,13 @@ TEST_F(OpenMessageKeysTest, TheCopiesOfKilledSavesFitTheScreenAndTheBoxClosesByE
                                                  << told.where.width << "x" << told.where.height;
         EXPECT_EQ(Frame()->GetTitle(), "copies.LID - Label Form Editor");
 
+        // The keys reach the page: Ctrl+A selects the object and an arrow moves it.
+        ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
         CDiagramEntity *rect = Side().GetAt(0);
-        ASSERT_TRUE(ClickToSelect(rect));
         const double left = rect->GetLeft();
         support::UserInput input;
+        input.Char('a', wxMOD_CONTROL);
+        EXPECT_TRUE(rect->IsSelected());
         input.Char(WXK_RIGHT);
         EXPECT_EQ(rect->GetLeft(), left + 1);
         // The next open reads the label again without asking to save the move.
