@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/FileReasons.h"
+
 namespace core {
 namespace {
 
@@ -79,7 +81,7 @@ size_t LabelFileLines::Fill(size_t units) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            m_why = std::strerror(errno);
+            m_why = platform::FileReason(errno);
             m_end = true;
             m_size = m_pos = 0;
             break;
@@ -90,7 +92,7 @@ size_t LabelFileLines::Fill(size_t units) {
         }
         const auto count = static_cast<size_t>(n);
         if (m_total + count > m_limit) {
-            m_why = "file too large";
+            m_why = platform::TooLargeReason(m_limit);
             m_end = true;
             m_size = m_pos = 0;
             break;

@@ -15,6 +15,7 @@
 #include "core/DataLinkHooks.h"
 #include "core/EntityFactory.h"
 #include "core/LabelFileLines.h"
+#include "platform/FileReasons.h"
 #include "platform/FileWriting.h"
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
@@ -25,12 +26,17 @@
 
 const wchar_t *const kUntitledText = L"Untitled";
 
+CString FileNameForTitle(const CString &title) {
+    CString ending = title.Right(4);
+    return ending.CompareNoCase(L".LID") == 0 ? title : title + L".LID";
+}
+
 namespace {
 
 const wchar_t *const kHeaderLine = L"Tabrino_Format_Version:1.00";
 const wchar_t *const kUnknownFileType = L"Unknown File Type.";
 const wchar_t *const kUnknownPaper = L"용지 크기를 알 수 없습니다.";
-const wchar_t *const kFailedToOpen = L"Failed to open document.";
+const wchar_t *const kFailedToOpen = L"문서를 열지 못했습니다.";
 const wchar_t *const kUnreadLines = L"이 파일에서 %d줄을 읽지 못해 화면에 보이지 않습니다. ";
 const wchar_t *const kDamagedPlaces =
     L"이 파일에서 손상된 곳 %d군데(잘린 줄, 숫자가 아닌 값, 너무 긴 글자)는 "
@@ -39,7 +45,7 @@ const wchar_t *const kTooManyObjects = L"한 레이블에서 객체는 %d개까�
 const wchar_t *const kSavesWhatIsShown = L"저장하면 화면에 보이는 내용만 저장됩니다.";
 const wchar_t *const kNoUtf16Text = L"이 파일에는 UTF-16LE 텍스트가 없습니다. %d줄을 읽지 못해 화면에 보이지 "
                                     L"않습니다. 저장하면 화면에 보이는 내용만 저장됩니다.";
-const wchar_t *const kFailedToSave = L"Failed to save document.";
+const wchar_t *const kFailedToSave = L"문서를 저장하지 못했습니다.";
 const wchar_t *const kReplaceReadOnly =
     L"%s 파일은 읽기 전용입니다.\n바꾸어 저장하시겠습니까? 저장한 뒤에도 읽기 전용으로 남습니다.";
 const wchar_t *const kReadOnlyOfOthers =
@@ -52,6 +58,7 @@ const wchar_t *const kInterruptedSave =
     L"이 레이블을 저장하던 중 저장이 중단된 적이 있어, 파일이 끝까지 저장되지 않았을 수 있습니다. "
     L"중단된 저장 전의 레이블이 다음 사본에 그대로 있습니다:\n%s\n사본은 지우거나 되돌리지 "
     L"않았습니다. 사본을 열려면 이름이 .LID로 끝나게 바꾸십시오.";
+const wchar_t *const kMoreCopies = L"… 외 %zu개";
 const wchar_t *const kTooManyToSave = L"객체가 %d개로, 한 레이블에서 읽는 %d개를 넘어 다시 열면 "
                                       L"잃게 되므로 저장하지 않았습니다. 객체를 줄인 뒤 저장하십시오.";
 const wchar_t *const kTextTooLongToSave =
@@ -138,12 +145,19 @@ CString FirstWords(CString text) {
 
 using core::kMaxLabelFileBytes;
 
-// What the user is told of the copies aside that saves of the label left when they were
-// killed half-way; empty when there are none.
+// How many copies aside the open names by their paths; any more are counted. A handful is
+// enough for the user to find them by, and the message stays one the screen can show.
+constexpr size_t kNamedCopies = 5;
+
+// What the user is told of the copies aside that the user's saves of the label left when
+// they were killed half-way; empty when there are none.
 CString InterruptedSaveNote(const std::string &path) {
+    const platform::InterruptedSaveCopies found = platform::CopiesLeftByInterruptedSaves(path, kNamedCopies);
     CString copies;
-    for (const std::string &copy : platform::CopiesLeftByInterruptedSaves(path))
+    for (const std::string &copy : found.named)
         copies += (copies.IsEmpty() ? L"" : L"\n") + CString(copy);
+    if (found.more > 0)
+        copies += L"\n" + FormatString(kMoreCopies, found.more);
     return copies.IsEmpty() ? CString() : FormatString(kInterruptedSave, copies.c_str());
 }
 
@@ -216,7 +230,7 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
             report = Load(lines, fresh);
             loaded = true;
         } catch (const std::bad_alloc &) {
-            why = utf8Path + ": out of memory";
+            why = utf8Path + ": " + platform::FileReason(platform::FileProblem::OutOfMemory);
         }
         if (lines.Failed()) {
             why = utf8Path + ": " + lines.Why();
@@ -490,14 +504,11 @@ BOOL CTabrinoDoc::DoFileSave() {
 BOOL CTabrinoDoc::SaveModified() {
     if (!m_modified)
         return TRUE;
-    CString name;
-    if (!m_pathName.IsEmpty())
-        name = FileTitle(m_pathName);
-    else if (!m_title.IsEmpty())
-        name = m_title;
-    else
-        name = kUntitledText;
-    const CString question = FormatString(L"Save changes to %s_Untitled.LID", name.c_str());
+    // The file the label is in, or the one a save would propose for it.
+    const CString name = !m_pathName.IsEmpty()
+                             ? FileTitle(m_pathName)
+                             : FileNameForTitle(m_title.IsEmpty() ? CString(kUntitledText) : m_title);
+    const CString question = FormatString(L"Save changes to %s", name.c_str());
     // Without anyone to ask, nothing is thrown away.
     const int answer = m_prompt ? m_prompt->AskYesNoCancel(question) : IDCANCEL;
     if (answer == IDCANCEL)

@@ -70,8 +70,9 @@ public:
     // A failed load changes nothing: sides, path, title and flags stay as they were. When
     // the file had lines the label cannot show, the user is told once how many, and that
     // saving writes only what is shown. In the same message, also when the load failed: the
-    // copies aside of the label that saves killed half-way left (platform::
-    // CopiesLeftByInterruptedSaves), by their full paths; nothing is deleted or restored.
+    // copies aside of the label that the user's saves killed half-way left (platform::
+    // CopiesLeftByInterruptedSaves), the first few by their full paths and how many more;
+    // nothing is deleted or restored.
     BOOL OnOpenDocument(const CString &path);
     // Writes the file as platform::WriteFileSafely does (the old file stays whole until the
     // new one is complete; owner, mode, links, ACL and attributes are kept). A label the open
@@ -154,3 +155,6 @@ private:
 
 // The framework's texts the document shows.
 extern const wchar_t *const kUntitledText;
+
+// The name of the file a label that has none is saved as: its title, ending in ".LID".
+CString FileNameForTitle(const CString &title);

@@ -23,6 +23,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/FileReasons.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegularFile.h"
 
@@ -32,6 +33,11 @@ namespace {
 
 // A chain of symbolic links longer than this is a loop, as the kernel counts.
 constexpr int kMaxLinks = 40;
+// How many entries of a folder an open looks through for copies that killed saves left, and
+// how many of them that have a copy's name it looks at closer (each costs the system a few
+// calls): far more than a folder of labels holds, and few enough to be looked through at once.
+constexpr size_t kMostEntriesLookedAt = 100000;
+constexpr size_t kMostCopyNamesLookedAt = 10000;
 // How long a save waits for another one writing the same file in place.
 constexpr std::chrono::seconds kLockWait{5};
 
@@ -58,7 +64,7 @@ bool Fail(WriteFailure *failure, const std::string &why) {
 }
 
 bool FailErrno(WriteFailure *failure, int err) {
-    return Fail(failure, std::strerror(err));
+    return Fail(failure, FileReason(err));
 }
 
 // Whether a save may follow the link: in a sticky folder that everyone may write (the
@@ -496,8 +502,8 @@ void RemoveStaleTemporaries(const std::string &target) {
     ::closedir(dir);
 }
 
-std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path) {
-    std::vector<std::string> copies;
+InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size_t named) {
+    InterruptedSaveCopies copies;
     std::string target;
     if (!FollowLinks(path, target))
         return copies;
@@ -512,22 +518,40 @@ std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path) {
         return of == resolved || (labelThere && ::stat(of.c_str(), &st) == 0 && st.st_dev == label.st_dev &&
                                   st.st_ino == label.st_ino);
     };
-    std::vector<std::pair<dev_t, ino_t>> seen; // the label in the program folder: one look
+    const uid_t me = ::geteuid();
+    // The first few paths in order are kept, the rest only counted: a folder full of such
+    // names costs no more memory than a few.
+    auto keep = [&](std::string copy) {
+        auto &kept = copies.named;
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), copy), std::move(copy));
+        if (kept.size() > named) {
+            kept.pop_back();
+            ++copies.more;
+        }
+    };
     // folder: with its trailing slash.
     auto look = [&](const std::string &folder, bool inProgramFolder) {
         DIR *dir = ::opendir(folder.c_str());
         if (!dir)
             return;
+        size_t entries = 0, copyNames = 0;
         while (const dirent *entry = ::readdir(dir)) {
+            if (++entries > kMostEntriesLookedAt)
+                break;
             const std::string name = entry->d_name;
             const pid_t pid = PidOfCopyAside(name, place.name);
-            // A save that still runs has its copy aside for a moment, and takes it away.
-            if (pid == 0 || Runs(pid))
+            if (pid == 0)
                 continue;
+            if (++copyNames > kMostCopyNamesLookedAt)
+                break;
+            // Only a copy the user's own save made is the user's backup: anyone who may write
+            // the folder can put a file of that name there.
             struct stat st {};
-            if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode) || st.st_uid != me)
                 continue;
-            if (std::find(seen.begin(), seen.end(), std::make_pair(st.st_dev, st.st_ino)) != seen.end())
+            // A save that still runs has its copy aside for a moment, and takes it away.
+            if (Runs(pid))
                 continue;
             const std::string copy = folder + name;
             if (inProgramFolder) {
@@ -536,14 +560,20 @@ std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path) {
                 if (n >= 0 && !isOfThisLabel(std::string(of.data(), static_cast<size_t>(n))))
                     continue; // a copy of a file of the same name in another folder
             }
-            seen.emplace_back(st.st_dev, st.st_ino);
-            copies.push_back(copy);
+            keep(copy);
         }
         ::closedir(dir);
     };
     look(place.folder, false);
-    look(ResolvedFolder(ProgramFolder(false)), true);
-    std::sort(copies.begin(), copies.end());
+    // The label in the program folder: one look.
+    const std::string programFolder = ResolvedFolder(ProgramFolder(false));
+    struct stat labelFolder {};
+    struct stat inProgram {};
+    const bool same = ::stat(FolderToOpen(place).c_str(), &labelFolder) == 0 &&
+                      ::stat(programFolder.c_str(), &inProgram) == 0 &&
+                      labelFolder.st_dev == inProgram.st_dev && labelFolder.st_ino == inProgram.st_ino;
+    if (!same)
+        look(programFolder, true);
     return copies;
 }
 
@@ -580,7 +610,7 @@ bool WriteFileSafely(const std::string &path, const std::string &bytes, const Wr
             return FailErrno(failure, errno);
         if (failure)
             failure->linkNotFollowed = notFollowed;
-        return Fail(failure, "a link of another user in a shared folder, not followed: " + notFollowed);
+        return Fail(failure, FileReason(FileProblem::LinkNotFollowed) + ": " + notFollowed);
     }
     RemoveStaleTemporaries(target);
 
@@ -591,7 +621,7 @@ bool WriteFileSafely(const std::string &path, const std::string &bytes, const Wr
         return WriteThroughRename(target, bytes, nullptr, failure) == Outcome::Done;
     }
     if (!S_ISREG(st.st_mode))
-        return Fail(failure, "not a regular file");
+        return Fail(failure, FileReason(FileProblem::NotRegular));
 
     const SaveTarget kind = ExamineSaveTarget(target);
     const bool readOnly = kind == SaveTarget::ReadOnly || kind == SaveTarget::OthersReadOnly;

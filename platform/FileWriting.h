@@ -15,6 +15,7 @@
 // temporary folder) is followed only when it is the user's own or the folder owner's.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,16 @@ std::string TemporaryNameFor(const std::string &target);
 // only names of that pattern whose process no longer runs, and only regular files of the user.
 void RemoveStaleTemporaries(const std::string &target);
 
-// The copies aside of the file (links followed) that saves in place left when their process
-// died before the save was done: "name.<pid>-<16 hex digits>.orig", regular files, beside the
-// file and in the program folder (there only those that name no other file as theirs), with
-// their full paths. A copy of a save that still runs is not one of them.
-std::vector<std::string> CopiesLeftByInterruptedSaves(const std::string &path);
+// The copies aside of the file (links followed) that the user's saves in place left when
+// their process died before the save was done: "name.<pid>-<16 hex digits>.orig", regular
+// files of the user's own, beside the file and in the program folder (there only those that
+// name no other file as theirs). A copy of a save that still runs is not one of them, nor is
+// a file of that name that another user put there. Each folder is looked through as far as
+// its first 100,000 entries, and no further than its first 10,000 names of copies.
+struct InterruptedSaveCopies {
+    std::vector<std::string> named; // the first ones in path order, with their full paths
+    size_t more = 0;                // how many more were found
+};
+InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size_t named);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileReasons.h"
 #include "platform/FileWriting.h"
 
 namespace platform {
@@ -40,16 +41,14 @@ bool Fail(std::string *error, const std::string &path, const std::string &why) {
     return false;
 }
 
-const char *const kNotRegular = "not a regular file";
-
 bool CheckSize(int fd, const std::string &path, size_t limit, uint64_t &size, std::string *error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return Fail(error, path, std::strerror(errno));
+        return Fail(error, path, FileReason(errno));
     if (!S_ISREG(st.st_mode))
-        return Fail(error, path, kNotRegular);
+        return Fail(error, path, FileReason(FileProblem::NotRegular));
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
-        return Fail(error, path, "file too large");
+        return Fail(error, path, TooLargeReason(limit));
     size = static_cast<uint64_t>(st.st_size);
     return true;
 }
@@ -70,19 +69,19 @@ bool ReadAll(int fd, const std::string &path, Bytes &bytes, size_t limit, std::s
             if (n < 0) {
                 const int e = errno;
                 bytes.clear();
-                return Fail(error, path, std::strerror(e));
+                return Fail(error, path, FileReason(e));
             }
             if (n == 0)
                 break;
             if (bytes.size() + static_cast<size_t>(n) > limit) {
                 bytes.clear();
-                return Fail(error, path, "file too large");
+                return Fail(error, path, TooLargeReason(limit));
             }
             bytes.insert(bytes.end(), buf, buf + n);
         }
     } catch (const std::bad_alloc &) {
         bytes = Bytes();
-        return Fail(error, path, "out of memory");
+        return Fail(error, path, FileReason(FileProblem::OutOfMemory));
     }
     return true;
 }
@@ -101,9 +100,9 @@ bool ReadCounted(int fd, const std::string &path, std::vector<uint8_t> &bytes, s
         bytes.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc &) {
         bytes = {};
-        return Fail(error, path, "out of memory");
+        return Fail(error, path, FileReason(FileProblem::OutOfMemory));
     }
-    auto fail = [&](const char *why) {
+    auto fail = [&](const std::string &why) {
         bytes = {};
         return Fail(error, path, why);
     };
@@ -114,9 +113,9 @@ bool ReadCounted(int fd, const std::string &path, std::vector<uint8_t> &bytes, s
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(std::strerror(errno));
+            return fail(FileReason(errno));
         if (n == 0)
-            return fail("the file changed while it was read: it is shorter than it was");
+            return fail(FileReason(FileProblem::ShrankWhileRead));
         got += static_cast<size_t>(n);
     }
     return true;
@@ -136,20 +135,20 @@ FileHandle OpenRegularFile(const std::string &path, int flags, mode_t mode, std:
     // FIFO for writing waits for a reader.
     struct stat named {};
     if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
-        Fail(error, path, kNotRegular);
+        Fail(error, path, FileReason(FileProblem::NotRegular));
         errno = EINVAL;
         return FileHandle();
     }
     FileHandle file(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
     if (!file.IsOpen()) {
         const int e = errno;
-        Fail(error, path, std::strerror(e));
+        Fail(error, path, FileReason(e));
         errno = e;
         return file;
     }
     struct stat opened {};
     if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        Fail(error, path, kNotRegular);
+        Fail(error, path, FileReason(FileProblem::NotRegular));
         errno = EINVAL;
         return FileHandle();
     }
@@ -198,7 +197,7 @@ FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t l
     // What is read here is written back through a link only where a save follows it.
     if (const std::string link = LinkNotFollowed(path); !link.empty()) {
         if (error)
-            *error = path + ": a link of another user in a shared folder, not followed: " + link;
+            *error = path + ": " + FileReason(FileProblem::LinkNotFollowed) + ": " + link;
         return FileRead::Unreadable;
     }
     const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);

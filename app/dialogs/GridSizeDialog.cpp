@@ -34,7 +34,7 @@ void CGridSizeDialog::OnOK() {
         int value = 0;
         if (ReadInt(id, value))
             continue;
-        const CString message = L"Please enter an integer.";
+        const CString message = L"정수를 입력하십시오.";
         if (m_prompt)
             m_prompt->ShowMessage(message);
         else

@@ -38,7 +38,7 @@ void CPaperSizeDialog::OnOK() {
     const std::optional<double> size = platform::ParseDouble(typed.str());
     const bool whole = size && !typed.IsEmpty() && typed.SpanIncluding(L"0123456789+-") == typed;
     if (!whole || *size < 1 || *size > 100) {
-        Message(L"Please enter an integer between 1 and 100.");
+        Message(L"1에서 100 사이의 정수를 입력하십시오.");
         return;
     }
     m_gridSize = static_cast<int>(*size);

@@ -44,9 +44,7 @@ int WxDocumentPrompt::AskYesNo(const CString &text) {
 }
 
 BOOL WxDocumentPrompt::AskSavePath(const CString &proposed, CString &path) {
-    wxString name(proposed.str());
-    if (platform::FromWx(name).Right(4).CompareNoCase(L".LID") != 0)
-        name += ".LID";
+    const wxString name(FileNameForTitle(proposed).str());
     wxFileDialog dialog(m_parent, L"다른 이름으로 저장", wxEmptyString, name, kLidFileFilter,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)

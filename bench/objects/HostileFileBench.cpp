@@ -3,7 +3,8 @@
 // counts the rest), forty picture objects naming one
 // 8192 x 8192 picture, decoded once and held once, and the peak memory of a label naming
 // progressive CMYK JPEGs of under a kilobyte that claim 8192 x 8192 pixels, or 24-bit BMPs
-// of 8192 x 8192 pixels (201 MB a file).
+// of 8192 x 8192 pixels (201 MB a file), and opening a label beside a folder full of names of
+// copies that killed saves would leave.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,6 +121,61 @@ BENCHMARK(OpenLabel)
     ->Arg(JunkLines)
     ->Arg(BrokenLinesOfKnownTypes)
     ->Unit(benchmark::kMillisecond);
+
+// A label beside a folder full of names that look like copies killed saves of it left (of
+// the user's own, of ended processes), as many as a script can put there: the open looks
+// through as many entries as its bound, names five copies and counts the others, whatever
+// the count. The names are made once for the program; the label itself is small.
+void OpenBesideManyCopyNames(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    const int names = static_cast<int>(state.range(0));
+    const fs::path folder = fs::path(LargeFiles().Path()) / ("copies" + std::to_string(names));
+    const CString path((folder / "label.LID").string());
+    static std::map<int, bool> made;
+    if (!made[names]) {
+        fs::create_directory(folder);
+        CTabrinoDoc writer;
+        auto *text = new CDiagramText;
+        text->SetRect(CRect(10, 10, 200, 40));
+        writer.GetSide(0).Add(text);
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            std::_Exit(0);
+        ::waitpid(gone, nullptr, 0);
+        char name[64];
+        bool ok = writer.OnSaveDocument(path);
+        for (int n = 0; ok && n < names; ++n) {
+            std::snprintf(name, sizeof name, "label.LID.%d-%016x.orig", static_cast<int>(gone), n);
+            FILE *f = std::fopen((folder / name).c_str(), "wb");
+            ok = f && std::fclose(f) == 0;
+        }
+        if (!ok) {
+            state.SkipWithError("cannot write the folder");
+            return;
+        }
+        made[names] = true;
+    }
+    struct Told : support::SilentPrompt {
+        CString message;
+        void ShowMessage(const CString &text) override { message = text; }
+    } prompt;
+    CTabrinoDoc doc(&prompt);
+    for (auto _ : state) {
+        prompt.message.Empty();
+        if (!doc.OnOpenDocument(path) || prompt.message.Find(L"… 외 ") < 0) {
+            state.SkipWithError("the open did not name a few copies and count the rest");
+            break;
+        }
+    }
+    int lines = 1;
+    for (int i = 0; i < prompt.message.GetLength(); ++i)
+        lines += prompt.message[i] == L'\n';
+    state.counters["names_in_folder"] = names;
+    state.counters["message_lines"] = lines;
+}
+// 150,000 names pass the 10,000 names of copies and the 100,000 entries an open looks through.
+BENCHMARK(OpenBesideManyCopyNames)->Arg(2001)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 // The pictures' squares are 64 pixels wide.
 const std::string &LargeBmp() {

@@ -44,8 +44,8 @@ CString WxDataSourcePrompt::Wildcard(const CString &filter) {
 }
 
 BOOL WxDataSourcePrompt::AskOpenPath(const CString &filter, const CString &, CString &path) {
-    wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
-                        wxString(Wildcard(filter).c_str()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(m_parent, L"열기", wxEmptyString, wxEmptyString, wxString(Wildcard(filter).c_str()),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return FALSE;
     path = platform::FromWx(dialog.GetPath());

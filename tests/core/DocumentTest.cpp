@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <pwd.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/ScopedProgramFolder.h"
 #include "tests/support/TestEntity.h"
@@ -456,8 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"a.LI", false}));
 // clang-format on
 
-// Failed loads: nothing the user had changes.
-TEST_F(Document, FailedLoadLeavesEverythingAsItWas) {
+// Failed loads: nothing the user had changes, and the message says in the interface's words
+// which file could not be read and why (the bound of a label file with its size).
+TEST_F(Document, FailedLoadLeavesEverythingAsItWasAndSaysWhy) {
     doc.GetSide(0).SetPaperSize(CSize(10, 20));
     AddObject(0, L"mine");
     const CString mine = PathOf("mine.LID");
@@ -465,12 +468,39 @@ TEST_F(Document, FailedLoadLeavesEverythingAsItWas) {
     AddObject(0, L"unsaved"); // side 0 modified again
     prompt.answer = IDNO;
 
-    const CString missing = PathOf("missing.LID");
-    const CString folder = PathOf("folder.LID");
-    fs::create_directories(fs::path(folder.ToUtf8()));
-    for (const CString &bad : {missing, folder}) {
+    const bool root = ::geteuid() == 0;
+    const struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const wchar_t *why;
+    } cases[] = {
+        {"missing.LID", [](const std::string &) {}, L"파일이나 폴더가 없습니다"},
+        {"folder.LID", [](const std::string &p) { fs::create_directories(p); },
+         L"일반 파일이 아닙니다(폴더, 파이프, 장치 같은 것입니다)"},
+        {"fifo.LID", [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         L"일반 파일이 아닙니다(폴더, 파이프, 장치 같은 것입니다)"},
+        {"large.LID",
+         [](const std::string &p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             fs::resize_file(p, core::kMaxLabelFileBytes + 1); // sparse: takes no disk
+         },
+         L"파일이 너무 큽니다(64 MB까지 읽습니다)"},
+        // Root reads whatever the mode says.
+        {"locked.LID",
+         [](const std::string &p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             fs::permissions(p, fs::perms::none);
+         },
+         root ? nullptr : L"접근 권한이 없습니다"},
+    };
+    for (const Case &c : cases) {
+        if (!c.why)
+            continue;
+        SCOPED_TRACE(c.name);
+        const CString bad = PathOf(c.name);
+        c.make(bad.ToUtf8());
         prompt.messages.clear();
-        EXPECT_FALSE(doc.OnOpenDocument(bad)) << bad.ToUtf8();
+        EXPECT_FALSE(doc.OnOpenDocument(bad));
         EXPECT_EQ(Payloads(0), CString(L"mine|unsaved"));
         EXPECT_EQ(doc.GetPathName(), mine);
         EXPECT_EQ(doc.GetTitle(), CString(L"mine.LID"));
@@ -478,7 +508,7 @@ TEST_F(Document, FailedLoadLeavesEverythingAsItWas) {
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(doc.GetSide(0).GetPaperSize(), CSize(10, 20));
         ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_NE(prompt.messages[0].Find(L"Failed to open document."), -1);
+        EXPECT_EQ(prompt.messages[0], L"문서를 열지 못했습니다.\n" + bad + L": " + c.why);
     }
 }
 
@@ -489,7 +519,7 @@ TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser) {
     EXPECT_TRUE(doc.GetSide(0).IsModified());
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_NE(prompt.messages[0].Find(L"Failed to save document."), -1);
+    EXPECT_EQ(prompt.messages[0], L"문서를 저장하지 못했습니다.\n" + nowhere + L": 파일이나 폴더가 없습니다");
 
     // A folder in the way of the target: the rename fails and the folder is untouched.
     const CString folder = PathOf("folder.LID");
@@ -651,8 +681,8 @@ TEST_P(SavePrompt, NewDocumentMatrix) {
     EXPECT_EQ(doc.OnNewDocument(), c.result);
     EXPECT_EQ(!prompt.questions.empty(), c.asked);
     if (c.asked) {
-        const CString name = c.hasPath ? CString(L"target.LID") : CString(L"Untitled");
-        EXPECT_EQ(prompt.questions[0], CString(L"Save changes to ") + name + L"_Untitled.LID");
+        const CString name = c.hasPath ? CString(L"target.LID") : CString(L"Untitled.LID");
+        EXPECT_EQ(prompt.questions[0], CString(L"Save changes to ") + name);
     }
     EXPECT_EQ(prompt.pathQuestions, (c.answer == IDYES && !c.hasPath) ? 1 : 0);
     EXPECT_EQ(fs::exists(fs::path(target.ToUtf8())), c.written);
@@ -682,6 +712,36 @@ INSTANTIATE_TEST_SUITE_P(Matrix, SavePrompt,
                                            PromptCase{1, IDCANCEL, true, true, FALSE, true, false},
                                            PromptCase{1, IDNO, false, true, TRUE, true, false},
                                            PromptCase{1, IDYES, true, true, TRUE, true, true}));
+
+// The save question names the file the label is in, or, for a label that has none, the file a
+// save would propose for it: never a name made of both.
+TEST_F(Document, TheSaveQuestionNamesTheLabelsOwnFile) {
+    // clang-format off
+    const struct { const char *path; const wchar_t *title; const wchar_t *named; } cases[] = {
+        {"ship_copy.LID", nullptr,          L"ship_copy.LID"},
+        {"lower.lid",     nullptr,          L"lower.lid"},
+        {nullptr,         L"Untitled",      L"Untitled.LID"},
+        {nullptr,         L"",              L"Untitled.LID"},
+        {nullptr,         L"given",         L"given.LID"},
+        {nullptr,         L"given.lid",     L"given.lid"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        if (c.path)
+            doc.SetPathName(PathOf(c.path));
+        else {
+            doc.ClearPathName();
+            doc.SetTitle(c.title);
+        }
+        AddObject(0, L"changed");
+        prompt.questions.clear();
+        prompt.answer = IDCANCEL;
+        EXPECT_FALSE(doc.SaveModifiedSides());
+        ASSERT_EQ(prompt.questions.size(), 1u);
+        EXPECT_EQ(prompt.questions[0], CString(L"Save changes to ") + c.named);
+    }
+}
 
 TEST_F(Document, SaveAsCancelledSavesNothing) {
     AddObject(0, L"a");
@@ -1093,6 +1153,43 @@ TEST_F(Document, AnOpenNamesTheCopyThatAKilledSaveLeft) {
     EXPECT_EQ(prompt.messages[0].Find(L"이 레이블을 저장하던 중 저장이 중단된 적이 있어"), 0)
         << prompt.messages[0].ToUtf8();
     EXPECT_NE(prompt.messages[0].Find(L"있습니다:\n" + CString(otherCopy) + L"\n"), -1);
+}
+
+// A folder that holds many copies aside of the label (2,001 here, as a script or another user
+// could put there): the open names the first five by path and says how many more there are,
+// so its message stays a few lines. A file of that name that another user put there (root
+// only can make one here) is not the user's backup: it is neither named nor counted.
+TEST_F(Document, AnOpenNamesAFewOfTheUsersCopiesAndCountsTheRest) {
+    const support::ScopedProgramFolder home;
+    ASSERT_TRUE(home.Made());
+    AddObject(0, L"label");
+    const CString path = PathOf("label.LID");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::string gone = std::to_string(support::EndedProcess());
+    auto copy = [&](int n) {
+        char random[17];
+        std::snprintf(random, sizeof random, "%016x", n);
+        return path.ToUtf8() + "." + gone + "-" + random + ".orig";
+    };
+    const std::string planted = copy(0); // first of all by path
+    WriteFile(planted, "planted");
+    if (::geteuid() != 0 || ::chown(planted.c_str(), support::Nobody().uid, support::Nobody().gid) != 0)
+        fs::remove(planted);
+    for (int n = 1; n <= 2001; ++n)
+        WriteFile(copy(n), "old");
+
+    doc.GetSide(0).SetModified(FALSE);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    CString named;
+    for (int n = 1; n <= 5; ++n)
+        named += CString(copy(n)) + L"\n";
+    EXPECT_EQ(prompt.messages[0],
+              L"이 레이블을 저장하던 중 저장이 중단된 적이 있어, 파일이 끝까지 저장되지 않았을 수 있습니다. "
+              L"중단된 저장 전의 레이블이 다음 사본에 그대로 있습니다:\n" +
+                  named +
+                  L"… 외 1996개\n사본은 지우거나 되돌리지 않았습니다. 사본을 열려면 이름이 .LID로 끝나게 "
+                  L"바꾸십시오.");
 }
 
 // File types compare A-Z only: no process locale changes which endings are labels.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/LabelFileLines.h"
+#include "platform/FileReasons.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(LabelFileLines, AReadPastTheLimitOrThatFailsIsAFailedRead) {
     core::LabelFileLines tooLong(Pieces(bytes, {6}), bytes.size() - 1, bytes.size() - 1, 16);
     ReadLines(tooLong);
     EXPECT_TRUE(tooLong.Failed());
-    EXPECT_EQ(tooLong.Why(), "file too large");
+    EXPECT_EQ(tooLong.Why(), platform::TooLargeReason(bytes.size() - 1));
 
     // An interrupted read is asked again; a failed one ends the reading.
     int calls = 0;
@@ -145,7 +146,7 @@ TEST(LabelFileLines, AReadPastTheLimitOrThatFailsIsAFailedRead) {
     EXPECT_EQ(first, L"line one");
     ReadLines(broken);
     EXPECT_TRUE(broken.Failed());
-    EXPECT_EQ(broken.Why(), std::strerror(EIO));
+    EXPECT_EQ(broken.Why(), platform::FileReason(EIO));
     std::wstring line;
     EXPECT_FALSE(broken.Next(line));
 }

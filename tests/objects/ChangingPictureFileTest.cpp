@@ -11,6 +11,7 @@
 
 #include "ObjectTestSupport.h"
 #include "objects/PngBitmap.h"
+#include "platform/FileReasons.h"
 #include "platform/SharedPictures.h"
 #include "tests/support/FileWriterAtWork.h"
 #include "tests/support/PictureFixtures.h"
@@ -109,7 +110,9 @@ TEST_F(ChangingPictureFile, IsReadNoFurtherThanCountedAndLoadsAsCountedOrNotAtAl
                 if (got.IsValid()) {
                     EXPECT_TRUE(SamePixels(got, original));
                 } else if (door.tellsWhy) {
-                    EXPECT_NE(why.find("the file changed while it was read"), std::string::npos) << why;
+                    EXPECT_NE(why.find(platform::FileReason(platform::FileProblem::ShrankWhileRead)),
+                              std::string::npos)
+                        << why;
                 }
                 std::filesystem::remove(path);
             }

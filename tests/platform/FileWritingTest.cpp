@@ -30,6 +30,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/FileReasons.h"
 #include "platform/FileWriting.h"
 #include "platform/RegularFile.h"
 #include "tests/support/EndedProcess.h"
@@ -109,6 +110,13 @@ std::string Save(const std::string &path, const std::string &bytes, bool replace
     if (platform::WriteFileSafely(path, bytes, options, &failure))
         return "";
     return "not saved: " + failure.why + (failure.keptCopy.empty() ? "" : " (copy " + failure.keptCopy + ")");
+}
+
+// The copies aside of the label, all of them named.
+std::vector<std::string> Copies(const std::string &label) {
+    const platform::InterruptedSaveCopies found = platform::CopiesLeftByInterruptedSaves(label, SIZE_MAX);
+    EXPECT_EQ(found.more, 0u);
+    return found.named;
 }
 
 class FileWriting : public ::testing::Test {
@@ -249,7 +257,7 @@ TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
                 return Save(reach->Reach(file), "new", c.replaceReadOnly);
             },
             &nobody);
-        EXPECT_EQ(result, c.saved ? "" : "not saved: Permission denied");
+        EXPECT_EQ(result, c.saved ? "" : "not saved: " + platform::FileReason(EACCES));
         const struct stat after = StatOf(file);
         EXPECT_EQ(Text(file), c.saved ? "new" : "old");
         EXPECT_EQ(after.st_uid, before.st_uid);
@@ -393,7 +401,8 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
             SCOPED_TRACE(name);
             const std::string path = dir + "/" + name;
             EXPECT_EQ(platform::ExamineSaveTarget(path), platform::SaveTarget::NotRegular);
-            EXPECT_EQ(trap.Run([&] { return Save(path, "new"); }), "not saved: not a regular file");
+            EXPECT_EQ(trap.Run([&] { return Save(path, "new"); }),
+                      "not saved: " + platform::FileReason(platform::FileProblem::NotRegular));
         }
         EXPECT_TRUE(fs::is_fifo(fifo));
         EXPECT_TRUE(fs::is_symlink(dir + "/to the pipe.LID"));
@@ -485,7 +494,8 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
         EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
                   c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
         if (!c.followed) {
-            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
+            EXPECT_EQ(why, saved + ": " + platform::FileReason(platform::FileProblem::LinkNotFollowed) +
+                               ": " + link);
             EXPECT_EQ(read, "");
         }
         EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
@@ -542,7 +552,8 @@ TEST_F(FileWriting, AFileMarkedReadOnlyIsReplacedOnlyWhenAskedToWhoeverSaves) {
         const struct stat before = StatOf(file);
 
         EXPECT_EQ(platform::ExamineSaveTarget(file), c.seen);
-        EXPECT_EQ(Save(file, "new", c.replaceReadOnly), c.saved ? "" : "not saved: Permission denied");
+        EXPECT_EQ(Save(file, "new", c.replaceReadOnly),
+                  c.saved ? "" : "not saved: " + platform::FileReason(EACCES));
         EXPECT_EQ(Text(file), c.saved ? "new" : "old");
         const struct stat after = StatOf(file);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -573,8 +584,8 @@ std::string KillASaveInPlace(const std::string &file, const std::string &home, c
 
 // The copies aside that saves in place left when they were killed are found by the label's
 // path (links followed), beside it or in the program folder, by their full paths. Only copies
-// whose process has ended, only regular files of that name, and in the program folder only
-// those of this label.
+// whose process has ended, only regular files of that name and of the user's own, and in the
+// program folder only those of this label.
 TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     const bool root = ::geteuid() == 0;
     if (root && !reach->WhyNot().empty())
@@ -611,11 +622,10 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
             left.push_back(beside + "/" + name);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(Text(left[0]), old);
-    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(label), left);
+    EXPECT_EQ(Copies(label), left);
     fs::create_symlink(label, dir + "/link to the label.LID");
-    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(dir + "/link to the label.LID"), left);
-    EXPECT_TRUE(platform::CopiesLeftByInterruptedSaves(beside + "/second.LID").empty())
-        << "a copy is named after the name it was saved by";
+    EXPECT_EQ(Copies(dir + "/link to the label.LID"), left);
+    EXPECT_TRUE(Copies(beside + "/second.LID").empty()) << "a copy is named after the name it was saved by";
 
     // In the program folder, where the label's folder takes no new file: root saves as the user
     // nobody in a folder of its own, anyone else in a folder it may not write. (The user nobody
@@ -638,10 +648,14 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     ASSERT_EQ(inHome.size(), 1u);
     const std::string inProgramFolder = home + "/" + *inHome.begin();
     EXPECT_EQ(Text(inProgramFolder), old);
-    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(lockedLabel), std::vector<std::string>{inProgramFolder});
+    // Root stood in for a user whose save could not write the label's folder: the copy is the
+    // user's, as root's own save would have made it.
+    if (root)
+        ASSERT_EQ(::chown(inProgramFolder.c_str(), 0, 0), 0);
+    EXPECT_EQ(Copies(lockedLabel), std::vector<std::string>{inProgramFolder});
     // The program folder holds copies of labels of that name from every folder; this one is
     // not the other label's.
-    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(label), left);
+    EXPECT_EQ(Copies(label), left);
 
     // Names that are no copy left by a killed save of the label, beside it.
     const std::string gone = std::to_string(EndedProcess());
@@ -649,9 +663,10 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     const std::string random = "-0123456789abcdef.orig";
     const struct Entry {
         std::string name;
-        char kind; // 'f' file, 'l' link to the label, 'd' folder
+        char kind; // 'f' file, 'l' link to the label, 'd' folder, 'o' another user's file
         bool found;
     } entries[] = {
+        {"label.LID." + gone + "-5123456789abcdef.orig", 'o', false}, // planted by anyone
         {"label.LID." + gone + random, 'f', true},
         {"label.LID." + running + random, 'f', false}, // a save that still runs
         {"label.LID.1" + random, 'f', false},          // init runs
@@ -676,6 +691,9 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
             fs::create_directory(path);
         else
             Put(path, "old");
+        // Only root can give a file to another user; for anyone else the row is left out.
+        if (e.kind == 'o' && (!root || ::chown(path.c_str(), nobody.uid, nobody.gid) != 0))
+            fs::remove(path);
         if (e.found)
             expected.push_back(path);
     }
@@ -689,7 +707,36 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     ASSERT_EQ(::setxattr(elsewhere.c_str(), "user.tabrino.copy-of", other.data(), other.size(), 0), 0);
     expected.push_back(unnamed);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(platform::CopiesLeftByInterruptedSaves(plantedLabel), expected);
+    EXPECT_EQ(Copies(plantedLabel), expected);
+}
+
+// A folder full of the user's copies (as many killed saves would leave): the first few by
+// path are named, the others counted, so that what the user is told stays short.
+TEST_F(FileWriting, ManyCopiesThatKilledSavesLeftAreNamedAFewAndCounted) {
+    const std::string label = dir + "/label.LID";
+    Put(label, "label");
+    const std::string gone = std::to_string(EndedProcess());
+    std::vector<std::string> all;
+    for (int i = 0; i < 12; ++i) {
+        // Made in no order, so that the first ones by path are not the first ones made.
+        const int n = (i * 7) % 12;
+        char random[17];
+        std::snprintf(random, sizeof random, "%016x", 0xabc00 + n);
+        all.push_back(label + "." + gone + "-" + random + ".orig");
+        Put(all.back(), "old");
+    }
+    std::sort(all.begin(), all.end());
+    // clang-format off
+    const struct { size_t named; size_t more; } cases[] = {
+        {5, 7}, {12, 0}, {20, 0}, {1, 11}, {0, 12},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        const platform::InterruptedSaveCopies found = platform::CopiesLeftByInterruptedSaves(label, c.named);
+        const std::vector<std::string> first(all.begin(), all.end() - static_cast<std::ptrdiff_t>(c.more));
+        EXPECT_EQ(found.named, first) << c.named;
+        EXPECT_EQ(found.more, c.more) << c.named;
+    }
 }
 
 // A temporary name is hidden beside its file, and carries the process id and a random part
@@ -812,7 +859,7 @@ TEST_F(FileWriting, AFailedWriteInPlacePutsTheOldBytesBack) {
         ::setrlimit(RLIMIT_FSIZE, &small);
         return Save(file, std::string(1000000, 'n'));
     });
-    EXPECT_EQ(result, "not saved: File too large");
+    EXPECT_EQ(result, "not saved: 파일이 파일 시스템이 담을 수 있는 크기를 넘습니다");
     EXPECT_EQ(Text(file), old);
     EXPECT_EQ(Entries(dir), (std::set<std::string>{"label.LID", "second.LID"}));
 }
@@ -890,14 +937,14 @@ TEST_F(FileWriting, AFullOrReadOnlyDiskKeepsTheOldFile) {
                 report += std::string(what) + ": the old file was touched\n";
         };
         const std::set<std::string> before = Entries(disk);
-        check("full, through a rename", file, "not saved: No space left on device");
-        check("full, in place", twin, "not saved: No space left on device");
+        check("full, through a rename", file, "not saved: 디스크에 남은 공간이 없습니다");
+        check("full, in place", twin, "not saved: 디스크에 남은 공간이 없습니다");
         if (Entries(disk) != before)
             report += "something was left on the full disk\n";
         if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return report + "could not make the disk read-only";
-        check("read-only, through a rename", file, "not saved: Read-only file system");
-        check("read-only, in place", twin, "not saved: Read-only file system");
+        check("read-only, through a rename", file, "not saved: 읽기 전용 파일 시스템입니다");
+        check("read-only, in place", twin, "not saved: 읽기 전용 파일 시스템입니다");
         return report;
     });
     if (result.rfind("skip: ", 0) == 0)

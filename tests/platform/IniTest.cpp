@@ -137,17 +137,17 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
     const struct Case {
         const char *what;
         std::function<void(const std::string &)> make;
-        const char *why; // the end of the reason given
+        const char *why; // the reason given, after the path
     } cases[] = {
         {"larger than any settings file", [&](const std::string &p) { std::ofstream(p) << large; },
-         "file too large"},
-        {"a folder", [](const std::string &p) { fs::create_directory(p); }, "not a regular file"},
+         "파일이 너무 큽니다(4 MB까지 읽습니다)"},
+        {"a folder", [](const std::string &p) { fs::create_directory(p); }, "일반 파일이 아닙니다"},
         {"a link to a folder",
          [&](const std::string &p) {
              fs::create_directory(dir + "/elsewhere");
              fs::create_symlink(dir + "/elsewhere", p);
          },
-         "not a regular file"},
+         "일반 파일이 아닙니다"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +161,7 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(GetPrivateProfileInt("DEVICE_PORT", "COM_PORT", 0, file), 0);
         std::string why;
         EXPECT_FALSE(platform::IniFileReadable(file, &why));
-        EXPECT_TRUE(why.ends_with(c.why)) << why;
+        EXPECT_EQ(why.find(file + ": " + c.why), 0u) << why;
         EXPECT_FALSE(WritePrivateProfileString("DEVICE_PORT", "COM_PORT", "0", file));
         EXPECT_FALSE(WritePrivateProfileString("PROGRAM", nullptr, nullptr, file));
         EXPECT_EQ(fs::symlink_status(file).type(), kind);

@@ -322,7 +322,7 @@ public:
     }
 
     bool ChooseOpenFile(const CString &filter, CString &path) override {
-        wxFileDialog dialog(m_window, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ToWx(filter),
+        wxFileDialog dialog(m_window, L"열기", wxEmptyString, wxEmptyString, ToWx(filter),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;

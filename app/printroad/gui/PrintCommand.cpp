@@ -160,7 +160,8 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
     if (outcome == JobOutcome::StartFailed) {
         othersWait.reset();
         box->Destroy();
-        wxMessageBox("Failed to start print job.", "Tabrino", wxOK | wxICON_EXCLAMATION, ctx.mainWindow);
+        wxMessageBox(L"인쇄 작업을 시작하지 못했습니다.", "Tabrino", wxOK | wxICON_EXCLAMATION,
+                     ctx.mainWindow);
         EndCommand(ctx.mainWindow);
         return;
     }

@@ -218,7 +218,7 @@ TEST_F(AppTest, ClosingAModifiedLabelAsksToSave) {
     Frame()->Close();
     PumpPending();
     ASSERT_EQ(prompt.questions.size(), 1u);
-    EXPECT_EQ(prompt.questions[0], CString(L"Save changes to Untitled_Untitled.LID"));
+    EXPECT_EQ(prompt.questions[0], CString(L"Save changes to Untitled.LID"));
     ASSERT_NE(Frame(), nullptr);
     EXPECT_FALSE(Frame()->IsBeingDeleted());
     EXPECT_TRUE(Frame()->IsShown());

@@ -1,17 +1,23 @@
 // The objects' property dialogs as windows: a double click opens the object's dialog,
-// Enter presses OK, and deleting, undoing or starting a new label while a dialog is shown
-// is safe. (The templates' controls and captions are checked with every other template.)
+// Enter presses OK, deleting, undoing or starting a new label while a dialog is shown is safe,
+// and the picture dialog's file chooser takes a file typed into it. (The templates' controls and captions are
+// checked with every other template.)
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/controls/gui/DialogWindowWx.h"
 #include "app/dialogs/PropertyDialog.h"
+#include "app/dialogs/PropertyPictureDlg.h"
 #include "app/dialogs/PropertyRectDlg.h"
 #include "app/dialogs/PropertyTextDlg.h"
+#include "objects/DiagramPicture.h"
 #include "objects/DiagramText.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/wx/AppFixture.h"
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -221,4 +227,57 @@ TEST_F(AppTest, NewAsksForThePaperAndTheSettingsCommandOpensItsDialog) {
     });
     View().OnEnvironment();
     EXPECT_TRUE(settings);
+}
+
+// The picture dialog's image button opens the toolkit's file chooser under the interface's own
+// title; a picture picked there with the keys shows in the preview and goes to the picture at OK.
+TEST_F(AppTest, ThePictureChooserOpensUnderAKoreanTitleAndTakesTheFileTyped) {
+    const std::string picture = TempPath("chosen.png");
+    ASSERT_TRUE(fixtures::WritePng(picture, 40, 30, [](int x, int) {
+        return fixtures::Pixel{x < 20 ? RGB(0, 0, 0) : RGB(255, 255, 255)};
+    }));
+    ASSERT_TRUE(Start());
+    Frame()->Raise();
+    auto *pic = new CDiagramPicture;
+    pic->SetRect(40, 40, 120, 100);
+    Side().Add(pic);
+    Editor().RedrawWindow();
+    support::UserInput input;
+    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(120, 120)));
+    input.DoubleClick();
+    auto *model = dynamic_cast<CPropertyPictureDlg *>(ShownPropertyDialog(pic));
+    ASSERT_NE(model, nullptr);
+    wxDialog *dlg = app::WxDialogOf(*model);
+    wxWindow *button = ControlOf(dlg, IDC_PIC_CHOOSE);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->IsShownOnScreen() && KeysReachUs(); }));
+
+    std::string title;
+    RunInEventLoop(
+        [&] {
+            const wxRect r = button->GetScreenRect();
+            wxUIActionSimulator sim;
+            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+            sim.MouseClick(); // the chooser runs inside the click
+            PumpUntil([&] { return !title.empty() && model->Preview().GetImagePath() == CString(picture); });
+        },
+        [&] {
+            GList *all = gtk_window_list_toplevels();
+            for (GList *it = all; it && title.empty(); it = it->next) {
+                auto *w = GTK_WINDOW(it->data);
+                if (!GTK_IS_FILE_CHOOSER_DIALOG(w) || !gtk_widget_get_mapped(GTK_WIDGET(w)) || !KeysReachUs())
+                    continue;
+                title = gtk_window_get_title(w) ? gtk_window_get_title(w) : "";
+                SaveScreenshot("picture-chooser");
+                wxUIActionSimulator keys;
+                keys.Text(picture.c_str()); // "/" opens the chooser's location field
+                keys.Char(WXK_RETURN);
+            }
+            g_list_free(all);
+        });
+    EXPECT_EQ(title, "열기");
+    EXPECT_EQ(model->Preview().GetImagePath(), CString(picture));
+    support::ClickOn(input, dlg->FindWindow(wxID_OK));
+    PumpUntil([&] { return !dlg->IsShown(); });
+    EXPECT_EQ(pic->GetImageFile(), CString(picture));
 }

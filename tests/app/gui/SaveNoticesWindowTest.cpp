@@ -1,20 +1,25 @@
 // What the running program says around a save, in its own message boxes over its window: the
 // copy of a label that a killed save left beside it, told when the label is opened; the
-// question before a read-only label is replaced, whoever runs the program; and a save refused
-// because the label's name is a link that another user made in a shared folder. The boxes are
-// answered with the pointer.
+// question before a read-only label is replaced, whoever runs the program; a save refused
+// because the label's name is a link that another user made in a shared folder; the save
+// question before an open, naming the label's file; and an open that cannot read the label.
+// The boxes are answered with the pointer or the keys.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/uiaction.h>
 
 #include "app/shell/Resource.h"
+#include "core/TabrinoDoc.h"
 #include "tests/support/EndedProcess.h"
 #include "tests/support/wx/AppFixture.h"
 #include "tests/support/wx/ToolkitCheck.h"
@@ -162,4 +167,114 @@ TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessa
     support::UserInput input;
     input.Char('a', wxMOD_CONTROL);
     EXPECT_EQ(Editor().GetSelectCount(), 2);
+}
+
+namespace {
+
+// The toolkit's file chooser once it is up and the keys reach the program (its modal chooser
+// takes them); null before.
+GtkWindow *ActiveFileChooser() {
+    GList *all = gtk_window_list_toplevels();
+    GtkWindow *found = nullptr;
+    for (GList *it = all; it && !found; it = it->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)) &&
+            support::KeysReachUs())
+            found = GTK_WINDOW(it->data);
+    g_list_free(all);
+    return found;
+}
+
+} // namespace
+
+// Open a label, click its object, press Ctrl+O and pick another label with the keys: the save
+// question names the label's own file, and Enter on it (yes) saves that very file before the
+// other label opens.
+TEST_F(AppTest, TheSaveQuestionBeforeAnOpenNamesTheLabelsOwnFile) {
+    const std::string path = TempPath("ship_copy.LID");
+    WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
+    const std::string other = TempPath("other.LID");
+    WriteLabel(other, CSize(300, 400), CRect(100, 100, 140, 140));
+    const std::string before = FileBytes(path);
+    ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    App().SetPrompt(nullptr); // the program's own boxes and file chooser
+    Frame()->Raise();
+    PumpUntilDrawn();
+    ASSERT_TRUE(ClickToSelect(Side().GetAt(0)));
+    support::UserInput input;
+    input.Char(WXK_RIGHT); // and moved, so that there is something to save
+    ASSERT_TRUE(Side().IsModified());
+
+    std::vector<std::string> questions;
+    bool typed = false;
+    RunInEventLoop(
+        [&] {
+            // Sent as it is, without waiting here: the chooser runs inside the key's command.
+            wxUIActionSimulator().Char('o', wxMOD_CONTROL);
+            PumpUntil([&] { return Frame()->GetTitle() == "other.LID - Label Form Editor"; });
+        },
+        [&] {
+            // A simulator is made only once it is needed: making one delivers what is due, the
+            // key's command among it.
+            if (!typed && ActiveFileChooser()) {
+                typed = true;
+                SaveScreenshot("open-chooser");
+                wxUIActionSimulator keys;
+                keys.Text(other.c_str()); // "/" opens the chooser's location field
+                keys.Char(WXK_RETURN);
+                return;
+            }
+            const auto boxes = support::VisibleMessageBoxes();
+            if (boxes.empty() || !questions.empty() || !gtk_widget_get_mapped(GTK_WIDGET(boxes[0])) ||
+                !support::KeysReachUs())
+                return;
+            questions.push_back(support::MessageBoxText(boxes[0]));
+            SaveScreenshot("save-question-names-the-file");
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+    EXPECT_EQ(questions, std::vector<std::string>{"Save changes to ship_copy.LID"});
+    EXPECT_NE(FileBytes(path), before) << "the file the question named holds the move";
+    EXPECT_FALSE(std::filesystem::exists(path + "_Untitled.LID"));
+    EXPECT_EQ(Frame()->GetTitle(), "other.LID - Label Form Editor");
+    EXPECT_TRUE(support::VisibleMessageBoxes().empty());
+}
+
+// A label the open cannot read, chosen from the recent files as the user does: the box says
+// so in Korean, naming the file and why (a FIFO, a folder, a file that is gone, one over the
+// bound with its size), and the label shown stays.
+TEST_F(AppTest, AnOpenThatCannotReadTheLabelSaysWhyInKorean) {
+    const std::string shown = TempPath("shown.LID");
+    WriteLabel(shown, CSize(300, 400), CRect(20, 20, 80, 60));
+    const struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *why;
+    } cases[] = {
+        {"fifo.LID", [](const std::string &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "일반 파일이 아닙니다(폴더, 파이프, 장치 같은 것입니다)"},
+        {"folder.LID", [](const std::string &p) { std::filesystem::create_directory(p); },
+         "일반 파일이 아닙니다(폴더, 파이프, 장치 같은 것입니다)"},
+        {"gone.LID", [](const std::string &) {}, "파일이나 폴더가 없습니다"},
+        {"large.LID",
+         [](const std::string &p) {
+             PutBytes(p, "x");
+             std::filesystem::resize_file(p, core::kMaxLabelFileBytes + 1); // sparse
+         },
+         "파일이 너무 큽니다(64 MB까지 읽습니다)"},
+    };
+    ASSERT_TRUE(Start({wxString::FromUTF8(shown)}));
+    App().SetPrompt(nullptr);
+    Frame()->Raise();
+    PumpUntilDrawn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(c.name);
+        c.make(path);
+        App().AddToRecentFileList(wxString::FromUTF8(path));
+        const std::vector<std::string> boxes =
+            BoxesOf([&] { App().OpenRecentFile(0); },
+                    std::string("open-refused-") + std::filesystem::path(path).stem().string());
+        EXPECT_EQ(boxes, std::vector<std::string>{"문서를 열지 못했습니다.\n" + path + ": " + c.why});
+        EXPECT_EQ(Frame()->GetTitle(), "shown.LID - Label Form Editor");
+        EXPECT_EQ(Side().GetSize(), 1);
+    }
 }

@@ -48,7 +48,8 @@ TEST_F(AppTest, AProfileThatCannotBeReadIsToldOnceAndLeftAsItIs) {
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].Find(L"프로필 파일을 읽을 수 없어 그대로 둡니다."), 0)
         << prompt.messages[0].ToUtf8();
-    EXPECT_NE(prompt.messages[0].Find(CString(profile) + L": file too large"), -1);
+    EXPECT_NE(prompt.messages[0].Find(CString(profile) + L": 파일이 너무 큽니다(1 MB까지 읽습니다)"), -1)
+        << prompt.messages[0].ToUtf8();
     EXPECT_TRUE(App().GetRecentFiles().empty());
 
     const TempDir labels;
@@ -100,7 +101,7 @@ TEST_F(AppTest, ASettingsFileThatCannotBeReadIsToldOnceInAMessageBox) {
     EXPECT_EQ(dialogs, 2);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("설정 파일을 읽을 수 없어 그대로 둡니다.", 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find(platform::ProgramFile("Tabrinoinfo.ini") + ": not a regular file"),
+    EXPECT_NE(boxes[0].find(platform::ProgramFile("Tabrinoinfo.ini") + ": 일반 파일이 아닙니다"),
               std::string::npos)
         << boxes[0];
     EXPECT_TRUE(std::filesystem::is_fifo(fifo.Path()));

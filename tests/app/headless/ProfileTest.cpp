@@ -37,7 +37,7 @@ TEST(Profile, AFifoInItsPlaceIsReadAsNoProfileWithoutWaitingAndStays) {
     auto profile = fifo.Run([&] { return app::LoadProfileFile(fifo.Path(), &unreadable); });
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->ReadLong("/NewMenu/Style", 9), 9);
-    EXPECT_TRUE(unreadable.ends_with("not a regular file")) << unreadable;
+    EXPECT_EQ(unreadable.find(fifo.Path() + ": 일반 파일이 아닙니다"), 0u) << unreadable;
     profile->Write("/NewMenu/Style", 4);
     EXPECT_FALSE(fifo.Run([&] { return app::SaveProfileFile(*profile, fifo.Path()); }));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo.Path()));
@@ -52,7 +52,7 @@ TEST(Profile, AProfileTooLargeToReadIsLeftAsItIs) {
     std::string unreadable;
     auto profile = app::LoadProfileFile(path, &unreadable);
     EXPECT_EQ(profile->ReadLong("/NewMenu/Style", 9), 9);
-    EXPECT_TRUE(unreadable.ends_with("file too large")) << unreadable;
+    EXPECT_EQ(unreadable, path + ": 파일이 너무 큽니다(1 MB까지 읽습니다)");
     EXPECT_FALSE(app::SaveProfileFile(*profile, path));
     EXPECT_EQ(std::filesystem::file_size(path), text.size());
 

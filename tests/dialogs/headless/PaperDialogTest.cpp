@@ -403,7 +403,8 @@ TEST_F(SettingsDialogTest, AFileThatCannotBeReadIsLeftAsItIsAndTheUserIsToldOnce
     EXPECT_EQ(Read(), before);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].Find(L"설정 파일을 읽을 수 없어 그대로 둡니다."), 0) << told[0].ToUtf8();
-    EXPECT_NE(told[0].Find(CString(IniPath()) + L": file too large"), -1) << told[0].ToUtf8();
+    EXPECT_NE(told[0].Find(CString(IniPath()) + L": 파일이 너무 큽니다(4 MB까지 읽습니다)"), -1)
+        << told[0].ToUtf8();
 }
 
 TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {

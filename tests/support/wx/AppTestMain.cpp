@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -61,6 +62,9 @@ int main(int argc, char **argv) {
     if (space.Made()) // else a death test's child, in its parent's folders
         testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerTest(space));
     setenv("GDK_BACKEND", "x11", 1);
+    // The toolkit's file chooser keeps its settings in memory, not in the user's desktop
+    // settings (which would need a session bus besides).
+    setenv("GSETTINGS_BACKEND", "memory", 1);
 
     wxApp::SetInstance(new CTabrinoApp);
     int wxArgc = 1;
@@ -69,6 +73,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "The window tests need an X display (run them under xvfb-run).\n");
         return 1;
     }
+    // The toolkit's file chooser would add what it opened to the desktop's recent files, kept in
+    // the data folder the toolkit took at its start, which is the first test's and goes with it.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     // Toolkit errors, warnings and assertions fail the test, never wait in a message box.
     support::InstallToolkitCheck();
     const int result = RUN_ALL_TESTS();
