@@ -305,10 +305,10 @@ TEST_F(DriverPdfTest, EanAndUpcDigitsStandUnderTheirBarsOnThePrintedPage) {
         const CRect &a = areas[i];
         const platform::Raster picture =
             support::RasterOf(page, CRect(toPage(a.left), toPage(a.top), toPage(a.right), toPage(a.bottom)));
+        support::ExpectDigitsUnderTheirBars(picture, symbols[i].symbology, symbols[i].rotation);
         const auto decoded = peers::DecodeRaster(picture);
         ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
         EXPECT_EQ(decoded[0].data, symbols[i].decoded);
-        support::ExpectDigitsUnderTheirBars(picture, symbols[i].symbology, symbols[i].rotation);
     }
 }
 
