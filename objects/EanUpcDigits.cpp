@@ -154,7 +154,7 @@ void DrawEanUpcDigits(CDC *dc, CString text, int L, int T, int R, int B, double 
         const Band band = Band::Of(col, L, T, R, B);
         const int d = band.far - band.edge;
         const int across = band.far - d / 2 - Part(0.4, d);
-        const int total = facts->layout->Total();
+        const int total = facts->layout.Total();
         const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
         dc->SetBkMode(TRANSPARENT);
         const std::span<const objects::DigitGroup> groups = facts->Groups();
@@ -167,7 +167,7 @@ void DrawEanUpcDigits(CDC *dc, CString text, int L, int T, int R, int B, double 
                 g.count == 0 ? FormatString(L"%d", facts->checkDigit(s)) : s.Mid(g.first, g.count);
             const double along = band.Along(g.modules.Middle(), total);
             const CSize e = dc->GetTextExtent(groupText);
-            if (facts->layout->UnderBars(g.modules)) {
+            if (facts->layout.UnderBars(g.modules)) {
                 // The box covers the group's bars and the whole text, however wide the face.
                 const int first = Nearest(band.Along(g.modules.first, total));
                 const int last = Nearest(band.Along(g.modules.end, total));

@@ -188,7 +188,7 @@ constexpr Symbology kSymbologies[] = {
       {1, 5, kUpcALayout.Bars(10, 46)},
       {6, 5, kUpcALayout.Bars(49, 85)},
       {0, kCheckAlone, kUpcALayout.RightQuiet()}},
-     &kUpcALayout},
+     kUpcALayout},
     // What the symbol carries: the check digit of the expanded UPC-A number.
     {BARCODE_UPCE,
      L"UPC-E",
@@ -203,7 +203,7 @@ constexpr Symbology kSymbologies[] = {
      {{0, 1, kUpcELayout.LeftQuiet()},
       {1, 6, kUpcELayout.Bars(3, 46)},
       {0, kCheckAlone, kUpcELayout.RightQuiet()}},
-     &kUpcELayout},
+     kUpcELayout},
     {BARCODE_EAN13,
      L"EAN13",
      2,
@@ -216,7 +216,7 @@ constexpr Symbology kSymbologies[] = {
      3,
      // The first digit is carried by the left half's pattern; it stands before the bars.
      {{0, 1, kEan13Layout.LeftQuiet()}, {1, 6, kEan13Layout.Bars(3, 46)}, {7, 6, kEan13Layout.Bars(49, 92)}},
-     &kEan13Layout},
+     kEan13Layout},
     {BARCODE_EAN8,
      L"EAN8",
      3,
@@ -228,7 +228,7 @@ constexpr Symbology kSymbologies[] = {
      true,
      2,
      {{0, 4, kEan8Layout.Bars(3, 32)}, {4, 4, kEan8Layout.Bars(35, 64)}},
-     &kEan8Layout},
+     kEan8Layout},
     {BARCODE_CODE39, L"CODE39", 4, &kCode39, Code39Characters, Code39Capitals},
     {BARCODE_I2OF5, L"I2OF5", 5, &kI2of5, DigitsOnly},
     {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar, CodabarCharacters, CodabarCapitalEnds},
@@ -249,7 +249,7 @@ static_assert(InIndexOrder(), "the table is looked up by index");
 
 constexpr bool DigitGroupsStandByALayout() {
     for (const Symbology &s : kSymbologies)
-        if ((s.digitLength > 0) != (s.layout != nullptr))
+        if ((s.digitLength > 0) != (s.layout.bars > 0))
             return false;
     return true;
 }

@@ -57,7 +57,7 @@ struct Symbology {
     bool checkJoinsText = false;
     int groupCount = 0;
     DigitGroup groups[4] = {};
-    const tabrinobc::EanUpcLayout *layout = nullptr;
+    tabrinobc::EanUpcLayout layout = {};
 
     bool HasDigitGroups() const { return digitLength > 0; }
     std::span<const DigitGroup> Groups() const { return {groups, static_cast<size_t>(groupCount)}; }
