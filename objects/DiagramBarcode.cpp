@@ -376,29 +376,32 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
                 break;
             }
         }
+        // EAN and UPC bars are drawn here, where the printer branch has moved them by its
+        // rotation's rule; the other symbologies' bars after the rectangle's last move.
+        const CRect drawnBars = bars;
         if (eanUpc)
-            dc->StretchImage(*m_image, bars);
+            dc->StretchImage(*m_image, drawnBars);
 
         const LOGFONT oldFont = dc->SelectFont(DrawingFont(GetZoom()));
         const COLORREF oldColor = dc->SetTextColor(m_props.font.textColor);
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         const int th = dc->GetTextExtent(display).cy;
 
-        CRect text;
-        switch (rot) {
-        case 1:
-            text = CRect(rect.left - th, rect.top, rect.left, rect.bottom);
-            break;
-        case 2:
-            text = CRect(rect.left, rect.top - th, rect.right, rect.top);
-            break;
-        case 3:
-            text = CRect(rect.right + th, rect.top, rect.right, rect.bottom);
-            break;
-        default:
-            text = CRect(rect.left, rect.bottom + th, rect.right, rect.bottom);
-            break;
-        }
+        // The band of the human-readable text: beside the bars, on the side the symbol's
+        // bottom turned to (its top and bottom given in that order at rotation 0).
+        auto bandBeside = [&](const CRect &r) {
+            switch (rot) {
+            case 1:
+                return CRect(r.left - th, r.top, r.left, r.bottom);
+            case 2:
+                return CRect(r.left, r.top - th, r.right, r.top);
+            case 3:
+                return CRect(r.right + th, r.top, r.right, r.bottom);
+            default:
+                return CRect(r.left, r.bottom + th, r.right, r.bottom);
+            }
+        };
+        CRect text = bandBeside(rect);
         if (printing) {
             if (rot == 1)
                 text.left += PRINT_SHIFT, text.top += PRINT_SHIFT, text.right += PRINT_SHIFT;
@@ -410,6 +413,11 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
             else if (rot == 2)
                 bars.top += PRINT_SHIFT;
         }
+        // The EAN and UPC digit groups stand by the modules of the bars beside them: their band
+        // lies along those bars as drawn, which on a page are moved by the printer's rule for
+        // the rotation.
+        if (eanUpc)
+            text = bandBeside(drawnBars);
         if (!eanUpc)
             dc->StretchImage(*m_image, bars);
 

@@ -1,10 +1,10 @@
 #include "objects/EanUpcDigits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include <span>
-#include <vector>
 
 #include "objects/Symbologies.h"
 #include "platform/DC.h"
@@ -32,65 +32,6 @@ int AngleColumn(double angle) {
     return -1;
 }
 
-struct Factor {
-    double a, b;
-};
-
-// Where each digit group of an EAN/UPC symbology stands, in the order of its groups in the
-// symbology table: its centre factors, and whether it has a white box and that box's factors,
-// by angle.
-struct GroupPlace {
-    int symbology;
-    bool box;
-    Factor centre[4];
-    Factor boxPQ[4];
-};
-
-const GroupPlace kPlaces[] = {
-    {BARCODE_EAN8,
-     true,
-     {{0.05, 0.4}, {-0.15, -0.2}, {0.45, -0.4}, {0.65, 0.2}},
-     {{0.143, 0.485}, {0.145, 0.482}, {0.52, 0.855}, {0.52, 0.86}}},
-    {BARCODE_EAN8,
-     true,
-     {{0.42, 0.4}, {-0.15, 0.16}, {0.08, -0.4}, {0.65, -0.16}},
-     {{0.528, 0.825}, {0.528, 0.825}, {0.175, 0.47}, {0.175, 0.477}}},
-    {BARCODE_EAN13, false, {{-0.2, 0.4}, {-0.15, -0.46}, {0.71, -0.4}, {0.7, 0.46}}, {}},
-    {BARCODE_EAN13,
-     true,
-     {{0.04, 0.4}, {-0.15, -0.21}, {0.47, -0.4}, {0.7, 0.21}},
-     {{0.113, 0.485}, {0.113, 0.485}, {0.518, 0.888}, {0.52, 0.89}}},
-    {BARCODE_EAN13,
-     true,
-     {{0.45, 0.4}, {-0.15, 0.2}, {0.05, -0.4}, {0.7, -0.2}},
-     {{0.52, 0.89}, {0.52, 0.89}, {0.113, 0.485}, {0.113, 0.485}}},
-    {BARCODE_UPCA, false, {{-0.205, 0.4}, {-0.13, -0.46}, {0.71, -0.4}, {0.6, 0.46}}, {}},
-    {BARCODE_UPCA,
-     true,
-     {{0.085, 0.4}, {-0.13, -0.18}, {0.42, -0.4}, {0.6, 0.18}},
-     {{0.188, 0.491}, {0.185, 0.492}, {0.51, 0.815}, {0.51, 0.815}}},
-    {BARCODE_UPCA,
-     true,
-     {{0.43, 0.4}, {-0.13, 0.18}, {0.075, -0.4}, {0.6, -0.18}},
-     {{0.527, 0.839}, {0.528, 0.839}, {0.165, 0.475}, {0.163, 0.475}}},
-    {BARCODE_UPCA, false, {{0.71, 0.4}, {-0.13, 0.46}, {-0.21, -0.4}, {0.6, -0.46}}, {}},
-    {BARCODE_UPCE, false, {{-0.15, 0.4}, {-0.15, -0.4}, {0.66, -0.4}, {0.65, 0.41}}, {}},
-    {BARCODE_UPCE,
-     true,
-     {{0.23, 0.4}, {-0.15, -0.02}, {0.27, -0.4}, {0.65, 0.05}},
-     {{0.188, 0.791}, {0.185, 0.792}, {0.21, 0.815}, {0.21, 0.815}}},
-    {BARCODE_UPCE, false, {{0.65, 0.4}, {-0.15, 0.4}, {-0.14, -0.4}, {0.65, -0.4}}, {}},
-};
-
-// The places of one symbology's groups, in group order.
-std::vector<const GroupPlace *> PlacesOf(int symbology) {
-    std::vector<const GroupPlace *> places;
-    for (const GroupPlace &p : kPlaces)
-        if (p.symbology == symbology)
-            places.push_back(&p);
-    return places;
-}
-
 int Part(double factor, int length) {
     return static_cast<int>(factor * length); // truncates toward zero
 }
@@ -111,29 +52,47 @@ struct Turn {
         const int hy = e.cy / 2;
         return CPoint(static_cast<int>(cosT * hx - sinT * hy), static_cast<int>(sinT * hx + cosT * hy));
     }
+    // The drawing point that puts the middle of a turned text of this extent nearest to
+    // (cx, cy), worked out whole before it is rounded to a pixel.
+    CPoint PointFor(double cx, double cy, CSize e) const {
+        const double rx = cosT * e.cx / 2.0 - sinT * e.cy / 2.0;
+        const double ry = sinT * e.cx / 2.0 + cosT * e.cy / 2.0;
+        return CPoint(static_cast<int>(std::floor(cx - rx + 0.5)),
+                      static_cast<int>(std::floor(cy + ry + 0.5)));
+    }
 };
 
-CRect BoxRect(int col, const Factor &pq, int L, int T, int R, int B) {
-    const int W = R - L;
-    const int H = B - T;
-    CRect r;
-    switch (col) {
-    case 0:
-        r = CRect(L + Part(pq.a, W), T + Part(0.4, H), L + Part(pq.b, W), B);
-        break;
-    case 1:
-        r = CRect(L, T + Part(pq.a, H), R - Part(0.4, W), T + Part(pq.b, H));
-        break;
-    case 2:
-        r = CRect(L + Part(pq.a, W), T, L + Part(pq.b, W), T + Part(0.65, H));
-        break;
-    default:
-        r = CRect(R - Part(0.55, W), T + Part(pq.a, H), R, T + Part(pq.b, H));
-        break;
+// The band beside the bars that the digits stand in, in the device's coordinates: the symbol
+// runs from module 0 at `start` to its last module at `end` along its length (y when it is
+// turned a quarter), and the band reaches across from the bars' edge to its far edge.
+struct Band {
+    int start, end;
+    int edge, far;
+    bool vertical;
+
+    // The turned text rectangle as the barcode object gives it: at 0 degrees (left, bottom +
+    // text height, right, bottom), and the same rectangle turned with the symbol at the others.
+    static Band Of(int col, int L, int T, int R, int B) {
+        switch (col) {
+        case 0:
+            return {L, R, B, T, false};
+        case 1:
+            return {T, B, R, L, true};
+        case 2:
+            return {R, L, B, T, false};
+        default:
+            return {B, T, R, L, true};
+        }
     }
-    // GDI fills a rectangle given upside down as the same area.
-    r.NormalizeRect();
-    return r;
+    // Where a module boundary lies along the symbol, `total` modules long.
+    double Along(double module, int total) const { return start + (end - start) * module / total; }
+    CPoint At(int along, int across) const {
+        return vertical ? CPoint(across, along) : CPoint(along, across);
+    }
+};
+
+int Nearest(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
 }
 
 } // namespace
@@ -187,24 +146,41 @@ void DrawEanUpcDigits(CDC *dc, CString text, int L, int T, int R, int B, double 
 
     const objects::Symbology *facts = objects::FindSymbology(symbology);
     if (facts && facts->HasDigitGroups()) {
+        // Each group stands centred along the modules it names, so it sits under the bars of
+        // its digits at any size and turn. Across, every group's middle lies 40 percent of the
+        // band from the band's middle toward the bars: the digits reach up beside the bars'
+        // ends, the white box behind a group under bars cuts those bars short above it, and
+        // the guards run down beside it.
+        const Band band = Band::Of(col, L, T, R, B);
+        const int d = band.far - band.edge;
+        const int across = band.far - d / 2 - Part(0.4, d);
+        const int total = facts->layout.Total();
         const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
         dc->SetBkMode(TRANSPARENT);
-        const std::vector<const GroupPlace *> places = PlacesOf(symbology);
         const std::span<const objects::DigitGroup> groups = facts->Groups();
-        for (size_t i = 0; i < groups.size() && i < places.size(); ++i) {
+        for (size_t i = 0; i < groups.size(); ++i) {
             const objects::DigitGroup &g = groups[i];
-            const GroupPlace &place = *places[i];
             // An EAN check digit joins the working text before the last group, which ends with it.
             if (facts->checkJoinsText && i + 1 == groups.size())
                 s += FormatString(L"%d", facts->checkDigit(s));
             const CString groupText =
                 g.count == 0 ? FormatString(L"%d", facts->checkDigit(s)) : s.Mid(g.first, g.count);
-            const CPoint off = turn.Offset(dc, groupText);
-            const int cx = L + W / 4 + Part(place.centre[col].a, W);
-            const int cy = T + H / 2 + Part(place.centre[col].b, H);
-            if (place.box)
-                dc->FillSolidRect(BoxRect(col, place.boxPQ[col], L, T, R, B), RGB(255, 255, 255));
-            dc->TextOut(cx - off.x, cy + off.y, groupText);
+            const double along = band.Along(g.modules.Middle(), total);
+            const CSize e = dc->GetTextExtent(groupText);
+            if (facts->layout.UnderBars(g.modules)) {
+                // The box covers the group's bars and the whole text, however wide the face.
+                const int first = Nearest(band.Along(g.modules.first, total));
+                const int last = Nearest(band.Along(g.modules.end, total));
+                const int lengthFrom = std::min({first, last, Nearest(along - e.cx / 2.0) - 1});
+                const int lengthTo = std::max({first, last, Nearest(along + e.cx / 2.0) + 1});
+                CRect box(band.At(lengthFrom, across - (e.cy + 1) / 2),
+                          band.At(lengthTo, across + (e.cy + 1) / 2));
+                box.NormalizeRect();
+                dc->FillSolidRect(box, RGB(255, 255, 255));
+            }
+            const CPoint at =
+                band.vertical ? turn.PointFor(across, along, e) : turn.PointFor(along, across, e);
+            dc->TextOut(at.x, at.y, groupText);
         }
         dc->SetTextAlign(oldAlign);
         return;

@@ -9,6 +9,11 @@ namespace objects {
 
 namespace {
 
+using tabrinobc::kEan13Layout;
+using tabrinobc::kEan8Layout;
+using tabrinobc::kUpcALayout;
+using tabrinobc::kUpcELayout;
+
 // The preview measures and draws Code 128 in code set 0; a saved symbol takes the code set
 // its first characters call for.
 constexpr long kPreviewCodeSet = 0;
@@ -178,7 +183,12 @@ constexpr Symbology kSymbologies[] = {
      CalcCheckDigitLeft,
      false,
      4,
-     {{0, 1}, {1, 5}, {6, 5}, {0, kCheckAlone}}},
+     // The first and last digits' bars run down beside the inner groups.
+     {{0, 1, kUpcALayout.LeftQuiet()},
+      {1, 5, kUpcALayout.Bars(10, 46)},
+      {6, 5, kUpcALayout.Bars(49, 85)},
+      {0, kCheckAlone, kUpcALayout.RightQuiet()}},
+     kUpcALayout},
     // What the symbol carries: the check digit of the expanded UPC-A number.
     {BARCODE_UPCE,
      L"UPC-E",
@@ -190,7 +200,10 @@ constexpr Symbology kSymbologies[] = {
      UpcECheck,
      false,
      3,
-     {{0, 1}, {1, 6}, {0, kCheckAlone}}},
+     {{0, 1, kUpcELayout.LeftQuiet()},
+      {1, 6, kUpcELayout.Bars(3, 46)},
+      {0, kCheckAlone, kUpcELayout.RightQuiet()}},
+     kUpcELayout},
     {BARCODE_EAN13,
      L"EAN13",
      2,
@@ -201,8 +214,21 @@ constexpr Symbology kSymbologies[] = {
      CalcCheckDigitRight,
      true,
      3,
-     {{0, 1}, {1, 6}, {7, 6}}},
-    {BARCODE_EAN8, L"EAN8", 3, &kEan, DigitsOnly, nullptr, 7, CalcCheckDigitLeft, true, 2, {{0, 4}, {4, 4}}},
+     // The first digit is carried by the left half's pattern; it stands before the bars.
+     {{0, 1, kEan13Layout.LeftQuiet()}, {1, 6, kEan13Layout.Bars(3, 46)}, {7, 6, kEan13Layout.Bars(49, 92)}},
+     kEan13Layout},
+    {BARCODE_EAN8,
+     L"EAN8",
+     3,
+     &kEan,
+     DigitsOnly,
+     nullptr,
+     7,
+     CalcCheckDigitLeft,
+     true,
+     2,
+     {{0, 4, kEan8Layout.Bars(3, 32)}, {4, 4, kEan8Layout.Bars(35, 64)}},
+     kEan8Layout},
     {BARCODE_CODE39, L"CODE39", 4, &kCode39, Code39Characters, Code39Capitals},
     {BARCODE_I2OF5, L"I2OF5", 5, &kI2of5, DigitsOnly},
     {BARCODE_CODABAR, L"RATIONALCODABAR", 6, &kCodabar, CodabarCharacters, CodabarCapitalEnds},
@@ -220,6 +246,14 @@ constexpr bool InIndexOrder() {
     return true;
 }
 static_assert(InIndexOrder(), "the table is looked up by index");
+
+constexpr bool DigitGroupsStandByALayout() {
+    for (const Symbology &s : kSymbologies)
+        if ((s.digitLength > 0) != (s.layout.bars > 0))
+            return false;
+    return true;
+}
+static_assert(DigitGroupsStandByALayout(), "EAN and UPC digits stand by their symbol's modules");
 
 } // namespace
 

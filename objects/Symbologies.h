@@ -9,14 +9,18 @@
 #include <string_view>
 
 #include "objects/BarCodeDraw.h"
+#include "platform/tabrinobc/EanUpcLayout.h"
 
 namespace objects {
 
 // A run of the human-readable digits: characters [first, first + count) of the text, 0-based;
-// a count of 0 is the check digit standing alone.
+// a count of 0 is the check digit standing alone. It stands centred along its modules: under
+// its digits' bars, from the end of the bar before them to the start of the bar after them
+// (the guards', or those of UPC-A's first and last digits), or in a quiet zone beside the bars.
 struct DigitGroup {
     int first;
     int count;
+    tabrinobc::ModuleSpan modules;
 };
 
 // The barcode library's members for one family of symbologies. The symbology index goes
@@ -46,12 +50,14 @@ struct Symbology {
     CharacterFold carriedAs = nullptr;
     // EAN and UPC only: the title length for which the digit groups are drawn, the groups in
     // the order they are drawn, and the check digit, which either ends the last group (EAN)
-    // or stands alone (UPC). Every other symbology shows its text whole, always.
+    // or stands alone (UPC); the symbol's module layout the groups stand by. Every other
+    // symbology shows its text whole, always.
     int digitLength = 0;
     int (*checkDigit)(CString digits) = nullptr;
     bool checkJoinsText = false;
     int groupCount = 0;
     DigitGroup groups[4] = {};
+    tabrinobc::EanUpcLayout layout = {};
 
     bool HasDigitGroups() const { return digitLength > 0; }
     std::span<const DigitGroup> Groups() const { return {groups, static_cast<size_t>(groupCount)}; }

@@ -24,4 +24,8 @@ constexpr BarWidths WidthsForRatio(double ratio) {
 // Code 93 and Code 128 have no ratio: every module is this wide.
 constexpr int kFixedModuleDots = 2;
 
+// The bars are drawn this many pixels tall (rounded) a unit of the bar height a symbol is
+// loaded with.
+constexpr double kBarPixelsPerHeightUnit = 64.0;
+
 } // namespace tabrinobc

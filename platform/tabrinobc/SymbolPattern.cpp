@@ -8,6 +8,7 @@
 
 #include "platform/BmpFormat.h"
 #include "platform/tabrinobc/BarWidths.h"
+#include "platform/tabrinobc/EanUpcLayout.h"
 
 namespace tabrinobc {
 
@@ -30,29 +31,24 @@ bool Fail(std::string *error, std::string why) {
     return false;
 }
 
-// zint's quiet zones of the EAN/UPC symbols in modules, left and right.
-struct Quiet {
-    int left, right;
-};
-
 struct SymbologyInfo {
     Symbology symbology;
     int zint;
-    size_t length; // exact digit count of EAN/UPC data; 0 for any length
-    bool ratio;    // narrow and wide bars from the ratio; else a module pattern
-    Quiet quiet;
+    size_t length;                        // exact digit count of EAN/UPC data; 0 for any length
+    bool ratio;                           // narrow and wide bars from the ratio; else a module pattern
+    const EanUpcLayout *layout = nullptr; // EAN/UPC: their quiet zones are drawn
 };
 
 const SymbologyInfo kSymbologies[] = {
-    {Symbology::UpcA, BARCODE_UPCA, 11, false, {9, 9}},
-    {Symbology::UpcE, BARCODE_UPCE, 7, false, {9, 7}},
-    {Symbology::Ean13, BARCODE_EANX, 12, false, {11, 7}},
-    {Symbology::Ean8, BARCODE_EANX, 7, false, {7, 7}},
-    {Symbology::Code39, BARCODE_CODE39, 0, true, {0, 0}},
-    {Symbology::I2of5, BARCODE_C25INTER, 0, true, {0, 0}},
-    {Symbology::Codabar, BARCODE_CODABAR, 0, true, {0, 0}},
-    {Symbology::Code93, BARCODE_CODE93, 0, false, {0, 0}},
-    {Symbology::Code128, BARCODE_CODE128, 0, false, {0, 0}},
+    {Symbology::UpcA, BARCODE_UPCA, 11, false, &kUpcALayout},
+    {Symbology::UpcE, BARCODE_UPCE, 7, false, &kUpcELayout},
+    {Symbology::Ean13, BARCODE_EANX, 12, false, &kEan13Layout},
+    {Symbology::Ean8, BARCODE_EANX, 7, false, &kEan8Layout},
+    {Symbology::Code39, BARCODE_CODE39, 0, true},
+    {Symbology::I2of5, BARCODE_C25INTER, 0, true},
+    {Symbology::Codabar, BARCODE_CODABAR, 0, true},
+    {Symbology::Code93, BARCODE_CODE93, 0, false},
+    {Symbology::Code128, BARCODE_CODE128, 0, false},
 };
 
 const SymbologyInfo &Info(Symbology s) {
@@ -156,8 +152,10 @@ bool BuildPattern(Symbology symbology, const std::string &data, double ratio, Pa
         return Fail(error, "no bars");
     for (int &r : pattern.runs)
         r = info.ratio ? (r > 1 ? widths.wide : widths.narrow) : r * module;
-    pattern.leftQuiet = info.quiet.left * module;
-    pattern.rightQuiet = info.quiet.right * module;
+    if (info.layout) {
+        pattern.leftQuiet = info.layout->quietLeft * module;
+        pattern.rightQuiet = info.layout->quietRight * module;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tabrinobc/BarWidths.h"
 #include "platform/tabrinobc/SymbolPattern.h"
 
 using tabrinobc::Symbology;
@@ -17,7 +18,6 @@ using tabrinobc::Symbology;
 namespace {
 
 constexpr double kDotModuleWidth = 0.024; // inches of module width that draw one pixel a dot
-constexpr double kPixelsPerHeightUnit = 64.0;
 constexpr int kNoFamily = -1;
 
 // The width of the symbol loaded last, whichever object loaded it.
@@ -111,7 +111,7 @@ void CTabrinoBarcode::Load(const CString &data, double moduleWidth, double barHe
         m.scale = std::isfinite(moduleWidth) && moduleWidth > 0.0 ? moduleWidth / kDotModuleWidth : 1.0;
         if (m.scale > 16.0)
             m.scale = 16.0;
-        m.height = ToPixels(barHeight * kPixelsPerHeightUnit);
+        m.height = ToPixels(barHeight * tabrinobc::kBarPixelsPerHeightUnit);
         g_lastWidth = 0;
         if (m.family < 0 || m.family > static_cast<int>(Symbology::Code128))
             return;

@@ -1,13 +1,20 @@
 // The barcode dialog's live preview painted into a real memory surface: under the bars, the
-// human-readable digits are glyphs on their background, not filled boxes.
+// human-readable digits are glyphs on their background, not filled boxes, and the EAN and
+// UPC digits stand under the bars they name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "objects/BarcodePreview.h"
 #include "objects/Utility.h"
+#include "peers/ZbarReader.h"
 #include "platform/MemoryDC.h"
+#include "tests/support/EanDigitsOnPage.h"
+#include "tests/support/EanUpcLabel.h"
+#include "tests/support/wx/RasterOf.h"
 
 namespace {
 
@@ -51,13 +58,20 @@ TEST_P(BarcodePreviewPaint, DigitsAreGlyphsOnTheirBackground) {
         const uint8_t *p = &pixels[(static_cast<size_t>(y) * client.Width() + x) * 3];
         return p[0] + p[1] + p[2] < 3 * 128;
     };
-    // The text band: from the lowest bar's end to the bottom. Bars run down from the top
-    // and stop above the digits.
-    int barsEnd = 0;
-    for (int y = 0; y < client.Height(); ++y)
+    // The text band: from where the bars stop standing whole (EAN and UPC bars end on the
+    // digits' white boxes, the guards run on) to the bottom.
+    auto row = [&](int y) {
+        std::vector<bool> r;
         for (int x = 0; x < client.Width(); ++x)
-            if (dark(x, y) && y < client.Height() / 2 + 10)
-                barsEnd = std::max(barsEnd, y);
+            r.push_back(dark(x, y));
+        return r;
+    };
+    int barsTop = 0;
+    while (barsTop < client.Height() && row(barsTop) == std::vector<bool>(client.Width(), false))
+        ++barsTop;
+    int barsEnd = barsTop;
+    while (barsEnd + 1 < client.Height() && row(barsEnd + 1) == row(barsTop))
+        ++barsEnd;
     int widestRuns = 0, inkPixels = 0, bandPixels = 0;
     for (int y = barsEnd + 2; y < client.Height(); ++y) {
         int runs = 0;
@@ -79,6 +93,28 @@ TEST_P(BarcodePreviewPaint, DigitsAreGlyphsOnTheirBackground) {
 
 INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodePreviewPaint, ::testing::ValuesIn(kPreviews),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The preview's EAN and UPC digits stand as the label's do: each group under the stretch of
+// bars it names, clear of the bars, and the sample reads.
+TEST(BarcodePreviewDigits, EachGroupStandsUnderItsBars) {
+    g_screenDpi = 96;
+    for (const support::EanUpcSymbol &s : std::span(support::kEanUpcLabel, 4)) {
+        SCOPED_TRACE(testing::Message() << "symbology " << s.symbology);
+        const CRect client(0, 0, 460, 90);
+        std::unique_ptr<platform::MemoryDC> memory =
+            platform::CreateMemoryDC(client.Width(), client.Height());
+        ASSERT_NE(memory, nullptr);
+        CBarcodePreview preview;
+        preview.SetSymbology(s.symbology);
+        preview.SetText(s.data);
+        preview.OnPaint(memory->Dc(), client, RGB(239, 239, 239));
+        const platform::Raster picture = support::RasterOf(*memory);
+        support::ExpectDigitsUnderTheirBars(picture, s.symbology);
+        const auto decoded = peers::DecodeRaster(picture);
+        ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+        EXPECT_EQ(decoded[0].data, s.decoded);
+    }
+}
 
 } // namespace
 

@@ -9,20 +9,9 @@
 #include "peers/ZbarReader.h"
 #include "platform/MemoryDC.h"
 #include "platform/Raster.h"
+#include "tests/support/wx/RasterOf.h"
 
 namespace {
-
-platform::Raster ToRaster(platform::MemoryDC &memory) {
-    const CSize size = memory.GetSize();
-    const std::vector<uint8_t> pixels = memory.ReadPixels();
-    platform::Raster raster(size.cx, size.cy);
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const uint8_t *p = &pixels[(static_cast<size_t>(y) * size.cx + x) * 3];
-            raster.SetPixel(x, y, RGB(p[0], p[1], p[2]));
-        }
-    return raster;
-}
 
 struct Case {
     int symbology;
@@ -70,7 +59,7 @@ TEST(BarcodeScreen, EverySymbologyAtEveryRotationReadsFromTheScreen) {
                     bc.DrawZoomed(&memory->Dc(), OUTPUT_DRIVER, 2.0);
                 else
                     bc.DrawZoomed(&memory->Dc(), OUTPUT_SCREEN, 2.0);
-                const auto decoded = peers::DecodeRaster(ToRaster(*memory));
+                const auto decoded = peers::DecodeRaster(support::RasterOf(*memory));
                 ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
                 EXPECT_EQ(decoded[0].data, c.decoded);
             }

@@ -2,8 +2,8 @@
 // scanner reads from the bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -115,25 +115,28 @@ TEST_F(DigitsTest, DrawnDigitsAreWhatTheScannerReads) {
         }
 }
 
-// EAN-8 9638507 at angle 0 in (100, 200, 300, 260), 8-pixel characters 16 pixels high:
-// group "9638" centred on (100 + 50 + 10, 200 + 30 + 24); the turn's pi to ten digits makes
-// the half width 15, not 16, so it is drawn at (145, 262). Its box runs from 0.143 to 0.485
-// of the width and from 0.4 of the height down. Group "5074" (check digit 4) centred at
-// x = 150 + 84.
-TEST(DigitsGolden, Ean8AtAngle0) {
+// EAN-8 9638507 upright, its bars 162 pixels long from x = 100 (81 modules of 2 pixels, quiet
+// zones included) ending at y = 240, with 8-pixel characters 16 pixels high: the band beside
+// the bars is (100, 256, 262, 240). Group "9638" stands under modules 10 to 39, from the left
+// guard to the centre guard, whose middle is x = 100 + 2 x 24.5 = 149; group "5074" (check
+// digit 4) under 42 to 71, middle x = 213. Across, both middles lie 40 percent of the band
+// from its middle toward the bars: y = 256 - 8 - 6. Each is drawn from its bottom left, half
+// its size before its middle. Each white box runs along its group's stretch of bars and
+// across the whole text height.
+TEST(DigitsGolden, Ean8Upright) {
     platform::RecordingDC dc;
-    DrawEanUpcDigits(&dc, L"9638507", 100, 200, 300, 260, 0.0, BARCODE_EAN8);
+    DrawEanUpcDigits(&dc, L"9638507", 100, 256, 262, 240, 0.0, BARCODE_EAN8);
     const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
     const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
     ASSERT_EQ(fills.size(), 2u);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(fills[0].rect, CRect(128, 224, 197, 260));
+    EXPECT_EQ(fills[0].rect, CRect(120, 234, 178, 250));
     EXPECT_EQ(fills[0].color, RGB(255, 255, 255));
-    EXPECT_EQ(fills[1].rect, CRect(205, 224, 265, 260));
+    EXPECT_EQ(fills[1].rect, CRect(184, 234, 242, 250));
     EXPECT_EQ(Narrow(texts[0].text), "9638");
-    EXPECT_EQ(texts[0].points[0], CPoint(145, 262));
+    EXPECT_EQ(texts[0].points[0], CPoint(149 - 16, 242 + 8));
     EXPECT_EQ(Narrow(texts[1].text), "5074");
-    EXPECT_EQ(texts[1].points[0], CPoint(219, 262));
+    EXPECT_EQ(texts[1].points[0], CPoint(213 - 16, 242 + 8));
     EXPECT_EQ(texts[1].textAlign, UINT(TA_BOTTOM | TA_LEFT));
     EXPECT_EQ(texts[1].bkMode, TRANSPARENT);
     // The alignment is given back; the transparent mode stays.
@@ -141,129 +144,87 @@ TEST(DigitsGolden, Ean8AtAngle0) {
     EXPECT_EQ(dc.Calls().back().value, int(TA_LEFT | TA_TOP));
 }
 
-// Every centre factor and white box factor of the four EAN/UPC symbologies at every quarter
-// turn: each group's text, where it is drawn and the box behind it, in a rectangle whose
-// products are far from whole numbers, with 8-pixel characters 16 pixels high.
-struct GroupAt {
-    const wchar_t *text;
-    CPoint at;
-    bool box;
-    CRect boxRect;
-};
-struct DigitLayout {
-    int symbology;
-    int angle;
-    std::vector<GroupAt> groups;
-};
-
-const DigitLayout kLayouts[] = {
-    {BARCODE_UPCA,
-     0,
-     {{L"0", {1042, 2460}, false, {}},
-      {L"36000", {1314, 2460}, true, {1187, 2201, 1489, 2503}},
-      {L"29145", {1658, 2460}, true, {1525, 2201, 1836, 2503}},
-      {L"2", {1953, 2460}, false, {}}}},
-    {BARCODE_UPCA,
-     90,
-     {{L"0", {1112, 2017}, false, {}},
-      {L"36000", {1112, 2142}, true, {1000, 2093, 1599, 2247}},
-      {L"29145", {1112, 2322}, true, {1000, 2265, 1599, 2422}},
-      {L"2", {1112, 2479}, false, {}}}},
-    {BARCODE_UPCA,
-     180,
-     {{L"0", {1959, 2042}, false, {}},
-      {L"36000", {1686, 2042}, true, {1508, 2000, 1812, 2326}},
-      {L"29145", {1342, 2042}, true, {1164, 2000, 1473, 2326}},
-      {L"2", {1043, 2042}, false, {}}}},
-    {BARCODE_UPCA,
-     270,
-     {{L"0", {1855, 2485}, false, {}},
-      {L"36000", {1855, 2360}, true, {1449, 2256, 1997, 2409}},
-      {L"29145", {1855, 2180}, true, {1449, 2081, 1997, 2238}},
-      {L"2", {1855, 2023}, false, {}}}},
-    {BARCODE_UPCE,
-     0,
-     {{L"0", {1097, 2460}, false, {}},
-      {L"654321", {1455, 2460}, true, {1187, 2201, 1788, 2503}},
-      {L"7", {1894, 2460}, false, {}}}},
-    {BARCODE_UPCE,
-     90,
-     {{L"0", {1092, 2047}, false, {}},
-      {L"654321", {1092, 2218}, true, {1000, 2093, 1599, 2398}},
-      {L"7", {1092, 2449}, false, {}}}},
-    {BARCODE_UPCE,
-     180,
-     {{L"0", {1910, 2042}, false, {}},
-      {L"654321", {1541, 2042}, true, {1209, 2000, 1812, 2326}},
-      {L"7", {1113, 2042}, false, {}}}},
-    {BARCODE_UPCE,
-     270,
-     {{L"0", {1905, 2460}, false, {}},
-      {L"654321", {1905, 2299}, true, {1449, 2105, 1997, 2409}},
-      {L"7", {1905, 2053}, false, {}}}},
-    {BARCODE_EAN13,
-     0,
-     {{L"4", {1047, 2460}, false, {}},
-      {L"006381", {1265, 2460}, true, {1112, 2201, 1483, 2503}},
-      {L"333931", {1674, 2460}, true, {1518, 2201, 1887, 2503}}}},
-    {BARCODE_EAN13,
-     90,
-     {{L"4", {1092, 2017}, false, {}},
-      {L"006381", {1092, 2123}, true, {1000, 2056, 1599, 2243}},
-      {L"333931", {1092, 2328}, true, {1000, 2261, 1599, 2447}}}},
-    {BARCODE_EAN13,
-     180,
-     {{L"4", {1959, 2042}, false, {}},
-      {L"006381", {1740, 2042}, true, {1516, 2000, 1885, 2326}},
-      {L"333931", {1321, 2042}, true, {1112, 2000, 1483, 2326}}}},
-    {BARCODE_EAN13,
-     270,
-     {{L"4", {1954, 2485}, false, {}},
-      {L"006381", {1954, 2379}, true, {1449, 2261, 1997, 2447}},
-      {L"333931", {1954, 2174}, true, {1449, 2056, 1997, 2243}}}},
-    {BARCODE_EAN8,
-     0,
-     {{L"9638", {1283, 2460}, true, {1142, 2201, 1483, 2503}},
-      {L"5074", {1652, 2460}, true, {1526, 2201, 1822, 2503}}}},
-    {BARCODE_EAN8,
-     90,
-     {{L"9638", {1092, 2136}, true, {1000, 2072, 1599, 2242}},
-      {L"5074", {1092, 2316}, true, {1000, 2265, 1599, 2414}}}},
-    {BARCODE_EAN8,
-     180,
-     {{L"9638", {1712, 2042}, true, {1518, 2000, 1852, 2326}},
-      {L"5074", {1343, 2042}, true, {1174, 2000, 1468, 2326}}}},
-    {BARCODE_EAN8,
-     270,
-     {{L"9638", {1905, 2366}, true, {1449, 2261, 1997, 2432}},
-      {L"5074", {1905, 2186}, true, {1449, 2088, 1997, 2239}}}},
-};
-
-TEST(DigitsGolden, EveryGroupAtEveryTurn) {
-    const std::map<int, const wchar_t *> data = {{BARCODE_UPCA, L"03600029145"},
-                                                 {BARCODE_UPCE, L"0654321"},
-                                                 {BARCODE_EAN13, L"400638133393"},
-                                                 {BARCODE_EAN8, L"9638507"}};
-    for (const DigitLayout &layout : kLayouts) {
-        SCOPED_TRACE(::testing::Message() << "symbology " << layout.symbology << " angle " << layout.angle);
-        platform::RecordingDC dc;
-        DrawEanUpcDigits(&dc, data.at(layout.symbology), 1000, 2000, 1997, 2503, layout.angle,
-                         layout.symbology);
-        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
-        const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
-        ASSERT_EQ(texts.size(), layout.groups.size());
-        size_t box = 0;
-        for (size_t g = 0; g < layout.groups.size(); ++g) {
-            const GroupAt &want = layout.groups[g];
-            EXPECT_EQ(texts[g].text, CString(want.text)) << g;
-            EXPECT_EQ(texts[g].points[0], want.at) << Narrow(want.text);
-            if (want.box) {
-                ASSERT_LT(box, fills.size());
-                EXPECT_EQ(fills[box].rect, want.boxRect) << Narrow(want.text);
-                ++box;
+// A symbol turned with its label shows the upright symbol's digits turned: every white box at
+// every quarter turn is the upright one turned about the origin with the bars (to a pixel), and
+// upright each box holds its whole group's text and reaches from the bars into the band.
+TEST(DigitsGolden, TurnedSymbolsShowTheUprightBoxesTurned) {
+    const struct {
+        int symbology;
+        const wchar_t *data;
+        int modules; // quiet zones included
+    } symbols[] = {
+        {BARCODE_UPCA, L"03600029145", 113},
+        {BARCODE_UPCE, L"0654321", 67},
+        {BARCODE_EAN13, L"880123456789", 113},
+        {BARCODE_EAN8, L"9638507", 81},
+    };
+    // Upright bars (a, b)-(c, d) at 3 pixels a module; the band is 16 pixels below them.
+    const int a = 1000, b = 1500, d = 1580, th = 16;
+    // A point turned clockwise about the origin by quarter turns, as the label turns the
+    // symbol; a pixel's rectangle turns with its far edges.
+    auto turn = [](CRect r, int quarters) {
+        for (int i = 0; i < quarters; ++i)
+            r = CRect(-r.bottom, r.left, -r.top, r.right);
+        return r;
+    };
+    for (const auto &s : symbols) {
+        const int c = a + 3 * s.modules;
+        std::vector<CRect> upright;
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(::testing::Message() << "symbology " << s.symbology << " turn " << q);
+            const CRect bars = turn(CRect(a, b, c, d), q);
+            // The band as the barcode object gives it at each turn.
+            CRect band;
+            switch (q) {
+            case 0:
+                band = CRect(bars.left, bars.bottom + th, bars.right, bars.bottom);
+                break;
+            case 1:
+                band = CRect(bars.left - th, bars.top, bars.left, bars.bottom);
+                break;
+            case 2:
+                band = CRect(bars.left, bars.top - th, bars.right, bars.top);
+                break;
+            default:
+                band = CRect(bars.right + th, bars.top, bars.right, bars.bottom);
+                break;
+            }
+            platform::RecordingDC dc;
+            DrawEanUpcDigits(&dc, s.data, band.left, band.top, band.right, band.bottom, 90.0 * q,
+                             s.symbology);
+            const auto fills = dc.CallsOf(platform::DrawKind::FillSolidRect);
+            ASSERT_FALSE(fills.empty());
+            if (q == 0) {
+                for (const auto &f : fills)
+                    upright.push_back(f.rect);
+                // Each box holds the text drawn on it, from its bottom left, and reaches from
+                // inside the bars to beyond their end.
+                for (const auto &t : dc.CallsOf(platform::DrawKind::TextOut)) {
+                    const CRect cell(t.points[0].x, t.points[0].y - 16,
+                                     t.points[0].x + 8 * t.text.GetLength(), t.points[0].y);
+                    const bool held = std::any_of(fills.begin(), fills.end(), [&](const auto &f) {
+                        CRect both;
+                        both.UnionRect(f.rect, cell);
+                        return both == f.rect;
+                    });
+                    if (t.text.GetLength() > 1)
+                        EXPECT_TRUE(held) << Narrow(t.text);
+                }
+                for (const auto &f : fills) {
+                    EXPECT_LT(f.rect.top, d);
+                    EXPECT_GT(f.rect.bottom, d);
+                }
+                continue;
+            }
+            ASSERT_EQ(fills.size(), upright.size());
+            for (size_t i = 0; i < fills.size(); ++i) {
+                const CRect want = turn(upright[i], q);
+                EXPECT_NEAR(fills[i].rect.left, want.left, 1) << i;
+                EXPECT_NEAR(fills[i].rect.top, want.top, 1) << i;
+                EXPECT_NEAR(fills[i].rect.right, want.right, 1) << i;
+                EXPECT_NEAR(fills[i].rect.bottom, want.bottom, 1) << i;
             }
         }
-        EXPECT_EQ(box, fills.size());
     }
 }
 

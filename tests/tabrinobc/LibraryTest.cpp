@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/tabrinobc/BarWidths.h"
+#include "platform/tabrinobc/EanUpcLayout.h"
 #include "platform/tabrinobc/SymbolPattern.h"
 #include "platform/tabrinobc/TabrinoBC.h"
 #include "tests/support/DynamicSymbols.h"
@@ -142,6 +144,46 @@ TEST_F(LibraryTest, BarsHaveThePrinterDotWidths) {
             EXPECT_EQ(run % 2, 0);
         EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), 2);
     }
+}
+
+// The module layout the editor stands the EAN/UPC digits by is that of the bars zint gives:
+// its quiet zones, its length, and each guard's bars, one module wide, where it puts them.
+TEST(EanUpcLayout, IsTheLayoutOfTheBarsDrawn) {
+    using tabrinobc::Symbology;
+    struct Row {
+        Symbology symbology;
+        const char *data;
+        const tabrinobc::EanUpcLayout &layout;
+        std::vector<int> guardBars; // the module each starts at, counted from the first bar
+    };
+    const Row rows[] = {
+        // clang-format off
+        {Symbology::UpcA,  "03600029145",  tabrinobc::kUpcALayout,  {0, 2, 46, 48, 92, 94}},
+        {Symbology::UpcE,  "0654321",      tabrinobc::kUpcELayout,  {0, 2, 46, 48, 50}},
+        {Symbology::Ean13, "880123456789", tabrinobc::kEan13Layout, {0, 2, 46, 48, 92, 94}},
+        {Symbology::Ean8,  "9638507",      tabrinobc::kEan8Layout,  {0, 2, 32, 34, 64, 66}},
+        // clang-format on
+    };
+    for (const Row &r : rows)
+        for (const double ratio : {2.0, 3.8}) {
+            SCOPED_TRACE(::testing::Message() << r.data << " ratio " << ratio);
+            tabrinobc::Pattern pattern;
+            ASSERT_TRUE(tabrinobc::BuildPattern(r.symbology, r.data, ratio, pattern, nullptr));
+            const int module = tabrinobc::WidthsForRatio(ratio).narrow;
+            EXPECT_EQ(pattern.leftQuiet, r.layout.quietLeft * module);
+            EXPECT_EQ(pattern.rightQuiet, r.layout.quietRight * module);
+            std::map<int, int> barsAt; // module -> modules wide
+            int x = 0;
+            for (size_t i = 0; i < pattern.runs.size(); ++i) {
+                if (i % 2 == 0)
+                    barsAt[x / module] = pattern.runs[i] / module;
+                x += pattern.runs[i];
+            }
+            EXPECT_EQ(x, r.layout.bars * module);
+            EXPECT_EQ(pattern.Width(), r.layout.Total() * module);
+            for (const int at : r.guardBars)
+                EXPECT_EQ(barsAt.count(at) ? barsAt[at] : 0, 1) << "guard bar at module " << at;
+        }
 }
 
 TEST_F(LibraryTest, RefusedDataWritesNoFileAndKeepsAnEarlierOne) {

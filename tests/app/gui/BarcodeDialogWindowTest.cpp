@@ -1,5 +1,8 @@
 // The barcode dialog as a window: its template, the live preview painted by the toolkit,
 // and OK without edits through the real controls.
+#include <span>
+#include <string>
+
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -12,7 +15,10 @@
 #include "peers/ZbarReader.h"
 #include "platform/Raster.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/EanDigitsOnPage.h"
+#include "tests/support/EanUpcLabel.h"
 #include "tests/support/wx/AppFixture.h"
+#include "tests/support/wx/RasterOf.h"
 
 namespace {
 
@@ -26,12 +32,7 @@ platform::Raster PaintPreview(CPropertyBarcodeDlg &model, wxWindow *panel) {
         model.OnPaintControl(IDC_BARCODE_PREVIEW, dc, CRect(0, 0, size.x, size.y), RGB(240, 240, 240));
     }
     memory.SelectObject(wxNullBitmap);
-    const wxImage image = bitmap.ConvertToImage();
-    platform::Raster raster(size.x, size.y);
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
-            raster.SetPixel(x, y, RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    return raster;
+    return support::RasterOf(bitmap.ConvertToImage());
 }
 
 } // namespace
@@ -109,4 +110,33 @@ TEST_F(AppTest, BarcodeDialogPreviewFollowsTypingAndOkWithoutEditsKeepsTheObject
     EXPECT_EQ(bc->GetTextColor(), RGB(10, 20, 30));
     EXPECT_EQ(bc->GetLineColor(), RGB(1, 2, 3));
     EXPECT_EQ(bc->GetPrinterFont(), 0);
+}
+
+// The dialog of an EAN or UPC barcode previews its digits as the label shows them: each group
+// under the stretch of bars it names, clear of the bars, and the sample reads.
+TEST_F(AppTest, BarcodeDialogPreviewStandsEanAndUpcDigitsUnderTheirBars) {
+    ASSERT_TRUE(Start());
+    for (const support::EanUpcSymbol &s : std::span(support::kEanUpcLabel, 4)) {
+        SCOPED_TRACE(testing::Message() << "symbology " << s.symbology);
+        CDiagramBarcode *bc = support::MakeEanUpcBarcode(s);
+        Side().Add(bc);
+        auto *model = dynamic_cast<CPropertyBarcodeDlg *>(OpenPropertiesOf(bc));
+        ASSERT_NE(model, nullptr);
+        wxDialog *dlg = app::WxDialogOf(*model);
+        ASSERT_NE(dlg, nullptr);
+        wxWindow *panel = ControlOf(dlg, IDC_BARCODE_PREVIEW);
+        ASSERT_NE(panel, nullptr);
+        SaveScreenshot("barcode-dialog-preview-" + std::to_string(s.symbology));
+        const platform::Raster preview = PaintPreview(*model, panel);
+        support::ExpectDigitsUnderTheirBars(preview, s.symbology);
+        const auto decoded = peers::DecodeRaster(preview);
+        ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+        EXPECT_EQ(decoded[0].data, s.decoded);
+
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        cancel.SetEventObject(dlg->FindWindow(wxID_CANCEL));
+        dlg->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(cancel);
+        PumpUntil([&] { return !dlg->IsShown(); });
+        ASSERT_FALSE(dlg->IsShown());
+    }
 }

@@ -14,7 +14,10 @@
 #include "peers/ZbarReader.h"
 #include "platform/Numbers.h"
 #include "platform/Raster.h"
+#include "tests/support/EanDigitsOnPage.h"
+#include "tests/support/EanUpcLabel.h"
 #include "tests/support/wx/AppFixture.h"
+#include "tests/support/wx/RasterOf.h"
 
 namespace {
 
@@ -215,17 +218,72 @@ TEST_F(PageDrawingTest, Code39SmallLettersFromAFileShowAsTheCapitalsTheBarsCarry
         ASSERT_TRUE(screen.IsOk());
         SaveScreenshot("barcode-small-letters-page-" + std::to_string(static_cast<int>(zoom * 100)));
         const wxRect frame = OnScreen(barcode);
-        platform::Raster bars(frame.width, frame.height);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                bars.SetPixel(x, y,
-                              RGB(screen.GetRed(frame.x + x, frame.y + y),
-                                  screen.GetGreen(frame.x + x, frame.y + y),
-                                  screen.GetBlue(frame.x + x, frame.y + y)));
-        const auto decoded = peers::DecodeRaster(bars);
+        const auto decoded = peers::DecodeRaster(
+            support::RasterOf(screen, CRect(frame.x, frame.y, frame.GetRight() + 1, frame.GetBottom() + 1)));
         ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
         EXPECT_EQ(decoded[0].data, "ABC-12");
         EXPECT_EQ(barcode->GetDisplayText(), CString(L"ABC-12"));
     }
     EXPECT_FALSE(Editor().IsModified());
+}
+
+// EAN-13, EAN-8, UPC-A and UPC-E on the program's page, upright and turned, at zooms from 1 to
+// 4 (the zoom box's "100 %" is 2): each digit group stands under the stretch of bars it names,
+// within about a module of its middle, the bars over it end above its digits, no digit touches
+// a bar beside it, and every symbol reads from the screen.
+TEST_F(PageDrawingTest, EanAndUpcDigitsStandUnderTheirBarsAtEveryZoom) {
+    ASSERT_TRUE(Start());
+    const auto &symbols = support::kEanUpcLabel;
+    std::vector<CDiagramBarcode *> barcodes;
+    for (const support::EanUpcSymbol &s : symbols) {
+        barcodes.push_back(support::MakeEanUpcBarcode(s));
+        ASSERT_TRUE(barcodes.back()->IsBitmapReady());
+        Side().Add(barcodes.back());
+    }
+    Frame()->Raise();
+
+    const wxSize client = EditorWindow()->GetClientSize();
+    for (const double zoom : {1.5, 2.0, 2.5, 3.0, 4.0}) {
+        Editor().SetZoom(zoom);
+        Editor().SetHScrollPos(0);
+        Editor().SetVScrollPos(0);
+        Editor().RedrawWindow();
+        wxImage screen;
+        int grabs = 0;
+        for (size_t i = 0; i < std::size(symbols); ++i) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", symbology " << symbols[i].symbology
+                                            << " turned " << symbols[i].rotation);
+            // The symbol with room for its digits, nothing else; scrolled into the window
+            // when it is not all in it.
+            const CRect area = support::DigitsArea(*barcodes[i]);
+            CRect shown = area;
+            Editor().ObjectToWindowRect(shown);
+            if (!screen.IsOk() || shown.left < 0 || shown.top < 0 || shown.right > client.x ||
+                shown.bottom > client.y) {
+                Editor().SetHScrollPos(static_cast<int>(area.left * zoom) - 4);
+                Editor().SetVScrollPos(static_cast<int>(area.top * zoom) - 4);
+                Editor().RedrawWindow();
+                screen = GrabScreen();
+                ASSERT_TRUE(screen.IsOk());
+                SaveScreenshot("ean-upc-page-" + std::to_string(static_cast<int>(zoom * 100)) + "-" +
+                               std::to_string(++grabs));
+                shown = area;
+                Editor().ObjectToWindowRect(shown);
+            }
+            ASSERT_TRUE(shown.left >= 0 && shown.top >= 0 && shown.right <= client.x &&
+                        shown.bottom <= client.y);
+            const wxPoint at = EditorWindow()->ClientToScreen(wxPoint(shown.left, shown.top));
+            const platform::Raster picture =
+                support::RasterOf(screen, CRect(CPoint(at.x, at.y), CSize(shown.Width(), shown.Height())));
+
+            support::ExpectDigitsUnderTheirBars(picture, symbols[i].symbology, symbols[i].rotation);
+            // Below zoom 2 a screen pixel is more than a printer dot: the stretched modules come
+            // out uneven, and zbar reads few symbols there, with or without their digits.
+            if (zoom >= 2.0) {
+                const auto decoded = peers::DecodeRaster(picture);
+                ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+                EXPECT_EQ(decoded[0].data, symbols[i].decoded);
+            }
+        }
+    }
 }

@@ -36,9 +36,12 @@
 #include "peers/ZbarReader.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/WxDC.h"
+#include "tests/support/EanDigitsOnPage.h"
+#include "tests/support/EanUpcLabel.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
+#include "tests/support/wx/RasterOf.h"
 #include "tests/support/wx/Screenshot.h"
 
 namespace {
@@ -141,6 +144,15 @@ protected:
         // A copy for a person to look at, when a folder for screenshots is given.
         if (const char *shots = std::getenv("TABRINO_SCREENSHOTS"); shots && *shots)
             fs::copy_file(png, fs::path(shots) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
+    }
+
+    // PrintPage, then the page as an image, and how many of its dots an object pixel is.
+    void PrintPageImage(const wchar_t *title, const std::string &name, wxImage &image, double &scale) {
+        std::string png;
+        int pageDpi = 0;
+        ASSERT_NO_FATAL_FAILURE(PrintPage(title, name, png, pageDpi));
+        ASSERT_TRUE(image.LoadFile(png));
+        scale = static_cast<double>(pageDpi) / 96.0;
     }
 
     std::string queue;
@@ -268,6 +280,38 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads) {
     EXPECT_EQ(expected, found);
 }
 
+// EAN-13, EAN-8, UPC-A and UPC-E through the system printer, upright and turned: on the
+// rasterised page every symbol reads, each digit group stands under the stretch of bars it
+// names, within about a module of its middle, and no bar runs into its digits.
+TEST_F(DriverPdfTest, EanAndUpcDigitsStandUnderTheirBarsOnThePrintedPage) {
+    sides[0].Clear();
+    const auto &symbols = support::kEanUpcLabel;
+    std::vector<CRect> areas;
+    for (const support::EanUpcSymbol &s : symbols) {
+        CDiagramBarcode *bc = support::MakeEanUpcBarcode(s);
+        sides[0].Add(bc);
+        ASSERT_TRUE(bc->IsBitmapReady());
+        areas.push_back(support::DigitsArea(*bc));
+    }
+    wxImage page;
+    double scale = 0;
+    ASSERT_NO_FATAL_FAILURE(PrintPageImage(L"tabrino-driver-ean-test", "eanpage", page, scale));
+    // Page dots: the printer branch draws the object's rectangle scaled from the screen's 96
+    // dots per inch to the printer's and moved by 26 dots.
+    auto toPage = [&](LONG objectPixels) { return static_cast<LONG>(objectPixels * scale) + 26; };
+    for (size_t i = 0; i < std::size(symbols); ++i) {
+        SCOPED_TRACE(testing::Message() << "symbology " << symbols[i].symbology << " turned "
+                                        << symbols[i].rotation << ", page at " << scale * 96 << " dpi");
+        const CRect &a = areas[i];
+        const platform::Raster picture =
+            support::RasterOf(page, CRect(toPage(a.left), toPage(a.top), toPage(a.right), toPage(a.bottom)));
+        support::ExpectDigitsUnderTheirBars(picture, symbols[i].symbology, symbols[i].rotation);
+        const auto decoded = peers::DecodeRaster(picture);
+        ASSERT_EQ(decoded.size(), 1u) << peers::ToString(decoded);
+        EXPECT_EQ(decoded[0].data, symbols[i].decoded);
+    }
+}
+
 // Texts in a Windows font through the system printer, in the Korean face an operator picks
 // (NanumGothic, bold) and in DejaVu Sans: an underlined or struck-out one has a run of dark ink
 // as long as the text, low under its glyphs or through their middle; a plain one has none.
@@ -304,13 +348,9 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
         text->SetData(rows[i].text);
         sides[0].Add(text);
     }
-    std::string png;
-    int pageDpi = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-effects-test", "effectspage", png, pageDpi));
     wxImage image;
-    ASSERT_TRUE(image.LoadFile(png));
-
-    const double scale = static_cast<double>(pageDpi) / 96.0;
+    double scale = 0;
+    ASSERT_NO_FATAL_FAILURE(PrintPageImage(L"tabrino-driver-effects-test", "effectspage", image, scale));
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(testing::Message() << CString(rows[i].face).ToUtf8() << " " << rows[i].effect);
         // The band of the page this text prints in (moved 26 dots by the printer branch).

@@ -1,5 +1,8 @@
 // The barcode dialog's own rules: what a new barcode shows, the ratio list, values that pass
 // through OK unchanged, the live preview, the field-code buttons, the rotated height field.
+#include <algorithm>
+#include <vector>
+
 #include "DialogTestSupport.h"
 #include "app/dialogs/FieldCodeGroup.h"
 #include "app/dialogs/PropertyBarcodeDlg.h"
@@ -281,6 +284,10 @@ TEST_F(BarcodeDialogTest, OkTakesDataTheSymbologyCarries) {
 // ---------------------------------------------------------------------------------------
 // The preview's painting
 
+// UPC-E in the preview: the symbol centred on its white ground, a white band below it as the
+// label's paper, and the three groups within it: the number system before the first bar, the
+// six digits between the left guard and the end guard, and the check digit the symbol
+// carries after the last bar. Everything is drawn within the control.
 TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem) {
     CBarcodePreview preview;
     preview.SetSymbology(BARCODE_UPCE);
@@ -295,54 +302,38 @@ TEST(BarcodePreviewPaint, BarsCentredAndDigitGroupsUnderThem) {
     // The symbol's white ground is centred: as much room left as right.
     const CRect symbol = fills[1].rect;
     EXPECT_LE(std::abs((symbol.left - client.left) - (client.right - symbol.right)), 1);
+    std::vector<CRect> bars;
+    for (const auto &f : fills)
+        if (f.color == RGB(0, 0, 0))
+            bars.push_back(f.rect);
+    ASSERT_EQ(bars.size(), 17u); // two guard bars, two a digit, three end guard bars
+    const int th = 16;
+    const CRect band(symbol.left, symbol.bottom, symbol.right, symbol.bottom + th);
+    EXPECT_TRUE(std::any_of(fills.begin(), fills.end(),
+                            [&](const auto &f) { return f.rect == band && f.color == RGB(255, 255, 255); }));
+
     const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, CString(L"0"));
     EXPECT_EQ(texts[1].text, CString(L"654321"));
     EXPECT_EQ(texts[2].text, CString(L"7")); // the digit the symbol carries
-    const int cx = 7 * dc.CharWidth();
-    EXPECT_EQ(texts[2].points[0], CPoint(100 - cx / 2 + 152, 90 - 25));
-    // Only the first text is clipped; nothing stays pushed.
-    EXPECT_TRUE(texts[0].clipped);
-    EXPECT_FALSE(texts[1].clipped);
+    // Each text's cell, drawn from its bottom left: within the band's reach below the bars.
+    auto cell = [&](const platform::DrawCall &t) {
+        return CRect(t.points[0].x, t.points[0].y - th, t.points[0].x + dc.CharWidth() * t.text.GetLength(),
+                     t.points[0].y);
+    };
+    EXPECT_LE(cell(texts[0]).right, bars.front().left);
+    EXPECT_GE(cell(texts[1]).left, bars[1].right);
+    EXPECT_LE(cell(texts[1]).right, bars[14].left);
+    EXPECT_GE(cell(texts[2]).left, bars.back().right);
+    for (const auto &t : texts) {
+        EXPECT_GT(cell(t).bottom, symbol.bottom) << CString(t.text).ToUtf8();
+        EXPECT_LE(cell(t).bottom, band.bottom) << CString(t.text).ToUtf8();
+        EXPECT_TRUE(t.clipped);
+        EXPECT_EQ(t.clip, client);
+    }
     EXPECT_EQ(dc.ClipDepth(), 0);
     EXPECT_EQ(dc.UnbalancedPops(), 0);
-}
-
-// Every digit group of the preview: at half or a quarter of the width less half the whole
-// text, plus the group's own offset, 25 pixels above the bottom.
-TEST(BarcodePreviewPaint, EveryDigitGroupAtItsPlace) {
-    struct Group {
-        const wchar_t *text;
-        CPoint at;
-    };
-    struct Row {
-        int symbology;
-        const wchar_t *data;
-        std::vector<Group> groups;
-    };
-    const Row rows[] = {
-        // clang-format off
-        {BARCODE_EAN8, L"9638507", {{L"9638", {145, 98}}, {L"5074", {210, 98}}}},
-        {BARCODE_EAN13, L"400638133393", {{L"4", {62, 98}}, {L"006381", {96, 98}}, {L"333931", {210, 98}}}},
-        {BARCODE_UPCA, L"03600029145", {{L"0", {66, 98}}, {L"36000", {110, 98}}, {L"29145", {190, 98}}, {L"2", {267, 98}}}},
-        {BARCODE_UPCE, L"0654321", {{L"0", {109, 98}}, {L"654321", {146, 98}}, {L"7", {223, 98}}}},
-        // clang-format on
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.symbology);
-        CBarcodePreview preview;
-        preview.SetSymbology(r.symbology);
-        preview.SetText(r.data);
-        platform::RecordingDC dc;
-        preview.OnPaint(dc, CRect(0, 0, 397, 123), RGB(240, 240, 240));
-        const auto texts = dc.CallsOf(platform::DrawKind::TextOut);
-        ASSERT_EQ(texts.size(), r.groups.size());
-        for (size_t g = 0; g < texts.size(); ++g) {
-            EXPECT_EQ(texts[g].text, CString(r.groups[g].text));
-            EXPECT_EQ(texts[g].points[0], r.groups[g].at) << CString(r.groups[g].text).ToUtf8();
-        }
-    }
 }
 
 // Under the bars the preview shows what they carry: Code 39 takes small letters as capitals,
@@ -362,8 +353,10 @@ TEST(BarcodePreviewPaint, TheTextUnderTheBarsIsWhatTheyCarry) {
     }
 }
 
+// EAN or UPC data the symbol cannot carry draws no bars, so there are no halves for its
+// groups: the whole text shows, as for the other symbologies.
 TEST(BarcodePreviewPaint, OtherSymbologiesShowTheWholeTextAndUnknownOnesNoBars) {
-    for (int symbology : {int(BARCODE_CODE39), 11}) {
+    for (int symbology : {int(BARCODE_CODE39), 11, int(BARCODE_EAN13)}) {
         CBarcodePreview preview;
         preview.SetSymbology(symbology);
         preview.SetText(L"AB-12");
