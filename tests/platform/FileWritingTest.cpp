@@ -418,6 +418,37 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
 }
 
+// Links on the way to the file are followed as the kernel follows them: a ".." after a folder
+// link leaves the folder the link points at, not the one the link lies in.
+TEST_F(FileWriting, FolderLinksOnTheWayLeadWhereTheKernelTakesThem) {
+    fs::create_directories(dir + "/a/b");
+    fs::create_directories(dir + "/a/kept");
+    fs::create_directories(dir + "/elsewhere");
+    fs::create_symlink(dir + "/a/b", dir + "/to b");
+    fs::create_symlink("../a/b/../kept", dir + "/elsewhere/relative"); // relative, with its own ".."
+    const struct Case {
+        const char *saved;
+        const char *written;
+    } cases[] = {
+        {"to b/label.LID", "a/b/label.LID"},
+        {"to b/../kept/label.LID", "a/kept/label.LID"},
+        {"elsewhere/relative/./label 2.LID", "a/kept/label 2.LID"},
+        {"elsewhere/relative/../b/label 3.LID", "a/b/label 3.LID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved);
+        const std::string saved = dir + "/" + c.saved;
+        EXPECT_EQ(platform::ExamineSaveTarget(saved), platform::SaveTarget::Missing);
+        EXPECT_EQ(Save(saved, c.written), "");
+        EXPECT_EQ(Text(dir + "/" + c.written), c.written);
+        EXPECT_EQ(platform::ExamineSaveTarget(saved), platform::SaveTarget::Writable);
+        EXPECT_EQ(Save(saved, "again"), "");
+        EXPECT_EQ(Text(dir + "/" + c.written), "again");
+    }
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"a", "elsewhere", "to b"}));
+    EXPECT_EQ(Entries(dir + "/elsewhere"), std::set<std::string>{"relative"});
+}
+
 // A link in a sticky folder that everyone may write (the system's temporary folder) may have
 // been put there by anyone, pointing at a file of the user's: a save follows it only when it is
 // the user's own or the folder owner's, at every link of a chain. Otherwise nothing is written
@@ -495,6 +526,83 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
         EXPECT_TRUE(fs::is_symlink(saved));
         EXPECT_EQ(Entries(shared), std::set<std::string>{"label.LID"});
         EXPECT_EQ(Entries(mine), std::set<std::string>{"ours.LID"});
+    }
+}
+
+// The same rule holds for every link on the path, not only the label's own name: a folder link
+// another user planted in a shared sticky folder (S/d -> a folder of the user's) is not followed
+// to save S/d/label.LID, nor is one that a followed link leads to. The settings and the
+// profile reached so count as unreadable and are not written either.
+TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    if (!reach->WhyNot().empty())
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    const User nobody = Nobody();
+    const User me{::geteuid(), ::getegid()};
+    const struct Case {
+        const char *what;
+        bool folderOfNobody; // the shared sticky folder's owner; else the user
+        bool linkOfNobody;   // the folder link's owner; else the user
+        bool chain;          // reached through a link of the user's own in the same folder
+        bool followed;
+    } cases[] = {
+        // clang-format off
+        {"another user's folder link", false, true, false, false},
+        {"another user's folder link at the end of a chain of two", false, true, true, false},
+        {"the user's own folder link in another user's folder", true, false, false, true},
+        {"the folder owner's folder link", true, true, false, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(index++);
+        const std::string mine = Folder("mine" + n, 0755);
+        const std::string file = mine + "/label.LID";
+        Put(file, "mine");
+        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
+        const std::string link = shared + "/d";
+        const std::string made = InChild(
+            [&]() -> std::string {
+                return ::symlink(mine.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
+            },
+            c.linkOfNobody ? &nobody : nullptr);
+        ASSERT_EQ(made, "");
+        std::string through = link;
+        if (c.chain) {
+            through = shared + "/own";
+            fs::create_symlink("d", through); // relative, to the planted one beside it
+        }
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string saved = through + "/label.LID";
+
+        EXPECT_EQ(platform::ExamineSaveTarget(saved),
+                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
+        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
+        platform::WriteFailure failure;
+        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
+        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
+        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
+        // A file the link would lead to that is not there yet is not made either.
+        EXPECT_EQ(platform::WriteFileSafely(through + "/new.LID", "new"), c.followed);
+        EXPECT_EQ(fs::exists(mine + "/new.LID"), c.followed);
+
+        std::string why;
+        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
+        std::string read;
+        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
+                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
+        if (!c.followed) {
+            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
+        }
+        EXPECT_EQ(read, c.followed ? "settings" : "");
+        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        using Names = std::set<std::string>;
+        EXPECT_EQ(Entries(shared), c.chain ? (Names{"d", "own"}) : (Names{"d"}));
+        EXPECT_EQ(Entries(mine), c.followed ? (Names{"label.LID", "new.LID"}) : (Names{"label.LID"}));
     }
 }
 
