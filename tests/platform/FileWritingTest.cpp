@@ -132,6 +132,41 @@ protected:
         ::chmod(path.c_str(), mode);
         return path;
     }
+    // Makes a symbolic link to target, as the user nobody when asked to (else as the user);
+    // empty when it was made, else why not.
+    std::string PlantLink(const std::string &target, const std::string &link, bool ofNobody) {
+        const User nobody = Nobody();
+        return InChild(
+            [&]() -> std::string {
+                return ::symlink(target.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
+            },
+            ofNobody ? &nobody : nullptr);
+    }
+    // Saves, replaces and reads through saved, a way to file (which holds "mine") over link:
+    // all of it reaches the file when the link is followed; otherwise the link is named and
+    // the file stays as it was.
+    void ExpectLinkFollowedOrNamed(const std::string &saved, const std::string &file, const std::string &link,
+                                   bool followed) {
+        EXPECT_EQ(platform::ExamineSaveTarget(saved),
+                  followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
+        EXPECT_EQ(platform::LinkNotFollowed(saved), followed ? "" : link);
+        platform::WriteFailure failure;
+        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), followed) << failure.why;
+        EXPECT_EQ(failure.linkNotFollowed, followed ? "" : link);
+        EXPECT_EQ(Text(file), followed ? "label" : "mine");
+
+        std::string why;
+        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), followed) << why;
+        std::string read;
+        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
+                  followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
+        if (!followed) {
+            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
+        }
+        EXPECT_EQ(read, followed ? "settings" : "");
+        EXPECT_EQ(Text(file), followed ? "settings" : "mine");
+    }
+
     std::string dir;
     std::unique_ptr<support::FolderForOtherUser> reach;
 };
@@ -489,12 +524,7 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
         // Made open for the other user's link, then given the mode of the case.
         const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
         const std::string link = shared + "/label.LID";
-        const std::string made = InChild(
-            [&]() -> std::string {
-                return ::symlink(file.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
-            },
-            c.linkOfNobody ? &nobody : nullptr);
-        ASSERT_EQ(made, "");
+        ASSERT_EQ(PlantLink(file, link, c.linkOfNobody), "");
         ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
         std::string saved = link;
         if (c.throughOwnLink) {
@@ -502,24 +532,7 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
             fs::create_symlink(link, saved);
         }
 
-        EXPECT_EQ(platform::ExamineSaveTarget(saved),
-                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
-        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
-        platform::WriteFailure failure;
-        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
-        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
-        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
-
-        std::string why;
-        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
-        std::string read;
-        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
-                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
-        if (!c.followed) {
-            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
-            EXPECT_EQ(read, "");
-        }
-        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
+        ExpectLinkFollowedOrNamed(saved, file, link, c.followed);
 
         // The links stay links, and nothing is left beside them or the file.
         EXPECT_TRUE(fs::is_symlink(link));
@@ -563,12 +576,7 @@ TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
         Put(file, "mine");
         const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
         const std::string link = shared + "/d";
-        const std::string made = InChild(
-            [&]() -> std::string {
-                return ::symlink(mine.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
-            },
-            c.linkOfNobody ? &nobody : nullptr);
-        ASSERT_EQ(made, "");
+        ASSERT_EQ(PlantLink(mine, link, c.linkOfNobody), "");
         std::string through = link;
         if (c.chain) {
             through = shared + "/own";
@@ -577,27 +585,10 @@ TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
         const std::string saved = through + "/label.LID";
 
-        EXPECT_EQ(platform::ExamineSaveTarget(saved),
-                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
-        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
-        platform::WriteFailure failure;
-        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
-        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
-        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
+        ExpectLinkFollowedOrNamed(saved, file, link, c.followed);
         // A file the link would lead to that is not there yet is not made either.
         EXPECT_EQ(platform::WriteFileSafely(through + "/new.LID", "new"), c.followed);
         EXPECT_EQ(fs::exists(mine + "/new.LID"), c.followed);
-
-        std::string why;
-        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
-        std::string read;
-        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
-                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
-        if (!c.followed) {
-            EXPECT_EQ(why, saved + ": a link of another user in a shared folder, not followed: " + link);
-        }
-        EXPECT_EQ(read, c.followed ? "settings" : "");
-        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
 
         EXPECT_TRUE(fs::is_symlink(link));
         using Names = std::set<std::string>;
