@@ -132,6 +132,14 @@ protected:
         ::chmod(path.c_str(), mode);
         return path;
     }
+    // Why a test cannot act as the user nobody here; empty when it can.
+    std::string WhyNoOtherUser() const {
+        if (::geteuid() != 0)
+            return kNeedsRoot;
+        if (!reach->WhyNot().empty())
+            return "the user nobody cannot reach the test's folder: " + reach->WhyNot();
+        return std::string();
+    }
     // Makes a symbolic link to target, as the user nobody when asked to (else as the user);
     // empty when it was made, else why not.
     std::string PlantLink(const std::string &target, const std::string &link, bool ofNobody) {
@@ -141,6 +149,30 @@ protected:
                 return ::symlink(target.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
             },
             ofNobody ? &nobody : nullptr);
+    }
+    struct Planted {
+        std::string mine;   // a folder of the user's
+        std::string file;   // "label.LID" in it, holding "mine"
+        std::string shared; // the folder the link is in
+        std::string link;   // to the file, or to its folder ("d")
+        std::string why;    // empty when the link was made, else why not
+    };
+    // For case n: a file of the user's, and a link to it or, toFolder, to its folder, made by
+    // the user nobody or by the user in a folder of either's, which is open to everyone while
+    // the link is made and then takes folderMode.
+    Planted Plant(int n, bool toFolder, mode_t folderMode, bool folderOfNobody, bool linkOfNobody) {
+        Planted p;
+        const std::string number = std::to_string(n);
+        p.mine = Folder("mine" + number, 0755);
+        p.file = p.mine + "/label.LID";
+        Put(p.file, "mine");
+        p.shared =
+            Folder("shared" + number, 0777, folderOfNobody ? Nobody() : User{::geteuid(), ::getegid()});
+        p.link = p.shared + (toFolder ? "/d" : "/label.LID");
+        p.why = PlantLink(toFolder ? p.mine : p.file, p.link, linkOfNobody);
+        if (p.why.empty() && ::chmod(p.shared.c_str(), folderMode) != 0)
+            p.why = std::strerror(errno);
+        return p;
     }
     // Saves, replaces and reads through saved, a way to file (which holds "mine") over link:
     // all of it reaches the file when the link is followed; otherwise the link is named and
@@ -175,10 +207,8 @@ protected:
 // saves it, all of its names when it has several, and a save succeeds where the folder takes
 // no new file but the file may be written.
 TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const User nobody = Nobody();
     const User root{0, 0};
     const struct Case {
@@ -239,10 +269,8 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 // A read-only file of the user's own is replaced only when asked to, and stays read-only; one
 // of another user is never replaced, since that would make it the saver's.
 TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const User nobody = Nobody();
     const struct Case {
         const char *what;
@@ -491,12 +519,8 @@ TEST_F(FileWriting, FolderLinksOnTheWayLeadWhereTheKernelTakesThem) {
 // code, leave it as a file that cannot be read. The other user's links are made by the user
 // nobody in a child process.
 TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
-    const User nobody = Nobody();
-    const User me{::geteuid(), ::getegid()};
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const struct Case {
         const char *what;
         mode_t folder;       // mode of the folder the link is in
@@ -517,18 +541,13 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
     int index = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string n = std::to_string(index++);
-        const std::string mine = Folder("mine" + n, 0755);
-        const std::string file = mine + "/ours.LID";
-        Put(file, "mine");
-        // Made open for the other user's link, then given the mode of the case.
-        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
-        const std::string link = shared + "/label.LID";
-        ASSERT_EQ(PlantLink(file, link, c.linkOfNobody), "");
-        ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
+        const int n = index++;
+        const auto [mine, file, shared, link, why] =
+            Plant(n, false, c.folder, c.folderOfNobody, c.linkOfNobody);
+        ASSERT_EQ(why, "");
         std::string saved = link;
         if (c.throughOwnLink) {
-            saved = Folder("own" + n, 0755) + "/label.LID";
+            saved = Folder("own" + std::to_string(n), 0755) + "/label.LID";
             fs::create_symlink(link, saved);
         }
 
@@ -538,7 +557,7 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_TRUE(fs::is_symlink(saved));
         EXPECT_EQ(Entries(shared), std::set<std::string>{"label.LID"});
-        EXPECT_EQ(Entries(mine), std::set<std::string>{"ours.LID"});
+        EXPECT_EQ(Entries(mine), std::set<std::string>{"label.LID"});
     }
 }
 
@@ -547,12 +566,8 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
 // to save S/d/label.LID, nor is one that a followed link leads to. The settings and the
 // profile reached so count as unreadable and are not written either.
 TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
-    const User nobody = Nobody();
-    const User me{::geteuid(), ::getegid()};
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const struct Case {
         const char *what;
         bool folderOfNobody; // the shared sticky folder's owner; else the user
@@ -570,19 +585,14 @@ TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
     int index = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string n = std::to_string(index++);
-        const std::string mine = Folder("mine" + n, 0755);
-        const std::string file = mine + "/label.LID";
-        Put(file, "mine");
-        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
-        const std::string link = shared + "/d";
-        ASSERT_EQ(PlantLink(mine, link, c.linkOfNobody), "");
+        const auto [mine, file, shared, link, why] =
+            Plant(index++, true, 01777, c.folderOfNobody, c.linkOfNobody);
+        ASSERT_EQ(why, "");
         std::string through = link;
         if (c.chain) {
             through = shared + "/own";
             fs::create_symlink("d", through); // relative, to the planted one beside it
         }
-        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
         const std::string saved = through + "/label.LID";
 
         ExpectLinkFollowedOrNamed(saved, file, link, c.followed);

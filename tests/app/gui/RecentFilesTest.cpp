@@ -52,13 +52,8 @@ protected:
     void SaveAsThroughTheMenu(const char *name) {
         prompt.savePath = CString(Label(name));
         const int asked = prompt.savePathAsked;
-        Frame()->Raise();
-        PumpUntilDrawn();
-        support::EventCounter menus;
         support::UserInput input;
-        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
-        input.Click();
-        ASSERT_TRUE(PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; }));
+        ASSERT_TRUE(ClickTheFileMenu(input));
         // A menu opened by the pointer takes its mnemonics once the keys move in it.
         input.Char(WXK_DOWN);
         input.Char('a');
@@ -81,16 +76,22 @@ protected:
     void ScreenshotOfTheFileMenu(const std::string &name) {
         if (!std::getenv("TABRINO_SCREENSHOTS"))
             return;
+        support::UserInput input;
+        ClickTheFileMenu(input);
+        SaveScreenshot(name);
+        support::EventCounter menus;
+        input.Char(WXK_ESCAPE);
+        PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
+    }
+
+    // Opens the File menu with a click on its title; false when it did not open.
+    bool ClickTheFileMenu(support::UserInput &input) {
         Frame()->Raise();
         PumpUntilDrawn();
         support::EventCounter menus;
-        support::UserInput input;
         input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
         input.Click();
-        PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
-        SaveScreenshot(name);
-        input.Char(WXK_ESCAPE);
-        PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
+        return PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
     }
 
     TempDir dir;
