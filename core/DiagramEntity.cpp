@@ -180,6 +180,11 @@ CString CDiagramEntity::ToLine() {
 
 std::optional<CString> CDiagramEntity::TextAnOpenWouldCut() const {
     for (const CString *held : {&TitleText(), &m_name}) {
+        if (text::ReadsBackAsItIs(held->str())) {
+            if (held->GetLength() > text::kMaxObjectText)
+                return *held;
+            continue;
+        }
         CString text = *held;
         text::EscapeHeaderText(text);
         text::UnescapeHeaderText(text);

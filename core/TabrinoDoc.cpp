@@ -431,7 +431,8 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
         ShowMessage(FormatString(kTooManyToSave, m_sides[0].GetSize(), core::kMaxLabelObjects));
         return FALSE;
     }
-    CArchive archive;
+    CArchive &archive = m_fileBytes;
+    archive.Clear();
     archive.Reserve(StoreRoom());
     CString refusal;
     switch (Store(archive, kMaxLabelFileBytes, true, &refusal)) {
@@ -467,11 +468,18 @@ BOOL CTabrinoDoc::OnSaveDocument(const CString &path) {
 }
 
 size_t CTabrinoDoc::StoreRoom() const {
-    // About what a line of a text object takes, so that a label saved for the first time
-    // seldom outgrows it; after that, what the last save took, with room for some growth.
+    // About what the lines take, so that the bytes are built in one piece of memory, not grown
+    // into (which would copy them and take fresh memory at every step): what the objects
+    // hold (a long text, two bytes a character, is written as the title and as the data,
+    // which it holds once while they are the same), or what the last save took if that was
+    // more, with room for some growth. The same room for the same label: a save after
+    // another takes no new memory.
     constexpr size_t kBytesPerObject = 640;
-    const size_t guess = (static_cast<size_t>(m_sides[0].GetSize()) + 2) * kBytesPerObject;
-    return std::min(std::max(guess, m_lastStoredBytes + m_lastStoredBytes / 8), kMaxLabelFileBytes);
+    size_t guess = (static_cast<size_t>(m_sides[0].GetSize()) + 2) * kBytesPerObject;
+    for (int i = 0; i < m_sides[0].GetSize(); ++i)
+        guess += m_sides[0].GetAt(i)->HeldBytes();
+    const size_t room = std::max(guess, m_lastStoredBytes);
+    return std::min(room + room / 8, kMaxLabelFileBytes);
 }
 
 BOOL CTabrinoDoc::DoSave(const CString &path, BOOL replace) {

@@ -151,6 +151,9 @@ private:
     CString m_title;
     std::function<void(const CString &path)> m_saved;
     size_t m_lastStoredBytes = 0;
+    // The file's bytes as the last save built them; the next save builds its bytes in the
+    // same memory, which a large label then need not take from the system again.
+    CArchive m_fileBytes;
 };
 
 // The framework's texts the document shows.

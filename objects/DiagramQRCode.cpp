@@ -217,7 +217,24 @@ std::optional<CString> CDiagramQRCode::TextAnOpenWouldCut() const {
 }
 
 BOOL CDiagramQRCode::FromLine(const CString &line) {
-    return objects::ReadObjectLine(*this, line, QRCodeObjectTail) ? TRUE : FALSE;
+    if (!objects::ReadObjectLine(*this, line, QRCodeObjectTail))
+        return FALSE;
+    // Read as the page shows it, however often it is painted: a frame that is not square
+    // (a label written elsewhere, a damaged one) is made square, and one that is left with no
+    // size takes the symbol's, as the paints would do one after the other. So painting
+    // changes nothing, and a save writes what the next open shows. Only such a frame needs
+    // the symbol made now; without a symbol the page shows the placeholder in the frame as
+    // it is.
+    const CRect frame = GetRect();
+    if (frame.Width() != frame.Height() || frame.Width() == 0) {
+        if (IsBitmapReady()) {
+            SquareFrame();
+            const CRect square = GetRect();
+            if (square.Width() == 0 && square.Height() == 0)
+                FrameToSymbol();
+        }
+    }
+    return TRUE;
 }
 
 CDiagramEntity *CDiagramQRCode::CreateFromLine(const CString &line) {
@@ -255,18 +272,24 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
         return;
     }
 
-    // On screen the object is square, to its shorter side, from its own top-left corner.
+    SquareFrame();
+    // Placed with a click: the symbol's own side, where it was placed.
+    if (rect.left == rect.right && rect.top == rect.bottom)
+        FrameToSymbol();
+    DrawImage(dc, rect);
+}
+
+void CDiagramQRCode::SquareFrame() {
     const double w = GetRight() - GetLeft(), h = GetBottom() - GetTop();
     if (w > h)
         SetRight(GetLeft() + h);
     else if (h > w)
         SetBottom(GetTop() + w);
-    // Placed with a click: the symbol's own side, where it was placed.
-    if (rect.left == rect.right && rect.top == rect.bottom) {
-        const CRect symbol = GetImageRect(*m_image);
-        SetRect(GetLeft(), GetTop(), GetLeft() + symbol.Width(), GetTop() + symbol.Height());
-    }
-    DrawImage(dc, rect);
+}
+
+void CDiagramQRCode::FrameToSymbol() {
+    const CRect symbol = GetImageRect(*m_image);
+    SetRect(GetLeft(), GetTop(), GetLeft() + symbol.Width(), GetTop() + symbol.Height());
 }
 
 void CDiagramQRCode::PrintSymbol(CDC *dc, int mode, const CRect &rect) {

@@ -108,6 +108,10 @@ private:
         bool operator==(const BuildKey &) const = default;
     };
     BuildKey KeyFor(const std::string &content) const;
+    // On screen a QR code is square, to its shorter side, from its own top-left corner.
+    void SquareFrame();
+    // The frame takes the symbol's own size, from its top-left corner.
+    void FrameToSymbol();
     void PrintSymbol(CDC *dc, int mode, const CRect &rect);
     void DrawImage(CDC *dc, const CRect &rect) const;
 

@@ -128,6 +128,11 @@ std::optional<CString> TextAnOpenWouldCut(const CDiagramEntity &obj, ObjectTail 
             continue;
         // As it is written and read back.
         CString text = f.getText(obj);
+        if (text::ReadsBackAsItIs(text.str())) {
+            if (text.GetLength() > text::kMaxObjectText)
+                return text;
+            continue;
+        }
         EscapeText(text);
         UnescapeText(text);
         if (text.GetLength() > text::kMaxObjectText)

@@ -12,6 +12,8 @@ class CArchive {
 public:
     // Room for a file of about this many bytes, taken at once rather than grown into.
     void Reserve(size_t bytes) { m_bytes.reserve(bytes); }
+    // Empty again, keeping the room taken so far.
+    void Clear() { m_bytes.clear(); }
     void WriteString(const CString &text) { platform::AppendUtf16Le(m_bytes, text.str()); }
     // The bytes written so far.
     size_t GetLength() const { return m_bytes.size(); }

@@ -15,10 +15,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,47 +73,105 @@ bool FailErrno(WriteFailure *failure, int err) {
 // system's temporary folder) anyone could have put it there, pointing at a file of this user's,
 // so only a link of the user's own or of the folder's owner is followed, as the kernel's
 // protected-links rule does for the opens it resolves. False with errno set when the folder
-// cannot be looked at.
-bool MayFollow(const std::string &link, const struct stat &st, bool &planted) {
+// cannot be looked at. folder: the one the link lies in.
+bool MayFollow(const std::string &folder, const struct stat &st, bool &planted) {
     planted = false;
     if (st.st_uid == ::geteuid())
         return true;
-    struct stat folder {};
-    if (::stat(FolderToOpen(Split(link)).c_str(), &folder) != 0)
+    struct stat shared {};
+    if (::stat(folder.c_str(), &shared) != 0)
         return false;
     constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-    planted = (folder.st_mode & kShared) == kShared && folder.st_uid != st.st_uid;
+    planted = (shared.st_mode & kShared) == kShared && shared.st_uid != st.st_uid;
     return !planted;
 }
 
-// The file a path names once every symbolic link on it is followed; the path of the last link
-// when its target does not exist yet, so that a save creates the file the link points at. A
-// link that may not be followed (MayFollow) stops it: false with errno EACCES and its path in
+bool InProcessFileSystem(const std::string &folder) {
+    struct statfs fs {};
+    return ::statfs(FolderToOpen(Place{folder, std::string()}).c_str(), &fs) == 0 &&
+           fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// The file a path names once every symbolic link on it is followed, the folders on the way
+// as well as the last name, as the kernel walks a path: one component at a time, a link's
+// contents taking its place. The path of the last link's target when that does not exist yet,
+// so that a save creates the file the link points at. What comes back holds no link, so the
+// save that uses it follows none of its own. A link that may not be followed (MayFollow)
+// stops the walk, wherever on the path it is: false with errno EACCES and its path in
 // *notFollowed.
 bool FollowLinks(const std::string &path, std::string &target, std::string *notFollowed = nullptr) {
-    target = path;
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
+    // The components still to walk, the next one last.
+    std::vector<std::string> rest;
+    auto push = [&rest](const std::string &text) {
+        size_t end = text.size();
+        while (end > 0) {
+            const size_t slash = text.rfind('/', end - 1);
+            const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+            if (end > begin)
+                rest.push_back(text.substr(begin, end - begin));
+            if (slash == std::string::npos)
+                break;
+            end = slash;
+        }
+    };
+    // The part walked so far, with no link in it: empty (the current folder) or ending in "/".
+    std::string walked = !path.empty() && path.front() == '/' ? "/" : "";
+    push(path);
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::string name = std::move(rest.back());
+        rest.pop_back();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            // The walked part is a real folder, so its parent is the one before its last name.
+            const size_t last = walked.size() < 2 ? std::string::npos : walked.rfind('/', walked.size() - 2);
+            if (walked.empty() || walked == "../" || walked.ends_with("/../"))
+                walked += "../";
+            else if (walked != "/")
+                walked.resize(last == std::string::npos ? 0 : last + 1);
+            continue;
+        }
+        const std::string at = walked + name;
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(at.c_str(), &st) != 0) {
+            // Not there (or not to be looked at): the save creates it or says why not.
+            target = at;
+            for (auto part = rest.rbegin(); part != rest.rend(); ++part)
+                target += "/" + *part;
             return true;
+        }
+        // A link of the process file system (/proc/self/fd/3) stands for an open file, not
+        // for the text it reads as, which may not lead there: the kernel follows it, and
+        // nobody plants one.
+        if (!S_ISLNK(st.st_mode) || InProcessFileSystem(walked)) {
+            walked = at + "/";
+            continue;
+        }
+        if (++hops > kMaxLinks) {
+            errno = ELOOP;
+            return false;
+        }
         bool planted = false;
-        if (!MayFollow(target, st, planted)) {
+        if (!MayFollow(FolderToOpen(Place{walked, name}), st, planted)) {
             if (planted) {
                 if (notFollowed)
-                    *notFollowed = target;
+                    *notFollowed = at;
                 errno = EACCES;
             }
             return false;
         }
         std::string points(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(target.c_str(), points.data(), points.size());
-        if (n < 0 || static_cast<size_t>(n) >= points.size())
+        const ssize_t n = ::readlink(at.c_str(), points.data(), points.size());
+        if (n <= 0 || static_cast<size_t>(n) >= points.size())
             return false;
         points.resize(static_cast<size_t>(n));
-        target = points.front() == '/' ? points : Split(target).folder + points;
+        if (points.front() == '/')
+            walked = "/";
+        push(points);
     }
-    errno = ELOOP;
-    return false;
+    target = walked.size() > 1 && walked.back() == '/' ? walked.substr(0, walked.size() - 1) : walked;
+    return true;
 }
 
 uint64_t RandomPart() {

@@ -11,8 +11,8 @@
 // user if the process dies in between.
 //
 // A symbolic link is followed by the save itself, so the save also keeps the kernel's
-// protected-links rule: a link in a sticky folder that everyone may write (the system's
-// temporary folder) is followed only when it is the user's own or the folder owner's.
+// protected-links rule: a link in a sticky folder everyone may write (as /tmp), a folder's on
+// the way as much as the file's own, is followed only when it is the user's or the folder owner's.
 #pragma once
 
 #include <cstddef>

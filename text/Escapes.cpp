@@ -93,6 +93,14 @@ bool CutLongText(CString &text) {
     return true;
 }
 
+bool ReadsBackAsItIs(std::wstring_view text) {
+    // Without a backslash of its own every escape word read back is one the writing made;
+    // without a line break the writing changes no line end. Three searches, each a library
+    // scan, cost less than one pass that looks at each character three times.
+    return text.find(L'\\') == std::wstring_view::npos && text.find(L'\r') == std::wstring_view::npos &&
+           text.find(L'\n') == std::wstring_view::npos;
+}
+
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
     // Only a lone CR or LF changes anything. Most texts hold neither, which a search for each

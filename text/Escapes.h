@@ -26,6 +26,10 @@ CString UnescapedText(std::wstring_view escaped, bool &cut);
 // The same with the object header's escapes (UnescapeHeaderText).
 CString UnescapedHeaderText(std::wstring_view escaped, bool &cut);
 
+// Whether a text is, at a glance, the same once escaped and unescaped again (as it is written
+// and read back): one with no backslash and no line break is. Spares a long text's copies.
+bool ReadsBackAsItIs(std::wstring_view text);
+
 // Lone CR or LF becomes CR LF.
 void NormalizeLineBreaks(CString &text);
 // Text entering an object goes through here: no NUL (the file format cannot keep one),

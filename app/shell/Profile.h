@@ -4,8 +4,12 @@
 // profile that is there but cannot be read is never written over.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <wx/string.h>
 
 class wxFileConfig;
 
@@ -14,6 +18,16 @@ namespace app {
 // The profile the file holds; an empty one when there is no profile there, or when the file
 // could not be read: *unreadable (when given) then says why, and is empty otherwise.
 std::unique_ptr<wxFileConfig> LoadProfileFile(const std::string &path, std::string *unreadable = nullptr);
+// How many recent files the File menu lists.
+constexpr size_t kRecentFiles = 4;
+
+// The recent files the profile lists, newest first. An entry that holds a NUL or another
+// control character (C0, DEL, C1) names no file the program opened: it is left out, so it is
+// neither shown nor opened, and goes at the next save of the profile.
+std::vector<wxString> ReadRecentFiles(const wxFileConfig &profile);
+// The profile's list of recent files becomes this one.
+void WriteRecentFiles(wxFileConfig &profile, const std::vector<wxString> &files);
+
 // False when the file could not be written, or is there and cannot be read; the old one then
 // stays as it was.
 bool SaveProfileFile(wxFileConfig &profile, const std::string &path);

@@ -102,14 +102,11 @@ const NamedId kCommandNames[] = {
     {"ID_ENVIRONMENT", ID_ENVIRONMENT},
 };
 
-const char *const kRecentSection = "Recent File List";
-
 // What the user is told when a command ended in an error the command itself did not handle.
 const wchar_t *const kOutOfMemoryText =
     L"메모리가 부족해 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
 const wchar_t *const kFailedCommandText =
     L"작업 중 오류가 생겨 작업을 끝내지 못했습니다. 문서는 그대로 있으니 저장할 수 있습니다.";
-constexpr size_t kRecentMax = 4;
 const wchar_t *const kUnreadableProfile =
     L"프로필 파일을 읽을 수 없어 그대로 둡니다. 기본 설정으로 실행하며, "
     L"최근 파일 목록은 저장하지 않습니다.\n%s";
@@ -235,12 +232,7 @@ void CTabrinoApp::SetPrompt(CDocumentPrompt *prompt) {
 
 void CTabrinoApp::LoadProfile() {
     m_profile = app::LoadProfileFile(platform::ProgramFile("Tabrino.profile"), &m_profileUnreadable);
-    m_recent.clear();
-    for (size_t i = 1; i <= kRecentMax; ++i) {
-        wxString path;
-        if (m_profile->Read(wxString::Format("/%s/File%zu", kRecentSection, i), &path) && !path.empty())
-            m_recent.push_back(path);
-    }
+    m_recent = app::ReadRecentFiles(*m_profile);
 }
 
 void CTabrinoApp::SaveProfile() {
@@ -248,9 +240,7 @@ void CTabrinoApp::SaveProfile() {
     // run's defaults would replace what it holds.
     if (!m_profile || !m_profileUnreadable.empty())
         return;
-    m_profile->DeleteGroup(wxString("/") + kRecentSection);
-    for (size_t i = 0; i < m_recent.size(); ++i)
-        m_profile->Write(wxString::Format("/%s/File%zu", kRecentSection, i + 1), m_recent[i]);
+    app::WriteRecentFiles(*m_profile, m_recent);
     app::SaveProfileFile(*m_profile, platform::ProgramFile("Tabrino.profile"));
 }
 
@@ -475,8 +465,8 @@ void CTabrinoApp::AddToRecentFileList(const wxString &given) {
         return;
     std::erase(m_recent, path);
     m_recent.insert(m_recent.begin(), path);
-    if (m_recent.size() > kRecentMax)
-        m_recent.resize(kRecentMax);
+    if (m_recent.size() > app::kRecentFiles)
+        m_recent.resize(app::kRecentFiles);
     if (m_frame)
         m_frame->RebuildRecentFileMenu(m_recent);
     SaveProfile();

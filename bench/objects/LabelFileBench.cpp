@@ -3,6 +3,7 @@
 // reader and its copy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -203,6 +204,43 @@ BENCHMARK(OpenLongTextLabel)
     ->Args({235, 65536})
     ->Args({1000, 16000})
     ->Unit(benchmark::kMillisecond);
+
+// Saving a label of 100 long texts (words of their own, each text in the title and the data
+// of its object), as Ctrl+S does again and again. A save costs what its characters cost:
+// 65,536 characters a text take about 4 times what 16,384 take (goal: at most 6 times). The
+// first save of the label, which also takes the memory for the file's bytes from the system,
+// is timed apart ("first ms").
+void SaveLongTexts(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    constexpr int kTexts = 100;
+    const int length = static_cast<int>(state.range(0));
+    const CString path(folder.File("long.LID", fixtures::LongTextLabelBytes(kTexts, length)));
+    support::SilentPrompt prompt;
+    CTabrinoDoc doc(&prompt);
+    if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != kTexts) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!doc.OnSaveDocument(path)) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(path)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["first ms"] = first.count();
+    const auto bytes = fs::file_size(path.ToUtf8());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(SaveLongTexts)->ArgName("chars")->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

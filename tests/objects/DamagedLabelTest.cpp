@@ -17,6 +17,7 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "platform/TextCodec.h"
+#include "tests/support/RecordingDC.h"
 #include "text/Escapes.h"
 
 namespace {
@@ -342,6 +343,54 @@ TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
     const size_t written = doc.StoreToBytes().size();
     EXPECT_EQ(doc.StoredSize(written), written);
     EXPECT_GT(doc.StoredSize(written - 1), written - 1);
+}
+
+// A damaged QR code frame (a fuzzed label had one a pixel wide and none high) opens as the
+// page shows it however often it is painted: square, to its shorter side, and with the
+// symbol's own size where that leaves nothing. Painting then moves no edge, and the first
+// save writes what the next open shows: open, save, open, save gives the same bytes.
+TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
+    CDiagramQRCode reference;
+    reference.SetData(L"QR");
+    ASSERT_TRUE(reference.IsBitmapReady());
+    const int side = reference.GetImage()->Width(); // the symbol's own size at zoom 1
+    const CRect symbol(48, 48, 48 + side, 48 + side);
+    const struct Case {
+        const char *what;
+        const wchar_t *frame; // left, top, right, bottom in inches (96 pixels an inch)
+        const wchar_t *data;
+        CRect opened;
+    } cases[] = {
+        {"a pixel wide, none high", L"0.500000,0.500000,0.510417,0.500000", L"QR", symbol},
+        {"none wide, a pixel high", L"0.500000,0.500000,0.500000,0.510417", L"QR", symbol},
+        {"no size at all", L"0.500000,0.500000,0.500000,0.500000", L"QR", symbol},
+        {"wider than high", L"0.500000,0.500000,1.541667,1.125000", L"QR", CRect(48, 48, 108, 108)},
+        {"a pixel square", L"0.500000,0.500000,0.510417,0.510417", L"QR", CRect(48, 48, 49, 49)},
+        // Without a symbol the page shows the placeholder in the frame as it is.
+        {"no content to make a symbol of", L"0.500000,0.500000,0.510417,0.500000", L"",
+         CRect(48, 48, 49, 48)},
+    };
+    const std::filesystem::path path = dir / "saved.LID";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring line = std::wstring(L"qrcode:") + c.frame + L"," + c.data + L",,0," + c.data +
+                                  L",1,0,0,1,0.010417,1,2,2,2,0,0,0,3;\r\n";
+        std::string saved[2];
+        for (std::string &bytes : saved) {
+            ASSERT_TRUE(&bytes == &saved[0] ? Open(kHead + line) : Open(saved[0]));
+            EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
+            ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
+            EXPECT_EQ(Object(0)->GetRect(), c.opened);
+            for (double zoom : {1.0, 2.0, 5.0}) {
+                platform::RecordingDC dc;
+                Object(0)->DrawZoomed(&dc, OUTPUT_SCREEN, zoom);
+                EXPECT_EQ(Object(0)->GetRect(), c.opened) << "painted at " << zoom;
+            }
+            ASSERT_TRUE(doc.OnSaveDocument(CString(path.string())));
+            bytes = doc.StoreToBytes();
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+    }
 }
 
 } // namespace

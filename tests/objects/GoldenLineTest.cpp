@@ -138,10 +138,11 @@ const GoldenCase kGolden[] = {
          return std::unique_ptr<CDiagramEntity>(std::move(p));
      }},
     {"QRCode",
-     L"qrcode:0.250000,0.500000,1.250000,1.000000,GOLDEN QR,name-q,8,"
+     L"qrcode:0.250000,0.500000,0.750000,1.000000,GOLDEN QR,name-q,8,"
      L"GOLDEN QR,0,1,255,0,0.031250,0,1,5,4,3,1,2,1;",
      [] {
          auto q = Placed<CDiagramQRCode>(L"name-q", 8);
+         q->SetRect(24, 48, 72, 96); // square, as the page shows a QR code and an open reads it
          q->SetData(L"GOLDEN QR");
          q->SetFixedRatio(0);
          q->SetLocked(1);

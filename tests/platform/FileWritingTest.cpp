@@ -140,6 +140,74 @@ protected:
         ::chmod(path.c_str(), mode);
         return path;
     }
+    // Why a test cannot act as the user nobody here; empty when it can.
+    std::string WhyNoOtherUser() const {
+        if (::geteuid() != 0)
+            return kNeedsRoot;
+        if (!reach->WhyNot().empty())
+            return "the user nobody cannot reach the test's folder: " + reach->WhyNot();
+        return std::string();
+    }
+    // Makes a symbolic link to target, as the user nobody when asked to (else as the user);
+    // empty when it was made, else why not.
+    std::string PlantLink(const std::string &target, const std::string &link, bool ofNobody) {
+        const User nobody = Nobody();
+        return InChild(
+            [&]() -> std::string {
+                return ::symlink(target.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
+            },
+            ofNobody ? &nobody : nullptr);
+    }
+    struct Planted {
+        std::string mine;   // a folder of the user's
+        std::string file;   // "label.LID" in it, holding "mine"
+        std::string shared; // the folder the link is in
+        std::string link;   // to the file, or to its folder ("d")
+        std::string why;    // empty when the link was made, else why not
+    };
+    // For case n: a file of the user's, and a link to it or, toFolder, to its folder, made by
+    // the user nobody or by the user in a folder of either's, which is open to everyone while
+    // the link is made and then takes folderMode.
+    Planted Plant(int n, bool toFolder, mode_t folderMode, bool folderOfNobody, bool linkOfNobody) {
+        Planted p;
+        const std::string number = std::to_string(n);
+        p.mine = Folder("mine" + number, 0755);
+        p.file = p.mine + "/label.LID";
+        Put(p.file, "mine");
+        p.shared =
+            Folder("shared" + number, 0777, folderOfNobody ? Nobody() : User{::geteuid(), ::getegid()});
+        p.link = p.shared + (toFolder ? "/d" : "/label.LID");
+        p.why = PlantLink(toFolder ? p.mine : p.file, p.link, linkOfNobody);
+        if (p.why.empty() && ::chmod(p.shared.c_str(), folderMode) != 0)
+            p.why = std::strerror(errno);
+        return p;
+    }
+    // Saves, replaces and reads through saved, a way to file (which holds "mine") over link:
+    // all of it reaches the file when the link is followed; otherwise the link is named and
+    // the file stays as it was.
+    void ExpectLinkFollowedOrNamed(const std::string &saved, const std::string &file, const std::string &link,
+                                   bool followed) {
+        EXPECT_EQ(platform::ExamineSaveTarget(saved),
+                  followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
+        EXPECT_EQ(platform::LinkNotFollowed(saved), followed ? "" : link);
+        platform::WriteFailure failure;
+        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), followed) << failure.why;
+        EXPECT_EQ(failure.linkNotFollowed, followed ? "" : link);
+        EXPECT_EQ(Text(file), followed ? "label" : "mine");
+
+        std::string why;
+        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), followed) << why;
+        std::string read;
+        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
+                  followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
+        if (!followed) {
+            EXPECT_EQ(why, saved + ": " + platform::FileReason(platform::FileProblem::LinkNotFollowed) +
+                               ": " + link);
+        }
+        EXPECT_EQ(read, followed ? "settings" : "");
+        EXPECT_EQ(Text(file), followed ? "settings" : "mine");
+    }
+
     std::string dir;
     std::unique_ptr<support::FolderForOtherUser> reach;
 };
@@ -148,10 +216,8 @@ protected:
 // saves it, all of its names when it has several, and a save succeeds where the folder takes
 // no new file but the file may be written.
 TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const User nobody = Nobody();
     const User root{0, 0};
     const struct Case {
@@ -212,10 +278,8 @@ TEST_F(FileWriting, ReplacingKeepsOwnerGroupModeAndLinks) {
 // A read-only file of the user's own is replaced only when asked to, and stays read-only; one
 // of another user is never replaced, since that would make it the saver's.
 TEST_F(FileWriting, ReadOnlyFilesAreReplacedOnlyWhenTheyAreTheUsersOwn) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const User nobody = Nobody();
     const struct Case {
         const char *what;
@@ -427,6 +491,37 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir + "/loop a.LID"));
 }
 
+// Links on the way to the file are followed as the kernel follows them: a ".." after a folder
+// link leaves the folder the link points at, not the one the link lies in.
+TEST_F(FileWriting, FolderLinksOnTheWayLeadWhereTheKernelTakesThem) {
+    fs::create_directories(dir + "/a/b");
+    fs::create_directories(dir + "/a/kept");
+    fs::create_directories(dir + "/elsewhere");
+    fs::create_symlink(dir + "/a/b", dir + "/to b");
+    fs::create_symlink("../a/b/../kept", dir + "/elsewhere/relative"); // relative, with its own ".."
+    const struct Case {
+        const char *saved;
+        const char *written;
+    } cases[] = {
+        {"to b/label.LID", "a/b/label.LID"},
+        {"to b/../kept/label.LID", "a/kept/label.LID"},
+        {"elsewhere/relative/./label 2.LID", "a/kept/label 2.LID"},
+        {"elsewhere/relative/../b/label 3.LID", "a/b/label 3.LID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved);
+        const std::string saved = dir + "/" + c.saved;
+        EXPECT_EQ(platform::ExamineSaveTarget(saved), platform::SaveTarget::Missing);
+        EXPECT_EQ(Save(saved, c.written), "");
+        EXPECT_EQ(Text(dir + "/" + c.written), c.written);
+        EXPECT_EQ(platform::ExamineSaveTarget(saved), platform::SaveTarget::Writable);
+        EXPECT_EQ(Save(saved, "again"), "");
+        EXPECT_EQ(Text(dir + "/" + c.written), "again");
+    }
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"a", "elsewhere", "to b"}));
+    EXPECT_EQ(Entries(dir + "/elsewhere"), std::set<std::string>{"relative"});
+}
+
 // A link in a sticky folder that everyone may write (the system's temporary folder) may have
 // been put there by anyone, pointing at a file of the user's: a save follows it only when it is
 // the user's own or the folder owner's, at every link of a chain. Otherwise nothing is written
@@ -434,12 +529,8 @@ TEST_F(FileWriting, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
 // code, leave it as a file that cannot be read. The other user's links are made by the user
 // nobody in a child process.
 TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << kNeedsRoot;
-    if (!reach->WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach->WhyNot();
-    const User nobody = Nobody();
-    const User me{::geteuid(), ::getegid()};
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
     const struct Case {
         const char *what;
         mode_t folder;       // mode of the folder the link is in
@@ -460,51 +551,69 @@ TEST_F(FileWriting, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
     int index = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string n = std::to_string(index++);
-        const std::string mine = Folder("mine" + n, 0755);
-        const std::string file = mine + "/ours.LID";
-        Put(file, "mine");
-        // Made open for the other user's link, then given the mode of the case.
-        const std::string shared = Folder("shared" + n, 0777, c.folderOfNobody ? nobody : me);
-        const std::string link = shared + "/label.LID";
-        const std::string made = InChild(
-            [&]() -> std::string {
-                return ::symlink(file.c_str(), reach->Reach(link).c_str()) == 0 ? "" : std::strerror(errno);
-            },
-            c.linkOfNobody ? &nobody : nullptr);
-        ASSERT_EQ(made, "");
-        ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
+        const int n = index++;
+        const auto [mine, file, shared, link, why] =
+            Plant(n, false, c.folder, c.folderOfNobody, c.linkOfNobody);
+        ASSERT_EQ(why, "");
         std::string saved = link;
         if (c.throughOwnLink) {
-            saved = Folder("own" + n, 0755) + "/label.LID";
+            saved = Folder("own" + std::to_string(n), 0755) + "/label.LID";
             fs::create_symlink(link, saved);
         }
 
-        EXPECT_EQ(platform::ExamineSaveTarget(saved),
-                  c.followed ? platform::SaveTarget::Writable : platform::SaveTarget::NotRegular);
-        EXPECT_EQ(platform::LinkNotFollowed(saved), c.followed ? "" : link);
-        platform::WriteFailure failure;
-        EXPECT_EQ(platform::WriteFileSafely(saved, "label", {}, &failure), c.followed) << failure.why;
-        EXPECT_EQ(failure.linkNotFollowed, c.followed ? "" : link);
-        EXPECT_EQ(Text(file), c.followed ? "label" : "mine");
-
-        std::string why;
-        EXPECT_EQ(platform::ReplaceFile(saved, "settings", &why), c.followed) << why;
-        std::string read;
-        EXPECT_EQ(platform::ReadFileIfPresent(saved, read, 1024, &why),
-                  c.followed ? platform::FileRead::Read : platform::FileRead::Unreadable);
-        if (!c.followed) {
-            EXPECT_EQ(why, saved + ": " + platform::FileReason(platform::FileProblem::LinkNotFollowed) +
-                               ": " + link);
-            EXPECT_EQ(read, "");
-        }
-        EXPECT_EQ(Text(file), c.followed ? "settings" : "mine");
+        ExpectLinkFollowedOrNamed(saved, file, link, c.followed);
 
         // The links stay links, and nothing is left beside them or the file.
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_TRUE(fs::is_symlink(saved));
         EXPECT_EQ(Entries(shared), std::set<std::string>{"label.LID"});
-        EXPECT_EQ(Entries(mine), std::set<std::string>{"ours.LID"});
+        EXPECT_EQ(Entries(mine), std::set<std::string>{"label.LID"});
+    }
+}
+
+// The same rule holds for every link on the path, not only the label's own name: a folder link
+// another user planted in a shared sticky folder (S/d -> a folder of the user's) is not followed
+// to save S/d/label.LID, nor is one that a followed link leads to. The settings and the
+// profile reached so count as unreadable and are not written either.
+TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct Case {
+        const char *what;
+        bool folderOfNobody; // the shared sticky folder's owner; else the user
+        bool linkOfNobody;   // the folder link's owner; else the user
+        bool chain;          // reached through a link of the user's own in the same folder
+        bool followed;
+    } cases[] = {
+        // clang-format off
+        {"another user's folder link", false, true, false, false},
+        {"another user's folder link at the end of a chain of two", false, true, true, false},
+        {"the user's own folder link in another user's folder", true, false, false, true},
+        {"the folder owner's folder link", true, true, false, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [mine, file, shared, link, why] =
+            Plant(index++, true, 01777, c.folderOfNobody, c.linkOfNobody);
+        ASSERT_EQ(why, "");
+        std::string through = link;
+        if (c.chain) {
+            through = shared + "/own";
+            fs::create_symlink("d", through); // relative, to the planted one beside it
+        }
+        const std::string saved = through + "/label.LID";
+
+        ExpectLinkFollowedOrNamed(saved, file, link, c.followed);
+        // A file the link would lead to that is not there yet is not made either.
+        EXPECT_EQ(platform::WriteFileSafely(through + "/new.LID", "new"), c.followed);
+        EXPECT_EQ(fs::exists(mine + "/new.LID"), c.followed);
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        using Names = std::set<std::string>;
+        EXPECT_EQ(Entries(shared), c.chain ? (Names{"d", "own"}) : (Names{"d"}));
+        EXPECT_EQ(Entries(mine), c.followed ? (Names{"label.LID", "new.LID"}) : (Names{"label.LID"}));
     }
 }
 

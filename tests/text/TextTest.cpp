@@ -170,6 +170,37 @@ TEST(Escapes, EscapeWordsAlreadyInTheTextAreNotProtected) {
     EXPECT_EQ(upper, CString(L"\\Comma\\BAR"));
 }
 
+// A text that reads back as it is at a glance (no backslash, no line break) is the same once
+// escaped and unescaped, with the file's escapes and with the header's; every text that is
+// not has a backslash or a line break that can change it.
+TEST(Escapes, ATextThatReadsBackAsItIsDoesSoBothWays) {
+    const struct Case {
+        const wchar_t *text;
+        bool asItIs;
+    } cases[] = {
+        {L"", true},
+        {L"a:b;c,d|e#f 한글", true},
+        {L"x\\comma", false},    // reads back as "x,"
+        {L"a\rb", false},        // reads back with CR LF
+        {L"a\nb", false},        // the same
+        {L"a\r\nb", false},      // reads back as it is, but not at a glance
+        {L"back\\slash", false}, // the same
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        EXPECT_EQ(text::ReadsBackAsItIs(c.text), c.asItIs);
+        CString tail = c.text, header = c.text;
+        EscapeText(tail);
+        UnescapeText(tail);
+        text::EscapeHeaderText(header);
+        text::UnescapeHeaderText(header);
+        if (c.asItIs) {
+            EXPECT_EQ(tail, CString(c.text));
+            EXPECT_EQ(header, CString(c.text));
+        }
+    }
+}
+
 // A field read from a file is unescaped and cut in one pass, which stops where the cut falls:
 // it keeps what undoing the escapes and then cutting keeps, escapes at the cut and line
 // breaks across it included, with the file's escapes and with the header's.

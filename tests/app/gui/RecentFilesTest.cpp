@@ -52,13 +52,8 @@ protected:
     void SaveAsThroughTheMenu(const char *name) {
         prompt.savePath = CString(Label(name));
         const int asked = prompt.savePathAsked;
-        Frame()->Raise();
-        PumpUntilDrawn();
-        support::EventCounter menus;
         support::UserInput input;
-        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
-        input.Click();
-        ASSERT_TRUE(PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; }));
+        ASSERT_TRUE(ClickTheFileMenu(input));
         // A menu opened by the pointer takes its mnemonics once the keys move in it.
         input.Char(WXK_DOWN);
         input.Char('a');
@@ -75,6 +70,28 @@ protected:
         support::UserInput input;
         input.Char('S', wxMOD_CONTROL);
         ASSERT_TRUE(PumpUntil([&] { return prompt.savePathAsked > asked; }));
+    }
+
+    // The File menu, opened with a click on its title, in a screenshot when they are asked for.
+    void ScreenshotOfTheFileMenu(const std::string &name) {
+        if (!std::getenv("TABRINO_SCREENSHOTS"))
+            return;
+        support::UserInput input;
+        ClickTheFileMenu(input);
+        SaveScreenshot(name);
+        support::EventCounter menus;
+        input.Char(WXK_ESCAPE);
+        PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
+    }
+
+    // Opens the File menu with a click on its title; false when it did not open.
+    bool ClickTheFileMenu(support::UserInput &input) {
+        Frame()->Raise();
+        PumpUntilDrawn();
+        support::EventCounter menus;
+        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
+        input.Click();
+        return PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
     }
 
     TempDir dir;
@@ -107,18 +124,7 @@ TEST_F(RecentFilesTest, SavedLabelsJoinTheRecentFilesAndOutliveARestart) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(RecentFiles(App()), newestFirst);
     EXPECT_EQ(RecentMenuEntries(Frame()), newestFirst);
-    if (std::getenv("TABRINO_SCREENSHOTS")) {
-        Frame()->Raise();
-        PumpUntilDrawn();
-        support::EventCounter menus;
-        support::UserInput input;
-        input.MoveTo(Frame()->GetMenuBar()->ClientToScreen(wxPoint(25, 10)));
-        input.Click();
-        PumpUntil([&] { return menus.Count(wxEVT_MENU_OPEN) > 0; });
-        SaveScreenshot("recent-files-menu");
-        input.Char(WXK_ESCAPE);
-        PumpUntil([&] { return menus.Count(wxEVT_MENU_CLOSE) > 0; });
-    }
+    ScreenshotOfTheFileMenu("recent-files-menu");
 
     // Save of the new, untitled label asks for a name and adds it; a name saved again moves
     // to the top.
@@ -187,4 +193,24 @@ TEST_F(RecentFilesTest, LabelsNamedRelativelyAreKeptByTheirFullPaths) {
         EXPECT_NE(profile.find("File" + std::to_string(i + 1) + "=" + full[i] + "\n"), std::string::npos)
             << profile;
     EXPECT_EQ(profile.find("=labels/"), std::string::npos) << profile;
+}
+
+// A profile entry holding a NUL or another control character (written by another program,
+// or damaged) names no label: the File menu leaves it out, as it does every entry around it
+// that does, and shows the others in their order. The NUL would otherwise end the entry there
+// and open "/tmp/a" for "/tmp/a<NUL>b.LID".
+TEST_F(RecentFilesTest, EntriesHoldingControlCharactersAreNotShown) {
+    WriteLabel(Label("kept"), CSize(400, 300), CRect(20, 30, 80, 60));
+    std::ofstream(platform::ProgramFile("Tabrino.profile"), std::ios::binary)
+        << std::string("[Recent File List]\nFile1=/tmp/a\0b.LID\nFile2=", 44) << Label("kept")
+        << "\nFile3=/tmp/c\x1b[2Jd.LID\nFile4=/tmp/e\xc2\x85"
+           "f.LID\n";
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentFiles(App()), std::vector<std::string>{Label("kept")});
+    EXPECT_EQ(RecentMenuEntries(Frame()), std::vector<std::string>{Label("kept")});
+    ScreenshotOfTheFileMenu("recent-files-without-control-characters");
+    App().OpenRecentFile(0);
+    EXPECT_EQ(Frame()->GetTitle(), "kept.LID - Label Form Editor");
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().ToUtf8();
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <wx/fileconf.h>
 
@@ -66,6 +68,57 @@ TEST(Profile, AProfileTooLargeToReadIsLeftAsItIs) {
     EXPECT_TRUE(app::SaveProfileFile(*linked, link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(app::LoadProfileFile(real)->ReadLong("/NewMenu/Style", 9), 5);
+}
+
+// A recent-file entry that holds a NUL or another control character names no file the
+// program opened; the toolkit would read one with a NUL as the path before it ("/tmp/a" for
+// "/tmp/a<NUL>b.LID", losing the rest of the file too). It is left out, and the entries and
+// settings around it still read. The file holds the raw bytes as another program left them.
+TEST(Profile, RecentEntriesHoldingControlCharactersAreDropped) {
+    const TempDir folder;
+    const std::string path = folder.Path() + "/Tabrino.profile";
+    const std::string good = "/home/사용자/라벨 1.LID";
+    const struct Case {
+        const char *what;
+        std::string entry;
+    } cases[] = {
+        {"NUL", std::string("/tmp/a\0b.LID", 12)},
+        {"carriage return", "/tmp/a\rb.LID"},
+        {"tab", "/tmp/a\tb.LID"},
+        {"escape", "/tmp/a\x1b[31mb.LID"},
+        {"a line break the reader unescapes", "/tmp/a\\nb.LID"},
+        {"DEL", "/tmp/a\x7f"
+                "b.LID"},
+        {"C1 next line", "/tmp/a\xc2\x85"
+                         "b.LID"},
+        {"C1 control string start", "/tmp/\xc2\x90"
+                                    "b.LID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "[Recent File List]\nFile1=" << c.entry << "\nFile2=" << good << "\n[NewMenu]\nStyle=3\n";
+        std::string unreadable;
+        auto profile = app::LoadProfileFile(path, &unreadable);
+        EXPECT_EQ(unreadable, "");
+        EXPECT_EQ(app::ReadRecentFiles(*profile), std::vector<wxString>{wxString::FromUTF8(good)});
+        EXPECT_EQ(profile->ReadLong("/NewMenu/Style", 9), 3);
+
+        // Written back, the list holds only what was shown.
+        app::WriteRecentFiles(*profile, app::ReadRecentFiles(*profile));
+        ASSERT_TRUE(app::SaveProfileFile(*profile, path));
+        auto back = app::LoadProfileFile(path);
+        EXPECT_EQ(app::ReadRecentFiles(*back), std::vector<wxString>{wxString::FromUTF8(good)});
+        EXPECT_EQ(back->Read("/Recent File List/File1", ""), wxString::FromUTF8(good));
+        EXPECT_FALSE(back->HasEntry("/Recent File List/File2"));
+    }
+    // Names of every other kind stay, Korean, blanks and marks included.
+    const std::vector<wxString> names = {wxString::FromUTF8("/tmp/ 공백 (2) & ü.LID"),
+                                         wxString::FromUTF8("/tmp/a\\b;c#d=e.LID"), "relative/x.LID"};
+    auto profile = app::LoadProfileFile(path);
+    app::WriteRecentFiles(*profile, names);
+    ASSERT_TRUE(app::SaveProfileFile(*profile, path));
+    EXPECT_EQ(app::ReadRecentFiles(*app::LoadProfileFile(path)), names);
 }
 
 } // namespace
