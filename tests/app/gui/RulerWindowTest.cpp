@@ -1,5 +1,5 @@
 // The rulers follow the page as the user sees them: at every zoom, after the page has been
-// scrolled with the mouse wheel both ways, the ruler's centimetre marks stand on the screen
+// scrolled both ways with the scroll bars, the ruler's centimetre marks stand on the screen
 // exactly where the page has those lengths, and the red marker follows the pointer to the
 // mark of the millimetre under it.
 #include <algorithm>
@@ -26,22 +26,17 @@ protected:
         return std::make_pair(Editor().GetScrollPos(SB_HORZ), Editor().GetScrollPos(SB_VERT));
     }
 
-    // A point well inside the editing window, on the screen.
-    wxPoint Inside() {
-        const wxSize client = EditorWindow()->GetClientSize();
-        return EditorWindow()->ClientToScreen(wxPoint(client.x * 3 / 4, client.y * 3 / 4));
-    }
-
-    // A rubber band from inside the window dragged past one of its corners (in client
-    // coordinates) and on by a step at each further move: the page scrolls at every move of
-    // the pointer out there.
-    void DragPast(wxPoint corner, wxPoint step, int moves, wxPoint shift = wxPoint(0, 0)) {
-        input.MoveTo(Inside() - shift);
-        input.Press();
-        const wxPoint out = EditorWindow()->ClientToScreen(corner);
-        for (int i = 0; i < moves; ++i)
-            input.MoveTo(out + step * i);
-        input.Release();
+    // The scroll bars' thumbs dragged to a place and let go there, as the toolkit reports
+    // such a drag: the scene is set by positions, not by how fast a pointer moves.
+    void ScrollBarsTo(int h, int v) {
+        for (const auto &[orient, pos] : {std::make_pair(wxHORIZONTAL, h), std::make_pair(wxVERTICAL, v)}) {
+            for (const wxEventType type : {wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+                wxScrollWinEvent e(type, pos, orient);
+                e.SetEventObject(EditorWindow());
+                EditorWindow()->GetEventHandler()->ProcessEvent(e);
+            }
+        }
+        PumpUntilDrawn();
     }
 
     support::UserInput input;
@@ -113,25 +108,22 @@ TEST_F(RulerWindowTest, MarksStandOnThePageAtEveryZoomAfterScrollingBothWays) {
         const double zoom = Editor().GetZoom();
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
 
-        // The page scrolled down and right, then back up and left a little.
-        const wxSize client = EditorWindow()->GetClientSize();
-        const auto start = Scrolled();
-        DragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 8);
+        // The page scrolled down and right to its far corner, then back up and left to
+        // where the first box's corner stands halfway between the window's edge and where it
+        // would stand unscrolled.
+        ScrollBarsTo(Editor().GetScrollLimit(SB_HORZ), Editor().GetScrollLimit(SB_VERT));
         const auto deep = Scrolled();
-        EXPECT_GT(deep.first, start.first);
-        EXPECT_GT(deep.second, start.second);
-        // (Begun away from where the last band began: a quick press there is a double click.)
-        DragPast(wxPoint(-10, -10), wxPoint(-1, -1), 6, wxPoint(40, 40));
-        EXPECT_LT(Scrolled().first, deep.first);
-        EXPECT_LT(Scrolled().second, deep.second);
-        // A click on the empty page lets go of what the band selected (away from where the
-        // bands began, which a click there would make a double click of).
-        input.MoveTo(Inside() - wxPoint(0, client.y / 4));
-        input.Click();
-        PumpUntilDrawn();
+        ASSERT_GT(deep.first, 0);
+        ASSERT_GT(deep.second, 0);
+        ScrollBarsTo(platform::RoundHalfUp(box10->GetLeft() * zoom) / 2,
+                     platform::RoundHalfUp(box10->GetTop() * zoom) / 2);
         const auto [h, v] = Scrolled();
+        ASSERT_LT(h, deep.first);
+        ASSERT_LT(v, deep.second);
         ASSERT_GT(h, 0);
         ASSERT_GT(v, 0);
+        EXPECT_EQ(View().GetRulerHorz().GetStartPos(), h);
+        EXPECT_EQ(View().GetRulerVert().GetStartPos(), v);
 
         // Where the editor puts the boxes' top-left corners, in its window.
         auto window = [&](const CDiagramEntity *b) {
@@ -189,11 +181,10 @@ TEST_F(RulerWindowTest, ZoomingOutAfterScrollingToTheEndKeepsTheScaleOnThePage) 
     Editor().ChangePaperSize(CSize(platform::RoundHalfUp(300 * mm), platform::RoundHalfUp(200 * mm)));
     Frame()->Raise();
     PickZoom(2);
-    const wxSize client = EditorWindow()->GetClientSize();
-    DragPast(wxPoint(client.x + 10, client.y + 10), wxPoint(1, 1), 90);
+    ScrollBarsTo(Editor().GetScrollLimit(SB_HORZ), Editor().GetScrollLimit(SB_VERT));
     const auto deep = Scrolled();
-    input.MoveTo(Inside() - wxPoint(0, client.y / 4));
-    input.Click();
+    ASSERT_GT(deep.first, 0);
+    ASSERT_GT(deep.second, 0);
 
     PickZoom(0);
     const auto [h, v] = Scrolled();
