@@ -20,6 +20,8 @@ class SerialPort;
 
 namespace peers {
 
+inline constexpr std::chrono::milliseconds kArrivalBound{30000};
+
 class PtyPrinter {
 public:
     // One thing the printer took in: a command line (without CR LF) or a graphic header
@@ -61,13 +63,14 @@ public:
     std::string Raw() const;                // every byte received, in order
     size_t StatusQueries() const;
 
-    // Waits (bounded) until at least n bytes or n items have arrived.
-    bool WaitForBytes(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
-    bool WaitForItems(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+    // Waits (bounded) until at least n bytes or n items have arrived. The default bound is
+    // for what must arrive: only a stuck test meets it, however busy the machine is. A check
+    // that nothing arrives passes a short bound of its own.
+    bool WaitForBytes(size_t n, std::chrono::milliseconds limit = kArrivalBound) const;
+    bool WaitForItems(size_t n, std::chrono::milliseconds limit = kArrivalBound) const;
     // Waits (bounded) until the bytes received so far end with `tail`: a marker sent after
     // a job tells that everything before it has arrived, or that nothing did.
-    bool WaitForEnding(const std::string &tail,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+    bool WaitForEnding(const std::string &tail, std::chrono::milliseconds limit = kArrivalBound) const;
 
     void Clear();
 

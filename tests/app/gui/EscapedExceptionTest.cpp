@@ -143,7 +143,7 @@ TEST_F(AppTest, AnExceptionOutOfATimerOrAPostedCallIsReportedAndTheLoopGoesOn) {
     wxStopWatch clock;
     // The loop goes on after both: this timer still runs once they have been reported.
     last.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (prompt.messages.size() < 2 && clock.Time() < 10000)
+        if (prompt.messages.size() < 2 && clock.Time() < support::kPumpDeadline.count())
             return;
         ranOn = true;
         loop.Exit();

@@ -27,6 +27,10 @@
 
 namespace {
 
+// How long a step may wait for the window manager or the program before the keys count as
+// lost: only a stuck test waits that long, however busy the machine is.
+constexpr long kStuckMs = support::kPumpDeadline.count();
+
 class KeyboardAfterDialogsTest : public AppTest {
 protected:
     // The serial printer on the pseudo-terminal is the printer of every job.
@@ -56,7 +60,7 @@ protected:
     // the deadline passes, which fails the test); modal windows the steps open run inside
     // and are closed when the steps end before them.
     bool RunSteps(const std::function<bool()> &step,
-                  std::chrono::seconds deadline = std::chrono::seconds(40)) {
+                  std::chrono::seconds deadline = std::chrono::seconds(100)) {
         bool stepping = true, late = false;
         wxStopWatch clock;
         wxTimer tick;
@@ -113,7 +117,7 @@ protected:
             switch (m_stage) {
             case kPrint:
                 if ((m_closing && ModalDialog(m_closing)) || !TakesKeys(page)) {
-                    if (m_sinceKey.Time() > 5000) {
+                    if (m_sinceKey.Time() > kStuckMs) {
                         lost = m_closing && ModalDialog(m_closing) ? std::string(m_closing) + " did not close"
                                                                    : "the focus never came back to the page";
                         return true;
@@ -128,7 +132,7 @@ protected:
                 if (UpAndReady("인쇄")) {
                     support::QueueKey(WXK_RETURN);
                     m_stage = kReport;
-                } else if (m_sinceKey.Time() > 5000) {
+                } else if (m_sinceKey.Time() > kStuckMs) {
                     lost = "Ctrl+P opened no print dialog";
                     return true;
                 }
@@ -174,7 +178,7 @@ TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
         case kPrint:
             // The window manager (if any) hands the keyboard back in its own time.
             if (!TakesKeys(EditorWindow())) {
-                if (sinceKey.Time() < 5000)
+                if (sinceKey.Time() < kStuckMs)
                     return false;
                 lost = "the focus never came back to the page";
                 focusThen = wxWindow::FindFocus();
@@ -190,7 +194,7 @@ TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
                 support::QueueKey(WXK_RETURN);
                 sinceKey.Start();
                 stage = kReport;
-            } else if (sinceKey.Time() > 5000) {
+            } else if (sinceKey.Time() > kStuckMs) {
                 lost = "Ctrl+P opened no print dialog";
                 focusThen = wxWindow::FindFocus();
                 return true;
@@ -201,7 +205,7 @@ TEST_F(KeyboardAfterDialogsTest, TwoJobsPrintByKeyboardAlone) {
                 SaveScreenshot("keyboard-report-" + std::to_string(jobs));
                 support::QueueKey(WXK_RETURN);
                 stage = kClosed;
-            } else if (ModalDialog("인쇄") && sinceKey.Time() > 5000) {
+            } else if (ModalDialog("인쇄") && sinceKey.Time() > kStuckMs) {
                 lost = "Enter on 시작 started no job";
                 focusThen = wxWindow::FindFocus();
                 return true;
@@ -311,7 +315,7 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
             return false;
         case kEscape:
             if (!support::VisibleMessageBoxes().empty()) {
-                if (sinceKey.Time() > 5000) {
+                if (sinceKey.Time() > kStuckMs) {
                     lost = "Enter left the message box open";
                     return true;
                 }
@@ -321,7 +325,7 @@ TEST_F(KeyboardAfterDialogsTest, AfterAMessageBoxAndItsDialogCloseThePageTakesTh
             if (wxWindow *focus = wxWindow::FindFocus(); focus && TakesKeys(focus))
                 focusedWindow = wxGetTopLevelParent(focus)->GetLabel();
             if (focusedWindow != wxString::FromUTF8("폼 다운로드 관리")) {
-                if (sinceKey.Time() < 5000)
+                if (sinceKey.Time() < kStuckMs)
                     return false;
                 lost = "the focus never came back to the dialog";
                 return true;
@@ -403,7 +407,7 @@ TEST_F(KeyboardAfterDialogsTest, ThePaperTypedIntoThePaperResetIsThePaperThePrin
             return false;
         case kReopen:
             if (ModalDialog("용지설정")) {
-                if (sinceKey.Time() > 5000) {
+                if (sinceKey.Time() > kStuckMs) {
                     lost = "Enter left the paper dialog open";
                     return true;
                 }

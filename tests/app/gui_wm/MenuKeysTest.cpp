@@ -311,6 +311,11 @@ TEST_F(MenuKeysTest, TheArrowsAndEnterAreTheMenusWhileItIsOpen) {
     CDiagramEntity *box = AddRect(30, 30, 120, 90);
     ASSERT_TRUE(ClickToSelect(box));
     const CRect before = box->GetRect();
+    // The pointer rests away from where the menus drop: an item the pointer stands on when
+    // its menu maps is chosen by the pointer, whenever the toolkit sees it get there.
+    support::UserInput input;
+    const wxSize page = EditorWindow()->GetClientSize();
+    input.MoveTo(EditorWindow()->ClientToScreen(wxPoint(page.x - 20, page.y - 20)));
 
     auto chosen = [&](const char *label) {
         wxMenuItem *item = ChosenItem();

@@ -158,7 +158,7 @@ protected:
         tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
             if (done)
                 return;
-            if (clock.Time() > 20000) {
+            if (clock.Time() > support::kPumpDeadline.count()) {
                 // The job is stuck in a window: close them all so the test ends and says so.
                 if (!std::exchange(gaveUp, true))
                     ADD_FAILURE() << "the job did not end";
@@ -314,9 +314,10 @@ TEST_F(DirectJobWindowTest, CancelDuringAJobAsksAndACancelledJobSaysSo) {
         const bool saysCancelled = seen.report.find("인쇄를 취소했습니다.") != std::string::npos;
         EXPECT_EQ(saysCancelled, answer == kGtkCancel) << seen.report;
         // The job was asked before its print command: a cancelled label never prints.
-        EXPECT_EQ(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(answer == kGtkOk ? 3000 : 300)),
-                  answer == kGtkOk)
-            << printer.Raw();
+        if (answer == kGtkOk)
+            EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+        else
+            EXPECT_FALSE(printer.WaitForEnding("P1\r\n", std::chrono::milliseconds(300))) << printer.Raw();
         EXPECT_NE(printer.Raw().find(kLabelLines), std::string::npos) << printer.Raw();
     }
 }
@@ -578,7 +579,7 @@ TEST_P(DirectJobRouteTest, CopiesPastTheRouteRangeAreRefusedAtStartAndTheCountSh
     wxStopWatch clock;
     wxTimer tick;
     tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (clock.Time() > 20000 && stage != kDone) {
+        if (clock.Time() > support::kPumpDeadline.count() && stage != kDone) {
             ADD_FAILURE() << "stuck at stage " << stage;
             stage = kDone;
             for (GtkWindow *box : support::VisibleMessageBoxes())

@@ -282,7 +282,7 @@ TEST_F(PrintWindowsTest, ClosingReportTakesNoInputQueuedBeforeItAndEnterPressesO
         input.Click();
         ASSERT_TRUE(support::PumpUntil([box] { return wxWindow::FindFocus() == box->ReportControl(); }));
         input.Char(WXK_RETURN);
-        if (!support::PumpUntil([box] { return !box->IsModal(); }, std::chrono::seconds(3))) {
+        if (!support::PumpUntil([box] { return !box->IsModal(); })) {
             ADD_FAILURE() << "Enter left the report open";
             box->EndModal(wxID_CANCEL);
         }

@@ -243,7 +243,7 @@ TEST_F(SerialJobTest, CancelPressedWhileThePrinterStopsReadingEndsTheJobBeforeTh
         // Once a byte sent after the XOFF waits at the port, the XOFF has stopped the output.
         printer.Send("\x13#");
         platform::SerialPort &port = g_printDevice.m_hComPort;
-        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        ASSERT_EQ(port.AwaitInput(30000, 50, nullptr), 1);
         char mark = 0;
         ASSERT_EQ(port.Read(&mark, 1), 1);
     };
@@ -301,7 +301,7 @@ TEST_F(SerialJobTest, APageRepaintWhileTheLabelWaitsChangesNothingPrinted) {
     pass.beforePass = [this] {
         printer.Send("\x13#");
         platform::SerialPort &port = g_printDevice.m_hComPort;
-        ASSERT_EQ(port.AwaitInput(3000, 50, nullptr), 1);
+        ASSERT_EQ(port.AwaitInput(30000, 50, nullptr), 1);
         char mark = 0;
         ASSERT_EQ(port.Read(&mark, 1), 1);
     };

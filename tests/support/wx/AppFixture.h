@@ -148,12 +148,13 @@ protected:
         if (!App().InitInstance(args))
             return false;
         Frame()->SetSize(40, 40, 1100, 800);
-        // Up once the frame stands where it was put and the editor's window shows.
-        PumpUntil([&] {
-            return Frame()->GetRect() == wxRect(40, 40, 1100, 800) && EditorWindow()->IsShownOnScreen() &&
-                   EditorWindow()->GetClientSize().x > 0;
+        // Up once the frame stands where it was put, the editor's window shows, and a window
+        // manager, where one runs, is done with the frame: until then it may still move it,
+        // and a click meant for the page may land beside what the test aimed at.
+        return PumpUntil([&] {
+            return support::ManagerIsDoneWith(Frame()) && Frame()->GetRect() == wxRect(40, 40, 1100, 800) &&
+                   EditorWindow()->IsShownOnScreen() && EditorWindow()->GetClientSize().x > 0;
         });
-        return true;
     }
 
     void TearDown() override {

@@ -217,6 +217,19 @@ bool KeysReachUs() {
     return active;
 }
 
+bool WindowManagerRuns() {
+    GdkScreen *screen = gdk_screen_get_default();
+    return screen && GDK_IS_X11_SCREEN(screen) &&
+           gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
+bool ManagerIsDoneWith(wxWindow *top) {
+    if (!top || !top->IsShownOnScreen())
+        return false;
+    return !WindowManagerRuns() ||
+           (GTK_IS_WINDOW(top->GetHandle()) && gtk_window_is_active(GTK_WINDOW(top->GetHandle())));
+}
+
 DisplayInput::DisplayInput() {
     gdk_window_add_filter(nullptr, CountInput, this);
     m_hook = g_signal_add_emission_hook(EventSignal(), 0, PointerHandedOn, this, nullptr);

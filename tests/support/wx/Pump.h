@@ -18,7 +18,9 @@
 
 namespace support {
 
-constexpr std::chrono::milliseconds kPumpDeadline{10000};
+// Long enough that only a stuck test meets it, also on a machine busy with other work: a
+// state that holds is seen at once, so the bound costs nothing while the test passes.
+constexpr std::chrono::milliseconds kPumpDeadline{30000};
 
 // Delivers what is due now and waits for nothing else: the display server's events for every
 // request made so far, the toolkit's pending events and idle work, calls posted for later and
@@ -45,6 +47,11 @@ bool TakesKeys(wxWindow *w);
 // Whether the keys typed now reach the program: one of its windows (the toolkit's own dialogs
 // included) has the keyboard, and a modal window then takes them, whichever of ours has it.
 bool KeysReachUs();
+// Whether a window manager manages the screen; without one a window is up once it is mapped.
+bool WindowManagerRuns();
+// Whether the window manager (if any) is done bringing a new top-level window up: it has
+// placed it and handed it the keyboard, which it does last.
+bool ManagerIsDoneWith(wxWindow *top);
 
 // The events the toolkit hands to the program's windows while it lives, by type.
 class EventCounter : public wxEventFilter {

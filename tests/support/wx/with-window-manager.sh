@@ -26,10 +26,11 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# Waits until the file is there and not empty, while the process lives; false otherwise.
+# Waits until the file is there and not empty, while the process lives; false otherwise. The
+# bound (30 s) is for a server that is stuck, also on a machine busy with other work.
 wait_for() {
     local file=$1 pid=$2
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         [ -s "$file" ] && return 0
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.05
