@@ -179,18 +179,10 @@ CString CDiagramEntity::ToLine() {
 }
 
 std::optional<CString> CDiagramEntity::TextAnOpenWouldCut() const {
-    for (const CString *held : {&TitleText(), &m_name}) {
-        if (text::ReadsBackAsItIs(held->str())) {
-            if (held->GetLength() > text::kMaxObjectText)
-                return *held;
-            continue;
-        }
-        CString text = *held;
-        text::EscapeHeaderText(text);
-        text::UnescapeHeaderText(text);
-        if (text.GetLength() > text::kMaxObjectText)
-            return text;
-    }
+    for (const CString *held : {&TitleText(), &m_name})
+        if (std::optional<CString> cut =
+                text::LongerThanAnOpenKeeps(*held, text::EscapeHeaderText, text::UnescapeHeaderText))
+            return cut;
     return std::nullopt;
 }
 

@@ -126,17 +126,9 @@ std::optional<CString> TextAnOpenWouldCut(const CDiagramEntity &obj, ObjectTail 
         // A field read and not used is not kept, and so not cut either.
         if ((f.format != FieldFormat::Text && f.format != FieldFormat::KeptText) || !f.setText)
             continue;
-        // As it is written and read back.
-        CString text = f.getText(obj);
-        if (text::ReadsBackAsItIs(text.str())) {
-            if (text.GetLength() > text::kMaxObjectText)
-                return text;
-            continue;
-        }
-        EscapeText(text);
-        UnescapeText(text);
-        if (text.GetLength() > text::kMaxObjectText)
-            return text;
+        if (std::optional<CString> cut =
+                text::LongerThanAnOpenKeeps(f.getText(obj), EscapeText, UnescapeText))
+            return cut;
     }
     return std::nullopt;
 }

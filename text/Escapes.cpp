@@ -101,6 +101,21 @@ bool ReadsBackAsItIs(std::wstring_view text) {
            text.find(L'\n') == std::wstring_view::npos;
 }
 
+std::optional<CString> LongerThanAnOpenKeeps(const CString &text, void (*escape)(CString &),
+                                             void (*unescape)(CString &)) {
+    if (ReadsBackAsItIs(text.str())) {
+        if (text.GetLength() > kMaxObjectText)
+            return text;
+        return std::nullopt;
+    }
+    CString readBack = text;
+    escape(readBack);
+    unescape(readBack);
+    if (readBack.GetLength() > kMaxObjectText)
+        return readBack;
+    return std::nullopt;
+}
+
 void NormalizeLineBreaks(CString &text) {
     const std::wstring &s = text.str();
     // Only a lone CR or LF changes anything. Most texts hold neither, which a search for each

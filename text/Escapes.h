@@ -2,6 +2,7 @@
 // rule for text entering an object.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/MfcString.h"
@@ -29,6 +30,10 @@ CString UnescapedHeaderText(std::wstring_view escaped, bool &cut);
 // Whether a text is, at a glance, the same once escaped and unescaped again (as it is written
 // and read back): one with no backslash and no line break is. Spares a long text's copies.
 bool ReadsBackAsItIs(std::wstring_view text);
+// The text as it is written with `escape` and read back with `unescape`, when that is longer
+// than an open keeps (kMaxObjectText); nothing otherwise.
+std::optional<CString> LongerThanAnOpenKeeps(const CString &text, void (*escape)(CString &),
+                                             void (*unescape)(CString &));
 
 // Lone CR or LF becomes CR LF.
 void NormalizeLineBreaks(CString &text);
