@@ -1,0 +1,109 @@
+// Damaged .xls files whose counts and chains claim far more than the file holds: a few
+// kilobytes each (one of a megabyte), built from the records.xls fixture or from nothing. A
+// reader that believes them follows a chain for ever or takes gigabytes.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/DataFixtures.h"
+
+namespace support {
+
+struct HostileWorkbook {
+    const char *what;
+    std::string bytes;
+};
+
+namespace hostile {
+
+inline void Put32(std::string &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// A compound file header of 512-byte sectors that names no allocation table.
+inline std::string Header(uint32_t difatStart, uint32_t difatCount) {
+    std::string h(512, '\0');
+    h.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    h[0x18] = 0x3E, h[0x1A] = 3;                // version 3
+    h[0x1C] = char(0xFE), h[0x1D] = char(0xFF); // little-endian
+    h[0x1E] = 9, h[0x20] = 6;                   // 512-byte sectors, 64-byte mini sectors
+    Put32(h, 0x44, difatStart);
+    Put32(h, 0x48, difatCount);
+    for (size_t i = 0x4C; i < 512; i += 4)
+        Put32(h, i, 0xFFFFFFFF);
+    return h;
+}
+
+} // namespace hostile
+
+// records.xls, 5,632 bytes: the workbook stream in sectors 0 to 7 (4,096 bytes, its records
+// from file offset 512), the directory in sector 8, the allocation table in sector 9.
+inline std::vector<HostileWorkbook> HostileWorkbooks() {
+    using hostile::Put32;
+    std::ifstream in(Fixture("records.xls"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    constexpr size_t kFat = 512 + 9 * 512, kWorkbookEntry = 512 + 8 * 512 + 128, kStream = 512;
+    const auto changed = [&](auto change) {
+        std::string b = good;
+        change(b);
+        return b;
+    };
+    // The workbook's sheet list (BOUNDSHEET records) where the stream starts.
+    const auto sheetRecords = [&](const std::string &b) {
+        std::vector<size_t> at;
+        for (size_t r = kStream; r + 4 <= kStream + 4096;) {
+            const unsigned type = uint8_t(b[r]) | uint8_t(b[r + 1]) << 8,
+                           len = uint8_t(b[r + 2]) | uint8_t(b[r + 3]) << 8;
+            if (type == 0x0085)
+                at.push_back(r);
+            if (type == 0x000A)
+                break;
+            r += 4 + len;
+        }
+        return at;
+    };
+    // A chain of 2,000 sectors for the table's further numbers, without a loop: a megabyte.
+    std::string longChain = hostile::Header(0, 2000);
+    for (uint32_t s = 0; s < 2000; ++s) {
+        std::string sector(512, '\0');
+        Put32(sector, 508, s + 1 < 2000 ? s + 1 : 0xFFFFFFFE);
+        longChain += sector;
+    }
+    return {
+        // 1,024 bytes: the header, then one sector of zeros that names itself as the next.
+        {"a chain of the table's further sectors in a loop, 4,000,000 of them claimed",
+         hostile::Header(0, 4000000) + std::string(512, '\0')},
+        {"0xFFFFFFFF further sectors of the table claimed",
+         hostile::Header(0, 0xFFFFFFFF) + std::string(512, '\0')},
+        {"more further sectors of the table than it has sectors", longChain},
+        {"a table of 4,000,000 sectors in a file of 10",
+         changed([&](std::string &b) { Put32(b, 0x2C, 4000000); })},
+        {"a table sector past the end of the file", changed([&](std::string &b) { Put32(b, 0x4C, 5000); })},
+        {"the workbook stream's chain in a loop",
+         changed([&](std::string &b) { Put32(b, kFat + 4 * 3, 1); })},
+        {"the directory's chain in a loop", changed([&](std::string &b) { Put32(b, kFat + 4 * 8, 8); })},
+        {"a directory entry claiming a stream of 4 GB",
+         changed([&](std::string &b) { Put32(b, kWorkbookEntry + 0x78, 0xFFFFFF00); })},
+        {"a stream starting past the end of the file",
+         changed([&](std::string &b) { Put32(b, kWorkbookEntry + 0x74, 5000); })},
+        {"a mini table of 4,000,000 sectors for a workbook in the mini stream", changed([&](std::string &b) {
+             Put32(b, 0x38, 0x10000); // the workbook counts as small
+             Put32(b, 0x3C, 0);
+             Put32(b, 0x40, 4000000);
+         })},
+        {"a record running past the stream's end",
+         changed([&](std::string &b) { b[kStream + 2] = char(0xFF), b[kStream + 3] = char(0xFF); })},
+        {"two sheets starting at one place", changed([&](std::string &b) {
+             const std::vector<size_t> sheets = sheetRecords(b);
+             if (sheets.size() >= 2)
+                 b.replace(sheets[1] + 4, 4, b.substr(sheets[0] + 4, 4));
+         })},
+    };
+}
+
+} // namespace support
