@@ -461,7 +461,7 @@ void CTabrinoApp::OpenRecentFile(int index) {
 
 void CTabrinoApp::AddToRecentFileList(const wxString &given) {
     const wxString path = FullPath(given);
-    if (path.empty())
+    if (!app::IsListableRecentFile(path))
         return;
     std::erase(m_recent, path);
     m_recent.insert(m_recent.begin(), path);
