@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/support/AddressLimit.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/HostileWorkbooks.h"
@@ -214,11 +215,7 @@ std::string HowItOpens(const std::string &path) {
 // path, as it opens, on the pipe.
 [[noreturn]] void OpenUnderALimit(const std::vector<std::string> &paths, int out) {
 #if !defined(__SANITIZE_ADDRESS__)
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (64 << 20);
-    const rlimit memory{room, room};
-    if (::setrlimit(RLIMIT_AS, &memory) != 0)
+    if (!support::LimitAddressSpaceToMore(64 << 20))
         std::_Exit(3);
 #endif
     const rlimit processor{60, 60};

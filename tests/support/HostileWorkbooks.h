@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/DataFixtures.h"
+#include "tests/support/FileBytes.h"
 
 namespace support {
 
@@ -45,8 +44,7 @@ inline std::string Header(uint32_t difatStart, uint32_t difatCount) {
 // from file offset 512), the directory in sector 8, the allocation table in sector 9.
 inline std::vector<HostileWorkbook> HostileWorkbooks() {
     using hostile::Put32;
-    std::ifstream in(Fixture("records.xls"), std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const std::string good = FileBytes(Fixture("records.xls"));
     constexpr size_t kFat = 512 + 9 * 512, kWorkbookEntry = 512 + 8 * 512 + 128, kStream = 512;
     const auto changed = [&](auto change) {
         std::string b = good;

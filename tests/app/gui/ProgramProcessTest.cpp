@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "platform/TextCodec.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 
@@ -226,15 +226,6 @@ TEST(ProgramProcess, EndingSignalsEndItPromptlyAndTakeItsTemporaryFolder) {
     }
 }
 
-namespace {
-
-std::string FileText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 // The program started on a profile with a recent file whose bytes are not UTF-8 and two whose
 // names would not show as written (a right-to-left override, a line separator), then closed
 // by its keys (Alt+F, X): it comes up without a word, its File menu lists the good entry
@@ -294,11 +285,11 @@ TEST(ProgramProcess, AProfileWithEntriesItCannotShowKeepsTheRestThroughAStartAnd
         PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(15)))
         << "Exit did not end the program";
 
-    const std::string written = FileText(profile);
+    const std::string written = support::FileBytes(profile);
     EXPECT_NE(written.find("[NewMenu]\nStyle=3\n"), std::string::npos) << written;
     EXPECT_NE(written.find("File1=" + good + "\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("File2"), std::string::npos) << written;
-    const std::string errors = FileText(said);
+    const std::string errors = support::FileBytes(said);
     EXPECT_EQ(errors.find("config"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("-WARNING"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << errors;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 
 #include "app/shell/Profile.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -166,11 +166,6 @@ private:
     wxLog *m_before;
 };
 
-std::string FileText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 // A line of the profile the toolkit cannot read (bytes that are not UTF-8, a line without "=")
@@ -217,7 +212,7 @@ TEST(Profile, ALineThatCannotBeReadCostsItselfAlone) {
         // A start and a close: the list goes back as it was read, with the menu style.
         app::WriteRecentFiles(*profile, app::ReadRecentFiles(*profile));
         ASSERT_TRUE(app::SaveProfileFile(*profile, path));
-        const std::string written = FileText(path);
+        const std::string written = support::FileBytes(path);
         EXPECT_NE(written.find("Style=3\n"), std::string::npos) << written;
         auto back = app::LoadProfileFile(path);
         EXPECT_EQ(back->ReadLong("/NewMenu/Style", 9), 3);
