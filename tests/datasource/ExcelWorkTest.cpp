@@ -251,8 +251,19 @@ TEST(HostileWorkbooks, AreRefusedAsDamagedInAFewMegabytes) {
         what.push_back(w.what);
         paths.push_back(dir.File("hostile" + std::to_string(paths.size() + 1) + ".xls", w.bytes));
     }
-    // The workbook they are made from opens.
+    // The workbook they are made from opens, and so does one whose table takes more sectors
+    // than the header names.
     EXPECT_EQ(HowItOpens(Fixture("records.xls")), "error cells read; opened");
+    const std::string large = dir.File("large.xls", support::WorkbookWithFurtherTableSectors());
+    EXPECT_EQ(HowItOpens(large), "error cells read; opened");
+    {
+        RecordingPrompt prompt;
+        CExcelWork book;
+        ASSERT_TRUE(book.OpenWorkBook(CString(large)));
+        CString text;
+        EXPECT_EQ(book.ReadExcelFile(text, 1, 9, 0), L"윤지우");
+        EXPECT_EQ(book.GetRowCount(), 9);
+    }
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);

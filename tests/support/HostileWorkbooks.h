@@ -104,4 +104,35 @@ inline std::vector<HostileWorkbook> HostileWorkbooks() {
     };
 }
 
+// records.xls grown to 14,000 sectors (7 MB) of which the last are free: its allocation table
+// takes 110 sectors, one more than the header names, so the 110th is named in a sector of the
+// further chain. A sound workbook, as large ones are.
+inline std::string WorkbookWithFurtherTableSectors() {
+    using hostile::Put32;
+    const std::string records = FileBytes(Fixture("records.xls"));
+    constexpr uint32_t kSectors = 14000, kFatSectors = 110, kFurther = 119, kPerSector = 128;
+    std::string b = records.substr(0, 512 + 9 * 512) + std::string(size_t(kSectors - 9) * 512, '\0');
+    const auto entry = [](uint32_t s) -> uint32_t {
+        if (s < 7)
+            return s + 1; // the workbook stream, sectors 0 to 7
+        if (s == 7 || s == 8)
+            return 0xFFFFFFFE; // its end, and the directory's
+        if (s >= 9 && s < 9 + kFatSectors)
+            return 0xFFFFFFFD; // a sector of the table
+        return s == kFurther ? 0xFFFFFFFC : 0xFFFFFFFF;
+    };
+    const auto at = [](uint32_t sector) { return 512 + size_t(sector) * 512; };
+    for (uint32_t t = 0; t < kFatSectors; ++t)
+        for (uint32_t i = 0; i < kPerSector; ++i)
+            Put32(b, at(9 + t) + 4 * i, entry(t * kPerSector + i));
+    Put32(b, 0x2C, kFatSectors);
+    for (uint32_t t = 0; t < 109; ++t)
+        Put32(b, 0x4C + 4 * t, 9 + t);
+    Put32(b, 0x44, kFurther);
+    Put32(b, 0x48, 1);
+    for (uint32_t i = 0; i < kPerSector; ++i)
+        Put32(b, at(kFurther) + 4 * i, i == 0 ? 9 + 109 : i == kPerSector - 1 ? 0xFFFFFFFE : 0xFFFFFFFF);
+    return b;
+}
+
 } // namespace support
