@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,11 @@ namespace datasource {
 
 namespace {
 
-constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
+constexpr uint32_t kEndOfChain = 0xFFFFFFFEu, kNoSector = 0xFFFFFFFFu;
 constexpr size_t kMaxFile = size_t(512) << 20; // no .xls comes near this
+// The allocation table numbers that many sectors in the header; the rest in a chain of its own.
+constexpr size_t kHeaderFatSectors = 109;
+constexpr size_t kToTheEnd = std::numeric_limits<size_t>::max();
 
 struct Bytes {
     std::string_view data;
@@ -28,69 +34,116 @@ struct Bytes {
     uint32_t U32(size_t at) const { return U16(at) | U16(at + 2) << 16; }
 };
 
-// Follows a chain of sectors through an allocation table; stops at a bad link or a loop.
-std::string ReadChain(std::string_view area, size_t areaOffset, size_t sectorSize,
-                      const std::vector<uint32_t> &table, uint32_t start, size_t size) {
-    std::string out;
-    out.reserve(size);
-    Bytes b{area};
-    for (uint32_t s = start, steps = 0; s != kEndOfChain && out.size() < size; ++steps) {
-        if (s >= table.size() || steps > table.size())
-            return {};
-        const size_t at = areaOffset + size_t(s) * sectorSize;
-        if (!b.Has(at, sectorSize))
-            return {};
-        out.append(area.substr(at, sectorSize));
-        s = table[s];
+size_t SectorsFor(size_t bytes, size_t sectorSize) {
+    return bytes / sectorSize + (bytes % sectorSize != 0);
+}
+
+// The sectors of a chain through a table of next sectors: `count` of them, or up to the end
+// mark when the count is kToTheEnd. Nothing when a link leaves the table (a sector past the
+// file's end, a mark where a sector should be) or comes back to a sector of the chain: a
+// chain can never be longer than the table, so neither can what is read by it.
+std::optional<std::vector<uint32_t>> Chain(const std::vector<uint32_t> &next, uint32_t start, size_t count) {
+    if (count != kToTheEnd && count > next.size())
+        return std::nullopt;
+    std::vector<bool> seen(next.size());
+    std::vector<uint32_t> chain;
+    for (uint32_t s = start; chain.size() < count; s = next[s]) {
+        if (s == kEndOfChain && count == kToTheEnd)
+            break;
+        if (s >= next.size() || seen[s])
+            return std::nullopt;
+        seen[s] = true;
+        chain.push_back(s);
     }
+    return chain;
+}
+
+// An area cut in sectors: the file after its header, or the mini stream. Bytes after its
+// last whole sector belong to none.
+struct Area {
+    std::string_view bytes;
+    size_t sectorSize;
+    size_t Count() const { return bytes.size() / sectorSize; }
+    std::string_view Sector(uint32_t s) const { return bytes.substr(size_t(s) * sectorSize, sectorSize); }
+};
+
+// The first `size` bytes of a stream, its sectors chained through the area's table.
+std::optional<std::string> Stream(const Area &area, const std::vector<uint32_t> &table, uint32_t start,
+                                  size_t size) {
+    const auto sectors = Chain(table, start, SectorsFor(size, area.sectorSize));
+    if (!sectors)
+        return std::nullopt;
+    std::string out;
+    out.reserve(size); // no more than the sectors the chain found in the area hold
+    for (uint32_t s : *sectors)
+        out.append(area.Sector(s));
     if (out.size() < size)
-        return {};
+        return std::nullopt;
     out.resize(size);
     return out;
 }
 
-std::string WorkbookStream(std::string_view file) {
+// A table of sector numbers held in the given sectors, cut to the sectors there are.
+std::vector<uint32_t> Table(const Area &area, const std::vector<uint32_t> &sectors, size_t entries) {
+    std::vector<uint32_t> table;
+    table.reserve(entries);
+    for (size_t i = 0; i < sectors.size() && table.size() < entries; ++i) {
+        const Bytes b{area.Sector(sectors[i])};
+        for (size_t j = 0; j + 4 <= area.sectorSize && table.size() < entries; j += 4)
+            table.push_back(b.U32(j));
+    }
+    table.resize(entries, kNoSector); // sectors the table does not number lead nowhere
+    return table;
+}
+
+// The workbook stream of a compound file. Every count and chain the file gives is held to
+// what the file can hold: a count larger than that, a chain leaving the file or running in a
+// loop is a damaged file (nothing), found before memory is taken for it.
+std::optional<std::string> WorkbookStream(std::string_view file) {
     Bytes h{file};
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     if (!h.Has(0, 512) || std::memcmp(file.data(), kSignature, 8) != 0)
-        return {};
+        return std::nullopt;
     const uint32_t shift = h.U16(0x1E), miniShift = h.U16(0x20);
     if (shift < 7 || shift > 16 || miniShift > shift)
-        return {};
+        return std::nullopt;
     const size_t sector = size_t(1) << shift, miniSector = size_t(1) << miniShift;
-    // The allocation table's own sectors: 109 in the header, the rest in a chain.
-    std::vector<uint32_t> fatSectors;
-    for (int i = 0; i < 109; ++i)
-        fatSectors.push_back(h.U32(0x4C + 4 * size_t(i)));
-    for (uint32_t d = h.U32(0x44), n = 0; d != kEndOfChain && d < 0xFFFFFFFAu && n < h.U32(0x48); ++n) {
-        const size_t at = (size_t(d) + 1) * sector;
-        if (!h.Has(at, sector))
-            return {};
-        for (size_t i = 0; i + 1 < sector / 4; ++i)
-            fatSectors.push_back(h.U32(at + 4 * i));
-        d = h.U32(at + sector - 4);
-    }
-    std::vector<uint32_t> fat;
+    const Area sectors{file.size() > sector ? file.substr(sector) : std::string_view(), sector};
+    const size_t fileSectors = sectors.Count(), perSector = sector / 4;
+
+    // The allocation table: no more sectors than it takes to number every sector of the file;
+    // the header names the first 109, a chain of further sectors exactly as many more as are
+    // left, each holding the next one's number in its last place.
     const uint32_t fatCount = h.U32(0x2C);
-    for (uint32_t i = 0; i < fatCount && i < fatSectors.size(); ++i) {
-        const size_t at = (size_t(fatSectors[i]) + 1) * sector;
-        if (!h.Has(at, sector))
-            return {};
-        for (size_t j = 0; j < sector / 4; ++j)
-            fat.push_back(h.U32(at + 4 * j));
+    if (fatCount > SectorsFor(fileSectors, perSector))
+        return std::nullopt;
+    const size_t further = fatCount > kHeaderFatSectors ? fatCount - kHeaderFatSectors : 0;
+    if (h.U32(0x48) != SectorsFor(further, perSector - 1))
+        return std::nullopt;
+    std::vector<uint32_t> fatSectors;
+    for (size_t i = 0; i < std::min<size_t>(fatCount, kHeaderFatSectors); ++i)
+        fatSectors.push_back(h.U32(0x4C + 4 * i));
+    std::vector<bool> seen(fileSectors);
+    for (uint32_t d = h.U32(0x44); fatSectors.size() < fatCount;) {
+        if (d >= fileSectors || seen[d])
+            return std::nullopt;
+        seen[d] = true;
+        const Bytes b{sectors.Sector(d)};
+        for (size_t i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(b.U32(4 * i));
+        d = b.U32(sector - 4);
     }
-    const auto chain = [&](uint32_t start, size_t size) {
-        return ReadChain(file, sector, sector, fat, start, size);
-    };
-    // The directory: its length is not stored, so read the chain to its end.
+    if (std::any_of(fatSectors.begin(), fatSectors.end(), [&](uint32_t s) { return s >= fileSectors; }))
+        return std::nullopt;
+    const std::vector<uint32_t> fat = Table(sectors, fatSectors, fileSectors);
+
+    // The directory: its length is not stored, so its chain is read to its end.
+    const auto dirSectors = Chain(fat, h.U32(0x30), kToTheEnd);
+    if (!dirSectors)
+        return std::nullopt;
     std::string dir;
-    for (uint32_t s = h.U32(0x30), steps = 0; s != kEndOfChain; ++steps) {
-        const size_t at = (size_t(s) + 1) * sector;
-        if (s >= fat.size() || steps > fat.size() || !h.Has(at, sector))
-            return {};
-        dir.append(file.substr(at, sector));
-        s = fat[s];
-    }
+    for (uint32_t s : *dirSectors)
+        dir.append(sectors.Sector(s));
     Bytes d{dir};
     uint32_t rootStart = 0, start = kEndOfChain;
     size_t rootSize = 0, size = 0;
@@ -110,58 +163,80 @@ std::string WorkbookStream(std::string_view file) {
         }
     }
     if (start == kEndOfChain || size == 0)
-        return {};
+        return std::nullopt;
     if (size >= h.U32(0x38))
-        return chain(start, size);
+        return Stream(sectors, fat, start, size);
     // Small streams live in the mini stream, in 64-byte sectors of their own table.
-    const std::string mini = chain(rootStart, rootSize);
-    const std::string miniTableBytes = chain(h.U32(0x3C), size_t(h.U32(0x40)) * sector);
-    std::vector<uint32_t> miniTable;
-    Bytes m{miniTableBytes};
-    for (size_t i = 0; i + 4 <= miniTableBytes.size(); i += 4)
-        miniTable.push_back(m.U32(i));
-    return ReadChain(mini, 0, miniSector, miniTable, start, size);
+    const auto mini = Stream(sectors, fat, rootStart, rootSize);
+    const auto miniTableSectors = Chain(fat, h.U32(0x3C), h.U32(0x40));
+    if (!mini || !miniTableSectors)
+        return std::nullopt;
+    const Area miniArea{*mini, miniSector};
+    return Stream(miniArea, Table(sectors, *miniTableSectors, miniArea.Count()), start, size);
+}
+
+// The BOOLERR records with the error flag set of the workbook stream's sheets. Nothing when a
+// record runs past the stream's end or two sheets claim one place: each sheet is read from
+// its BOF up to its EOF or the next sheet's start, so the stream is read once, whatever its
+// sheet list says.
+std::optional<std::set<CellPosition>> ErrorCells(std::string_view stream) {
+    const Bytes b{stream};
+    // The sheet list (BOUNDSHEET) of the globals, in the workbook's order.
+    std::vector<std::pair<uint32_t, unsigned>> sheets; // (start, sheet)
+    for (size_t at = 0; b.Has(at, 4);) {
+        const uint32_t type = b.U16(at), len = b.U16(at + 2);
+        if (!b.Has(at + 4, len))
+            return std::nullopt;
+        if (type == 0x0085 && len >= 4)
+            sheets.emplace_back(b.U32(at + 4), unsigned(sheets.size()));
+        if (type == 0x000A)
+            break; // end of the globals
+        at += 4 + len;
+    }
+    std::sort(sheets.begin(), sheets.end());
+    std::set<CellPosition> cells;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const auto [start, s] = sheets[i];
+        const size_t end = i + 1 < sheets.size() ? sheets[i + 1].first : stream.size();
+        if (end == start)
+            return std::nullopt;
+        for (size_t at = start, n = 0; at < end && b.Has(at, 4); ++n) {
+            const uint32_t type = b.U16(at), len = b.U16(at + 2);
+            if (!b.Has(at + 4, len))
+                return std::nullopt;
+            if (n > 0 && type == 0x000A)
+                break;
+            if (type == 0x0205 && len >= 8 && stream[at + 4 + 7] != 0)
+                cells.emplace(s, b.U16(at + 4), b.U16(at + 6));
+            at += 4 + len;
+        }
+    }
+    return cells;
 }
 
 } // namespace
 
-std::set<CellPosition> ReadErrorCells(const std::string &path) {
-    std::set<CellPosition> cells;
-    // Mapped, not copied: only the workbook stream's sectors are read.
+std::optional<std::set<CellPosition>> ReadErrorCells(const std::string &path) {
+    // Mapped, not copied: only the sectors of the tables and streams read are touched.
     const platform::FileHandle file = platform::OpenRegularFile(path);
     if (!file.IsOpen())
-        return cells;
+        return std::nullopt;
     struct stat st {};
     void *map = MAP_FAILED;
     if (fstat(file.Get(), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= kMaxFile)
         map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, file.Get(), 0);
     if (map == MAP_FAILED)
-        return cells;
-    const std::string stream =
-        WorkbookStream(std::string_view(static_cast<const char *>(map), size_t(st.st_size)));
+        return std::nullopt;
+    std::optional<std::set<CellPosition>> cells;
+    try {
+        const auto stream =
+            WorkbookStream(std::string_view(static_cast<const char *>(map), size_t(st.st_size)));
+        if (stream)
+            cells = ErrorCells(*stream);
+    } catch (const std::bad_alloc &) {
+        cells.reset();
+    }
     munmap(map, size_t(st.st_size));
-    Bytes b{stream};
-    // The sheet list (BOUNDSHEET) of the globals, in the workbook's order.
-    std::vector<uint32_t> sheets;
-    for (size_t at = 0; b.Has(at, 4);) {
-        const uint32_t type = b.U16(at), len = b.U16(at + 2);
-        if (type == 0x0085 && len >= 4)
-            sheets.push_back(b.U32(at + 4));
-        if (type == 0x000A)
-            break; // end of the globals
-        at += 4 + len;
-    }
-    for (unsigned s = 0; s < sheets.size(); ++s) {
-        // Each sheet's records from its BOF to its EOF; BOOLERR with the error flag set.
-        for (size_t at = sheets[s], n = 0; b.Has(at, 4); ++n) {
-            const uint32_t type = b.U16(at), len = b.U16(at + 2);
-            if (n > 0 && type == 0x000A)
-                break;
-            if (type == 0x0205 && len >= 8 && b.Has(at + 4, 8) && stream[at + 4 + 7] != 0)
-                cells.emplace(s, b.U16(at + 4), b.U16(at + 6));
-            at += 4 + len;
-        }
-    }
     return cells;
 }
 

@@ -67,9 +67,13 @@ BOOL CExcelWork::OpenWorkBook(const CString &path) {
     // then open that very file through its descriptor.
     const platform::FileHandle file = platform::OpenRegularFile(path.ToUtf8());
     const std::string opened = file.IsOpen() ? platform::DescriptorPath(file.Get()) : std::string();
+    // The compound file is checked whole first: FreeXL follows its chains as far as they
+    // claim to go, so that a few kilobytes with a chain in a loop would hold it for minutes
+    // and gigabytes.
+    auto errorCells = opened.empty() ? std::nullopt : datasource::ReadErrorCells(opened);
     const void *book = nullptr;
     unsigned sheets = 0;
-    if (opened.empty() || freexl_open(opened.c_str(), &book) != FREEXL_OK ||
+    if (!errorCells || freexl_open(opened.c_str(), &book) != FREEXL_OK ||
         freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
         if (book)
             freexl_close(book);
@@ -78,7 +82,7 @@ BOOL CExcelWork::OpenWorkBook(const CString &path) {
     }
     m_book = book;
     m_sheetCount = sheets;
-    m_errorCells = datasource::ReadErrorCells(opened);
+    m_errorCells = std::move(*errorCells);
     m_activeSheet = -1;
     m_path = path;
     return TRUE;

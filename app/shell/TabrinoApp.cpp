@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <wx/fileconf.h>
-#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -35,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "platform/TempFolder.h"
 #include "platform/gui/FocusReturn.h"
+#include "platform/gui/OpenChooser.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -413,11 +413,9 @@ void CTabrinoApp::OnAppAbout() {
 }
 
 void CTabrinoApp::OnFileOpen() {
-    wxFileDialog dialog(m_frame, L"열기", wxEmptyString, wxEmptyString, app::kLidFileFilter,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    OpenDocumentFile(dialog.GetPath());
+    const wxString path = platform::ChooseFileToOpen(m_frame, L"열기", app::kLidFileFilter);
+    if (!path.empty())
+        OpenDocumentFile(path);
 }
 
 void CTabrinoApp::OnFilePrintSetup() {
@@ -461,7 +459,7 @@ void CTabrinoApp::OpenRecentFile(int index) {
 
 void CTabrinoApp::AddToRecentFileList(const wxString &given) {
     const wxString path = FullPath(given);
-    if (path.empty())
+    if (!app::IsListableRecentFile(path))
         return;
     std::erase(m_recent, path);
     m_recent.insert(m_recent.begin(), path);

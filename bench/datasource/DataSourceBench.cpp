@@ -1,5 +1,6 @@
-// The data sources at size: counting and searching a full .xls sheet (65,536 rows), and
-// opening and walking the sample database through the browser.
+// The data sources at size: counting and searching a full .xls sheet (65,536 rows), opening
+// and walking the sample database through the browser, and refusing damaged workbooks whose
+// counts and chains claim gigabytes.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
@@ -14,6 +15,8 @@
 #include "datasource/DataLink.h"
 #include "datasource/DataSourcePrompt.h"
 #include "datasource/DataViewDlg.h"
+#include "datasource/ExcelWork.h"
+#include "tests/support/HostileWorkbooks.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -70,6 +73,30 @@ void BM_WorkbookOpen(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_WorkbookOpen)->Unit(benchmark::kMillisecond);
+
+// A damaged workbook refused, from the open to its message: each kind of tests/support's
+// hostile workbooks (a chain in a loop, counts of millions in a few kilobytes).
+void BM_HostileWorkbookRefused(benchmark::State &state, const support::HostileWorkbook &workbook) {
+    static const TempDir folder("tabrino-bench");
+    const std::string path = folder.File("hostile.xls", workbook.bytes);
+    Quiet quiet;
+    CExcelWork book;
+    for (auto _ : state) {
+        if (book.OpenWorkBook(CString(path))) {
+            state.SkipWithError("a damaged workbook opened");
+            break;
+        }
+    }
+    state.SetLabel(workbook.what);
+}
+const int kHostileRegistered = [] {
+    static const std::vector<support::HostileWorkbook> workbooks = support::HostileWorkbooks();
+    for (size_t i = 0; i < workbooks.size(); ++i)
+        benchmark::RegisterBenchmark(("BM_HostileWorkbookRefused/" + std::to_string(i)).c_str(),
+                                     BM_HostileWorkbookRefused, workbooks[i])
+            ->Unit(benchmark::kMicrosecond);
+    return 0;
+}();
 
 void BM_WorkbookRowCount(benchmark::State &state) {
     Quiet quiet;

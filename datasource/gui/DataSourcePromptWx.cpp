@@ -1,8 +1,8 @@
 #include "datasource/gui/DataSourcePromptWx.h"
 
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include "platform/gui/OpenChooser.h"
 #include "platform/gui/WxConvert.h"
 
 namespace datasource {
@@ -44,11 +44,10 @@ CString WxDataSourcePrompt::Wildcard(const CString &filter) {
 }
 
 BOOL WxDataSourcePrompt::AskOpenPath(const CString &filter, const CString &, CString &path) {
-    wxFileDialog dialog(m_parent, L"열기", wxEmptyString, wxEmptyString, wxString(Wildcard(filter).c_str()),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    const wxString chosen = platform::ChooseFileToOpen(m_parent, L"열기", wxString(Wildcard(filter).c_str()));
+    if (chosen.empty())
         return FALSE;
-    path = platform::FromWx(dialog.GetPath());
+    path = platform::FromWx(chosen);
     return TRUE;
 }
 

@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
+#include "tests/support/AddressLimit.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/HostileWorkbooks.h"
 #include "tests/support/RecordingPrompt.h"
 #include "tests/support/TempDir.h"
 
@@ -180,5 +189,104 @@ TEST_F(ExcelWorkTest, AFifoNamedLikeAWorkbookIsRefusedWithoutWaiting) {
     EXPECT_EQ(book.GetFilePath(), L"");
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, L"Can not open Excel File.");
-    EXPECT_TRUE(datasource::ReadErrorCells(fifo.Path()).empty());
+    EXPECT_FALSE(datasource::ReadErrorCells(fifo.Path()));
+}
+
+namespace {
+
+// What opening the workbook comes to, in a line: "refused" when the error-cell reader finds
+// it damaged and the open refuses it with its message.
+std::string HowItOpens(const std::string &path) {
+    RecordingPrompt prompt;
+    CExcelWork book;
+    std::string how = datasource::ReadErrorCells(path) ? "error cells read; " : "";
+    if (book.OpenWorkBook(CString(path)))
+        how += "opened";
+    else if (prompt.messages.size() == 1 && prompt.messages[0].text == L"Can not open Excel File." &&
+             prompt.messages[0].caption == L"Error - OpenWorkBook( )")
+        how += "refused";
+    else
+        how += "refused with other messages";
+    return how;
+}
+
+// In a child with 64 MB of address space to spare (a sanitizer build needs more than that),
+// and a minute of processor time that ends a read that would never end: one line for each
+// path, as it opens, on the pipe.
+[[noreturn]] void OpenUnderALimit(const std::vector<std::string> &paths, int out) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (!support::LimitAddressSpaceToMore(64 << 20))
+        std::_Exit(3);
+#endif
+    const rlimit processor{60, 60};
+    if (::setrlimit(RLIMIT_CPU, &processor) != 0)
+        std::_Exit(3);
+    for (const std::string &path : paths) {
+        std::string line;
+        try {
+            line = HowItOpens(path);
+        } catch (const std::bad_alloc &) {
+            line = "out of memory";
+        } catch (...) {
+            line = "an exception";
+        }
+        line += "\n";
+        if (::write(out, line.data(), line.size()) != ssize_t(line.size()))
+            std::_Exit(2);
+    }
+    std::_Exit(0);
+}
+
+} // namespace
+
+// A compound file whose counts or chains claim more than it holds (a chain in a loop, counts
+// of millions in a file of kilobytes, a sector or a record past its end) is a damaged
+// workbook: the error-cell reader finds it so, and the open refuses it with its message, as
+// any file that is no workbook, in a few megabytes. Read in a child, so that a read that would
+// take gigabytes or never end fails the test rather than the machine.
+TEST(HostileWorkbooks, AreRefusedAsDamagedInAFewMegabytes) {
+    TempDir dir;
+    std::vector<std::string> what, paths;
+    for (const support::HostileWorkbook &w : support::HostileWorkbooks()) {
+        what.push_back(w.what);
+        paths.push_back(dir.File("hostile" + std::to_string(paths.size() + 1) + ".xls", w.bytes));
+    }
+    // The workbook they are made from opens, and so does one whose table takes more sectors
+    // than the header names.
+    EXPECT_EQ(HowItOpens(Fixture("records.xls")), "error cells read; opened");
+    const std::string large = dir.File("large.xls", support::WorkbookWithFurtherTableSectors());
+    EXPECT_EQ(HowItOpens(large), "error cells read; opened");
+    {
+        RecordingPrompt prompt;
+        CExcelWork book;
+        ASSERT_TRUE(book.OpenWorkBook(CString(large)));
+        CString text;
+        EXPECT_EQ(book.ReadExcelFile(text, 1, 9, 0), L"윤지우");
+        EXPECT_EQ(book.GetRowCount(), 9);
+    }
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        OpenUnderALimit(paths, pipe[1]);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;)
+        said.append(buf, size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::istringstream lines(said);
+    for (const std::string &w : what) {
+        std::string line;
+        if (!std::getline(lines, line))
+            line = WIFSIGNALED(status) ? std::string("ended by ") + strsignal(WTERMSIG(status))
+                                       : "ended with " + std::to_string(WEXITSTATUS(status));
+        EXPECT_EQ(line, "refused") << w;
+    }
 }

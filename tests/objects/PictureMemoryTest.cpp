@@ -20,6 +20,7 @@
 #include "objects/DiagramPicture.h"
 #include "objects/PictureFiles.h"
 #include "platform/SharedPictures.h"
+#include "tests/support/AddressLimit.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/RecordingDC.h"
 
@@ -268,11 +269,7 @@ TEST_F(PictureMemory, AJpegDecoderIsChargedForItsOwnWholeImageBuffer) {
 // JPEG fails to load and to convert, the real picture loads and turns, nothing throws.
 [[noreturn]] void LoadUnderAnAddressLimit(const std::string &liar, const std::string &big,
                                           const std::string &out) {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (96 << 20);
-    const rlimit limit{room, room};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+    if (!support::LimitAddressSpaceToMore(96 << 20))
         std::_Exit(3);
     try {
         const bool refused = !PictureMemory::Read(liar, 0)->IsBitmapReady() &&

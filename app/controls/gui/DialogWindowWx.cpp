@@ -14,7 +14,6 @@
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -37,6 +36,7 @@
 #include "platform/gui/ListWidth.h"
 #include "platform/gui/NativeWindow.h"
 #include "platform/gui/NumberField.h"
+#include "platform/gui/OpenChooser.h"
 #include "platform/gui/WxConvert.h"
 #include "platform/gui/WxDC.h"
 #include "platform/gui/WxWindowPeer.h"
@@ -322,11 +322,10 @@ public:
     }
 
     bool ChooseOpenFile(const CString &filter, CString &path) override {
-        wxFileDialog dialog(m_window, L"열기", wxEmptyString, wxEmptyString, ToWx(filter),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
+        const wxString chosen = platform::ChooseFileToOpen(m_window, L"열기", ToWx(filter));
+        if (chosen.empty())
             return false;
-        path = FromWx(dialog.GetPath());
+        path = FromWx(chosen);
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +13,11 @@
 
 #include <wx/image.h>
 #include <wx/process.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "platform/TextCodec.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
 
@@ -98,28 +101,43 @@ std::vector<std::string> TemporaryFolders(const std::string &runtime) {
     return found;
 }
 
-// Whether a dialog window with the title shows on the display, as the X server lists them.
-bool DialogShows(const std::string &title) {
+// The titles of the windows of a type (_NET_WM_WINDOW_TYPE_DIALOG, ..._POPUP_MENU) that
+// show on the display, as the X server lists them; a window without a title as "".
+std::vector<std::string> WindowsShown(const char *type) {
+    std::vector<std::string> titles;
     wxArrayString windows, errors;
-    if (wxExecute("xwininfo -root -tree", windows, errors, wxEXEC_SYNC) != 0)
+    if (wxExecute("xwininfo -root -tree", windows, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return titles;
+    const auto has = [](const wxArrayString &lines, const char *text) {
+        for (const wxString &l : lines)
+            if (l.Contains(text))
+                return true;
         return false;
+    };
     for (const wxString &line : windows) {
-        if (line.utf8_string().find("\"" + title + "\": (") == std::string::npos)
-            continue;
         const wxString id = line.Strip(wxString::leading).BeforeFirst(' ');
-        wxArrayString type, state;
-        wxExecute("xprop -id " + id + " _NET_WM_WINDOW_TYPE", type, errors, wxEXEC_SYNC);
-        wxExecute("xwininfo -id " + id, state, errors, wxEXEC_SYNC);
-        const auto has = [](const wxArrayString &lines, const char *text) {
-            for (const wxString &l : lines)
-                if (l.Contains(text))
-                    return true;
-            return false;
-        };
-        if (has(type, "_NET_WM_WINDOW_TYPE_DIALOG") && has(state, "IsViewable"))
-            return true;
+        if (!id.StartsWith("0x"))
+            continue;
+        wxArrayString types, state;
+        wxExecute("xprop -id " + id + " _NET_WM_WINDOW_TYPE", types, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        if (!has(types, type))
+            continue;
+        wxExecute("xwininfo -id " + id, state, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        if (!has(state, "IsViewable"))
+            continue;
+        const std::string text = line.utf8_string();
+        const size_t open = text.find(" \""), close = text.find("\": (");
+        titles.push_back(open != std::string::npos && close != std::string::npos && close > open
+                             ? text.substr(open + 2, close - open - 2)
+                             : std::string());
     }
-    return false;
+    return titles;
+}
+
+// Whether a dialog window with the title shows on the display.
+bool DialogShows(const std::string &title) {
+    const std::vector<std::string> dialogs = WindowsShown("_NET_WM_WINDOW_TYPE_DIALOG");
+    return std::find(dialogs.begin(), dialogs.end(), title) != dialogs.end();
 }
 
 // The signal as the program would get it from a session: a signal this test was started to
@@ -206,4 +224,73 @@ TEST(ProgramProcess, EndingSignalsEndItPromptlyAndTakeItsTemporaryFolder) {
         ASSERT_TRUE(ended) << "the program did not end within ten seconds";
         EXPECT_EQ(TemporaryFolders(runtime), std::vector<std::string>{}) << "the folder outlived the program";
     }
+}
+
+// The program started on a profile with a recent file whose bytes are not UTF-8 and two whose
+// names would not show as written (a right-to-left override, a line separator), then closed
+// by its keys (Alt+F, X): it comes up without a word, its File menu lists the good entry
+// alone, and the profile it leaves holds the menu style and that entry. One such entry used
+// to cost the whole profile: an English box at start, and a profile of 0 bytes after.
+TEST(ProgramProcess, AProfileWithEntriesItCannotShowKeepsTheRestThroughAStartAndAClose) {
+    const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
+    const TempDir folder("tabrino-profile");
+    const std::string &home = folder.Path();
+    ASSERT_FALSE(home.empty());
+    std::filesystem::create_directories(home + "/config");
+    const std::string good = home + "/라벨 1.LID", profile = home + "/config/Tabrino.profile";
+    std::ofstream(profile, std::ios::binary)
+        << "[Recent File List]\nFile1=" << good << "\nFile2=bad\xff\xfe.LID\nFile3=" << home
+        << "/evil\u202e"
+           "DIL.txt\nFile4="
+        << home << "/two\u2028lines.LID\n[NewMenu]\nStyle=3\n";
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
+    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
+    const std::string said = home + "/said.txt";
+    const long pid = wxExecute(wxString::FromUTF8("/bin/sh -c \"exec '" + program + "' 2>'" + said + "'\""),
+                               wxEXEC_ASYNC, nullptr, &env);
+    ASSERT_GT(pid, 0);
+    // Ended however the test goes.
+    struct Ender {
+        long pid;
+        ~Ender() {
+            if (wxProcess::Exists(static_cast<int>(pid)))
+                wxKill(pid, wxSIGKILL);
+        }
+    } ender{pid};
+
+    // Up once it has registered the association and its main window shows.
+    const std::string desktop = home + "/data/applications/tabrino.desktop";
+    struct stat st {};
+    ASSERT_TRUE(PumpUntil([&] { return ::stat(desktop.c_str(), &st) == 0; }, std::chrono::seconds(15)))
+        << "the program did not come up";
+    const auto mainWindowShows = [] {
+        const std::vector<std::string> normal = WindowsShown("_NET_WM_WINDOW_TYPE_NORMAL");
+        return std::any_of(normal.begin(), normal.end(),
+                           [](const std::string &t) { return t.ends_with("Label Form Editor"); });
+    };
+    ASSERT_TRUE(PumpUntil(mainWindowShows, std::chrono::seconds(15)));
+
+    // Alt+F opens the File menu; had a box come up, it would have the keys instead.
+    wxUIActionSimulator keys;
+    keys.Char('f', wxMOD_ALT);
+    const bool menuShows = PumpUntil([] { return !WindowsShown("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty(); },
+                                     std::chrono::seconds(15));
+    EXPECT_EQ(WindowsShown("_NET_WM_WINDOW_TYPE_DIALOG"), std::vector<std::string>{});
+    ASSERT_TRUE(menuShows) << "the File menu did not open";
+    SaveScreenshot("profile-recent-files-in-the-program");
+    keys.Char('x');
+    EXPECT_TRUE(
+        PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(15)))
+        << "Exit did not end the program";
+
+    const std::string written = support::FileBytes(profile);
+    EXPECT_NE(written.find("[NewMenu]\nStyle=3\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("File1=" + good + "\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("File2"), std::string::npos) << written;
+    const std::string errors = support::FileBytes(said);
+    EXPECT_EQ(errors.find("config"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("-WARNING"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << errors;
 }

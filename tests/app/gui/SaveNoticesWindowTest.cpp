@@ -169,23 +169,6 @@ TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessa
     EXPECT_EQ(Editor().GetSelectCount(), 2);
 }
 
-namespace {
-
-// The toolkit's file chooser once it is up and the keys reach the program (its modal chooser
-// takes them); null before.
-GtkWindow *ActiveFileChooser() {
-    GList *all = gtk_window_list_toplevels();
-    GtkWindow *found = nullptr;
-    for (GList *it = all; it && !found; it = it->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)) &&
-            support::KeysReachUs())
-            found = GTK_WINDOW(it->data);
-    g_list_free(all);
-    return found;
-}
-
-} // namespace
-
 // Open a label, click its object, press Ctrl+O and pick another label with the keys: the save
 // question names the label's own file, and Enter on it (yes) saves that very file before the
 // other label opens.
@@ -215,7 +198,7 @@ TEST_F(AppTest, TheSaveQuestionBeforeAnOpenNamesTheLabelsOwnFile) {
         [&] {
             // A simulator is made only once it is needed: making one delivers what is due, the
             // key's command among it.
-            if (!typed && ActiveFileChooser()) {
+            if (!typed && support::ActiveFileChooser()) {
                 typed = true;
                 SaveScreenshot("open-chooser");
                 wxUIActionSimulator keys;

@@ -125,6 +125,17 @@ std::string MessageBoxText(GtkWindow *box) {
     return s;
 }
 
+GtkWindow *ActiveFileChooser() {
+    GList *all = gtk_window_list_toplevels();
+    GtkWindow *found = nullptr;
+    for (GList *it = all; it && !found; it = it->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)) &&
+            KeysReachUs())
+            found = GTK_WINDOW(it->data);
+    g_list_free(all);
+    return found;
+}
+
 void AnswerMessageBox(GtkWindow *box, int response) {
     gtk_dialog_response(GTK_DIALOG(box), response);
 }

@@ -42,4 +42,8 @@ void AnswerMessageBox(GtkWindow *box, int response);
 // false when the box has no such button.
 bool ClickMessageBoxButton(GtkWindow *box, int response);
 
+// The toolkit's file chooser once it is up and the keys reach the program (its modal chooser
+// takes them); null before.
+GtkWindow *ActiveFileChooser();
+
 } // namespace support
