@@ -114,6 +114,9 @@ std::string QuotedData(std::string_view bytes);
 struct CommandLines {
     std::vector<std::string> definitions;
     std::string command;
+    // Why the lines must not go to the printer (a report line), empty when they may: a field
+    // code whose parts outside the quoted data the printer's language cannot carry.
+    CString refusal;
 };
 // `head` is the command up to its data field ("A93,46,0,3,1,1,N,").
 CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style);
@@ -211,8 +214,9 @@ void ReportGraphicTooLarge(const wchar_t *subject, std::optional<uint64_t> fileB
 bool CheckResult(int result, const char *command);
 void ReportRefusal(const CString &line);
 
-// Sends definitions and command in order when every line is fit to send (no CR, LF or
-// NUL, no longer than the printer takes); otherwise sends nothing and reports why.
+// Sends definitions and command in order when every line is fit to send (no refusal from
+// the translation, no CR, LF or NUL, no longer than the printer takes); otherwise sends
+// nothing and reports why.
 // Answers true when every line went out and was taken.
 bool SendCommandLines(int mode, const CommandLines &lines);
 bool SendGraphicFile(int mode, int x, int y, const std::string &path);
