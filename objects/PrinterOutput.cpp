@@ -572,15 +572,29 @@ bool PrinterTookNoData(int result) {
 const wchar_t kPrinterTookNoData[] =
     L"프린터가 5초 동안 데이터를 받지 않았습니다. 전원, 용지와 리본, 케이블을 확인하십시오.";
 
+bool PrinterGone(int result) {
+    return result == RB_ERR_TRANSPORT && errno == ENODEV;
+}
+
+const wchar_t kPrinterGone[] = L"프린터가 더 이상 연결되어 있지 않습니다. 케이블과 전원을 확인하십시오.";
+
+const wchar_t *TransportFailureWords(int result) {
+    if (PrinterTookNoData(result))
+        return kPrinterTookNoData;
+    if (PrinterGone(result))
+        return kPrinterGone;
+    return nullptr;
+}
+
 bool PrintJobReport::Check(int result, const char *command) {
-    const bool tookNoData = PrinterTookNoData(result);
+    const wchar_t *words = TransportFailureWords(result);
     if (result == 0)
         return true;
     if (result < 0) {
         if (result == kLineDown)
             Report(L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
-        else if (tookNoData)
-            Report(CString(kPrinterTookNoData) + L"\r\n");
+        else if (words)
+            Report(CString(words) + L"\r\n");
         else
             Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
                                 CString(command).c_str(), result));

@@ -153,6 +153,13 @@ constexpr int kLineDown = -15;
 bool PrinterTookNoData(int result);
 // The report of that failure, in words the operator can act on.
 extern const wchar_t kPrinterTookNoData[];
+// Whether a failed command failed because the printer is no longer connected: a USB printer
+// gone from the bus, a serial line whose far end hung up. Asked as PrinterTookNoData is.
+bool PrinterGone(int result);
+extern const wchar_t kPrinterGone[];
+// The words for a transport failure the library told apart (the printer took no data, or is
+// gone), or null. Asked at once after the library's call.
+const wchar_t *TransportFailureWords(int result);
 
 // One print job: where its report lines go, its stop rule and what has happened so far.
 // Whoever checks a command result is handed the job.
@@ -170,8 +177,8 @@ struct PrintJobReport {
     // Checks a command result: 0 passes; a refusal (a positive code) is refused as above; a
     // transport failure (a negative one) is reported and always ends the job. A line that is
     // down (DSR low) is reported with the connection message, a printer that took no data
-    // for the time-out in words; the command and its code stay in the library's log. Called
-    // at once after the library's call (see PrinterTookNoData).
+    // for the time-out or that is no longer connected in words; the command and its code stay
+    // in the library's log. Called at once after the library's call (see PrinterTookNoData).
     bool Check(int result, const char *command);
     // A setting of the printer (direction, paper) that it refuses is reported and left
     // undone; the job goes on. A transport failure is one as for Check.
