@@ -43,6 +43,7 @@
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/PictureFixtures.h"
+#include "tests/support/wx/DesktopFont.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
@@ -587,23 +588,8 @@ bool ScrollBarShown(wxTextCtrl &report) {
 // the reasons, is in view as well. A report longer than the screen shows its first lines,
 // the reasons, with a scroll bar beside them that takes the user's click down to the end.
 class ReportInViewTest : public DirectJobWindowTest, public ::testing::WithParamInterface<const char *> {
-protected:
-    void SetUp() override {
-        DirectJobWindowTest::SetUp();
-        gchar *font = nullptr;
-        g_object_get(gtk_settings_get_default(), "gtk-font-name", &font, nullptr);
-        m_desktopFont = font ? font : "";
-        g_free(font);
-        if (*GetParam())
-            g_object_set(gtk_settings_get_default(), "gtk-font-name", GetParam(), nullptr);
-    }
-    void TearDown() override {
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", m_desktopFont.c_str(), nullptr);
-        DirectJobWindowTest::TearDown();
-    }
-
 private:
-    std::string m_desktopFont;
+    support::DesktopFont m_font{GetParam()};
 };
 
 TEST_P(ReportInViewTest, WhatWasLeftOutStaysInViewWhenTheJobEnds) {
