@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/Numbers.h"
+#include "platform/TextCodec.h"
 #include "printerlink/ribbonet/Ribbonet.h"
 
 namespace objects {
@@ -367,6 +368,78 @@ std::string QuotedData(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool TwoDigits(std::string_view s) {
+    return s.size() == 2 && IsDigit(s[0]) && IsDigit(s[1]);
+}
+
+// A variable's value after its operation: a whole number, a sign allowed.
+bool WholeNumber(std::string_view s) {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-'))
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    for (const char c : s)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
+
+// A code as the report shows it: its characters as typed, a control character by its name,
+// a long one cut.
+CString ShownCode(std::string_view written) {
+    constexpr size_t kShown = 24;
+    const std::wstring wide = platform::Cp949ToWide(written.substr(0, kShown));
+    std::wstring out;
+    for (const wchar_t c : wide) {
+        if (c == L'\x7f')
+            out += L"<DEL>";
+        else if (c == L'\r')
+            out += L"<CR>";
+        else if (c == L'\n')
+            out += L"<LF>";
+        else if (c < 0x20)
+            out += FormatString(L"<%02X>", static_cast<int>(c)).str();
+        else
+            out += c;
+    }
+    if (written.size() > kShown)
+        out += L"...";
+    return CString(std::move(out));
+}
+
+// Why a counter or variable code cannot go to the printer, or nothing when it can. The parts
+// of these codes that stand outside the quoted data (a counter's number; a variable's number,
+// digit count and value) are numbers in the printer's language, which has no escape outside
+// quotation marks: anything else there would end the line, split a field or open a quoted
+// field that nothing closes ("V\"1). Dates and times send only what the tables hold.
+CString FieldCodeRefusal(const FieldCode<char> &code, std::string_view written) {
+    const wchar_t *fault = nullptr;
+    if (code.kind == FieldKind::Counter || code.kind == FieldKind::Variable) {
+        if (!TwoDigits(code.number))
+            fault = L"번호는 숫자 두 자리여야 합니다";
+        else if (code.kind == FieldKind::Variable && written[4] != ',')
+            fault = L"번호와 자리 수 사이에는 쉼표가 와야 합니다";
+        else if (code.kind == FieldKind::Variable && !TwoDigits(code.digits))
+            fault = L"자리 수는 숫자 두 자리여야 합니다";
+        else if (code.kind == FieldKind::Variable && !code.operation.empty() &&
+                 !WholeNumber(std::string_view(code.operation).substr(1)))
+            fault = L"+, -, *, / 뒤의 값은 정수여야 합니다";
+    }
+    if (!fault)
+        return CString();
+    return FormatString(L"%s 코드 %s 를 프린터로 보낼 수 없습니다: %s.\r\n",
+                        code.kind == FieldKind::Counter ? L"일련번호" : L"변수", ShownCode(written).c_str(),
+                        fault);
+}
+
+} // namespace
+
 CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style) {
     CommandLines lines;
     std::string &cmd = lines.command;
@@ -389,6 +462,8 @@ CommandLines TranslateFieldCodes(std::string_view head, std::string_view content
             bool dropCaret = false;
             if (ReadCode<char>(content, i, style, code, dropCaret)) {
                 const FieldLetter *letter = FindLetter(Code(content[i + 1]));
+                if (lines.refusal.IsEmpty())
+                    lines.refusal = FieldCodeRefusal(code, content.substr(i, code.length));
                 switch (code.kind) {
                 case FieldKind::Date:
                 case FieldKind::Time:
@@ -497,15 +572,29 @@ bool PrinterTookNoData(int result) {
 const wchar_t kPrinterTookNoData[] =
     L"프린터가 5초 동안 데이터를 받지 않았습니다. 전원, 용지와 리본, 케이블을 확인하십시오.";
 
+bool PrinterGone(int result) {
+    return result == RB_ERR_TRANSPORT && errno == ENODEV;
+}
+
+const wchar_t kPrinterGone[] = L"프린터가 더 이상 연결되어 있지 않습니다. 케이블과 전원을 확인하십시오.";
+
+const wchar_t *TransportFailureWords(int result) {
+    if (PrinterTookNoData(result))
+        return kPrinterTookNoData;
+    if (PrinterGone(result))
+        return kPrinterGone;
+    return nullptr;
+}
+
 bool PrintJobReport::Check(int result, const char *command) {
-    const bool tookNoData = PrinterTookNoData(result);
+    const wchar_t *words = TransportFailureWords(result);
     if (result == 0)
         return true;
     if (result < 0) {
         if (result == kLineDown)
             Report(L"프린터 연결 상태 및 환경 설정을 점검하십시오.\r\n");
-        else if (tookNoData)
-            Report(CString(kPrinterTookNoData) + L"\r\n");
+        else if (words)
+            Report(CString(words) + L"\r\n");
         else
             Report(FormatString(L"프린터로 보내지 못했습니다: %s 명령, 오류 코드 %d.\r\n",
                                 CString(command).c_str(), result));
@@ -541,6 +630,10 @@ bool CheckResult(int result, const char *command) {
 bool SendCommandLines(int mode, const CommandLines &lines) {
     if (Stopped())
         return false;
+    if (!lines.refusal.IsEmpty()) {
+        ReportRefusal(lines.refusal);
+        return false;
+    }
     for (const std::string &d : lines.definitions)
         if (!FitToSend(d))
             return false;

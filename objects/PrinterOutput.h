@@ -114,6 +114,9 @@ std::string QuotedData(std::string_view bytes);
 struct CommandLines {
     std::vector<std::string> definitions;
     std::string command;
+    // Why the lines must not go to the printer (a report line), empty when they may: a field
+    // code whose parts outside the quoted data the printer's language cannot carry.
+    CString refusal;
 };
 // `head` is the command up to its data field ("A93,46,0,3,1,1,N,").
 CommandLines TranslateFieldCodes(std::string_view head, std::string_view content, CounterStep style);
@@ -150,6 +153,13 @@ constexpr int kLineDown = -15;
 bool PrinterTookNoData(int result);
 // The report of that failure, in words the operator can act on.
 extern const wchar_t kPrinterTookNoData[];
+// Whether a failed command failed because the printer is no longer connected: a USB printer
+// gone from the bus, a serial line whose far end hung up. Asked as PrinterTookNoData is.
+bool PrinterGone(int result);
+extern const wchar_t kPrinterGone[];
+// The words for a transport failure the library told apart (the printer took no data, or is
+// gone), or null. Asked at once after the library's call.
+const wchar_t *TransportFailureWords(int result);
 
 // One print job: where its report lines go, its stop rule and what has happened so far.
 // Whoever checks a command result is handed the job.
@@ -167,8 +177,8 @@ struct PrintJobReport {
     // Checks a command result: 0 passes; a refusal (a positive code) is refused as above; a
     // transport failure (a negative one) is reported and always ends the job. A line that is
     // down (DSR low) is reported with the connection message, a printer that took no data
-    // for the time-out in words; the command and its code stay in the library's log. Called
-    // at once after the library's call (see PrinterTookNoData).
+    // for the time-out or that is no longer connected in words; the command and its code stay
+    // in the library's log. Called at once after the library's call (see PrinterTookNoData).
     bool Check(int result, const char *command);
     // A setting of the printer (direction, paper) that it refuses is reported and left
     // undone; the job goes on. A transport failure is one as for Check.
@@ -211,8 +221,9 @@ void ReportGraphicTooLarge(const wchar_t *subject, std::optional<uint64_t> fileB
 bool CheckResult(int result, const char *command);
 void ReportRefusal(const CString &line);
 
-// Sends definitions and command in order when every line is fit to send (no CR, LF or
-// NUL, no longer than the printer takes); otherwise sends nothing and reports why.
+// Sends definitions and command in order when every line is fit to send (no refusal from
+// the translation, no CR, LF or NUL, no longer than the printer takes); otherwise sends
+// nothing and reports why.
 // Answers true when every line went out and was taken.
 bool SendCommandLines(int mode, const CommandLines &lines);
 bool SendGraphicFile(int mode, int x, int y, const std::string &path);

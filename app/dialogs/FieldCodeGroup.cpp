@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "objects/PrinterOutput.h"
+#include "platform/TextCodec.h"
 #include "text/Escapes.h"
 
 namespace app {
@@ -71,7 +73,14 @@ std::optional<CString> VariableCode(const CString &number, const CString &digits
     if (value.GetLength() > 5 || value.Find(kDel) >= 0)
         return std::nullopt;
     const wchar_t op = L"+-*/"[operatorIndex];
-    return FormatString(L"^V%s,%s%c%s", n->c_str(), d->c_str(), op, value.c_str()) + CString(kDel);
+    const CString code =
+        FormatString(L"^V%s,%s%c%s", n->c_str(), d->c_str(), op, value.c_str()) + CString(kDel);
+    // The value goes to the printer outside its quoted data: a code that could not be sent
+    // there is not built.
+    if (!objects::TranslateFieldCodes("", platform::WideToCp949(code.str()), objects::CounterStep::TwoChars)
+             .refusal.IsEmpty())
+        return std::nullopt;
+    return code;
 }
 
 void FieldCodeGroup::Init(platform::DialogControls &c) const {

@@ -43,7 +43,8 @@ struct FieldCodeOptions {
     CounterStepRule stepRule = CounterStepRule::TwoDigits;
 };
 
-// The codes, or nullopt when a field is empty or malformed.
+// The codes, or nullopt when a field is empty or malformed (a variable's value that is no
+// whole number: the printer could not be sent it).
 std::optional<CString> DateCode(int formatIndex);
 std::optional<CString> TimeCode(int formatIndex);
 std::optional<CString> CounterCode(const CString &number, const CString &start, const CString &step,

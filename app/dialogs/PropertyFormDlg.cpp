@@ -20,10 +20,11 @@ void CPropertyFormDlg::OnPrintStoredForm() {
     const platform::DialogControls &c = Controls();
     m_form = c.Selection(IDC_FORM_NUMBER);
     const int form = m_form + 1;
-    // A printer that took no data is told in words; any other failure keeps its message.
-    auto failed = [this](bool tookNoData) {
+    // A printer that took no data or is gone is told in words; any other failure keeps its
+    // message.
+    auto failed = [this](const wchar_t *words) {
         const CString message = L"폼 인쇄 명령을 실행할 수 없습니다.";
-        Message(tookNoData ? message + L"\n" + objects::kPrinterTookNoData : message);
+        Message(words ? message + L"\n" + words : message);
     };
     if (c.Checked(IDC_FORM_SERIAL)) {
         // The line the print road opens: a printer set up otherwise would read garbage.
@@ -33,24 +34,24 @@ void CPropertyFormDlg::OnPrintStoredForm() {
             return;
         }
         const int printed = RB_FP_PrintFormData(form);
-        const bool printTookNoData = objects::PrinterTookNoData(printed);
+        const wchar_t *printWords = objects::TransportFailureWords(printed);
         // The form prints once its command has left the machine: the close waits for that, and
         // fails when the printer stops the line first.
         const int closed = RB_SerialClose();
-        const bool closeTookNoData = objects::PrinterTookNoData(closed);
+        const wchar_t *closeWords = objects::TransportFailureWords(closed);
         if (printed != 0)
-            failed(printTookNoData);
+            failed(printWords);
         else if (closed != 0)
-            failed(closeTookNoData);
+            failed(closeWords);
     } else if (c.Checked(IDC_FORM_USB)) {
         if (RB_USB_Open() != 0) {
             Message(L"USB 포트를 열 수 없습니다.");
             return;
         }
         const int printed = RB_USB_FP_PrintFormData(form);
-        const bool tookNoData = objects::PrinterTookNoData(printed);
+        const wchar_t *words = objects::TransportFailureWords(printed);
         RB_USB_Close();
         if (printed != 0)
-            failed(tookNoData);
+            failed(words);
     }
 }

@@ -14,7 +14,8 @@ using ribbonet::Route;
 namespace {
 
 template <class F> auto Guard(F &&f) -> decltype(f()) {
-    g_printDevice.m_tookNoData = false;
+    using Fault = CTavrekDevice::LinkFault;
+    g_printDevice.m_linkFault = Fault::Other;
     decltype(f()) result;
     try {
         result = f();
@@ -23,8 +24,10 @@ template <class F> auto Guard(F &&f) -> decltype(f()) {
     }
     // A transport failure says what it was, once nothing of the call (its log lines) can
     // change errno any more.
-    if (result == RB_ERR_TRANSPORT)
-        errno = g_printDevice.m_tookNoData ? ETIMEDOUT : EIO;
+    if (result == RB_ERR_TRANSPORT) {
+        const Fault fault = g_printDevice.m_linkFault;
+        errno = fault == Fault::TookNoData ? ETIMEDOUT : fault == Fault::Gone ? ENODEV : EIO;
+    }
     return result;
 }
 

@@ -18,7 +18,8 @@ extern "C" {
 
 /* Transport codes. After RB_ERR_TRANSPORT, errno says what it was: ETIMEDOUT when the
  * printer took no data for five seconds (it held the serial line or stopped moving it,
- * or never took a USB write), else EIO. */
+ * or never took a USB write), ENODEV when the printer is no longer connected (the serial
+ * line hung up, the USB device gone), else EIO. */
 #define RB_ERR_TRANSPORT (-1)      /* a write or read failed, was short or timed out */
 #define RB_ERR_PORT_OPEN (-11)     /* the COM port could not be opened (or no such port number) */
 #define RB_ERR_NOT_OPEN (-12)      /* the serial port is not open, nothing to write, or bad caller data */

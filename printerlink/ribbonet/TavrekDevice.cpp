@@ -87,7 +87,7 @@ int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings) {
     m_dcb = settings;
     m_OpenStatus = 1;
     m_lineDead = false;
-    m_lineDeadStalled = false;
+    m_lineDeadFault = LinkFault::Other;
     return 0;
 }
 
@@ -97,21 +97,37 @@ bool CTavrekDevice::ClosePort() {
     const bool stalled = !drained && !m_lineDead;
     m_OpenStatus = 0;
     m_lineDead = false;
-    m_lineDeadStalled = false;
+    m_lineDeadFault = LinkFault::Other;
     return !stalled;
 }
 
 // A line that stalled or failed stays dead until it is closed: every later write fails at
 // once with the same code, so a job on a dead printer ends instead of waiting out the stall
 // once per command.
-int CTavrekDevice::LineStalled(bool stalled) {
+int CTavrekDevice::LineStalled(LinkFault fault) {
     m_lineDead = true;
-    m_lineDeadStalled = stalled;
+    m_lineDeadFault = fault;
     return LineDead();
 }
 
+int CTavrekDevice::LineFailed(int error) {
+    switch (error) {
+    case ETIMEDOUT:
+        return LineStalled(LinkFault::TookNoData);
+    // A terminal whose far end went away is hung up: its writes fail with EIO (a
+    // pseudo-terminal whose printer side closed, a USB serial adapter pulled out), or the
+    // device is no longer there at all.
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+        return LineStalled(LinkFault::Gone);
+    default:
+        return LineStalled(LinkFault::Other);
+    }
+}
+
 int CTavrekDevice::LineDead() {
-    m_tookNoData = m_lineDeadStalled;
+    m_linkFault = m_lineDeadFault;
     return Fail(-1);
 }
 
@@ -180,7 +196,7 @@ int CTavrekDevice::SerialClose() {
     m_OpenStatus = 0;
     if (!drained) {
         // The printer stopped taking bytes: the end of the job never reached it.
-        m_tookNoData = true;
+        m_linkFault = LinkFault::TookNoData;
         L().Line(kLevel2, "2.RB_SerialClose Drain Error, ErrorCode=[%d]!!!", {I(-1)});
         L().Line(kLevel1, "1.RB_SerialClose End");
         return Fail(-1);
@@ -261,7 +277,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length) {
                 return LineStalled();
             const size_t n = std::min(step, size - done);
             if (!m_hComPort.Write(data + done, n, kWriteTimeoutMs))
-                return LineStalled(errno == ETIMEDOUT);
+                return LineFailed(errno);
             done += n;
         }
     } catch (...) {
@@ -275,9 +291,7 @@ int CTavrekDevice::SerialWriteRaw(const char *data, int length) {
         return Fail(-12);
     if (m_lineDead)
         return LineDead();
-    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs)
-               ? 0
-               : LineStalled(errno == ETIMEDOUT);
+    return m_hComPort.Write(data, static_cast<size_t>(length), kWriteTimeoutMs) ? 0 : LineFailed(errno);
 }
 
 int CTavrekDevice::SerialReadReply() {
@@ -435,9 +449,12 @@ int CTavrekDevice::RunUsb(Cmd cmd, const Bound &a) {
     if (spec.send == Send::DataThenCrlf)
         first += wire.second;
     L().Dump(first);
-    // A write the printer never took within the time-out says so through errno.
+    // A write the printer never took within the time-out, or one to a printer that is gone,
+    // says so through errno.
     auto writeFailed = [&](int result) {
-        m_tookNoData = errno == ETIMEDOUT;
+        m_linkFault = errno == ETIMEDOUT ? LinkFault::TookNoData
+                      : errno == ENODEV  ? LinkFault::Gone
+                                         : LinkFault::Other;
         L().Line(kLevel2, spec.usbWriteLine, {I(result)});
         return -1;
     };

@@ -66,21 +66,28 @@ public:
     int m_replyLength = 0;
     int m_graphicBytesPerRow = 0;
     int m_graphicRows = 0;
-    bool m_lineDead = false;        // a write stalled or failed since the open
-    bool m_lineDeadStalled = false; // ... because the printer took nothing for the time-out
-    // The call under way failed (-1) because the printer took no data for the time-out: the
-    // serial line stood still, or the USB write was never taken. The exports tell the caller
-    // through errno.
-    bool m_tookNoData = false;
+    // Why a write failed, as far as the library can tell.
+    enum class LinkFault {
+        Other,
+        TookNoData, // the printer took nothing for the time-out (serial line held or still,
+                    // USB write never taken)
+        Gone,       // the printer is no longer there (serial line hung up, USB device gone)
+    };
+    bool m_lineDead = false;                      // a write stalled or failed since the open
+    LinkFault m_lineDeadFault = LinkFault::Other; // ... and why
+    // Why the call under way failed with -1; the exports tell the caller through errno.
+    LinkFault m_linkFault = LinkFault::Other;
 
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
     int OpenAndCheck(int port, const platform::LineSettings &settings, const ribbonet::OpenLines &lines);
     // False when the output stopped moving before it was all out.
     bool ClosePort();
-    // The line is dead from now on: stalled (the printer took nothing for the time-out) or
-    // broken; -1.
-    int LineStalled(bool stalled = true);
+    // The line is dead from now on: stalled (the printer took nothing for the time-out), gone
+    // or otherwise broken; -1.
+    int LineStalled(LinkFault fault = LinkFault::TookNoData);
+    // The dead line after a failed write of the port, as its errno tells.
+    int LineFailed(int error);
     // A later write on the dead line: -1 at once, failed as the line failed.
     int LineDead();
     int RunSerial(ribbonet::Cmd cmd, const ribbonet::Bound &args);

@@ -1,6 +1,7 @@
 // Counter codes whose "+" stands close behind the "^": the code keeps its two-character
-// number, has an empty start value and is consumed, on the screen, in the symbols and on the
-// printer, for the text object's "!"-closed codes and the symbols' two-character steps alike.
+// number, has an empty start value and is consumed, on the screen and in the symbols, for the
+// text object's "!"-closed codes and the symbols' two-character steps alike. A number that is
+// not two digits cannot go to the printer: its object is refused there, with the reason.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +28,7 @@ struct CounterCase {
     const wchar_t *content;
     const wchar_t *shown;
     std::vector<std::string> definitions;
-    const char *data; // the command's data field
+    const char *data; // the command's data field; null: the printer is not sent the object
 };
 
 void PrintTo(const CounterCase &c, std::ostream *os) {
@@ -36,14 +37,14 @@ void PrintTo(const CounterCase &c, std::ostream *os) {
 
 const CounterCase kCases[] = {
     // clang-format off
-    {"SymbolPlusThreeAfterCaret", Style::Symbol, L"X^C1+01Y", L"XY", {"C1+,\"\""}, "\"X\"C1++1\"Y\""},
-    {"SymbolPlusRightAfterC", Style::Symbol, L"^C+05Z", L"Z", {"C+0,\"\""}, "\"\"C+0+5\"Z\""},
-    {"SymbolTwoShortCodes", Style::Symbol, L"A^C1+01B^C2+02C", L"ABC", {"C1+,\"\"", "C2+,\"\""}, "\"A\"C1++1\"B\"C2++2\"C\""},
+    {"SymbolPlusThreeAfterCaret", Style::Symbol, L"X^C1+01Y", L"XY", {}, nullptr},
+    {"SymbolPlusRightAfterC", Style::Symbol, L"^C+05Z", L"Z", {}, nullptr},
+    {"SymbolTwoShortCodes", Style::Symbol, L"A^C1+01B^C2+02C", L"ABC", {}, nullptr},
     // Four characters after the "^": an ordinary code with an empty start, and one with a start.
     {"SymbolEmptyStart", Style::Symbol, L"A^C12+03B", L"AB", {"C12,\"\""}, "\"A\"C12+3\"B\""},
     {"SymbolWithStart", Style::Symbol, L"A^C127+03B", L"A7B", {"C12,\"7\""}, "\"A\"C12+3\"B\""},
-    {"TextPlusThreeAfterCaret", Style::Text, L"X^C1+1!Y", L"XY", {"C1+,\"\""}, "\"X\"C1++1\"Y\""},
-    {"TextPlusRightAfterC", Style::Text, L"^C+12!Z", L"Z", {"C+1,\"\""}, "\"\"C+1+12\"Z\""},
+    {"TextPlusThreeAfterCaret", Style::Text, L"X^C1+1!Y", L"XY", {}, nullptr},
+    {"TextPlusRightAfterC", Style::Text, L"^C+12!Z", L"Z", {}, nullptr},
     {"TextWithStart", Style::Text, L"A^C0107+1!B", L"A07B", {"C01,\"07\""}, "\"A\"C01+1\"B\""},
     // clang-format on
 };
@@ -59,13 +60,20 @@ std::tm Noon() {
 
 class CounterCodes : public ObjectTest, public ::testing::WithParamInterface<CounterCase> {
 protected:
-    // The definitions, then the command with the case's data field.
+    // The definitions, then the command with the case's data field; or nothing, and the
+    // job told why.
     void ExpectSent(const char *head) {
         const CounterCase &c = GetParam();
         std::vector<std::string> expected = c.definitions;
-        expected.push_back(std::string(head) + c.data);
+        if (c.data)
+            expected.push_back(std::string(head) + c.data);
         EXPECT_EQ(printer.Commands(), expected);
+        EXPECT_EQ(job.lines.size(), c.data ? 0u : 1u);
+        if (!c.data && !job.lines.empty())
+            EXPECT_TRUE(job.lines.back().starts_with(L"일련번호 코드 ^C"))
+                << CString(job.lines.back()).ToUtf8();
         printer.calls.clear();
+        job.lines.clear();
     }
 
     void CheckBarcode() {
@@ -117,6 +125,8 @@ protected:
         text.DrawZoomed(&dc, OUTPUT_SERIAL, 2.0);
         ExpectSent("A93,46,0,3,1,1,N,");
     }
+
+    JobReportCapture job{false};
 };
 
 TEST_P(CounterCodes, ShownInTheSymbolsAndSentToThePrinter) {
@@ -129,8 +139,13 @@ TEST_P(CounterCodes, ShownInTheSymbolsAndSentToThePrinter) {
     const objects::CommandLines lines = objects::TranslateFieldCodes("H,", CString(c.content).ToUtf8(),
                                                                      symbol ? objects::CounterStep::TwoChars
                                                                             : objects::CounterStep::UpToBang);
-    EXPECT_EQ(lines.definitions, c.definitions);
-    EXPECT_EQ(lines.command, std::string("H,") + c.data);
+    if (c.data) {
+        EXPECT_EQ(lines.definitions, c.definitions);
+        EXPECT_EQ(lines.command, std::string("H,") + c.data);
+        EXPECT_TRUE(lines.refusal.IsEmpty()) << lines.refusal.ToUtf8();
+    } else {
+        EXPECT_TRUE(lines.refusal.str().starts_with(L"일련번호 코드 ^C")) << lines.refusal.ToUtf8();
+    }
 
     if (symbol) {
         {

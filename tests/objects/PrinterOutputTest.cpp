@@ -412,6 +412,113 @@ TEST_F(SendingTest, LineBreaksAndNulNeverReachACommandLine) {
     EXPECT_TRUE(printer.calls.empty());
 }
 
+// Whether every quoted field of a command line is closed: outside quotation marks a line
+// holds its own fields; inside, a backslash takes the next byte as it is.
+bool QuotedFieldsClosed(const std::string &line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+    }
+    return !quoted;
+}
+
+// A counter's number and a variable's number, digit count and value stand outside the quoted
+// data, where the printer's language escapes nothing: a code that holds anything else there
+// is refused with its reason, and nothing of its object goes out. The same codes with
+// numbers in those places go as they are.
+TEST_F(SendingTest, FieldCodesWhosePartsOutsideTheQuotesAreNoNumbersAreRefused) {
+    const std::wstring cannot = L" 를 프린터로 보낼 수 없습니다: ";
+    const std::wstring number = L"번호는 숫자 두 자리여야 합니다.\r\n";
+    const std::wstring digits = L"자리 수는 숫자 두 자리여야 합니다.\r\n";
+    const std::wstring comma = L"번호와 자리 수 사이에는 쉼표가 와야 합니다.\r\n";
+    const std::wstring value = L"+, -, *, / 뒤의 값은 정수여야 합니다.\r\n";
+    struct Row {
+        const char *content;
+        CounterStep style;
+        std::wstring refusal; // empty: sent
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"^V\"1,23", CounterStep::UpToBang, L"변수 코드 ^V\"1,23" + cannot + number},
+        {"AB^V01,23+\"1\x7f" "CD", CounterStep::TwoChars, L"변수 코드 ^V01,23+\"1<DEL>" + cannot + value},
+        {"^V\\1,23", CounterStep::UpToBang, L"변수 코드 ^V\\1,23" + cannot + number},
+        {"^V01,23+1\\\x7f", CounterStep::UpToBang, L"변수 코드 ^V01,23+1\\<DEL>" + cannot + value},
+        {"^V,1,23", CounterStep::UpToBang, L"변수 코드 ^V,1,23" + cannot + number},
+        {"^V01,23+1,2\x7f", CounterStep::TwoChars, L"변수 코드 ^V01,23+1,2<DEL>" + cannot + value},
+        {"^V01\"23", CounterStep::UpToBang, L"변수 코드 ^V01\"23" + cannot + comma},
+        {"^V01,\"3x", CounterStep::UpToBang, L"변수 코드 ^V01,\"3" + cannot + digits},
+        {"^V0\x7f,23", CounterStep::UpToBang, L"변수 코드 ^V0<DEL>,23" + cannot + number},
+        {"^V01,2\x7f+1", CounterStep::UpToBang, L"변수 코드 ^V01,2<DEL>" + cannot + digits},
+        {"^V01,23+\r1\x7f", CounterStep::TwoChars, L"변수 코드 ^V01,23+<CR>1<DEL>" + cannot + value},
+        {"^V01,23*\n\x7f", CounterStep::TwoChars, L"변수 코드 ^V01,23*<LF><DEL>" + cannot + value},
+        {"^V\x01" "1,23", CounterStep::TwoChars, L"변수 코드 ^V<01>1,23" + cannot + number},
+        {"^V01,23+\x7f", CounterStep::UpToBang, L"변수 코드 ^V01,23+<DEL>" + cannot + value},
+        {"^VAB,12", CounterStep::UpToBang, L"변수 코드 ^VAB,12" + cannot + number},
+        {"^V01,1x", CounterStep::UpToBang, L"변수 코드 ^V01,1x" + cannot + digits},
+        {"^V01,23/1.5\x7f", CounterStep::UpToBang, L"변수 코드 ^V01,23/1.5<DEL>" + cannot + value},
+        {"x^C\"1+1!y", CounterStep::UpToBang, L"일련번호 코드 ^C\"1+1!" + cannot + number},
+        {"^C1+01", CounterStep::TwoChars, L"일련번호 코드 ^C1+01" + cannot + number},
+        {"^C0\\5+01", CounterStep::TwoChars, L"일련번호 코드 ^C0\\5+01" + cannot + number},
+        // A long start value is cut in the report.
+        {"^C\"\"0123456789012345678901234567890+1!", CounterStep::UpToBang, L"일련번호 코드 ^C\"\"01234567890123456789..." + cannot + number},
+        // Numbers where the printer takes them: sent, the value with its sign.
+        {"^V01,23+12345\x7f", CounterStep::UpToBang, L""},
+        {"^V02,03--7\x7f", CounterStep::TwoChars, L""},
+        {"^V00,99", CounterStep::UpToBang, L""},
+        {"^V01,03+5abcdef\x7f", CounterStep::UpToBang, L""},
+        {"^C01\"+1!", CounterStep::UpToBang, L""},
+        // clang-format on
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.content);
+        printer.calls.clear();
+        JobReportCapture job(false);
+        const CommandLines lines = TranslateFieldCodes(kHead, r.content, r.style);
+        EXPECT_EQ(lines.refusal.str(), r.refusal);
+        EXPECT_EQ(SendCommandLines(2, lines), r.refusal.empty());
+        if (!r.refusal.empty()) {
+            EXPECT_TRUE(printer.calls.empty());
+            EXPECT_EQ(job.lines, std::vector<std::wstring>{r.refusal});
+            EXPECT_EQ(job.job.errors, 1);
+            continue;
+        }
+        EXPECT_TRUE(job.lines.empty());
+        for (const std::string &line : printer.Commands())
+            EXPECT_TRUE(QuotedFieldsClosed(line)) << line;
+    }
+}
+
+// Whatever surrounds a hostile code, every line that goes out keeps its quoted fields
+// closed, or nothing goes out.
+TEST_F(SendingTest, EveryLineSentKeepsItsQuotedFieldsClosed) {
+    const char *const pieces[] = {"^V", "^C",   "\"", "\\", ",",   "01", "+", "*",
+                                  "1",  "\x7f", "AB", "!",  "^D0", "23", "-", " "};
+    const size_t count = sizeof pieces / sizeof *pieces;
+    // Every content of up to four pieces.
+    size_t sent = 0, refused = 0;
+    for (size_t n = 0; n < count * count * count * count; ++n) {
+        std::string content;
+        for (size_t k = n, i = 0; i < 4; ++i, k /= count)
+            content += pieces[k % count];
+        for (const CounterStep style : {CounterStep::UpToBang, CounterStep::TwoChars}) {
+            printer.calls.clear();
+            JobReportCapture job(false);
+            if (SendCommandLines(2, TranslateFieldCodes(kHead, content, style)))
+                ++sent;
+            else
+                ++refused;
+            for (const std::string &line : printer.Commands())
+                ASSERT_TRUE(QuotedFieldsClosed(line)) << content << " sent " << line;
+        }
+    }
+    // Both kinds met.
+    EXPECT_GT(sent, 0u);
+    EXPECT_GT(refused, 0u);
+}
+
 TEST_F(SendingTest, OverlongLinesAreRefusedWhole) {
     JobReportCapture job(false);
     const std::string head = "A1,1,0,3,1,1,N,";

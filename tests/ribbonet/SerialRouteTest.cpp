@@ -362,9 +362,9 @@ TEST_F(SerialTest, AStalledLineFailsEveryLaterCommandAtOnceUntilItIsClosed) {
     EXPECT_EQ(Sent(), "P2\r\n");
 }
 
-// A printer that holds XOFF took no data for five seconds; one that hangs up is gone at once.
-// Both fail the write with -1, and errno tells the caller which it was, also for the commands
-// that fail at once on the dead line after it.
+// A printer that holds XOFF took no data for five seconds; one that hangs up is gone at once
+// (ENODEV: no longer connected). Both fail the write with -1, and errno tells the caller
+// which it was, also for the commands that fail at once on the dead line after it.
 TEST_F(SerialTest, AFailedWriteSaysWhetherThePrinterTookNoDataOrHungUp) {
     const struct {
         const char *name;
@@ -372,7 +372,7 @@ TEST_F(SerialTest, AFailedWriteSaysWhetherThePrinterTookNoDataOrHungUp) {
         int error;
     } cases[] = {
         {"holds XOFF", [this] { ASSERT_TRUE(printer.StopLine(g_printDevice.m_hComPort)); }, ETIMEDOUT},
-        {"hangs up", [this] { printer.HangUp(); }, EIO},
+        {"hangs up", [this] { printer.HangUp(); }, ENODEV},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,10 +100,14 @@ TEST_F(UsbTest, TransportFaultsGiveMinusOne) {
         EXPECT_EQ(errno, EIO);
     }
     EXPECT_EQ(RB_USB_P_Print(1), 0) << "the line works again after the faults";
+    // A printer pulled out is told apart: the code stays -1, errno says it is gone.
     fake->Unplug("P1");
     errno = 0;
     EXPECT_EQ(RB_USB_P_Print(1), -1);
-    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(errno, ENODEV);
+    errno = 0;
+    EXPECT_EQ(RB_USB_DirectCommand("A", 1), -1);
+    EXPECT_EQ(errno, ENODEV) << "a later command to the printer that is gone";
 }
 
 TEST_F(UsbTest, GraphicWithoutDataSendsOnlyItsHeader) {

@@ -1,5 +1,6 @@
 #include "app/printroad/gui/PrintingReportMessageBox.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <functional>
 #include <memory>
@@ -12,7 +13,10 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <wx/display.h>
+
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 #include "app/printroad/SettingsFile.h"
 #include "platform/gui/WxConvert.h"
@@ -21,6 +25,48 @@
 namespace {
 
 using platform::ToWx;
+
+// The pixels the report's text takes from top to bottom at the width its view has now,
+// wrapped as the view wraps it; 0 when it cannot be told.
+int ReportTextHeight(wxTextCtrl &report) {
+    GtkWidget *widget = report.GetConnectWidget();
+    if (!widget || !GTK_IS_TEXT_VIEW(widget))
+        return 0;
+    GtkTextView *view = GTK_TEXT_VIEW(widget);
+    const int width = gtk_widget_get_allocated_width(widget) - gtk_text_view_get_left_margin(view) -
+                      gtk_text_view_get_right_margin(view);
+    if (width <= 0)
+        return 0;
+    const std::string text = report.GetValue().ToStdString(wxConvUTF8);
+    PangoLayout *layout = gtk_widget_create_pango_layout(widget, text.c_str());
+    switch (gtk_text_view_get_wrap_mode(view)) {
+    case GTK_WRAP_NONE:
+        break;
+    case GTK_WRAP_CHAR:
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        break;
+    case GTK_WRAP_WORD:
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        break;
+    case GTK_WRAP_WORD_CHAR:
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        break;
+    }
+    int height = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &height);
+    g_object_unref(layout);
+    return height + gtk_text_view_get_top_margin(view) + gtk_text_view_get_bottom_margin(view) +
+           gtk_text_view_get_pixels_above_lines(view) + gtk_text_view_get_pixels_below_lines(view);
+}
+
+// The pixels of the report's view that show its text.
+int ReportViewHeight(wxTextCtrl &report) {
+    GtkWidget *widget = report.GetConnectWidget();
+    return widget ? gtk_widget_get_allocated_height(widget) : 0;
+}
 
 } // namespace
 
@@ -33,6 +79,11 @@ CPrintingReportMessageBox::CPrintingReportMessageBox(wxWindow *parent) {
         m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnOK(); });
     if (m_cancel)
         m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCancel(); });
+    // The report's scroll bar stands beside its text whenever there is more than the view
+    // shows, not only while the pointer moves over it: a report that reaches past the view
+    // says so.
+    if (m_report && GTK_IS_SCROLLED_WINDOW(m_report->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_report->GetHandle()), FALSE);
     // The title bar's close and Escape count as Cancel.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { OnCancel(); });
     SetEscapeId(wxID_NONE);
@@ -124,6 +175,7 @@ void CPrintingReportMessageBox::HoldUntilOk() {
         m_ok->Disable();
     }
     Layout();
+    ShowWholeReport();
     // A click or key the user gave while the job ran was meant for the running job. OK takes
     // Cancel's place, so such a click would press it the moment the report appears, and the
     // report would be gone unread: everything queued so far is handed out while OK takes
@@ -138,6 +190,30 @@ void CPrintingReportMessageBox::HoldUntilOk() {
     if (IsShown())
         Hide();
     ShowModal();
+}
+
+void CPrintingReportMessageBox::ShowWholeReport() {
+    if (!m_report)
+        return;
+    // The view has its size once the window is laid out on the screen.
+    if (GtkWidget *widget = m_report->GetConnectWidget(); widget && gtk_widget_get_realized(widget)) {
+        const int missing = ReportTextHeight(*m_report) - ReportViewHeight(*m_report);
+        if (missing > 0) {
+            const int display = wxDisplay::GetFromWindow(this);
+            const wxRect area =
+                wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+            wxRect frame = GetRect();
+            frame.height = std::min(frame.height + missing, area.height);
+            if (frame.GetBottom() > area.GetBottom())
+                frame.y = std::max(area.y, area.GetBottom() + 1 - frame.height);
+            SetSize(frame);
+            Layout();
+        }
+    }
+    // The report is read from its first line: with STOPERROR=0 those name what was left out,
+    // and the last line only points back at them. Whatever does not fit below is reached with
+    // the scroll bar.
+    m_report->ShowPosition(0);
 }
 
 void CPrintingReportMessageBox::DiscardQueuedInput() {

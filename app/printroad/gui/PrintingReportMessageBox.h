@@ -43,6 +43,9 @@ public:
 
 private:
     static void DiscardQueuedInput();
+    // The closing report: the window grows to hold every line, as far as the screen lets it,
+    // and the report is shown from its first line.
+    void ShowWholeReport();
 
     wxTextCtrl *m_report = nullptr;
     wxButton *m_ok = nullptr;

@@ -15,6 +15,7 @@
 #include "app/shell/Resource.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/wx/AppFixture.h"
+#include "tests/support/wx/DesktopFont.h"
 
 // Last: the X headers define names that others use.
 #include <gdk/gdkx.h>
@@ -31,19 +32,6 @@ struct Placement {
 // In the desktop's font and in the Korean face.
 class DialogPlacementTest : public AppTest, public ::testing::WithParamInterface<const char *> {
 protected:
-    void SetUp() override {
-        gchar *desktop = nullptr;
-        g_object_get(gtk_settings_get_default(), "gtk-font-name", &desktop, nullptr);
-        m_desktopFont = desktop ? desktop : "";
-        g_free(desktop);
-        if (*GetParam())
-            g_object_set(gtk_settings_get_default(), "gtk-font-name", GetParam(), nullptr);
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", m_desktopFont.c_str(), nullptr);
-    }
-
     // The program as it starts for the user: the main window maximised (a window manager
     // does that; without one it keeps its own size).
     bool StartMaximised() {
@@ -80,7 +68,7 @@ protected:
     }
 
 private:
-    std::string m_desktopFont;
+    support::DesktopFont m_font{GetParam()};
 };
 
 TEST_P(DialogPlacementTest, DialogsOpenCentredOverTheMainWindow) {

@@ -16,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/spinctrl.h>
@@ -42,6 +43,7 @@
 #include "printerlink/zorvek/Transport.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/PictureFixtures.h"
+#include "tests/support/wx/DesktopFont.h"
 #include "tests/support/wx/ModalScript.h"
 #include "tests/support/wx/Pump.h"
 #include "tests/support/wx/ToolkitCheck.h"
@@ -547,6 +549,188 @@ TEST_F(DirectJobWindowTest, ALabelThePrinterWouldRefusePrintsAsStopErrorSays) {
         }
     }
 }
+
+// Where a span of the report lies against what its view shows: the text view's visible
+// rectangle and the rectangles of the span's first and last characters, in the text's own
+// coordinates.
+struct SpanInView {
+    bool first = false; // the span's first character is inside the visible part
+    bool last = false;  // and its last
+};
+
+SpanInView SpanShown(wxTextCtrl &report, long from, long to) {
+    GtkTextView *view = GTK_TEXT_VIEW(report.GetConnectWidget());
+    GdkRectangle visible;
+    gtk_text_view_get_visible_rect(view, &visible);
+    auto inside = [&](long offset) {
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &at, static_cast<int>(offset));
+        GdkRectangle r;
+        gtk_text_view_get_iter_location(view, &at, &r);
+        return r.y >= visible.y && r.y + r.height <= visible.y + visible.height && r.x >= visible.x &&
+               r.x + r.width <= visible.x + visible.width;
+    };
+    return {inside(from), inside(to - 1)};
+}
+
+// Whether the report's vertical scroll bar is on the screen, taking room beside the text (not
+// an overlay that shows only while the pointer moves).
+bool ScrollBarShown(wxTextCtrl &report) {
+    GtkScrolledWindow *scrolled = GTK_SCROLLED_WINDOW(report.GetHandle());
+    GtkWidget *bar = gtk_scrolled_window_get_vscrollbar(scrolled);
+    return bar && gtk_widget_get_mapped(bar) && gtk_widget_get_allocated_width(bar) > 1 &&
+           !gtk_scrolled_window_get_overlay_scrolling(scrolled);
+}
+
+// A job with STOPERROR=0 that left out what the printer would refuse (Code 39 barcodes
+// holding a time) ends with the report's reasons in view, in the desktop's font as the user
+// has it: the window grows to hold the report, and the last line, which only points back at
+// the reasons, is in view as well. A report longer than the screen shows its first lines,
+// the reasons, with a scroll bar beside them that takes the user's click down to the end.
+class ReportInViewTest : public DirectJobWindowTest, public ::testing::WithParamInterface<const char *> {
+private:
+    support::DesktopFont m_font{GetParam()};
+};
+
+TEST_P(ReportInViewTest, WhatWasLeftOutStaysInViewWhenTheJobEnds) {
+    const std::string fontName = *GetParam() ? GetParam() : "desktop";
+    std::string shotName = fontName;
+    std::replace(shotName.begin(), shotName.end(), ' ', '-');
+    const std::string reason = "바코드를 만들 수 없어 인쇄하지 않았습니다: ^T0";
+    const std::string lastLine = "라벨을 프린터로 보냈지만 위에 적은 것은 빠졌습니다.";
+    const struct {
+        const char *what;
+        int barcodes;
+        bool fits; // the whole report fits on the screen
+    } cases[] = {{"one left out", 1, true}, {"eighty left out", 80, false}};
+    const int labelObjects = sides[0].GetSize();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        while (sides[0].GetSize() > labelObjects)
+            sides[0].RemoveAt(sides[0].GetSize() - 1);
+        for (int i = 0; i < c.barcodes; ++i) {
+            auto *barcode = new CDiagramBarcode;
+            barcode->SetRect(100, 330 + (i % 5) * 10, 200, 370 + (i % 5) * 10);
+            barcode->SetSymbology(BARCODE_CODE39);
+            barcode->SetData(L"^T0");
+            sides[0].Add(barcode);
+        }
+        printer.Clear();
+        UseRoute(app::kRouteSerial, "STOPERROR=0\n");
+        bool looked = false;
+        SpanInView reasonShown, lastShown, lastAfterScroll;
+        bool barShown = false, withinScreen = false;
+        closeReport = [&](wxDialog &report) {
+            support::PumpUntilDrawn();
+            auto *text = dynamic_cast<wxTextCtrl *>(report.FindWindow(XRCID("1162")));
+            const wxString value = text->GetValue();
+            const wxString reasonText = wxString::FromUTF8(reason), lastText = wxString::FromUTF8(lastLine);
+            const long at = value.Find(reasonText);
+            const long last = value.Find(lastText);
+            looked = at != wxNOT_FOUND && last != wxNOT_FOUND;
+            if (!looked) {
+                ClickOn(report.FindWindow(wxID_OK));
+                return;
+            }
+            auto lastLineShown = [&] {
+                return SpanShown(*text, last, last + static_cast<long>(lastText.length()));
+            };
+            reasonShown = SpanShown(*text, at, at + static_cast<long>(reasonText.length()));
+            lastShown = lastLineShown();
+            barShown = ScrollBarShown(*text);
+            withinScreen = wxDisplay(0u).GetClientArea().Contains(report.GetScreenRect());
+            SaveScreenshot("partial-job-report-" + shotName + (c.fits ? "" : "-long"));
+            if (barShown) {
+                // The user clicks the bottom of the scroll bar's trough: the view goes there.
+                GtkWidget *bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(text->GetHandle()));
+                GtkAllocation a;
+                gtk_widget_get_allocation(bar, &a);
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(bar), &x, &y);
+                support::UserInput input;
+                input.MoveTo(wxPoint(x + a.x + a.width / 2, y + a.y + a.height - 3));
+                input.Click();
+                support::PumpUntil([&] { return lastLineShown().last; });
+                lastAfterScroll = lastLineShown();
+                SaveScreenshot("partial-job-report-" + shotName + "-long-scrolled");
+            }
+            PressEnterIn(report.FindWindow(wxID_OK));
+        };
+        const Seen seen = RunCommand(Start::Click);
+
+        EXPECT_TRUE(seen.okShown);
+        ASSERT_TRUE(looked) << seen.report;
+        EXPECT_TRUE(reasonShown.first && reasonShown.last) << "the reason is out of view";
+        EXPECT_TRUE(withinScreen) << "the report reaches off the screen";
+        if (c.fits) {
+            EXPECT_TRUE(lastShown.first && lastShown.last) << "the report's end is out of view";
+        } else {
+            EXPECT_TRUE(barShown) << "no scroll bar beside a report longer than its view";
+            EXPECT_TRUE(lastAfterScroll.last) << "the scroll bar did not take the view to the end";
+        }
+        EXPECT_TRUE(printer.WaitForEnding("P1\r\n")) << printer.Raw();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ReportInViewTest, ::testing::Values("", "NanumGothic 10", "NanumGothic 16"),
+                         [](const auto &info) {
+                             std::string name = *info.param ? info.param : "Desktop";
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+// The printer goes away while the label goes out: the USB printer is pulled out, or the
+// serial printer's side of the line closes. The report says in words that the printer is no
+// longer connected, the job ends at once (no wait for a line that will never move), and once
+// the report is closed with Enter the main window is usable again and its page takes the keys.
+class PrinterGoneTest : public DirectJobWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrinterGoneTest, APrinterThatGoesAwayMidJobIsToldInWordsAndTheWindowAnswers) {
+    const int route = GetParam();
+    auto *box = new ActingRect;
+    box->SetRect(30, 320, 120, 360);
+    sides[0].Add(box);
+    UseRoute(route);
+    box->whileSent = [this, route] {
+        if (route == app::kRouteSerial)
+            printer.HangUp();
+        else
+            backend->Unplug("TB0001");
+    };
+    auto keys = std::make_shared<int>(0);
+    viewWindow->Bind(wxEVT_KEY_DOWN, [keys](wxKeyEvent &e) {
+        if (e.GetKeyCode() == 'K')
+            ++*keys;
+        e.Skip();
+    });
+    viewWindow->SetFocus();
+    ASSERT_TRUE(support::PumpUntil([this] { return support::TakesKeys(viewWindow); }));
+    closeReport = [](wxDialog &report) {
+        SaveScreenshot("printer-gone-report");
+        PressEnterIn(report.FindWindow(wxID_OK));
+    };
+    const Seen seen = RunCommand(Start::Click, kGtkCancel, route);
+
+    EXPECT_TRUE(seen.okShown);
+    EXPECT_TRUE(seen.questions.empty());
+    EXPECT_FALSE(seen.portOpenAtOk);
+    EXPECT_NE(seen.report.find(CString(objects::kPrinterGone).ToUtf8() + "\n"), std::string::npos)
+        << seen.report;
+    // Told at once: not as a printer that took no data for the time-out, not as a bare code.
+    EXPECT_EQ(seen.report.find(CString(objects::kPrinterTookNoData).ToUtf8()), std::string::npos)
+        << seen.report;
+    EXPECT_EQ(seen.report.find("오류 코드"), std::string::npos) << seen.report;
+    EXPECT_TRUE(seen.report.ends_with("인쇄를 마치지 못했습니다.\n")) << seen.report;
+    EXPECT_EQ(ModalDialog("인쇄중..."), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+    // The keyboard is back on the page.
+    ASSERT_TRUE(support::PumpUntil([this] { return support::TakesKeys(viewWindow); }));
+    support::UserInput().Char('K');
+    EXPECT_TRUE(support::PumpUntil([keys] { return *keys > 0; })) << "the page took no key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PrinterGoneTest, ::testing::Values(app::kRouteSerial, app::kRouteUsb),
+                         [](const auto &info) { return info.param == app::kRouteSerial ? "Serial" : "Usb"; });
 
 // The user types more copies than the label printer prints into 인쇄 매수 and starts the job,
 // with Enter or with a click on 시작: the dialog refuses the count with a message that names

@@ -454,6 +454,119 @@ TEST_P(RefusedJobTest, WithStopErrorOffTheRestOfTheLabelPrintsAndTheReportSaysWh
     }
 }
 
+// Variable codes typed with what the printer's line cannot carry where the code stands
+// outside the quoted data (its number, digit count or value): a text, a barcode and a QR code
+// holding one are refused before the first byte, the report naming the code and why in
+// Korean. With STOPERROR on nothing is sent; with it off the object is left out whole and the
+// rest of the label prints, every line with its quoted fields closed.
+TEST_P(RefusedJobTest, VariableCodesThePrinterCannotCarryAreRefusedBeforeTheFirstByte) {
+    const struct {
+        const wchar_t *code;
+        const char *shown;
+        const char *why;
+    } codes[] = {
+        // clang-format off
+        {L"^V\"1,23", "^V\"1,23", "번호는 숫자 두 자리여야 합니다"},
+        {L"^V01,23+\"1\x7f", "^V01,23+\"1<DEL>", "+, -, *, / 뒤의 값은 정수여야 합니다"},
+        {L"^V\\1,23", "^V\\1,23", "번호는 숫자 두 자리여야 합니다"},
+        {L"^V,1,23", "^V,1,23", "번호는 숫자 두 자리여야 합니다"},
+        {L"^V01,23+1,2\x7f", "^V01,23+1,2<DEL>", "+, -, *, / 뒤의 값은 정수여야 합니다"},
+        {L"^V01,2\"", "^V01,2\"", "자리 수는 숫자 두 자리여야 합니다"},
+        {L"^V1\x7f,23", "^V1<DEL>,23", "번호는 숫자 두 자리여야 합니다"},
+        {L"^VAB,12", "^VAB,12", "번호는 숫자 두 자리여야 합니다"},
+        // clang-format on
+    };
+    enum class Kind { Text, Barcode, QrCode };
+    const struct {
+        Kind kind;
+        const char *name;
+    } kinds[] = {{Kind::Text, "text"}, {Kind::Barcode, "barcode"}, {Kind::QrCode, "QR code"}};
+    auto add = [this](Kind kind, const std::wstring &data) {
+        switch (kind) {
+        case Kind::Text: {
+            auto *text = new CDiagramText;
+            text->SetRect(50, 160, 250, 190);
+            text->SetData(CString(data));
+            sides[0].Add(text);
+            return;
+        }
+        case Kind::Barcode: {
+            auto *barcode = new CDiagramBarcode;
+            barcode->SetRect(100, 280, 250, 310);
+            barcode->SetSymbology(BARCODE_CODE128B);
+            barcode->SetData(CString(data));
+            ASSERT_TRUE(barcode->BuildBitmap(barcode->GetBitmapFile())) << "the symbol carries what it shows";
+            sides[0].Add(barcode);
+            return;
+        }
+        case Kind::QrCode: {
+            auto *qr = new CDiagramQRCode;
+            qr->SetRect(200, 320, 250, 370);
+            qr->SetData(CString(data));
+            sides[0].Add(qr);
+            return;
+        }
+        }
+    };
+    const int labelObjects = sides[0].GetSize();
+    for (const auto &kind : kinds) {
+        for (const auto &c : codes) {
+            for (const bool stopOnError : {true, false}) {
+                SCOPED_TRACE(testing::Message() << kind.name << " " << c.shown
+                                                << (stopOnError ? ", STOPERROR=1" : ", STOPERROR=0"));
+                while (sides[0].GetSize() > labelObjects)
+                    sides[0].RemoveAt(sides[0].GetSize() - 1);
+                add(kind.kind, L"AB" + std::wstring(c.code) + L"CD");
+                ClearPrinter();
+                progress = ScriptedProgress{};
+                app::DirectJob j = RouteJob();
+                j.copies = 1;
+                j.stopOnError = stopOnError;
+                const int usbCalls = usb->Calls();
+                const app::JobOutcome outcome = app::DirectPrintJob(progress, pass).Run(j);
+                const std::string reason =
+                    std::string("변수 코드 ") + c.shown + " 를 프린터로 보낼 수 없습니다: " + c.why + ".\r\n";
+                // Told once, first of all.
+                EXPECT_TRUE(progress.everything.starts_with(reason)) << progress.everything;
+                if (stopOnError) {
+                    EXPECT_EQ(outcome, app::JobOutcome::Refused) << progress.everything;
+                    EXPECT_EQ(progress.everything, reason + CString(app::kJobRefusedReport).ToUtf8());
+                    if (Route() == app::kRouteSerial)
+                        EXPECT_FALSE(pty.WaitForBytes(1, std::chrono::milliseconds(200))) << pty.Raw();
+                    else
+                        EXPECT_EQ(usb->Calls(), usbCalls) << usb->WrittenText("TB0001");
+                    continue;
+                }
+                EXPECT_EQ(outcome, app::JobOutcome::PrintedInPart) << progress.everything;
+                EXPECT_EQ(progress.report.find(reason, 1), std::string::npos) << "told twice:\n"
+                                                                              << progress.report;
+                const std::string expected = kFraming + kLabelLines + "P1\r\nFE\r\n";
+                EXPECT_EQ(Received(expected.size()), expected);
+                EXPECT_TRUE(progress.report.ends_with(CString(app::kSentWithoutReport).ToUtf8()));
+            }
+        }
+    }
+    // The same objects with a variable the printer takes print with it.
+    while (sides[0].GetSize() > labelObjects)
+        sides[0].RemoveAt(sides[0].GetSize() - 1);
+    for (const auto &kind : kinds)
+        add(kind.kind, L"AB^V01,23-7\x7f"
+                       L"CD");
+    ClearPrinter();
+    progress = ScriptedProgress{};
+    app::DirectJob j = RouteJob();
+    j.copies = 1;
+    EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Printed) << progress.everything;
+    const std::string objectLines = "V01,23\r\n"
+                                    "A93,316,0,3,1,1,N,\"AB\"V01-7\"CD\"\r\n"
+                                    "V01,23\r\n"
+                                    "B193,556,0,8,2,5,60,B,\"AB\"V01-7\"CD\"\r\n"
+                                    "V01,23\r\n"
+                                    "R399,640,0,3,L,2,100,\"AB\"V01-7\"CD\"\r\n";
+    const std::string expected = kFraming + kLabelLines + objectLines + "P1\r\nFE\r\n";
+    EXPECT_EQ(Received(expected.size()), expected);
+}
+
 // A command that could not be sent at all ends the job whatever STOPERROR says: the printer
 // goes away while the label goes out, after a barcode was left out.
 TEST_P(RefusedJobTest, WithStopErrorOffAPrinterThatGoesAwayStillEndsTheJob) {

@@ -131,18 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // The printer stops taking data as the label goes out: it holds XOFF (out of paper, say), or
-// it hangs up. Either ends the job with a report; a printer that took nothing for five
-// seconds is told in words the operator can act on, with the command and its code left to
-// the printer library's log; a line that broke keeps its message with the code.
+// it hangs up (its side of the line closes). Either ends the job with a report in words the
+// operator can act on, the command and its code left to the printer library's log: a
+// printer that took nothing for five seconds says so, and one that hung up is no longer
+// connected, told at once, without a wait for the line.
 TEST_F(SerialJobTest, APrinterThatStopsTakingDataEndsTheJobWithAReport) {
-    const std::string took = CString(objects::kPrinterTookNoData).ToUtf8();
     const struct {
         const char *name;
         std::function<void(peers::PtyPrinter &)> stop;
-        bool inWords;
+        const wchar_t *words;
     } cases[] = {
-        {"holds XOFF", [](peers::PtyPrinter &p) { ASSERT_TRUE(p.StopLine(g_printDevice.m_hComPort)); }, true},
-        {"hangs up", [](peers::PtyPrinter &p) { p.HangUp(); }, false},
+        {"holds XOFF", [](peers::PtyPrinter &p) { ASSERT_TRUE(p.StopLine(g_printDevice.m_hComPort)); },
+         objects::kPrinterTookNoData},
+        {"hangs up", [](peers::PtyPrinter &p) { p.HangUp(); }, objects::kPrinterGone},
     };
     const std::string inkroll = (m_home / "Inkroll.ini").string();
     WritePrivateProfileString("LogLevel", "LogLevel", "3", inkroll);
@@ -169,13 +170,12 @@ TEST_F(SerialJobTest, APrinterThatStopsTakingDataEndsTheJobWithAReport) {
         j.records = {1, 2};
         EXPECT_EQ(app::DirectPrintJob(progress, counted).Run(j), app::JobOutcome::Failed);
         EXPECT_EQ(counted.modes.size(), 1u);
-        EXPECT_EQ(progress.everything.find(took) != std::string::npos, c.inWords) << progress.everything;
-        EXPECT_EQ(progress.everything.find("프린터로 보내지 못했습니다: A 명령, 오류 코드 -1.") !=
-                      std::string::npos,
-                  !c.inWords)
+        // The words of this failure alone, then the job's end.
+        EXPECT_TRUE(
+            progress.report.ends_with(CString(c.words).ToUtf8() + "\r\n인쇄를 마치지 못했습니다.\r\n"))
             << progress.everything;
-        EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);
-        if (c.inWords)
+        EXPECT_EQ(progress.everything.find("오류 코드"), std::string::npos) << progress.everything;
+        if (c.words == objects::kPrinterTookNoData)
             line.SendXon();
     }
     std::ifstream in(ribbonet::Log::Instance().Path(), std::ios::binary);

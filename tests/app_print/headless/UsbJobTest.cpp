@@ -57,7 +57,10 @@ TEST_F(UsbJobTest, UnpluggedDuringThePassEndsTheJobAndClosesWithoutFormEnd) {
     // Nothing went out after the printer was pulled, and no second record was tried.
     EXPECT_EQ(Written(), "FK1\r\nFS1\"Form1\"\r\nZB\r\nQ624,800\r\n");
     EXPECT_EQ(pass.modes.size(), 1u);
-    EXPECT_NE(progress.everything.find("프린터로 보내지 못했습니다"), std::string::npos);
+    // Said in words: the printer is no longer connected.
+    EXPECT_NE(progress.everything.find(CString(objects::kPrinterGone).ToUtf8() + "\r\n"), std::string::npos)
+        << progress.everything;
+    EXPECT_EQ(progress.everything.find("오류 코드"), std::string::npos) << progress.everything;
     // A dead line gets nothing more: no form end.
     EXPECT_EQ(progress.everything.find("FE 명령"), std::string::npos) << progress.everything;
     EXPECT_NE(progress.everything.find("인쇄를 마치지 못했습니다."), std::string::npos);

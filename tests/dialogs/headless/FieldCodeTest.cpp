@@ -87,6 +87,13 @@ const VariableCase kVariables[] = {
     {L"0x", L"10", 0, L"", nullptr, nullptr},
     {L"01", L"100", 0, L"", nullptr, nullptr},
     {L"01", L"10", 0, L"123456", nullptr, nullptr},
+    // The value goes outside the printer's quoted data: a whole number or nothing.
+    {L"01", L"10", 0, L"\"1", nullptr, nullptr},
+    {L"01", L"10", 2, L"1\\", nullptr, nullptr},
+    {L"01", L"10", 0, L"1,2", nullptr, nullptr},
+    {L"01", L"10", 3, L"1.5", nullptr, nullptr},
+    {L"01", L"10", 0, L"x", nullptr, nullptr},
+    {L"01", L"10", 0, L"+", nullptr, nullptr},
 };
 
 TEST(FieldCodes, VariableCodesAreWhatThePrinterTranslationReads) {

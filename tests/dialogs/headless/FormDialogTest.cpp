@@ -142,9 +142,9 @@ TEST_F(FormDialogTest, FailuresGiveTheirMessageAndLeaveThePortClosed) {
     EXPECT_TRUE(PortsClosed());
 }
 
-// A printer that takes no data for five seconds is told in words, on either route; a
-// failure of another kind keeps its message.
-TEST_F(FormDialogTest, APrinterThatTakesNoDataIsToldInWords) {
+// A printer that takes no data for five seconds is told in words, on either route, and so is
+// one pulled out as the form command goes; a failure of another kind keeps its message.
+TEST_F(FormDialogTest, APrinterThatTakesNoDataOrIsGoneIsToldInWords) {
     const CString failed = L"폼 인쇄 명령을 실행할 수 없습니다.";
     const CString inWords = failed + L"\n" + objects::kPrinterTookNoData;
     {
@@ -166,7 +166,11 @@ TEST_F(FormDialogTest, APrinterThatTakesNoDataIsToldInWords) {
             << Messages().back().ToUtf8();
         EXPECT_TRUE(PortsClosed());
     }
-    EXPECT_EQ(Messages().size(), 3u);
+    backend->FailNextWrite("TB0001", platform::UsbStatus::Disconnected);
+    Print(1, false);
+    EXPECT_EQ(Messages().back(), failed + L"\n" + objects::kPrinterGone) << Messages().back().ToUtf8();
+    EXPECT_TRUE(PortsClosed());
+    EXPECT_EQ(Messages().size(), 4u);
 }
 
 } // namespace
