@@ -577,11 +577,13 @@ struct CopyAsideFile {
 CopyAsideFile CopyAside(int fd, off_t size, const Place &place) {
     const std::string copyName =
         place.name + "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart()) + ".orig";
-    const std::string inProgramFolder = ProgramFolder() + "/" + copyName;
-    const CopyAsideFile candidates[] = {{place.folder.Get(), copyName, place.folderPath + copyName},
-                                        {AT_FDCWD, inProgramFolder, inProgramFolder}};
     int err = 0;
-    for (const CopyAsideFile &copy : candidates) {
+    for (const bool beside : {true, false}) {
+        // The program folder is made only when a copy goes there.
+        const std::string inProgramFolder = beside ? std::string() : ProgramFolder() + "/" + copyName;
+        const CopyAsideFile copy =
+            beside ? CopyAsideFile{place.folder.Get(), copyName, place.folderPath + copyName}
+                   : CopyAsideFile{AT_FDCWD, inProgramFolder, inProgramFolder};
         const int out =
             ::openat(copy.at, copy.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (out < 0) {
@@ -590,7 +592,7 @@ CopyAsideFile CopyAside(int fd, off_t size, const Place &place) {
                 continue;
             break;
         }
-        if (&copy != &candidates[0]) {
+        if (!beside) {
             // A file system without user attributes keeps the copy all the same; an open then
             // takes it for a copy of any file of the name.
             const std::string of = ResolvedFolder(FolderToOpen(place.folderPath)) + place.name;
