@@ -212,10 +212,12 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
         return FALSE;
 
     // The file is read a piece at a time as its lines are read: a label of 64 MB never sits
-    // whole in memory beside the objects made of it.
+    // whole in memory beside the objects made of it. It is the file a save of the path writes:
+    // a link the save would not follow (another user's in a shared folder) is not followed to
+    // read the label either.
     std::string why;
     const std::string utf8Path = path.ToUtf8();
-    const platform::FileHandle file = platform::OpenRegularFile(utf8Path, O_RDONLY, 0, &why);
+    const platform::FileHandle file = platform::OpenSavedFile(utf8Path, &why);
     uint64_t size = 0;
     LoadReport report;
     bool loaded = false;

@@ -3,9 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace platform {
 
 std::string FileReason(int systemError) {
+    if (rlimit limit{};
+        systemError == EFBIG && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return "이 프로그램의 파일 크기 제한(ulimit -f, " + SizeInWords(limit.rlim_cur) +
+               ")을 넘는 파일은 쓸 수 없습니다";
     static const struct {
         int error;
         const char *words;
@@ -45,6 +51,8 @@ std::string FileReason(FileProblem problem) {
         return "읽는 동안 파일이 바뀌어 처음보다 짧아졌습니다";
     case FileProblem::LinkNotFollowed:
         return "다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 링크라 따라가지 않았습니다";
+    case FileProblem::ReplacedWhileSaved:
+        return "저장하는 동안 다른 파일이나 링크가 그 이름으로 바뀌어 있어 쓰지 않았습니다";
     }
     return std::string();
 }

@@ -14,10 +14,13 @@ enum class FileProblem {
     OutOfMemory,     // the memory for its bytes could not be had
     ShrankWhileRead, // cut short while it was read
     LinkNotFollowed, // another user's link in a shared folder (platform/FileWriting.h)
+    // Another file under the name, or a link, since the save looked at it.
+    ReplacedWhileSaved,
 };
 
 // The reason for a system error number (errno). The common ones are worded in full; any other
-// is a general sentence with the system's own text after it.
+// is a general sentence with the system's own text after it. A file too large (EFBIG) where the
+// process has a file size limit (ulimit -f) names that limit.
 std::string FileReason(int systemError);
 std::string FileReason(FileProblem problem);
 // A file larger than the program reads of its kind, naming that bound.

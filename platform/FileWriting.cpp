@@ -16,9 +16,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
@@ -36,27 +38,30 @@ namespace {
 // A chain of symbolic links longer than this is a loop, as the kernel counts.
 constexpr int kMaxLinks = 40;
 // How many entries of a folder an open looks through for copies that killed saves left, and
-// how many of them that have a copy's name it looks at closer (each costs the system a few
+// how many of the user's own copies among them it looks at closer (each costs the system a few
 // calls): far more than a folder of labels holds, and few enough to be looked through at once.
+// Names of copies that are not the user's cost a call each and count among the entries only.
 constexpr size_t kMostEntriesLookedAt = 100000;
 constexpr size_t kMostCopyNamesLookedAt = 10000;
 // How long a save waits for another one writing the same file in place.
 constexpr std::chrono::seconds kLockWait{5};
 
-struct Place {
-    std::string folder; // with its trailing slash; empty for the current folder
+// A path cut at its last slash: the folder (with its trailing slash; empty for the current
+// folder) and the name in it.
+struct PathParts {
+    std::string folder;
     std::string name;
 };
 
-Place Split(const std::string &path) {
+PathParts Split(const std::string &path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return {std::string(), path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-std::string FolderToOpen(const Place &p) {
-    return p.folder.empty() ? std::string(".") : p.folder;
+std::string FolderToOpen(const std::string &folder) {
+    return folder.empty() ? std::string(".") : folder;
 }
 
 bool Fail(WriteFailure *failure, const std::string &why) {
@@ -69,38 +74,107 @@ bool FailErrno(WriteFailure *failure, int err) {
     return Fail(failure, FileReason(err));
 }
 
+// The file size limit of the process (ulimit -f), in bytes.
+uint64_t FileSizeLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    return limit.rlim_cur;
+}
+
+// While it stands, a write past the file size limit fails in this thread with EFBIG, as a full
+// disk fails with ENOSPC, instead of ending the program by the limit's signal (SIGXFSZ, which
+// the kernel sends to the thread that wrote). The signal such a write raised is taken back
+// before the thread may take signals of that kind again; one that was waiting before is left.
+class SizeLimitSignalHeld {
+public:
+    SizeLimitSignalHeld() {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_before);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_waitingBefore = ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+    ~SizeLimitSignalHeld() {
+        const int err = errno;
+        if (!m_waitingBefore) {
+            const timespec now{};
+            while (::sigtimedwait(&m_signal, nullptr, &now) == SIGXFSZ) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+        errno = err;
+    }
+    SizeLimitSignalHeld(const SizeLimitSignalHeld &) = delete;
+    SizeLimitSignalHeld &operator=(const SizeLimitSignalHeld &) = delete;
+
+private:
+    sigset_t m_signal{};
+    sigset_t m_before{};
+    bool m_waitingBefore = false;
+};
+
+// A folder, or the thing a name in one stands for, held as a place (O_PATH): looked at and
+// looked up in, never read, so that a folder the user may pass through but not read serves
+// too and opening a device has no effect.
+int OpenPlace(int folder, const char *name, int flags) {
+    return ::openat(folder, name, O_PATH | O_CLOEXEC | flags);
+}
+
+// The same file: what was looked at is what is at hand.
+bool SameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool InProcessFileSystem(int folder) {
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
 // Whether a save may follow the link: in a sticky folder that everyone may write (the
 // system's temporary folder) anyone could have put it there, pointing at a file of this user's,
 // so only a link of the user's own or of the folder's owner is followed, as the kernel's
 // protected-links rule does for the opens it resolves. False with errno set when the folder
 // cannot be looked at. folder: the one the link lies in.
-bool MayFollow(const std::string &folder, const struct stat &st, bool &planted) {
+bool MayFollow(int folder, const struct stat &link, bool &planted) {
     planted = false;
-    if (st.st_uid == ::geteuid())
+    if (link.st_uid == ::geteuid())
         return true;
     struct stat shared {};
-    if (::stat(folder.c_str(), &shared) != 0)
+    if (::fstat(folder, &shared) != 0)
         return false;
     constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-    planted = (shared.st_mode & kShared) == kShared && shared.st_uid != st.st_uid;
+    planted = (shared.st_mode & kShared) == kShared && shared.st_uid != link.st_uid;
     return !planted;
 }
 
-bool InProcessFileSystem(const std::string &folder) {
-    struct statfs fs {};
-    return ::statfs(FolderToOpen(Place{folder, std::string()}).c_str(), &fs) == 0 &&
-           fs.f_type == PROC_SUPER_MAGIC;
-}
+// Where a path leads once every symbolic link on it is followed: the folder the file lies in,
+// held open, and the file's name there. The file is created, written, renamed and opened in
+// that folder and by that name alone, so that whatever becomes of the path meanwhile (a folder
+// on it renamed, or swapped for a link) nothing lands anywhere the walk did not look.
+struct Place {
+    FileHandle folder;      // held as a place (OpenPlace)
+    std::string folderPath; // how the walk reached it: empty (the current folder) or ending in "/"
+    std::string name;       // the file's name in it; "." when the path names a folder
+    std::string Path() const { return folderPath + name; }
+};
 
-// The file a path names once every symbolic link on it is followed, the folders on the way
-// as well as the last name, as the kernel walks a path: one component at a time, a link's
-// contents taking its place. The path of the last link's target when that does not exist yet,
-// so that a save creates the file the link points at. What comes back holds no link, so the
-// save that uses it follows none of its own. A link that may not be followed (MayFollow)
-// stops the walk, wherever on the path it is: false with errno EACCES and its path in
-// *notFollowed.
-bool FollowLinks(const std::string &path, std::string &target, std::string *notFollowed = nullptr) {
-    // The components still to walk, the next one last.
+// Walks the path as the kernel does, one name at a time, a link's contents taking its place,
+// the folders on the way as well as the last name: each name is opened in the folder held
+// before it without following it, and what was opened is looked at, so that what the walk
+// checks is what it goes on from. The last name need not exist yet: a save creates it, also
+// where a link points at a file that is not there. A link that may not be followed
+// (MayFollow) stops the walk, wherever on the path it is: false with errno EACCES and its
+// path in *notFollowed. A link of the process file system (/proc/self/fd/3) stands for an open
+// file, not for the text it reads as, which may not lead there: the kernel follows it, and
+// nobody plants one.
+bool Walk(const std::string &path, Place &place, std::string *notFollowed = nullptr) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    // The names still to walk, the next one last.
     std::vector<std::string> rest;
     auto push = [&rest](const std::string &text) {
         size_t end = text.size();
@@ -114,8 +188,17 @@ bool FollowLinks(const std::string &path, std::string &target, std::string *notF
             end = slash;
         }
     };
-    // The part walked so far, with no link in it: empty (the current folder) or ending in "/".
-    std::string walked = !path.empty() && path.front() == '/' ? "/" : "";
+    // The folder reached so far, and the path it was reached by, with no link in it.
+    FileHandle folder;
+    std::string walked;
+    auto start = [&](const std::string &text) {
+        const bool absolute = text.front() == '/';
+        folder = FileHandle(OpenPlace(AT_FDCWD, absolute ? "/" : ".", O_DIRECTORY));
+        walked = absolute ? "/" : "";
+        return folder.IsOpen();
+    };
+    if (!start(path))
+        return false;
     push(path);
     int hops = 0;
     while (!rest.empty()) {
@@ -124,6 +207,10 @@ bool FollowLinks(const std::string &path, std::string &target, std::string *notF
         if (name == ".")
             continue;
         if (name == "..") {
+            FileHandle up(OpenPlace(folder.Get(), "..", O_DIRECTORY));
+            if (!up.IsOpen())
+                return false;
+            folder = std::move(up);
             // The walked part is a real folder, so its parent is the one before its last name.
             const size_t last = walked.size() < 2 ? std::string::npos : walked.rfind('/', walked.size() - 2);
             if (walked.empty() || walked == "../" || walked.ends_with("/../"))
@@ -133,45 +220,81 @@ bool FollowLinks(const std::string &path, std::string &target, std::string *notF
             continue;
         }
         const std::string at = walked + name;
+        FileHandle item(OpenPlace(folder.Get(), name.c_str(), O_NOFOLLOW));
         struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) {
-            // Not there (or not to be looked at): the save creates it or says why not.
-            target = at;
-            for (auto part = rest.rbegin(); part != rest.rend(); ++part)
-                target += "/" + *part;
-            return true;
-        }
-        // A link of the process file system (/proc/self/fd/3) stands for an open file, not
-        // for the text it reads as, which may not lead there: the kernel follows it, and
-        // nobody plants one.
-        if (!S_ISLNK(st.st_mode) || InProcessFileSystem(walked)) {
-            walked = at + "/";
-            continue;
-        }
-        if (++hops > kMaxLinks) {
-            errno = ELOOP;
-            return false;
-        }
-        bool planted = false;
-        if (!MayFollow(FolderToOpen(Place{walked, name}), st, planted)) {
-            if (planted) {
-                if (notFollowed)
-                    *notFollowed = at;
-                errno = EACCES;
+        if (!item.IsOpen() || ::fstat(item.Get(), &st) != 0) {
+            if (errno == ENOENT && rest.empty()) {
+                place = Place{std::move(folder), walked, name}; // the save creates it
+                return true;
             }
             return false;
         }
-        std::string points(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(at.c_str(), points.data(), points.size());
-        if (n <= 0 || static_cast<size_t>(n) >= points.size())
+        if (S_ISLNK(st.st_mode) && InProcessFileSystem(folder.Get())) {
+            if (rest.empty()) {
+                place = Place{std::move(folder), walked, name};
+                return true;
+            }
+            FileHandle next(OpenPlace(folder.Get(), name.c_str(), O_DIRECTORY));
+            if (!next.IsOpen())
+                return false;
+            folder = std::move(next);
+            walked = at + "/";
+            continue;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++hops > kMaxLinks) {
+                errno = ELOOP;
+                return false;
+            }
+            bool planted = false;
+            if (!MayFollow(folder.Get(), st, planted)) {
+                if (planted) {
+                    if (notFollowed)
+                        *notFollowed = at;
+                    errno = EACCES;
+                }
+                return false;
+            }
+            // Read from the link that was looked at, not from whatever has the name now.
+            std::string points(PATH_MAX, '\0');
+            const ssize_t n = ::readlinkat(item.Get(), "", points.data(), points.size());
+            if (n <= 0 || static_cast<size_t>(n) >= points.size()) {
+                if (n >= 0)
+                    errno = ENAMETOOLONG;
+                return false;
+            }
+            points.resize(static_cast<size_t>(n));
+            if (points.front() == '/' && !start(points))
+                return false;
+            push(points);
+            continue;
+        }
+        if (rest.empty()) {
+            place = Place{std::move(folder), walked, name};
+            return true;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
             return false;
-        points.resize(static_cast<size_t>(n));
-        if (points.front() == '/')
-            walked = "/";
-        push(points);
+        }
+        folder = std::move(item);
+        walked = at + "/";
     }
-    target = walked.size() > 1 && walked.back() == '/' ? walked.substr(0, walked.size() - 1) : walked;
+    // The path names a folder ("/", "..", "a/."): there is no file to write.
+    place = Place{std::move(folder), walked, "."};
     return true;
+}
+
+// A folder held as a place, opened for reading its entries (closed with the DIR); null with
+// errno set when it cannot be.
+DIR *OpenListing(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir)
+        ::close(fd);
+    return dir;
 }
 
 uint64_t RandomPart() {
@@ -274,9 +397,10 @@ bool CopyBytes(int from, int to, off_t size) {
     return true;
 }
 
-// Flushes a folder's entries, so that a rename in it outlives a power loss.
-bool SyncFolder(const std::string &folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Flushes a folder's entries, so that a rename in it outlives a power loss. name: the folder,
+// in the folder given (a place, AT_FDCWD, or the folder itself with ".").
+bool SyncFolder(int at, const std::string &name) {
+    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // Some file systems flush folders with their files and refuse the call.
@@ -290,13 +414,13 @@ bool SyncFolder(const std::string &folder) {
 enum class Outcome { Done, Failed, InPlace };
 
 // The names of a file's extended attributes that this process may see; false (errno set) when
-// they cannot be listed. A file system without them has none.
+// they cannot be listed. A file system without them has none. The path is followed.
 bool AttributeNames(const std::string &path, int fd, std::vector<std::string> &names) {
     names.clear();
     std::vector<char> list(4096);
     for (;;) {
         const ssize_t n = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
-                                  : ::llistxattr(path.c_str(), list.data(), list.size());
+                                  : ::listxattr(path.c_str(), list.data(), list.size());
         if (n >= 0) {
             for (const char *at = list.data(); at < list.data() + n; at += std::strlen(at) + 1)
                 names.emplace_back(at);
@@ -315,16 +439,23 @@ bool AttributeNames(const std::string &path, int fd, std::vector<std::string> &n
 // ACL gives every new file one). InPlace when one cannot be read or given here: another
 // user's attribute, or one only a privileged process may set; Failed (errno set) when the
 // disk takes no more. Called after the mode is set, since an ACL sets the group bits of the
-// mode in turn.
-Outcome CopyAttributes(const std::string &old, int fd) {
+// mode in turn. The old file is the one at the place's name, which another save of it may
+// have replaced since it was looked at.
+Outcome CopyAttributes(const Place &place, int fd) {
+    // Read through a handle of that file, which needs no right to read it.
+    const FileHandle old(OpenPlace(place.folder.Get(), place.name.c_str(), O_NOFOLLOW));
+    struct stat st {};
+    if (!old.IsOpen() || ::fstat(old.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Outcome::InPlace;
+    const std::string oldPath = DescriptorPath(old.Get());
     std::vector<std::string> names, present;
-    if (!AttributeNames(old, -1, names) || !AttributeNames(std::string(), fd, present))
+    if (!AttributeNames(oldPath, -1, names) || !AttributeNames(std::string(), fd, present))
         return Outcome::InPlace;
     if (names.empty() && present.empty())
         return Outcome::Done;
     std::vector<char> value(XATTR_SIZE_MAX);
     for (const std::string &name : names) {
-        const ssize_t size = ::lgetxattr(old.c_str(), name.c_str(), value.data(), value.size());
+        const ssize_t size = ::getxattr(oldPath.c_str(), name.c_str(), value.data(), value.size());
         if (size < 0) {
             if (errno == ENODATA)
                 continue; // gone since it was listed
@@ -343,18 +474,25 @@ Outcome CopyAttributes(const std::string &old, int fd) {
     return Outcome::Done;
 }
 
-// The temporary file and the rename. With old (the file being replaced), the new file takes
-// its owner, group, mode and extended attributes first; when it cannot (another user's file,
-// an attribute only the old file can keep, a folder the user may not write), the write goes
-// in place instead.
-Outcome WriteThroughRename(const std::string &target, const std::string &bytes, const struct stat *old,
+// A hidden name for a temporary file of the file called name, beside it:
+// ".name.<pid>-<16 hex digits>".
+std::string TemporaryName(const std::string &name) {
+    return "." + name + "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart());
+}
+
+// The temporary file and the rename, both in the place's folder. With old (the file being
+// replaced), the new file takes its owner, group, mode and extended attributes first; when it
+// cannot (another user's file, an attribute only the old file can keep, a folder the user may
+// not write), the write goes in place instead.
+Outcome WriteThroughRename(const Place &place, const std::string &bytes, const struct stat *old,
                            WriteFailure *failure) {
+    const int at = place.folder.Get();
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temp = TemporaryNameFor(target);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
-                    old ? 0600 : 0666);
+        temp = TemporaryName(place.name);
+        fd = ::openat(at, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                      old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -367,7 +505,7 @@ Outcome WriteThroughRename(const std::string &target, const std::string &bytes, 
     }
     auto give_up = [&](int err, Outcome outcome) {
         ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(at, temp.c_str(), 0);
         if (outcome == Outcome::Failed)
             FailErrno(failure, err);
         return outcome;
@@ -384,24 +522,24 @@ Outcome WriteThroughRename(const std::string &target, const std::string &bytes, 
         // After the owner: a change of owner clears the set-id bits.
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             return give_up(errno, Outcome::Failed);
-        if (const Outcome copied = CopyAttributes(target, fd); copied != Outcome::Done)
+        if (const Outcome copied = CopyAttributes(place, fd); copied != Outcome::Done)
             return give_up(errno, copied);
     }
     if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0) || ::fsync(fd) != 0)
         return give_up(errno, Outcome::Failed);
     if (::close(fd) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(at, temp.c_str(), 0);
         FailErrno(failure, err);
         return Outcome::Failed;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::renameat(at, temp.c_str(), at, place.name.c_str()) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(at, temp.c_str(), 0);
         FailErrno(failure, err);
         return Outcome::Failed;
     }
-    if (!SyncFolder(FolderToOpen(Split(target)))) {
+    if (!SyncFolder(at, ".")) {
         FailErrno(failure, errno);
         return Outcome::Failed;
     }
@@ -421,36 +559,43 @@ std::string ResolvedFolder(const std::string &folder) {
     return resolved;
 }
 
-// A file's path with its folder resolved.
-std::string ResolvedPath(const std::string &file) {
-    const Place place = Split(file);
-    return ResolvedFolder(FolderToOpen(place)) + place.name;
-}
-
 // Names, on a copy aside in the program folder, the file it is a copy of: the program folder
 // holds the copies of files of that name from every folder.
 constexpr const char *kCopyOfAttribute = "user.tabrino.copy-of";
 
+// A full copy aside of a file written in place: a file name in a folder (the place's, or
+// AT_FDCWD with a full path), and the path it is told by.
+struct CopyAsideFile {
+    int at = AT_FDCWD;
+    std::string name;
+    std::string shown;
+    bool Made() const { return !name.empty(); }
+};
+
 // A full copy of the open file's first size bytes: beside the file, or in the program folder
-// when the file's own folder takes no new file. Its path, or empty (errno set).
-std::string CopyAside(int fd, off_t size, const std::string &target) {
-    const Place place = Split(target);
-    const std::string suffix = "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart()) + ".orig";
-    const std::string candidates[] = {place.folder + place.name + suffix,
-                                      ProgramFolder() + "/" + place.name + suffix};
+// when the file's own folder takes no new file. Not made (errno set) when neither can be.
+CopyAsideFile CopyAside(int fd, off_t size, const Place &place) {
+    const std::string copyName =
+        place.name + "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart()) + ".orig";
     int err = 0;
-    for (const std::string &copy : candidates) {
-        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    for (const bool beside : {true, false}) {
+        // The program folder is made only when a copy goes there.
+        const std::string inProgramFolder = beside ? std::string() : ProgramFolder() + "/" + copyName;
+        const CopyAsideFile copy =
+            beside ? CopyAsideFile{place.folder.Get(), copyName, place.folderPath + copyName}
+                   : CopyAsideFile{AT_FDCWD, inProgramFolder, inProgramFolder};
+        const int out =
+            ::openat(copy.at, copy.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (out < 0) {
             err = errno;
             if (err == EACCES || err == EPERM || err == EROFS)
                 continue;
             break;
         }
-        if (&copy != &candidates[0]) {
+        if (!beside) {
             // A file system without user attributes keeps the copy all the same; an open then
             // takes it for a copy of any file of the name.
-            const std::string of = ResolvedPath(target);
+            const std::string of = ResolvedFolder(FolderToOpen(place.folderPath)) + place.name;
             (void)::fsetxattr(out, kCopyOfAttribute, of.data(), of.size(), 0);
         }
         bool copied = CopyBytes(fd, out, size) && ::fsync(out) == 0;
@@ -459,17 +604,18 @@ std::string CopyAside(int fd, off_t size, const std::string &target) {
             copied = false;
             err = errno;
         }
-        if (copied && !SyncFolder(FolderToOpen(Split(copy)))) {
+        const PathParts parts = Split(copy.name);
+        if (copied && !SyncFolder(copy.at, FolderToOpen(parts.folder))) {
             copied = false;
             err = errno;
         }
         if (copied)
             return copy;
-        ::unlink(copy.c_str());
+        ::unlinkat(copy.at, copy.name.c_str(), 0);
         break;
     }
     errno = err;
-    return std::string();
+    return CopyAsideFile();
 }
 
 // Waits a while for another save of the same file in place to finish.
@@ -487,17 +633,47 @@ bool LockForWriting(int fd) {
     return true;
 }
 
-bool WriteInPlace(const std::string &target, const std::string &bytes, const struct stat &old, bool readOnly,
+// Opens the file at the place for writing in place: the very file that was looked at (old),
+// never a link or another file put under its name since. A read-only file of the user's own
+// is made writable for the user while it is opened, through a handle of that file.
+FileHandle OpenToWriteInPlace(const Place &place, const struct stat &old, bool readOnly) {
+    const int at = place.folder.Get();
+    const int flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    FileHandle file;
+    if (readOnly) {
+        const FileHandle named(OpenPlace(at, place.name.c_str(), O_NOFOLLOW));
+        struct stat st {};
+        if (!named.IsOpen() || ::fstat(named.Get(), &st) != 0)
+            return file;
+        if (!S_ISREG(st.st_mode) || !SameFile(st, old)) {
+            errno = EAGAIN;
+            return file;
+        }
+        const std::string reach = DescriptorPath(named.Get());
+        if (::chmod(reach.c_str(), (old.st_mode & 07777) | S_IWUSR) != 0)
+            return file;
+        file = FileHandle(::open(reach.c_str(), flags));
+        const int err = errno;
+        ::chmod(reach.c_str(), old.st_mode & 07777);
+        errno = err;
+    } else {
+        file = FileHandle(::openat(at, place.name.c_str(), flags | O_NOFOLLOW));
+    }
+    struct stat opened {};
+    if (file.IsOpen() &&
+        (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, old))) {
+        errno = EAGAIN;
+        return FileHandle();
+    }
+    return file;
+}
+
+bool WriteInPlace(const Place &place, const std::string &bytes, const struct stat &old, bool readOnly,
                   WriteFailure *failure) {
-    // A read-only file of the user's own is made writable for the user while it is written.
-    if (readOnly && ::chmod(target.c_str(), (old.st_mode & 07777) | S_IWUSR) != 0)
-        return FailErrno(failure, errno);
-    const FileHandle file = OpenRegularFile(target, O_RDWR);
-    const int openError = errno;
-    if (readOnly)
-        ::chmod(target.c_str(), old.st_mode & 07777);
+    const FileHandle file = OpenToWriteInPlace(place, old, readOnly);
     if (!file.IsOpen())
-        return FailErrno(failure, openError);
+        return errno == EAGAIN ? Fail(failure, FileReason(FileProblem::ReplacedWhileSaved))
+                               : FailErrno(failure, errno);
     const int fd = file.Get();
     if (!LockForWriting(fd))
         return FailErrno(failure, errno);
@@ -505,47 +681,44 @@ bool WriteInPlace(const std::string &target, const std::string &bytes, const str
     if (::fstat(fd, &now) != 0)
         return FailErrno(failure, errno);
 
-    const std::string copy = CopyAside(fd, now.st_size, target);
-    if (copy.empty())
+    const CopyAsideFile copy = CopyAside(fd, now.st_size, place);
+    if (!copy.Made())
         return FailErrno(failure, errno);
     // The room for the new bytes is taken before the first old byte is touched: a full disk
-    // then fails here with the file as it was. Not every file system can do this.
+    // then fails here with the file as it was. Not every file system can do this. (The file
+    // size limit was looked at before anything was written.)
     if (static_cast<off_t>(bytes.size()) > now.st_size &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         const int err = errno;
-        ::unlink(copy.c_str());
+        ::unlinkat(copy.at, copy.name.c_str(), 0);
         return FailErrno(failure, err);
     }
+    // Cut to the new length only once the new bytes are all in.
     if (WriteAllAt(fd, bytes.data(), bytes.size(), 0) &&
         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0) {
-        ::unlink(copy.c_str());
+        ::unlinkat(copy.at, copy.name.c_str(), 0);
         return true;
     }
 
     const int err = errno;
-    const int back = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int back = ::openat(copy.at, copy.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     const bool restored = back >= 0 && CopyBytes(back, fd, now.st_size) &&
                           ::ftruncate(fd, now.st_size) == 0 && ::fsync(fd) == 0;
     if (back >= 0)
         ::close(back);
     if (restored)
-        ::unlink(copy.c_str());
+        ::unlinkat(copy.at, copy.name.c_str(), 0);
     else if (failure)
-        failure->keptCopy = copy;
+        failure->keptCopy = copy.shown;
     return FailErrno(failure, err);
 }
 
-} // namespace
-
-std::string TemporaryNameFor(const std::string &target) {
-    const Place place = Split(target);
-    return place.folder + "." + place.name + "." + std::to_string(::getpid()) + "-" + Hex16(RandomPart());
-}
-
-void RemoveStaleTemporaries(const std::string &target) {
-    const Place place = Split(target);
-    DIR *dir = ::opendir(FolderToOpen(place).c_str());
+// Removes the temporary files of the file at the place that a save which never finished left
+// behind: only names of that pattern whose process no longer runs, and only regular files of
+// the user.
+void RemoveStaleTemporaries(const Place &place) {
+    DIR *dir = OpenListing(place.folder.Get());
     if (!dir)
         return;
     const uid_t me = ::geteuid();
@@ -562,21 +735,44 @@ void RemoveStaleTemporaries(const std::string &target) {
     ::closedir(dir);
 }
 
+SaveTarget Examine(const Place &place) {
+    const int at = place.folder.Get();
+    struct stat st {};
+    if (::fstatat(at, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? SaveTarget::Missing : SaveTarget::Writable; // the write says what is wrong
+    if (!S_ISREG(st.st_mode))
+        return SaveTarget::NotRegular;
+    const uid_t me = ::geteuid();
+    if (::faccessat(at, place.name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return st.st_uid == me ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
+    // The mode decides, not the right to write: a user who may write every file (root) is asked
+    // before a file marked read-only is replaced, as its owner is. Another user may write only
+    // where some write bit (or an ACL, which shows in the group bits) lets them.
+    const mode_t writeBits = st.st_uid == me ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH);
+    return (st.st_mode & writeBits) != 0 ? SaveTarget::Writable : SaveTarget::ReadOnly;
+}
+
+} // namespace
+
+std::string TemporaryNameFor(const std::string &target) {
+    const PathParts parts = Split(target);
+    return parts.folder + TemporaryName(parts.name);
+}
+
 InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size_t named) {
     InterruptedSaveCopies copies;
-    std::string target;
-    if (!FollowLinks(path, target))
+    Place place;
+    if (!Walk(path, place))
         return copies;
-    const std::string resolved = ResolvedPath(target);
-    const Place place = Split(resolved);
+    const std::string labelFolder = ResolvedFolder(FolderToOpen(place.folderPath));
+    const std::string resolved = labelFolder + place.name;
     struct stat label {};
-    const bool labelThere = ::stat(resolved.c_str(), &label) == 0;
+    const bool labelThere = ::fstatat(place.folder.Get(), place.name.c_str(), &label, 0) == 0;
     // Whether a copy in the program folder is of this label: it names it by the same path, or
     // by another that reaches the same file (one the save could not resolve).
     auto isOfThisLabel = [&](const std::string &of) {
         struct stat st {};
-        return of == resolved || (labelThere && ::stat(of.c_str(), &st) == 0 && st.st_dev == label.st_dev &&
-                                  st.st_ino == label.st_ino);
+        return of == resolved || (labelThere && ::stat(of.c_str(), &st) == 0 && SameFile(st, label));
     };
     const uid_t me = ::geteuid();
     // The first few paths in order are kept, the rest only counted: a folder full of such
@@ -589,9 +785,8 @@ InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size
             ++copies.more;
         }
     };
-    // folder: with its trailing slash.
-    auto look = [&](const std::string &folder, bool inProgramFolder) {
-        DIR *dir = ::opendir(folder.c_str());
+    // folder: with its trailing slash, as the copies are named by.
+    auto look = [&](DIR *dir, const std::string &folder, bool inProgramFolder) {
         if (!dir)
             return;
         size_t entries = 0, copyNames = 0;
@@ -602,14 +797,14 @@ InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size
             const pid_t pid = PidOfCopyAside(name, place.name);
             if (pid == 0)
                 continue;
-            if (++copyNames > kMostCopyNamesLookedAt)
-                break;
             // Only a copy the user's own save made is the user's backup: anyone who may write
-            // the folder can put a file of that name there.
+            // the folder can put a file of that name there, and those are not counted either.
             struct stat st {};
             if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(st.st_mode) || st.st_uid != me)
                 continue;
+            if (++copyNames > kMostCopyNamesLookedAt)
+                break;
             // A save that still runs has its copy aside for a moment, and takes it away.
             if (Runs(pid))
                 continue;
@@ -624,77 +819,105 @@ InterruptedSaveCopies CopiesLeftByInterruptedSaves(const std::string &path, size
         }
         ::closedir(dir);
     };
-    look(place.folder, false);
+    look(OpenListing(place.folder.Get()), labelFolder, false);
     // The label in the program folder: one look.
     const std::string programFolder = ResolvedFolder(ProgramFolder(false));
-    struct stat labelFolder {};
+    struct stat heldFolder {};
     struct stat inProgram {};
-    const bool same = ::stat(FolderToOpen(place).c_str(), &labelFolder) == 0 &&
-                      ::stat(programFolder.c_str(), &inProgram) == 0 &&
-                      labelFolder.st_dev == inProgram.st_dev && labelFolder.st_ino == inProgram.st_ino;
+    const bool same = ::fstat(place.folder.Get(), &heldFolder) == 0 &&
+                      ::stat(programFolder.c_str(), &inProgram) == 0 && SameFile(heldFolder, inProgram);
     if (!same)
-        look(programFolder, true);
+        look(::opendir(programFolder.c_str()), programFolder, true);
     return copies;
 }
 
 std::string LinkNotFollowed(const std::string &path) {
-    std::string target, notFollowed;
-    FollowLinks(path, target, &notFollowed);
+    Place place;
+    std::string notFollowed;
+    Walk(path, place, &notFollowed);
     return notFollowed;
 }
 
 SaveTarget ExamineSaveTarget(const std::string &path) {
-    std::string target;
-    if (!FollowLinks(path, target))
-        return SaveTarget::NotRegular;
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0)
-        return errno == ENOENT ? SaveTarget::Missing : SaveTarget::Writable; // the write says what is wrong
-    if (!S_ISREG(st.st_mode))
-        return SaveTarget::NotRegular;
-    const uid_t me = ::geteuid();
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
-        return st.st_uid == me ? SaveTarget::ReadOnly : SaveTarget::OthersReadOnly;
-    // The mode decides, not the right to write: a user who may write every file (root) is asked
-    // before a file marked read-only is replaced, as its owner is. Another user may write only
-    // where some write bit (or an ACL, which shows in the group bits) lets them.
-    const mode_t writeBits = st.st_uid == me ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH);
-    return (st.st_mode & writeBits) != 0 ? SaveTarget::Writable : SaveTarget::ReadOnly;
+    Place place;
+    if (!Walk(path, place))
+        return errno == ENOENT ? SaveTarget::Missing : SaveTarget::NotRegular;
+    return Examine(place);
+}
+
+FileHandle OpenSavedFile(const std::string &path, std::string *error) {
+    auto fail = [&](const std::string &why, int err) {
+        if (error)
+            *error = path + ": " + why;
+        errno = err;
+        return FileHandle();
+    };
+    Place place;
+    std::string notFollowed;
+    if (!Walk(path, place, &notFollowed)) {
+        const int err = errno;
+        if (!notFollowed.empty())
+            return fail(FileReason(FileProblem::LinkNotFollowed) + ": " + notFollowed, err);
+        return fail(FileReason(err), err);
+    }
+    // Looked at before it is opened: opening a device can have effects of its own. A name of
+    // the process file system is the kernel's to follow.
+    const int at = place.folder.Get();
+    const int follow = InProcessFileSystem(at) ? 0 : AT_SYMLINK_NOFOLLOW;
+    struct stat named {};
+    if (::fstatat(at, place.name.c_str(), &named, follow) != 0)
+        return fail(FileReason(errno), errno);
+    if (!S_ISREG(named.st_mode))
+        return fail(FileReason(FileProblem::NotRegular), EINVAL);
+    FileHandle file(::openat(at, place.name.c_str(),
+                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? O_NOFOLLOW : 0)));
+    if (!file.IsOpen())
+        return fail(FileReason(errno), errno);
+    struct stat opened {};
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return fail(FileReason(FileProblem::NotRegular), EINVAL);
+    return file;
 }
 
 bool WriteFileSafely(const std::string &path, const std::string &bytes, const WriteOptions &options,
                      WriteFailure *failure) {
-    std::string target, notFollowed;
-    if (!FollowLinks(path, target, &notFollowed)) {
+    const SizeLimitSignalHeld held;
+    // Past the file size limit nothing is written at all: not a partial temporary file, and
+    // not one byte of a file written in place.
+    if (bytes.size() > FileSizeLimit())
+        return FailErrno(failure, EFBIG);
+    Place place;
+    std::string notFollowed;
+    if (!Walk(path, place, &notFollowed)) {
         if (notFollowed.empty())
             return FailErrno(failure, errno);
         if (failure)
             failure->linkNotFollowed = notFollowed;
         return Fail(failure, FileReason(FileProblem::LinkNotFollowed) + ": " + notFollowed);
     }
-    RemoveStaleTemporaries(target);
+    RemoveStaleTemporaries(place);
 
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
+    if (::fstatat(place.folder.Get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return FailErrno(failure, errno);
-        return WriteThroughRename(target, bytes, nullptr, failure) == Outcome::Done;
+        return WriteThroughRename(place, bytes, nullptr, failure) == Outcome::Done;
     }
     if (!S_ISREG(st.st_mode))
         return Fail(failure, FileReason(FileProblem::NotRegular));
 
-    const SaveTarget kind = ExamineSaveTarget(target);
+    const SaveTarget kind = Examine(place);
     const bool readOnly = kind == SaveTarget::ReadOnly || kind == SaveTarget::OthersReadOnly;
     if (readOnly && (kind == SaveTarget::OthersReadOnly || !options.replaceReadOnly))
         return FailErrno(failure, EACCES);
 
     // Renaming over a file with other names would leave them on the old bytes.
     if (st.st_nlink == 1) {
-        const Outcome outcome = WriteThroughRename(target, bytes, &st, failure);
+        const Outcome outcome = WriteThroughRename(place, bytes, &st, failure);
         if (outcome != Outcome::InPlace)
             return outcome == Outcome::Done;
     }
-    return WriteInPlace(target, bytes, st, readOnly, failure);
+    return WriteInPlace(place, bytes, st, readOnly, failure);
 }
 
 } // namespace platform

@@ -194,13 +194,8 @@ std::string DescriptorPath(int fd) {
 
 FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t limit, std::string *error) {
     bytes.clear();
-    // What is read here is written back through a link only where a save follows it.
-    if (const std::string link = LinkNotFollowed(path); !link.empty()) {
-        if (error)
-            *error = path + ": " + FileReason(FileProblem::LinkNotFollowed) + ": " + link;
-        return FileRead::Unreadable;
-    }
-    const FileHandle file = OpenRegularFile(path, O_RDONLY, 0, error);
+    // What is read here is written back: it is read where the save writes it.
+    const FileHandle file = OpenSavedFile(path, error);
     if (!file.IsOpen())
         return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
     return ReadAll(file.Get(), path, bytes, limit, error) ? FileRead::Read : FileRead::Unreadable;

@@ -74,9 +74,9 @@ std::string DescriptorPath(int fd);
 
 // How reading a file that may not be there went: a missing file is no error (its reader takes
 // defaults and the first write creates it); one that is there but could not be read is never
-// written over. A file reached through a link that a save would not follow (another user's in
-// a shared folder, platform/FileWriting.h) is not read either: it counts as one that could not
-// be read.
+// written over. It is opened as a save would write it (OpenSavedFile, platform/FileWriting.h):
+// a file reached through a link that a save would not follow (another user's in a shared
+// folder) is not read either, and counts as one that could not be read.
 enum class FileRead { Read, Missing, Unreadable };
 FileRead ReadFileIfPresent(const std::string &path, std::string &bytes, size_t limit,
                            std::string *error = nullptr);

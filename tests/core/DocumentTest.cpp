@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <pwd.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "core/TabrinoDoc.h"
 #include "objects/Utility.h"
 #include "platform/TextCodec.h"
+#include "tests/support/DieAtCall.h"
 #include "tests/support/EndedProcess.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/ScopedProgramFolder.h"
@@ -68,6 +70,35 @@ void WriteFile(const fs::path &p, const std::string &bytes) {
     out << bytes;
 }
 
+// What a child process said (its body's result) and how it ended (waitpid's status).
+struct ChildOutcome {
+    std::string said;
+    int status = 0;
+    bool EndedNormally() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+// Runs body in a child process, which ends when body returns.
+ChildOutcome InChild(const std::function<std::string()> &body) {
+    ChildOutcome outcome;
+    int out[2];
+    if (::pipe(out) != 0)
+        return {"no pipe", -1};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const std::string said = body();
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        outcome.said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, &outcome.status, 0);
+    return outcome;
+}
+
 // A line of the test type at whole pixels: inches with six decimals, as a file holds them.
 std::wstring ObjectLine(const wchar_t *payload, int group = 0) {
     TestEntity obj;
@@ -114,9 +145,38 @@ protected:
         return s;
     }
 
+    // Why the user nobody cannot make links in a shared sticky folder of the test's (as the
+    // system's temporary folder): that needs root, and a way for nobody into the test's folder.
+    // Empty when it can; the folder is then `shared`.
+    std::string WhyNobodyCannotPlantLinks() {
+        if (::geteuid() != 0)
+            return "needs root to make a link as the user nobody";
+        ::chmod(dir.c_str(), 0755);
+        reach = std::make_unique<support::FolderForOtherUser>(dir.string());
+        if (!reach->WhyNot().empty())
+            return "the user nobody cannot reach the test's folder: " + reach->WhyNot();
+        shared = dir / "shared";
+        fs::create_directory(shared);
+        ::chmod(shared.c_str(), 01777);
+        return std::string();
+    }
+
+    // A link to target made by the user nobody, in a child process.
+    bool PlantLinkAsNobody(const fs::path &target, const fs::path &link) {
+        const support::User nobody = support::Nobody();
+        return InChild([&]() -> std::string {
+                   return support::BecomeUser(nobody) &&
+                                  ::symlink(target.c_str(), reach->Reach(link.string()).c_str()) == 0
+                              ? "made"
+                              : "";
+               }).said == "made";
+    }
+
     fs::path dir;
     FakePrompt prompt;
     CTabrinoDoc doc;
+    fs::path shared;
+    std::unique_ptr<support::FolderForOtherUser> reach;
 };
 
 // The file is byte for byte: UTF-16LE without byte-order mark, CR LF after every line,
@@ -529,32 +589,47 @@ TEST_F(Document, FailedSaveKeepsFlagsAndThePathAndTellsTheUser) {
     EXPECT_TRUE(doc.GetSide(0).IsModified());
 }
 
-// A write that fails half-way (the file size limit stands in for a full disk) leaves the
-// old file whole and no temporary file behind.
-TEST_F(Document, WriteFailureKeepsTheOldFileWhole) {
-    AddObject(0, L"small");
-    const CString path = PathOf("keep.LID");
-    ASSERT_TRUE(doc.OnSaveDocument(path));
-    const std::string before = ReadFile(fs::path(path.ToUtf8()));
+// Where the process has a file size limit (ulimit -f) below the label's size, the save fails
+// with its reason in words and the program goes on (the limit's signal, which ends a process by
+// default, does not end it): the old file stays whole, nothing is left beside it, and the label
+// is still to be saved. Through a rename, and in place (a label with a second name). In a
+// child process, which takes the signal as a process does by default.
+TEST_F(Document, ASaveOverTheFileSizeLimitFailsInWordsAndTheProgramRunsOn) {
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "in place" : "through a rename");
+        const fs::path folder = dir / (secondName ? "in place" : "rename");
+        fs::create_directory(folder);
+        const CString path((folder / "keep.LID").string());
+        doc.GetSide(0).Clear();
+        AddObject(0, L"small");
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        const std::string before = ReadFile(path.ToUtf8());
+        if (secondName)
+            fs::create_hard_link(path.ToUtf8(), folder / "second.LID");
+        AddObject(0, std::wstring(20000, L'y').c_str());
 
-    AddObject(0, std::wstring(20000, L'y').c_str());
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const BOOL result = doc.OnSaveDocument(path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-
-    EXPECT_FALSE(result);
-    EXPECT_EQ(ReadFile(fs::path(path.ToUtf8())), before);
-    EXPECT_TRUE(doc.GetSide(0).IsModified());
-    int files = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir))
-        ++files;
-    EXPECT_EQ(files, 1);
+        const ChildOutcome saving = InChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{4096, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            prompt.messages.clear();
+            std::string said = doc.OnSaveDocument(path) ? "saved" : "";
+            for (const CString &message : prompt.messages)
+                said += message.ToUtf8();
+            if (!doc.GetSide(0).IsModified())
+                said += " (no longer to be saved)";
+            return said;
+        });
+        EXPECT_TRUE(saving.EndedNormally()) << "ended by signal " << WTERMSIG(saving.status);
+        EXPECT_EQ(saving.said,
+                  "문서를 저장하지 못했습니다.\n" + path.ToUtf8() +
+                      ": 이 프로그램의 파일 크기 제한(ulimit -f, 4 KB)을 넘는 파일은 쓸 수 없습니다");
+        EXPECT_EQ(ReadFile(path.ToUtf8()), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                  secondName ? 2 : 1);
+    }
 }
 
 TEST_F(Document, SaveKeepsThePermissionsOfTheFileItReplaces) {
@@ -601,12 +676,9 @@ TEST_F(Document, AReadOnlyLabelIsReplacedOnlyWhenItsOwnerAgrees) {
         ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner ? nogroup : 0), 0);
         ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
 
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const ChildOutcome saving = InChild([&]() -> std::string {
             if (!support::BecomeUser({nobody, nogroup}))
-                ::_exit(1);
+                return "could not become the user nobody";
             prompt.yesNoAnswer = c.answer;
             AddObject(0, L"new");
             const BOOL saved = doc.OnSaveDocument(CString(reach.Reach(path.ToUtf8())));
@@ -617,19 +689,10 @@ TEST_F(Document, AReadOnlyLabelIsReplacedOnlyWhenItsOwnerAgrees) {
                 said += q + L"\n";
             for (const CString &m : prompt.messages)
                 said += m + L"\n";
-            const std::string bytes = said.ToUtf8();
-            (void)!::write(out[1], bytes.data(), bytes.size());
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        std::string said;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return said.ToUtf8();
+        });
+        ASSERT_TRUE(saving.EndedNormally()) << saving.said;
+        const std::string &said = saving.said;
 
         EXPECT_EQ(said.substr(0, said.find('\n')), c.outcome) << said;
         const bool saved = c.outcome[0] == '1', asked = c.outcome[2] == '1', told = c.outcome[4] == '1';
@@ -1032,29 +1095,13 @@ TEST_F(Document, TheReadOnlyQuestionIsAskedWhoeverSaves) {
 // link, and writes nothing. The user's own link there is followed. The other user's link is
 // made by the user nobody in a child process.
 TEST_F(Document, ASaveDoesNotFollowALinkAnotherUserMadeInASharedFolder) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to make a link as the user nobody";
-    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-    const support::FolderForOtherUser reach(dir.string());
-    if (!reach.WhyNot().empty())
-        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << reach.WhyNot();
-    const fs::path shared = dir / "shared";
-    fs::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    if (const std::string why = WhyNobodyCannotPlantLinks(); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path mine = dir / "mine.LID";
     const std::string old = Bytes(L"H\r\npaper:1,2;\r\n");
     WriteFile(mine, old);
     const fs::path planted = shared / "label.LID";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const passwd *pw = ::getpwnam("nobody");
-        const bool made = pw && support::BecomeUser({pw->pw_uid, pw->pw_gid}) &&
-                          ::symlink(mine.c_str(), reach.Reach(planted.string()).c_str()) == 0;
-        ::_exit(made ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(PlantLinkAsNobody(mine, planted));
     const fs::path own = shared / "own.LID";
     fs::create_symlink(mine, own);
 
@@ -1077,36 +1124,68 @@ TEST_F(Document, ASaveDoesNotFollowALinkAnotherUserMadeInASharedFolder) {
     EXPECT_EQ(prompt.messages.size(), 1u);
 }
 
+// A folder link that another user made in a shared sticky folder leads wherever that user
+// chose: the open does not follow it to read a label, as the save would not follow it to write
+// one. It says so, naming the link, and the label shown stays. The user's own folder link there
+// is followed. The other user's link is made by the user nobody in a child process.
+TEST_F(Document, AnOpenDoesNotFollowAFolderLinkAnotherUserMadeInASharedFolder) {
+    if (const std::string why = WhyNobodyCannotPlantLinks(); !why.empty())
+        GTEST_SKIP() << why;
+    const fs::path theirs = dir / "theirs";
+    fs::create_directory(theirs);
+    WriteFile(theirs / "label.LID", Bytes(L"H\r\npaper:1,2;\r\n" + ObjectLine(L"planted") + L"\r\n"));
+    const fs::path planted = shared / "d";
+    ASSERT_TRUE(PlantLinkAsNobody(theirs, planted));
+    AddObject(0, L"shown");
+    doc.GetSide(0).SetModified(FALSE);
+
+    const CString throughPlanted((planted / "label.LID").string());
+    EXPECT_FALSE(doc.OnOpenDocument(throughPlanted));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0], L"문서를 열지 못했습니다.\n" + throughPlanted +
+                                      L": 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 링크라 따라가지 "
+                                      L"않았습니다: " +
+                                      CString(planted.string()));
+    EXPECT_EQ(Payloads(0), L"shown");
+
+    const fs::path own = shared / "own";
+    fs::create_directory_symlink(theirs, own);
+    EXPECT_TRUE(doc.OnOpenDocument(CString((own / "label.LID").string())));
+    EXPECT_EQ(Payloads(0), L"planted");
+    EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
 // A save that writes the label in place (it has a second name) and is killed half-way, here
-// by the file size limit as a full quota would stop it, leaves the label cut short and the
-// whole old label aside. The next open tells that in its one message, naming the copy by its
-// full path, and deletes or restores nothing. The copy of a save that still runs is no news.
+// once it has written the new lines over the old ones and before it cut the file to their
+// length, leaves the label damaged and the whole old label aside. The next open tells that in
+// its one message, naming the copy by its full path, and deletes or restores nothing. The copy
+// of a save that still runs is no news.
 TEST_F(Document, AnOpenNamesTheCopyThatAKilledSaveLeft) {
     const support::ScopedProgramFolder home; // where a copy would go that its folder refused
     ASSERT_TRUE(home.Made());
-    for (int i = 0; i < 5; ++i)
-        AddObject(0, L"old");
+    for (int i = 0; i < 400; ++i)
+        AddObject(0, std::wstring(100, L'o').c_str());
     const CString path = PathOf("label.LID");
     ASSERT_TRUE(doc.OnSaveDocument(path));
     const std::string file = path.ToUtf8();
     const std::string old = ReadFile(file);
     fs::create_hard_link(file, dir / "second.LID");
-    for (int i = 0; i < 400; ++i)
-        AddObject(0, std::wstring(100, L'n').c_str());
+    doc.GetSide(0).Clear();
+    for (int i = 0; i < 5; ++i)
+        AddObject(0, L"new");
 
     const pid_t saver = ::fork();
     if (saver == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit small{65536, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        if (!support::DieAtCall({SYS_ftruncate}))
+            ::_exit(2);
         doc.OnSaveDocument(path);
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(saver, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no seccomp filter here to kill the save half-way";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << status;
     std::vector<fs::path> copies;
     for (const auto &e : fs::directory_iterator(dir))
         if (e.path().extension() == ".orig")

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "platform/FileReasons.h"
 
 namespace {
@@ -42,15 +44,42 @@ TEST(FileReasons, EveryErrorStartsInKoreanAndTheCommonOnesAreKoreanWholly) {
     for (int e = 1; e < 134; ++e) {
         const std::string reason = platform::FileReason(e);
         EXPECT_TRUE(StartsInKorean(reason)) << e << ": " << reason;
-        if (HasLatinLetter(reason))
+        // A file size limit, where the process has one, is named as the shell sets it.
+        if (HasLatinLetter(reason) && reason.find("ulimit -f") == std::string::npos) {
             EXPECT_NE(reason.find(std::strerror(e)), std::string::npos) << e << ": " << reason;
+        }
     }
     for (const platform::FileProblem p :
          {platform::FileProblem::NotRegular, platform::FileProblem::OutOfMemory,
-          platform::FileProblem::ShrankWhileRead, platform::FileProblem::LinkNotFollowed}) {
+          platform::FileProblem::ShrankWhileRead, platform::FileProblem::LinkNotFollowed,
+          platform::FileProblem::ReplacedWhileSaved}) {
         const std::string reason = platform::FileReason(p);
         EXPECT_TRUE(StartsInKorean(reason)) << reason;
         EXPECT_FALSE(HasLatinLetter(reason)) << reason;
+    }
+}
+
+// A file too large to write is one past the file size limit where the process has one (ulimit
+// -f), and the reason names that limit; without one it is past what the file system holds.
+TEST(FileReasons, AFileTooLargeNamesTheFileSizeLimitWhereThereIsOne) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const struct {
+        rlim_t limit;
+        const char *words;
+    } cases[] = {
+        {RLIM_INFINITY, "파일이 파일 시스템이 담을 수 있는 크기를 넘습니다"},
+        {64 << 10, "이 프로그램의 파일 크기 제한(ulimit -f, 64 KB)을 넘는 파일은 쓸 수 없습니다"},
+        {1000, "이 프로그램의 파일 크기 제한(ulimit -f, 1000바이트)을 넘는 파일은 쓸 수 없습니다"},
+    };
+    for (const auto &c : cases) {
+        if (c.limit > before.rlim_max)
+            continue; // a limit this process cannot raise again
+        const rlimit limit{c.limit, before.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const std::string reason = platform::FileReason(EFBIG);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(reason, c.words) << c.limit;
     }
 }
 

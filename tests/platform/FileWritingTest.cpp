@@ -23,9 +23,11 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@
 #include "platform/FileReasons.h"
 #include "platform/FileWriting.h"
 #include "platform/RegularFile.h"
+#include "tests/support/DieAtCall.h"
 #include "tests/support/EndedProcess.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/OtherUser.h"
@@ -617,6 +620,134 @@ TEST_F(FileWriting, AnotherUsersFolderLinkOnTheWayIsNotFollowed) {
     }
 }
 
+// Whether the kernel itself refuses to follow another user's link in a shared sticky folder
+// (fs.protected_symlinks): then it stops a save that would go by the path again as well, and
+// the save's own walk cannot be seen to hold.
+bool KernelProtectsLinks() {
+    std::ifstream in("/proc/sys/fs/protected_symlinks");
+    int on = 0;
+    return in >> on && on != 0;
+}
+
+// The user's label lies in a folder of its own. In a shared sticky folder another user (nobody)
+// keeps a folder "d" and a link to the user's folder, and swaps the two again and again while
+// the user saves "shared/d/label.LID" and opens it: whichever "d" is when the save looks, the
+// save writes into the folder it looked at, or refuses the link; it never replaces the user's
+// own label, nor leaves anything beside it, and the open never reads it.
+TEST_F(FileWriting, AFolderSwappedForALinkWhileSavingNeverLeadsToTheUsersOwnFile) {
+    if (const std::string why = WhyNoOtherUser(); !why.empty())
+        GTEST_SKIP() << why;
+    if (KernelProtectsLinks())
+        GTEST_SKIP()
+            << "the kernel's link protection (fs.protected_symlinks) is on and stops the race itself";
+    const std::string mine = Folder("mine", 0755);
+    const std::string label = mine + "/label.LID";
+    const std::string own = "the user's own label";
+    Put(label, own);
+    const std::string shared = Folder("shared", 01777);
+    const User nobody = Nobody();
+
+    // The other user's swapping, in a child of its own until it is killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        ::close(ready[0]);
+        const int folder = ::open(reach->Reach(shared).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (!support::BecomeUser(nobody) || folder < 0 || ::mkdirat(folder, "d", 0777) != 0 ||
+            ::fchmodat(folder, "d", 0777, 0) != 0 || ::symlinkat(mine.c_str(), folder, "link") != 0)
+            ::_exit(1);
+        (void)!::write(ready[1], "r", 1);
+        for (;;)
+            ::renameat2(folder, "d", folder, "link", RENAME_EXCHANGE);
+    }
+    ::close(ready[1]);
+    char go = 0;
+    const bool swapping = ::read(ready[0], &go, 1) == 1;
+    ::close(ready[0]);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } stop{swapper};
+    ASSERT_TRUE(swapping) << "the other user could not set up its folder and link";
+
+    constexpr int kRounds = 150;
+    int replaced = 0, readOwn = 0, saved = 0, refused = 0;
+    std::set<std::string> leftBeside;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string bytes = "save " + std::to_string(round);
+        platform::WriteFailure failure;
+        if (platform::WriteFileSafely(shared + "/d/label.LID", bytes, {}, &failure))
+            ++saved;
+        else if (!failure.linkNotFollowed.empty())
+            ++refused;
+        if (Text(label) != own) {
+            ++replaced;
+            Put(label, own);
+        }
+        std::string read;
+        if (platform::ReadFileIfPresent(shared + "/d/label.LID", read, 1024) == platform::FileRead::Read &&
+            read == own)
+            ++readOwn;
+        for (const std::string &name : Entries(mine))
+            if (name != "label.LID")
+                leftBeside.insert(name);
+    }
+    EXPECT_EQ(replaced, 0) << "of " << kRounds << " saves replaced the user's own label";
+    EXPECT_EQ(readOwn, 0) << "of " << kRounds << " opens read the user's own label";
+    EXPECT_TRUE(leftBeside.empty()) << *leftBeside.begin() << " was left beside the user's label";
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0) << "the link never stood in the folder's place when a save looked";
+}
+
+// Names of copies aside that other users put beside the label count for nothing: however many
+// there are, the user's own copy among them is found. The user's copy is made where the folder
+// lists it after the planted names, so that it is found only when those are not counted.
+TEST_F(FileWriting, OtherUsersCopyNamesDoNotHideTheUsersOwnCopy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNeedsRoot;
+    const std::string folder = Folder("planted", 0755);
+    const std::string label = folder + "/label.LID";
+    Put(label, "label");
+    const std::string gone = std::to_string(EndedProcess());
+    const User nobody = Nobody();
+    constexpr int kPlanted = 20000;
+    for (int i = 0; i < kPlanted; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/label.LID.%s-%016x.orig", gone.c_str(), 0x100000 + i);
+        const int fd = ::open((folder + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << name;
+        ASSERT_EQ(::fchown(fd, nobody.uid, nobody.gid), 0);
+        ::close(fd);
+    }
+    // Made again under another name until the folder lists it after more than the 10,000
+    // names of copies an open looks at closer (a folder that lists its entries by a hash of
+    // their names puts it anywhere, one that lists them as they were made puts it last).
+    std::string copy;
+    int plantedBefore = 0;
+    for (int attempt = 0; attempt < 200 && plantedBefore <= 10000; ++attempt) {
+        if (!copy.empty())
+            fs::remove(copy);
+        char random[17];
+        std::snprintf(random, sizeof random, "%016x", 0xabc000 + attempt);
+        copy = label + "." + gone + "-" + random + ".orig";
+        Put(copy, "old");
+        plantedBefore = 0;
+        for (const auto &e : fs::directory_iterator(folder)) {
+            if (e.path().string() == copy)
+                break;
+            plantedBefore += e.path().extension() == ".orig";
+        }
+    }
+    const platform::InterruptedSaveCopies found = platform::CopiesLeftByInterruptedSaves(label, 5);
+    EXPECT_EQ(found.named, std::vector<std::string>{copy})
+        << plantedBefore << " planted names listed before it";
+    EXPECT_EQ(found.more, 0u);
+}
+
 // Whether a file is read-only is for its mode to say, whoever saves it: a user who may write
 // every file (root) is asked before a read-only file is replaced, as its owner is, and the
 // file stays read-only. Run as the user who runs the tests; the cases of another user's file
@@ -673,22 +804,19 @@ TEST_F(FileWriting, AFileMarkedReadOnlyIsReplacedOnlyWhenAskedToWhoeverSaves) {
 }
 
 // Kills a save of fresh bytes over the file in the child process (as user when given) once it
-// has written a little past its copy aside, as a full quota would stop it; TABRINO_HOME is
-// home there. What the child said; empty when it was killed as it should be.
+// has written them in place, before it cut the file to their length; TABRINO_HOME is home
+// there. What the child said; empty when it was killed as it should be.
 std::string KillASaveInPlace(const std::string &file, const std::string &home, const User *user,
                              const support::FolderForOtherUser &reach) {
     const std::string result = InChild(
-        [&] {
+        [&]() -> std::string {
             ::setenv("TABRINO_HOME", reach.Reach(home).c_str(), 1);
-            std::signal(SIGXFSZ, SIG_DFL);
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            const rlimit small{65536, RLIM_INFINITY};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            return Save(reach.Reach(file), std::string(1000000, 'n'));
+            if (!support::DieAtCall({SYS_ftruncate}))
+                return "no seccomp filter here to kill the save half-way";
+            return Save(reach.Reach(file), std::string(50000, 'n'));
         },
         user);
-    return result == "killed by signal " + std::to_string(SIGXFSZ) ? "" : result;
+    return result == "killed by signal " + std::to_string(SIGSYS) ? "" : result;
 }
 
 // The copies aside that saves in place left when they were killed are found by the label's
@@ -704,7 +832,7 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     if (::setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0)
         GTEST_SKIP() << "the file system under TMPDIR keeps no user attributes";
     fs::remove(probe);
-    const std::string old(20000, 'o'); // its copy aside stays below the size limit
+    const std::string old(20000, 'o');
     const std::string home = Folder("home", 0777);
     const char *programFolder = std::getenv("TABRINO_HOME");
     const std::string programFolderBefore = programFolder ? programFolder : "";
@@ -724,7 +852,10 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     const std::string label = beside + "/label.LID";
     Put(label, old);
     fs::create_hard_link(label, beside + "/second.LID");
-    ASSERT_EQ(KillASaveInPlace(label, home, nullptr, *reach), "");
+    const std::string killed = KillASaveInPlace(label, home, nullptr, *reach);
+    if (killed.rfind("no seccomp", 0) == 0)
+        GTEST_SKIP() << killed;
+    ASSERT_EQ(killed, "");
     std::vector<std::string> left;
     for (const std::string &name : Entries(beside))
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".orig") == 0)
@@ -759,8 +890,9 @@ TEST_F(FileWriting, CopiesThatKilledSavesLeftAreFoundByTheLabel) {
     EXPECT_EQ(Text(inProgramFolder), old);
     // Root stood in for a user whose save could not write the label's folder: the copy is the
     // user's, as root's own save would have made it.
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(inProgramFolder.c_str(), 0, 0), 0);
+    }
     EXPECT_EQ(Copies(lockedLabel), std::vector<std::string>{inProgramFolder});
     // The program folder holds copies of labels of that name from every folder; this one is
     // not the other label's.
@@ -909,28 +1041,28 @@ TEST_F(FileWriting, StaleTemporariesOfThisFileAreRemovedAtTheNextSave) {
     EXPECT_EQ(Text(file), "new");
 }
 
-// A save killed half-way (here by the file size limit, as a full quota would stop it) leaves
-// the old file whole; its partial temporary file goes at the next save. Killed while writing
-// in place, it leaves the full copy aside for the user, and the next save keeps that copy.
+// A save killed half-way (a power loss, the out-of-memory killer) leaves the old file whole:
+// killed before its rename, the temporary file it wrote goes at the next save. Killed while
+// writing in place, it leaves the full copy aside for the user, and the next save keeps that
+// copy.
 TEST_F(FileWriting, AKilledSaveLeavesTheOldFileAndTheNextSaveClearsUp) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "through a rename");
         const std::string folder = Folder(inPlace ? "in place" : "rename", 0755);
         const std::string file = folder + "/label.LID";
-        const std::string old(20000, 'o'); // its copy aside stays below the limit
+        const std::string old(20000, 'o');
         Put(file, old);
         if (inPlace)
             fs::create_hard_link(file, folder + "/second.LID");
 
-        const std::string result = InChild([&] {
-            std::signal(SIGXFSZ, SIG_DFL);
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            const rlimit small{65536, RLIM_INFINITY};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            return Save(file, std::string(1000000, 'n'));
+        const std::string result = InChild([&]() -> std::string {
+            if (!support::DieAtCall(inPlace ? std::vector<long>{SYS_ftruncate} : support::RenameCalls()))
+                return "skip";
+            return Save(file, std::string(50000, 'n'));
         });
-        ASSERT_EQ(result, "killed by signal " + std::to_string(SIGXFSZ));
+        if (result == "skip")
+            GTEST_SKIP() << "no seccomp filter here to kill the save half-way";
+        ASSERT_EQ(result, "killed by signal " + std::to_string(SIGSYS));
 
         std::vector<std::string> left;
         for (const std::string &name : Entries(folder))
@@ -956,21 +1088,94 @@ TEST_F(FileWriting, AKilledSaveLeavesTheOldFileAndTheNextSaveClearsUp) {
     }
 }
 
-// A write in place that fails half-way puts the old bytes back from the copy aside.
+// A write in place that fails half-way puts the old bytes back from the copy aside. The write
+// stops where the bytes to write can no longer be read (a page of them made unreadable), as
+// a disk error would stop it: the first part is on disk by then.
 TEST_F(FileWriting, AFailedWriteInPlacePutsTheOldBytesBack) {
     const std::string file = dir + "/label.LID";
-    const std::string old(20000, 'o'); // its copy aside stays below the limit
+    const std::string old(20000, 'o');
     Put(file, old);
     fs::create_hard_link(file, dir + "/second.LID");
-    const std::string result = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{65536, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        return Save(file, std::string(1000000, 'n'));
+    const std::string result = InChild([&]() -> std::string {
+        std::string fresh(1000000, 'n');
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const uintptr_t cut = (reinterpret_cast<uintptr_t>(fresh.data()) + fresh.size() / 2) & ~(page - 1);
+        if (::mprotect(reinterpret_cast<void *>(cut), page, PROT_NONE) != 0)
+            return "could not make a page unreadable";
+        std::string outcome = Save(file, fresh);
+        ::mprotect(reinterpret_cast<void *>(cut), page, PROT_READ | PROT_WRITE);
+        return outcome;
     });
-    EXPECT_EQ(result, "not saved: 파일이 파일 시스템이 담을 수 있는 크기를 넘습니다");
+    EXPECT_EQ(result, "not saved: " + platform::FileReason(EFAULT));
     EXPECT_EQ(Text(file), old);
     EXPECT_EQ(Entries(dir), (std::set<std::string>{"label.LID", "second.LID"}));
+}
+
+// Where the process has a file size limit (ulimit -f) below the file's new size, the save
+// fails with the reason, as on a full disk, and the program goes on: the limit's signal does
+// not end it. The old file is not even touched and nothing is left beside it, through a
+// rename, in place (a second name), and where the old file itself is larger than the limit
+// lets a copy aside be. Each case runs in a child that takes the signal as a process does by
+// default (ended by it).
+TEST_F(FileWriting, ASaveOverTheFileSizeLimitFailsInWordsAndTheProgramRunsOn) {
+    constexpr size_t kLimit = 65536;
+    const struct Case {
+        const char *what;
+        size_t oldSize, newSize;
+        bool secondName;
+        bool saved;
+    } cases[] = {
+        // clang-format off
+        {"larger than the limit, through a rename", 20000, 300000, false, false},
+        {"larger than the limit, in place", 20000, 300000, true, false},
+        {"old file larger than the limit, in place", 200000, 30000, true, false},
+        {"old file larger than the limit, through a rename", 200000, 30000, false, true},
+        {"exactly the limit, in place", 20000, kLimit, true, true},
+        // clang-format on
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Folder("case" + std::to_string(index++), 0755);
+        const std::string file = folder + "/label.LID";
+        const std::string old(c.oldSize, 'o'), fresh(c.newSize, 'n');
+        Put(file, old);
+        if (c.secondName)
+            fs::create_hard_link(file, folder + "/second.LID");
+        const std::set<std::string> before = Entries(folder);
+        const struct stat statBefore = StatOf(file);
+
+        const std::string result = InChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{kLimit, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::string outcome = Save(file, fresh);
+            // The program goes on, and takes the signal as before.
+            struct sigaction now {};
+            ::sigaction(SIGXFSZ, nullptr, &now);
+            sigset_t blocked;
+            ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+            if (now.sa_handler != SIG_DFL || sigismember(&blocked, SIGXFSZ))
+                outcome += " (the signal is taken otherwise than before)";
+            return outcome;
+        });
+        if (c.saved) {
+            EXPECT_EQ(result, "");
+            EXPECT_EQ(Text(file), fresh);
+        } else {
+            EXPECT_EQ(
+                result,
+                "not saved: 이 프로그램의 파일 크기 제한(ulimit -f, 64 KB)을 넘는 파일은 쓸 수 없습니다");
+            EXPECT_EQ(Text(file), old);
+            const struct stat after = StatOf(file);
+            EXPECT_TRUE(after.st_mtim.tv_sec == statBefore.st_mtim.tv_sec &&
+                        after.st_mtim.tv_nsec == statBefore.st_mtim.tv_nsec)
+                << "the old file was touched";
+        }
+        EXPECT_EQ(Entries(folder), before);
+    }
 }
 
 // After the rename the folder itself is flushed, so that after a power loss the name gives
@@ -991,19 +1196,27 @@ TEST_F(FileWriting, TheFolderIsFlushedAfterTheRename) {
     std::istringstream calls(Text(log));
     std::string line;
     bool renamed = false, fileSynced = false;
+    std::string renamedIn; // the folder's descriptor the rename was made in, if by one
     std::string folderFd;
     bool folderSynced = false;
-    const std::regex rename(R"(rename(at2?)?\(.*label\.LID"(, [^)]*)?\)\s+= 0)"),
+    const std::regex rename(
+        R"(rename(at2?)?\((([0-9]+), )?".*", ([0-9]+, )?".*label\.LID"(, [^)]*)?\)\s+= 0)"),
         fsync(R"(fsync\(([0-9]+)\)\s+= 0)");
-    const std::regex openFolder(R"(open(at)?\(.*")" + dir + R"(/?".*O_DIRECTORY.*\) = ([0-9]+))");
+    // The folder opened by its path, or as "." in the folder the rename was made in.
+    const std::regex openFolder(R"(open(at)?\((AT_FDCWD, )?")" + dir + R"(/?".*O_DIRECTORY.*\) = ([0-9]+))");
+    const std::regex openHere(R"(openat\(([0-9]+), "\.", .*O_DIRECTORY.*\) = ([0-9]+))");
     while (std::getline(calls, line)) {
         std::smatch m;
         // strace pads a short call with blanks before its result.
-        if (std::regex_search(line, rename)) {
+        if (std::regex_search(line, m, rename)) {
             renamed = true;
+            renamedIn = m[3].str();
         } else if (!renamed && std::regex_search(line, fsync)) {
             fileSynced = true;
         } else if (renamed && std::regex_search(line, m, openFolder)) {
+            folderFd = m[3].str();
+        } else if (renamed && !renamedIn.empty() && std::regex_search(line, m, openHere) &&
+                   m[1].str() == renamedIn) {
             folderFd = m[2].str();
         } else if (!folderFd.empty() && std::regex_search(line, m, fsync) && m[1].str() == folderFd) {
             folderSynced = true;

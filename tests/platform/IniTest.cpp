@@ -1,6 +1,7 @@
 // Private-profile ini files with the Win32 rules, the program folder, and the COM port map.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <pwd.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +118,26 @@ TEST_F(IniFile, WriteCreatesTheFileAndFailsCleanly) {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", path));
     chmod(dir.c_str(), 0700);
     EXPECT_EQ(Text(), "[S]\nk=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Where the process has a file size limit (ulimit -f) below the settings file's new size, the
+// write fails and the program goes on: the limit's signal, which ends a process by default,
+// does not end it. The file stays as it was and nothing is left beside it.
+TEST_F(IniFile, AWritePastTheFileSizeLimitFailsAndTheProgramRunsOn) {
+    Put("[S]\r\nk=1\r\n");
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = WritePrivateProfileString("S", "big", std::string(10000, 'v').c_str(), path);
+        _exit(written ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Text(), "[S]\r\nk=1\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 

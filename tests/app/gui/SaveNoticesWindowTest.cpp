@@ -1,8 +1,9 @@
 // What the running program says around a save, in its own message boxes over its window: the
 // copy of a label that a killed save left beside it, told when the label is opened; the
-// question before a read-only label is replaced, whoever runs the program; a save refused
-// because the label's name is a link that another user made in a shared folder; the save
-// question before an open, naming the label's file; and an open that cannot read the label.
+// question before a read-only label is replaced, whoever runs the program; a save and an open
+// refused because the label's name is a link that another user made in a shared folder; a
+// save over the file size limit; the save question before an open, naming the label's file;
+// and an open that cannot read the label.
 // The boxes are answered with the pointer or the keys.
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include <gtk/gtk.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +41,7 @@ using support::EndedProcess;
 
 // Runs the command in the program's event loop and gives back the text of every message box
 // it showed, each answered by a click on the button for answers (OK when they run out), with
-// a screenshot of the first under the name given.
+// a screenshot of each under the name given (the second and later ones numbered).
 std::vector<std::string> BoxesOf(const std::function<void()> &command, const std::string &screenshot,
                                  std::vector<int> answers = {}) {
     std::vector<std::string> boxes;
@@ -50,8 +52,7 @@ std::vector<std::string> BoxesOf(const std::function<void()> &command, const std
                 continue; // still going
             answered = box;
             boxes.push_back(support::MessageBoxText(box));
-            if (boxes.size() == 1)
-                SaveScreenshot(screenshot);
+            SaveScreenshot(boxes.size() == 1 ? screenshot : screenshot + "-" + std::to_string(boxes.size()));
             const int answer = answers.empty() ? GTK_RESPONSE_OK : answers.front();
             if (!answers.empty())
                 answers.erase(answers.begin());
@@ -124,11 +125,12 @@ TEST_F(AppTest, SavingAReadOnlyLabelAsksFirstWhoeverRunsTheProgram) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
-// The label was opened by a name that another user's link holds in a shared sticky folder (as
-// /tmp), pointing at a label of the user's: the save does not follow it, says so naming the
-// link, and the label it points at stays as it was. The link is given to the user nobody,
-// which needs root.
-TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessageBox) {
+// The label was opened through the user's own link in a shared sticky folder (as /tmp), and
+// since then another user's link has taken that name, pointing at a label of the user's: the
+// save does not follow it, says so naming the link, and the label it points at stays as it
+// was. Nor does the open follow it: it says so, naming the link, and the label shown stays.
+// The link is given to the user nobody, which needs root.
+TEST_F(AppTest, ALinkAnotherUserMadeInASharedFolderIsNeitherSavedNorOpenedThrough) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give a link to another user";
     const passwd *nobody = ::getpwnam("nobody");
@@ -141,16 +143,18 @@ TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessa
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::string link = shared + "/label.LID";
     ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
-    ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
 
     ASSERT_TRUE(Start({wxString::FromUTF8(link)}));
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     AddRect(100, 100, 140, 140);
     Side().SetModified(TRUE);
     App().SetPrompt(nullptr);
     Frame()->Raise();
     PumpUntilDrawn();
 
-    const std::vector<std::string> boxes =
+    std::vector<std::string> boxes =
         BoxesOf([&] { Frame()->ExecuteCommand(ID_FILE_SAVE); }, "planted-link-refused");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0],
@@ -161,12 +165,88 @@ TEST_F(AppTest, ASaveThroughALinkAnotherUserMadeInASharedFolderIsRefusedInAMessa
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(Side().IsModified());
 
-    // The box has gone, and the keys reach the label: Ctrl+A selects both objects.
+    // Opened again by that name: the changes are not to be kept (No), and the open says why
+    // it read nothing.
+    boxes = BoxesOf([&] { App().OpenDocumentFile(wxString::FromUTF8(link)); }, "planted-link-not-opened",
+                    {GTK_RESPONSE_NO});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1],
+              "문서를 열지 못했습니다.\n" + link +
+                  ": 다른 사용자가 누구나 쓸 수 있는 공유 폴더에 만든 링크라 따라가지 않았습니다: " + link);
+    EXPECT_EQ(Side().GetSize(), 2);
+    EXPECT_EQ(Frame()->GetTitle(), "label.LID - Label Form Editor");
+
+    // The boxes have gone, and the keys reach the label: Ctrl+A selects both objects.
     EXPECT_TRUE(support::VisibleMessageBoxes().empty());
     Editor().UnselectAll();
     support::UserInput input;
     input.Char('a', wxMOD_CONTROL);
     EXPECT_EQ(Editor().GetSelectCount(), 2);
+}
+
+// The program runs under a file size limit (ulimit -f) below the label's size: Ctrl+S, pressed
+// as the user presses it, fails in words, in the program's own message box, instead of the
+// limit's signal ending the program. The label on disk stays as it was, nothing is left beside
+// it, the label is still to be saved, and once the box is answered the keys reach the page.
+TEST_F(AppTest, CtrlSOverTheFileSizeLimitIsToldAndTheProgramRunsOn) {
+    const std::string path = TempPath("limited.LID");
+    WriteLabel(path, CSize(300, 400), CRect(20, 20, 80, 60));
+    const std::string before = FileBytes(path);
+    ASSERT_TRUE(Start({wxString::FromUTF8(path)}));
+    // Rectangles enough for a label of about 100 KB; they draw without files of their own.
+    for (int i = 0; i < 500; ++i) {
+        auto *rect = new CDiagramRect;
+        rect->SetRect(100 + i % 50, 100 + i / 50, 140 + i % 50, 140 + i / 50);
+        Side().Add(rect);
+    }
+    Editor().RedrawWindow();
+    App().SetPrompt(nullptr); // the program's own message boxes
+    Frame()->Raise();
+    PumpUntilDrawn();
+    ASSERT_TRUE(ClickToSelect(Side().GetAt(0)));
+    Side().SetModified(TRUE);
+
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const rlimit limit{64 << 10, unlimited.rlim_max};
+    std::vector<std::string> boxes;
+    RunInEventLoop(
+        [&] {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            // Sent as it is, without waiting here: the box runs inside the key's command.
+            wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+            PumpUntil([&] { return !boxes.empty() && support::VisibleMessageBoxes().empty(); });
+        },
+        [&] {
+            const auto shown = support::VisibleMessageBoxes();
+            if (!boxes.empty() || shown.empty() || !gtk_widget_get_mapped(GTK_WIDGET(shown[0])) ||
+                !support::KeysReachUs())
+                return;
+            // The save is over once its box shows: the test's own files take no limit.
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            boxes.push_back(support::MessageBoxText(shown[0]));
+            SaveScreenshot("save-over-file-size-limit");
+            ASSERT_TRUE(support::ClickMessageBoxButton(shown[0], GTK_RESPONSE_OK));
+        });
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"문서를 저장하지 못했습니다.\n" + path +
+                                       ": 이 프로그램의 파일 크기 제한(ulimit -f, 64 KB)을 넘는 파일은 "
+                                       "쓸 수 없습니다"});
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(Side().IsModified());
+    EXPECT_EQ(Frame()->GetTitle(), "limited.LID - Label Form Editor");
+
+    // The box has gone, and the keys reach the page: Ctrl+A selects every object.
+    EXPECT_TRUE(support::VisibleMessageBoxes().empty());
+    ASSERT_TRUE(PumpUntil([&] { return TakesKeys(EditorWindow()); }));
+    Editor().UnselectAll();
+    support::UserInput input;
+    input.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(Editor().GetSelectCount(), Side().GetSize());
 }
 
 // Open a label, click its object, press Ctrl+O and pick another label with the keys: the save
