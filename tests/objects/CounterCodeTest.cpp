@@ -69,9 +69,10 @@ protected:
             expected.push_back(std::string(head) + c.data);
         EXPECT_EQ(printer.Commands(), expected);
         EXPECT_EQ(job.lines.size(), c.data ? 0u : 1u);
-        if (!c.data && !job.lines.empty())
+        if (!c.data && !job.lines.empty()) {
             EXPECT_TRUE(job.lines.back().starts_with(L"일련번호 코드 ^C"))
                 << CString(job.lines.back()).ToUtf8();
+        }
         printer.calls.clear();
         job.lines.clear();
     }

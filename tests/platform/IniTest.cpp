@@ -19,6 +19,7 @@
 #include "platform/SerialPort.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ScopedProgramFolder.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A write in place keeps its copy aside in the program folder: the test's own, never the user's.
+    support::ScopedProgramFolder programFolder;
     std::string dir, path;
 };
 

@@ -207,8 +207,9 @@ TEST(DigitsGolden, TurnedSymbolsShowTheUprightBoxesTurned) {
                         both.UnionRect(f.rect, cell);
                         return both == f.rect;
                     });
-                    if (t.text.GetLength() > 1)
+                    if (t.text.GetLength() > 1) {
                         EXPECT_TRUE(held) << Narrow(t.text);
+                    }
                 }
                 for (const auto &f : fills) {
                     EXPECT_LT(f.rect.top, d);
