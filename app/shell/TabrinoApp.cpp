@@ -1,5 +1,6 @@
 #include "app/shell/TabrinoApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -175,6 +176,10 @@ CTabrinoApp::~CTabrinoApp() {
 }
 
 bool CTabrinoApp::OnInit() {
+    // A write past the file size limit (ulimit -f) fails with EFBIG, as one on a full disk
+    // fails, wherever it is made (a picture for the page, the printer's log): the limit's
+    // signal would end the program and take the user's unsaved label with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<wxString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);

@@ -294,3 +294,80 @@ TEST(ProgramProcess, AProfileWithEntriesItCannotShowKeepsTheRestThroughAStartAnd
     EXPECT_EQ(errors.find("-WARNING"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << errors;
 }
+
+// The program under a file size limit (ulimit -f) smaller than the barcode picture it writes to
+// draw a label: the write fails as on a full disk, and the program runs on, where the limit's
+// signal used to end it at the first paint with the user's session. The label shows and the
+// program closes by its keys (Alt+F, X).
+TEST(ProgramProcess, UnderAFileSizeLimitTheProgramDrawsAndClosesInsteadOfEndingBySignal) {
+    const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
+    const TempDir folder("tabrino-fsize");
+    const std::string &home = folder.Path();
+    ASSERT_FALSE(home.empty());
+    const std::string label = home + "/bars.LID";
+    std::ofstream(label, std::ios::binary) << platform::WideToUtf16Le(
+        L"Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n"
+        L"barcode:0.250000,0.500000,2.250000,1.000000,GOLD93,name-b,0,"
+        L"7,GOLD93,1,255,0,0.031250,21,Nanum Gothic,1,2,3,129,4,16711680,2.500000,0,"
+        L"C\\colon\\TBTEMP\\tempbar.bmp,0,0,2;\r\n");
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
+    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
+    long pid = 0;
+    {
+        const SignalAsASessionSendsIt unignored(SIGXFSZ);
+        // 512 bytes in the shell's blocks: less than any barcode picture.
+        pid = wxExecute(
+            wxString::FromUTF8("/bin/sh -c \"ulimit -f 1; exec '" + program + "' '" + label + "'\""),
+            wxEXEC_ASYNC, nullptr, &env);
+    }
+    ASSERT_GT(pid, 0);
+    struct Ender {
+        long pid;
+        ~Ender() {
+            if (wxProcess::Exists(static_cast<int>(pid)))
+                wxKill(pid, wxSIGKILL);
+        }
+    } ender{pid};
+
+    const auto mainWindowShows = [] {
+        const std::vector<std::string> normal = WindowsShown("_NET_WM_WINDOW_TYPE_NORMAL");
+        return std::any_of(normal.begin(), normal.end(),
+                           [](const std::string &t) { return t == "bars.LID - Label Form Editor"; });
+    };
+    ASSERT_TRUE(PumpUntil(mainWindowShows, std::chrono::seconds(15))) << "the program did not come up";
+    // Drawn: the grey surround and the white page on the screen, the barcode drawn with them.
+    const std::string shot = home + "/screen.png";
+    wxInitAllImageHandlers();
+    const bool drawn = PumpUntil(
+        [&] {
+            wxArrayString output, errors;
+            if (wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC) != 0)
+                return false;
+            const wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+            int grey = 0, white = 0;
+            for (int y = 0; image.IsOk() && y < image.GetHeight(); y += 4) {
+                for (int x = 0; x < image.GetWidth(); x += 4) {
+                    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                    grey += r == 128 && g == 128 && b == 128;
+                    white += r == 255 && g == 255 && b == 255;
+                }
+            }
+            return grey > 1000 && white > 1000;
+        },
+        std::chrono::seconds(15));
+    ASSERT_TRUE(wxProcess::Exists(static_cast<int>(pid))) << "the size limit's signal ended the program";
+    EXPECT_TRUE(drawn);
+    SaveScreenshot("file-size-limit-label-drawn");
+
+    wxUIActionSimulator keys;
+    keys.Char('f', wxMOD_ALT);
+    ASSERT_TRUE(PumpUntil([] { return !WindowsShown("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty(); },
+                          std::chrono::seconds(15)))
+        << "the File menu did not open";
+    keys.Char('x');
+    EXPECT_TRUE(
+        PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(15)))
+        << "Exit did not end the program";
+}
