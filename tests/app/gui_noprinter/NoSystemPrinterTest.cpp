@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <wx/button.h>
@@ -65,9 +67,17 @@ private:
     bool m_needsOk;
 };
 
-class NoSystemPrinterTest : public AppTest {
+// In the desktop's font and in the Korean face.
+class NoSystemPrinterTest : public AppTest, public testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override {
+        if (*GetParam()) {
+            gchar *font = nullptr;
+            g_object_get(gtk_settings_get_default(), "gtk-font-name", &font, nullptr);
+            m_desktopFont.emplace(font ? font : "");
+            g_free(font);
+            g_object_set(gtk_settings_get_default(), "gtk-font-name", GetParam(), nullptr);
+        }
         ASSERT_TRUE(kNoPrintService);
         ASSERT_EQ(app::ListSystemPrinters().service, app::PrintService::Unreachable)
             << "a print service answers on " << std::getenv("CUPS_SERVER");
@@ -84,15 +94,25 @@ protected:
             << "the page has no focus at the start";
     }
 
+    void TearDown() override {
+        AppTest::TearDown();
+        if (m_desktopFont)
+            g_object_set(gtk_settings_get_default(), "gtk-font-name", m_desktopFont->c_str(), nullptr);
+    }
+
+    // A screenshot's name, with the face it shows.
+    static std::string Shot(const std::string &name) { return name + (*GetParam() ? "-nanum" : ""); }
+
     // Ctrl+P, Enter on 시작, Enter on the closing report: the report's text, once the report
     // has gone and the page takes the keys again; empty when a step never came.
     std::string PrintByKeys(const std::string &shots) {
         std::string report;
-        KeyWhenUp dialog("인쇄", WXK_RETURN, [&](wxDialog &) { SaveScreenshot(shots + "-print-dialog"); });
+        KeyWhenUp dialog("인쇄", WXK_RETURN,
+                         [&](wxDialog &) { SaveScreenshot(Shot(shots + "-print-dialog")); });
         KeyWhenUp closing("인쇄중...", WXK_RETURN, [&](wxDialog &d) {
             report =
                 dynamic_cast<wxTextCtrl *>(d.FindWindow(XRCID("1162")))->GetValue().ToStdString(wxConvUTF8);
-            SaveScreenshot(shots + "-report");
+            SaveScreenshot(Shot(shots + "-report"));
         });
         support::QueueKey('p', wxMOD_CONTROL);
         EXPECT_TRUE(PumpUntil([&] {
@@ -114,11 +134,14 @@ protected:
         ASSERT_EQ(prompt.questions.size(), 1u);
         EXPECT_EQ(prompt.questions[0], CString(L"Save changes to Untitled.LID"));
     }
+
+private:
+    std::optional<std::string> m_desktopFont;
 };
 
 // No printer at all: 인쇄 설정 (Alt+F, R) says why it offers nothing, and the job the print
 // dialog starts by default ends with the reason and prints nothing.
-TEST_F(NoSystemPrinterTest, AJobWithoutASystemPrinterEndsInWordsAndTheEditorAnswersItsKeys) {
+TEST_P(NoSystemPrinterTest, AJobWithoutASystemPrinterEndsInWordsAndTheEditorAnswersItsKeys) {
     std::string note;
     bool okEnabled = true;
     KeyWhenUp setup(
@@ -127,7 +150,7 @@ TEST_F(NoSystemPrinterTest, AJobWithoutASystemPrinterEndsInWordsAndTheEditorAnsw
             auto *shown = dynamic_cast<wxStaticText *>(d.FindWindow(XRCID("1096")));
             note = shown && shown->IsShown() ? shown->GetLabel().ToStdString(wxConvUTF8) : "";
             okEnabled = d.FindWindow(wxID_OK)->IsEnabled();
-            SaveScreenshot("no-printer-print-setup");
+            SaveScreenshot(Shot("no-printer-print-setup"));
         },
         false);
     support::EventCounter menus;
@@ -158,7 +181,7 @@ TEST_F(NoSystemPrinterTest, AJobWithoutASystemPrinterEndsInWordsAndTheEditorAnsw
 
 // A printer chosen in 인쇄 설정 earlier in the session that has gone since: the print dialog
 // lists nothing, and the job names the printer it did not find.
-TEST_F(NoSystemPrinterTest, AJobForAPrinterThatHasGoneNamesItAndEndsInWords) {
+TEST_P(NoSystemPrinterTest, AJobForAPrinterThatHasGoneNamesItAndEndsInWords) {
     app::SetCurrentSystemPrinter(L"TabrinoGone");
     const std::string report = PrintByKeys("gone-printer");
     app::SetCurrentSystemPrinter(L"");
@@ -167,5 +190,10 @@ TEST_F(NoSystemPrinterTest, AJobForAPrinterThatHasGoneNamesItAndEndsInWords) {
     EXPECT_TRUE(report.ends_with("인쇄를 마치지 못했습니다.\n")) << report;
     CloseByAltF4();
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, NoSystemPrinterTest, testing::Values("", "NanumGothic 10"),
+                         [](const auto &info) {
+                             return std::string(*info.param ? "NanumGothic" : "DesktopFont");
+                         });
 
 } // namespace
