@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts a local CUPS server with a PDF queue for the system-printer print tests.
 # The queue (TabrinoPDF by default) prints through cups-pdf into one known folder
-# (/var/spool/tabrino-pdf by default), where the tests pick the PDF up.
+# (/var/spool/tabrino-pdf by default), where the tests pick the PDF up. The folder is shared
+# by every test and every run on the machine: cups-pdf names each page after its job's title
+# (the job's name, as the program gives it) followed by the job's id, "<title>-job_<id>.pdf",
+# and a test takes only the page of a title of its own.
 # Needs root to start cupsd; when it already runs, only the queue is added.
 set -euo pipefail
 
@@ -33,7 +36,6 @@ Out $outdir
 AnonDirName $outdir
 AnonUser root
 UserUMask 0000
-Label 0
 CONF
 fi
 
@@ -45,4 +47,9 @@ if ! lpstat -p "$queue" >/dev/null 2>&1; then
 fi
 
 lpstat -p "$queue" >/dev/null 2>&1 || { echo "start-cups: queue $queue missing" >&2; exit 1; }
+# The page's name from the job's name itself (TitlePref 1), not from the title line cups-pdf
+# finds in the PostScript the filters make of it, and the job's id after it (Label 2): set on
+# a queue made before too. Without the right to change the queue, the tests find their pages
+# by the job's id.
+lpadmin -p "$queue" -o TitlePref=1 -o Label=2 2>/dev/null || true
 echo "start-cups: queue $queue prints into $outdir"

@@ -144,7 +144,9 @@ void RunPrintCommand(const PrintCommandContext &ctx) {
         outcome = DirectPrintJob(progress, pass).Run(job);
     } else {
         DriverJob job;
-        job.printer = printer;
+        // A dialog that listed no printer leaves the printer of the print setup (or the last
+        // job), which has gone since: the job's report names it.
+        job.printer = printer.IsEmpty() ? CurrentSystemPrinter() : printer;
         job.copies = status.copies;
         job.records = range;
         job.title = title;

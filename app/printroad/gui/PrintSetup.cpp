@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <wx/button.h>
@@ -11,6 +12,8 @@
 #include <wx/dialog.h>
 #include <wx/paper.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/controls/gui/DialogKeys.h"
@@ -91,9 +94,12 @@ public:
         m_properties = XRCCTRL(dlg, "1025", wxButton);
         m_portrait = XRCCTRL(dlg, "1056", wxRadioButton);
         m_landscape = XRCCTRL(dlg, "1057", wxRadioButton);
+        m_note = XRCCTRL(dlg, "1096", wxStaticText);
     }
 
-    bool IsComplete() const { return m_printer && m_paper && m_properties && m_portrait && m_landscape; }
+    bool IsComplete() const {
+        return m_printer && m_paper && m_properties && m_portrait && m_landscape && m_note;
+    }
 
     void Fill() {
         const SystemPrinters printers = ListSystemPrinters();
@@ -102,6 +108,19 @@ public:
         platform::WidenListToItems(m_printer);
         if (const int offered = OfferedPrinter(printers); offered >= 0)
             m_printer->SetSelection(offered);
+        // With no printer the lists stay empty and nothing can be chosen: the dialog says why,
+        // in lines as wide as the dialog is without them.
+        if (printers.names.empty()) {
+            if (const std::optional<CString> why = MissingPrinterReason(CString(), printers)) {
+                CString lines = *why;
+                lines.Replace(L"\r\n", L"\n");
+                lines.TrimRight();
+                const int width = m_dlg.GetSizer() ? m_dlg.GetSizer()->CalcMin().x - 24 : -1;
+                m_note->SetLabel(ToWx(lines));
+                m_note->Wrap(width);
+                m_note->Show();
+            }
+        }
         ShowPrinter();
         m_printer->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { ShowPrinter(); });
         m_properties->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
@@ -153,6 +172,7 @@ private:
     wxButton *m_properties = nullptr;
     wxRadioButton *m_portrait = nullptr;
     wxRadioButton *m_landscape = nullptr;
+    wxStaticText *m_note = nullptr;
     PrinterMediaList m_media;
 };
 

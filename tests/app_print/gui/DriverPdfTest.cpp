@@ -1,6 +1,8 @@
 // The system-printer route end to end: a label of a text and a box printed through the
 // CUPS PDF queue that tests/app_print/start-cups.sh sets up; the PDF is rasterised with
-// pdftoppm and the box and the text are looked for where the label puts them.
+// pdftoppm and the box and the text are looked for where the label puts them. The queue and
+// its folder are the machine's, shared with other tests and other runs: each job carries a
+// title of its own, and a test takes and removes only the page of that title.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,8 +12,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <cups/cups.h>
+#include <unistd.h>
 
 #include <wx/choice.h>
 #include <wx/cmndata.h>
@@ -66,15 +72,58 @@ bool WholePdf(const fs::path &file) {
     return in && tail.find("%%EOF") != std::string::npos;
 }
 
-// The PDF in the folder that was not there before, once the queue has written all of it.
-fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before) {
+// The id CUPS gave the job of that title on the queue, 0 while it has none.
+int JobIdOf(const std::string &queue, const std::string &title) {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title && title == jobs[i].title)
+            id = jobs[i].id;
+    cupsFreeJobs(count, jobs);
+    return id;
+}
+
+// Whether the file is the page of the job of that title (id, once known): cups-pdf names a
+// page after its job's title, with the job's id after it ("<title>-job_<id>.pdf"), before it
+// ("job_<id>-<title>.pdf") or not at all, as its Label setting says, and an untitled one
+// "job_<id>.pdf". The title is only letters, digits and dashes, which it keeps as they are.
+bool PageOfJob(const fs::path &file, const std::string &title, int id) {
+    if (file.extension() != ".pdf")
+        return false;
+    const std::string stem = file.stem().string();
+    // The name alone, or with a part before or after it that label() takes, joined by a dash.
+    auto named = [&stem](const std::string &name, const std::function<bool(const std::string &)> &label) {
+        if (stem == name)
+            return true;
+        const size_t n = name.size() + 1;
+        if (stem.size() <= n)
+            return false;
+        if (stem.compare(0, n, name + "-") == 0 && label(stem.substr(n)))
+            return true;
+        return stem.compare(stem.size() - n, n, "-" + name) == 0 && label(stem.substr(0, stem.size() - n));
+    };
+    auto jobLabel = [](const std::string &part) {
+        return part.size() > 4 && part.rfind("job_", 0) == 0 &&
+               std::all_of(part.begin() + 4, part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (named(title, jobLabel))
+        return true;
+    return id > 0 && named("job_" + std::to_string(id), [](const std::string &) { return true; });
+}
+
+// The page of the job of that title once the queue has written all of it; empty when none
+// came. Only that page: another test's or another run's pages in the same folder are theirs.
+fs::path WaitForPageOfJob(const fs::path &folder, const std::string &queue, const std::string &title) {
     fs::path found;
+    int id = 0;
     support::PumpUntil(
         [&] {
+            if (id == 0)
+                id = JobIdOf(queue, title);
             std::error_code ec;
             for (const auto &entry : fs::directory_iterator(folder, ec))
-                if (entry.path().extension() == ".pdf" && !before.count(entry.path()) &&
-                    WholePdf(entry.path())) {
+                if (PageOfJob(entry.path(), title, id) && WholePdf(entry.path())) {
                     found = entry.path();
                     return true;
                 }
@@ -82,14 +131,6 @@ fs::path WaitForNewPdf(const fs::path &folder, const std::set<fs::path> &before)
         },
         std::chrono::seconds(60));
     return found;
-}
-
-std::set<fs::path> PdfsIn(const fs::path &folder) {
-    std::set<fs::path> files;
-    std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(folder, ec))
-        files.insert(entry.path());
-    return files;
 }
 
 class DriverPdfTest : public JobTest {
@@ -109,14 +150,31 @@ protected:
     void TearDown() override {
         if (frame)
             frame->Destroy();
+        // A test that failed before it took its page leaves none behind that has come by now.
+        std::error_code ec;
+        for (const std::string &title : m_titles)
+            for (const auto &entry : fs::directory_iterator(outdir, ec))
+                if (PageOfJob(entry.path(), title, 0))
+                    fs::remove(entry.path(), ec);
         JobTest::TearDown();
     }
+
+    // A job title no other test and no other run uses (the process and a count), for a job of
+    // this test's own on the shared queue.
+    std::string OwnTitle() {
+        static int count = 0;
+        m_titles.push_back("tabrino-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        return m_titles.back();
+    }
+
+    // The page of the job of that title, once written; removed with the test's own files.
+    fs::path PageOf(const std::string &title) { return WaitForPageOfJob(outdir, queue, title); }
 
     // Prints the editor's label through the queue as one job and rasterises the page at
     // its own resolution, so a line one printer dot wide stays black: the PNG in png, the
     // page's dots per inch in pageDpi.
-    void PrintPage(const wchar_t *title, const std::string &name, std::string &png, int &pageDpi) {
-        const auto before = PdfsIn(outdir);
+    void PrintPage(const std::string &name, std::string &png, int &pageDpi) {
+        const std::string title = OwnTitle();
         pageDpi = 0;
         auto draw = [&](wxDC &page) {
             pageDpi = page.GetPPI().x;
@@ -127,12 +185,14 @@ protected:
         job.printer = CString(queue);
         job.copies = 1;
         job.records = {1, 1};
-        job.title = title;
+        job.title = CString(title);
         app::DriverPrintJob run(progress, draw, frame);
         ASSERT_EQ(run.Run(job), app::JobOutcome::Printed) << progress.everything;
         ASSERT_GT(pageDpi, 0);
+        // The queue shows the job under the label's title.
+        EXPECT_GT(JobIdOf(queue, title), 0) << "no job on " << queue << " is named " << title;
 
-        const fs::path pdf = WaitForNewPdf(outdir, before);
+        const fs::path pdf = PageOf(title);
         ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
         const fs::path stem = m_home / name;
         const std::string command = "pdftoppm -r " + std::to_string(pageDpi) + " -gray -png -singlefile '" +
@@ -147,10 +207,10 @@ protected:
     }
 
     // PrintPage, then the page as an image, and how many of its dots an object pixel is.
-    void PrintPageImage(const wchar_t *title, const std::string &name, wxImage &image, double &scale) {
+    void PrintPageImage(const std::string &name, wxImage &image, double &scale) {
         std::string png;
         int pageDpi = 0;
-        ASSERT_NO_FATAL_FAILURE(PrintPage(title, name, png, pageDpi));
+        ASSERT_NO_FATAL_FAILURE(PrintPage(name, png, pageDpi));
         ASSERT_TRUE(image.LoadFile(png));
         scale = static_cast<double>(pageDpi) / 96.0;
     }
@@ -158,6 +218,9 @@ protected:
     std::string queue;
     fs::path outdir;
     wxFrame *frame = nullptr;
+
+private:
+    std::vector<std::string> m_titles;
 };
 
 TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn) {
@@ -166,7 +229,7 @@ TEST_F(DriverPdfTest, LabelPrintsWhereItIsDrawn) {
 
     std::string png;
     int pageDpi = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-test", "page", png, pageDpi));
+    ASSERT_NO_FATAL_FAILURE(PrintPage("page", png, pageDpi));
     EXPECT_EQ(progress.report, "Start Job - (1 / 1) - 100.0%\r\n\r\n");
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png));
@@ -230,7 +293,7 @@ TEST_F(DriverPdfTest, EveryQRCodeOnThePrintedPageReads) {
     }
     std::string png;
     int pageDpi = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-qr-test", "qrpage", png, pageDpi));
+    ASSERT_NO_FATAL_FAILURE(PrintPage("qrpage", png, pageDpi));
     auto found = peers::DecodeQrFile(png, 1, 20);
     std::sort(found.begin(), found.end());
     std::vector<std::string> expected;
@@ -268,7 +331,7 @@ TEST_F(DriverPdfTest, EveryBarcodeOnThePrintedPageReads) {
     }
     std::string png;
     int pageDpi = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPage(L"tabrino-driver-barcode-test", "barcodepage", png, pageDpi));
+    ASSERT_NO_FATAL_FAILURE(PrintPage("barcodepage", png, pageDpi));
     std::vector<std::string> found;
     for (const peers::Decoded &d : peers::DecodeFile(png))
         found.push_back(d.data);
@@ -295,7 +358,7 @@ TEST_F(DriverPdfTest, EanAndUpcDigitsStandUnderTheirBarsOnThePrintedPage) {
     }
     wxImage page;
     double scale = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPageImage(L"tabrino-driver-ean-test", "eanpage", page, scale));
+    ASSERT_NO_FATAL_FAILURE(PrintPageImage("eanpage", page, scale));
     // Page dots: the printer branch draws the object's rectangle scaled from the screen's 96
     // dots per inch to the printer's and moved by 26 dots.
     auto toPage = [&](LONG objectPixels) { return static_cast<LONG>(objectPixels * scale) + 26; };
@@ -350,7 +413,7 @@ TEST_F(DriverPdfTest, UnderlineAndStrikeOutReachThePrintedPage) {
     }
     wxImage image;
     double scale = 0;
-    ASSERT_NO_FATAL_FAILURE(PrintPageImage(L"tabrino-driver-effects-test", "effectspage", image, scale));
+    ASSERT_NO_FATAL_FAILURE(PrintPageImage("effectspage", image, scale));
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(testing::Message() << CString(rows[i].face).ToUtf8() << " " << rows[i].effect);
         // The band of the page this text prints in (moved 26 dots by the printer branch).
@@ -441,14 +504,14 @@ TEST_F(DriverPdfTest, ACancelReportsWhatReachedTheQueue) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.when);
-        const auto before = PdfsIn(outdir);
+        const std::string title = OwnTitle();
         progress = {};
         progress.keepGoing = c.keepGoing;
         progress.cancelAnswers = {true};
         app::DriverJob job;
         job.printer = CString(queue);
         job.records = {1, c.records};
-        job.title = L"라벨1.LID";
+        job.title = CString(title);
         app::DriverPrintJob run(progress, draw, frame);
         EXPECT_EQ(run.Run(job), c.outcome) << progress.everything;
         EXPECT_EQ(progress.questions, c.questions);
@@ -458,7 +521,7 @@ TEST_F(DriverPdfTest, ACancelReportsWhatReachedTheQueue) {
 
         std::error_code ec;
         if (c.documents > 0)
-            fs::remove(WaitForNewPdf(outdir, before), ec);
+            fs::remove(PageOf(title), ec);
     }
 }
 
@@ -565,12 +628,12 @@ TEST_F(DriverPdfTest, ACounterIsSaidToCountOnlyOnTheLabelPrintersOwnRoutes) {
                 SaveScreenshot("counter-report");
             Press(d, wxID_OK);
         });
-        const auto before = PdfsIn(outdir);
+        const std::string title = OwnTitle();
         app::PrintCommandContext ctx;
         ctx.mainWindow = frame;
         ctx.view = view;
         ctx.editor = &editor;
-        ctx.title = L"tabrino-counter-test";
+        ctx.title = CString(title);
         app::RunPrintCommand(ctx);
 
         // The report's lines end in a line break of the text control's own.
@@ -578,7 +641,7 @@ TEST_F(DriverPdfTest, ACounterIsSaidToCountOnlyOnTheLabelPrintersOwnRoutes) {
         shown.replace(shown.find("\r\n"), 2, "\n");
         EXPECT_EQ(report.find(shown) != std::string::npos, c.noted) << report;
         EXPECT_NE(report.find("Start Job - (1(1) / 1(5))"), std::string::npos) << report;
-        const fs::path pdf = WaitForNewPdf(outdir, before);
+        const fs::path pdf = PageOf(title);
         EXPECT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
         std::error_code ec;
         fs::remove(pdf, ec);
@@ -618,16 +681,16 @@ TEST_F(DriverPdfTest, PaperAndOrientationChosenInPrintSetupAreThePrintedPage) {
             Press(d, wxID_OK);
         });
         WhenDialogIsUp report("인쇄중...", [](wxDialog &d) { Press(d, wxID_OK); });
-        const auto before = PdfsIn(outdir);
+        const std::string title = OwnTitle();
         app::PrintCommandContext ctx;
         ctx.mainWindow = frame;
         ctx.view = view;
         ctx.editor = &editor;
-        ctx.title = L"tabrino-print-setup-test";
+        ctx.title = CString(title);
         app::RunPrintCommand(ctx);
         EXPECT_EQ(offered, wxString(queue)) << c.paper;
 
-        const fs::path pdf = WaitForNewPdf(outdir, before);
+        const fs::path pdf = PageOf(title);
         ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << outdir;
         EXPECT_EQ(ShownPageSize(pdf.string()), c.points) << c.paper;
         const fs::path stem = m_home / "setup-page";

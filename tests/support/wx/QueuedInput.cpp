@@ -30,6 +30,8 @@ KeySym SymOf(int key) {
         return XK_Delete;
     case WXK_BACK:
         return XK_BackSpace;
+    case WXK_F4:
+        return XK_F4;
     case WXK_F10:
         return XK_F10;
     case WXK_LEFT:

@@ -14,7 +14,7 @@ void QueueClickAndEnter(int x, int y);
 void QueueClick();
 
 // A key with its modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT): a letter or digit, or
-// WXK_RETURN, WXK_ESCAPE, WXK_TAB, WXK_DELETE, WXK_BACK, WXK_F10 or an arrow key.
+// WXK_RETURN, WXK_ESCAPE, WXK_TAB, WXK_DELETE, WXK_BACK, WXK_F4, WXK_F10 or an arrow key.
 void QueueKey(int key, int modifiers = wxMOD_NONE);
 
 } // namespace support
