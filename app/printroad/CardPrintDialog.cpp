@@ -95,7 +95,9 @@ void CCardPrintDialog::FillLists() {
 void CCardPrintDialog::ApplyRouteEnabling(int route) {
     platform::DialogControls &c = Controls();
     c.Enable(IDC_PRINTER_LIST, route == 0);
-    c.Enable(IDC_PRINTER_PROPERTIES, route == 0);
+    // With no system printer there is nothing whose properties could be shown.
+    const platform::ControlState *printers = c.Find(IDC_PRINTER_LIST);
+    c.Enable(IDC_PRINTER_PROPERTIES, route == 0 && printers && !printers->items.empty());
     c.Enable(IDC_COM_LIST, route == 1);
     c.Enable(IDC_USB_LIST, route == 2);
     c[IDC_COPIES].rangeHigh = route == 1 || route == 2 ? kMaxDirectCopies : kMaxCopies;

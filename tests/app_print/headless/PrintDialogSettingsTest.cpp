@@ -318,6 +318,21 @@ TEST_F(PrintDialogSettingsTest, PrinterChoice) {
     EXPECT_EQ(dlg.GetPrinterName(), CString(L"A"));
 }
 
+// With no system printer the properties button has nothing to show: it stays greyed on the
+// system-printer route, and the printer list is still there to be looked at.
+TEST_F(PrintDialogSettingsTest, WithNoSystemPrinterThePropertiesButtonIsGreyed) {
+    CCardPrintDialog dlg;
+    dlg.SetPrinters({}, -1);
+    dlg.OnHookInitDialog();
+    const platform::DialogControls &c = dlg.Controls();
+    EXPECT_EQ(dlg.RouteChoice(), 0);
+    EXPECT_TRUE(c.IsEnabled(IDC_PRINTER_LIST));
+    EXPECT_FALSE(c.IsEnabled(IDC_PRINTER_PROPERTIES));
+    dlg.OnRouteButton(1);
+    dlg.OnRouteButton(0);
+    EXPECT_FALSE(c.IsEnabled(IDC_PRINTER_PROPERTIES));
+}
+
 struct LineCase {
     const char *settings;
     app::SerialLine line;
