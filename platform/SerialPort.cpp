@@ -146,6 +146,7 @@ bool SerialPort::Open(const std::string &path) {
         return false;
     }
     m_fd = fd;
+    m_unsent = false;
     return true;
 }
 
@@ -187,8 +188,8 @@ bool SerialPort::Configure(const LineSettings &s) {
 }
 
 void SerialPort::Purge() {
-    if (m_fd >= 0)
-        tcflush(m_fd, TCIOFLUSH);
+    if (m_fd >= 0 && tcflush(m_fd, TCIOFLUSH) == 0)
+        m_unsent = false;
 }
 
 bool SerialPort::DsrReady() const {
@@ -213,6 +214,7 @@ bool SerialPort::Write(const void *data, size_t size, int timeoutMs) {
     while (done < size) {
         ssize_t n = write(m_fd, p + done, size - done);
         if (n > 0) {
+            m_unsent = true;
             done += static_cast<size_t>(n);
             deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
             continue;
@@ -257,10 +259,27 @@ bool SerialPort::WaitForQueue(size_t limit, int stallMs) {
         return true;
     OutputQueue &queue = Queue();
     int queued = 0;
-    if (!queue.Get(m_fd, queued) || queued <= static_cast<int>(limit))
+    // One look at the queue. A port that cannot tell (a line that hung up) may hold what was
+    // written to it, and none of that is known to have left: false, errno kept. Only when the
+    // queue was seen empty and nothing was written since is nothing of ours in it.
+    auto look = [&] {
+        if (!queue.Get(m_fd, queued)) {
+            if (m_unsent)
+                return false;
+            queued = 0;
+        }
+        if (queued <= 0)
+            m_unsent = false;
         return true;
-    if (stallMs <= 0)
+    };
+    if (!look())
         return false;
+    if (queued <= static_cast<int>(limit))
+        return true;
+    if (stallMs <= 0) {
+        errno = ETIMEDOUT;
+        return false;
+    }
     const auto stall = std::chrono::milliseconds(stallMs);
     const auto slice = std::chrono::milliseconds(m_sliceMs);
     const double bytesPerUs = m_baud / 10.0 / 1e6;
@@ -278,13 +297,16 @@ bool SerialPort::WaitForQueue(size_t limit, int stallMs) {
             m_turn(m_sliceMs);
             lastTurn = queue.Now();
         }
-        if (!queue.Get(m_fd, queued) || queued <= static_cast<int>(limit))
+        if (!look())
+            return false;
+        if (queued <= static_cast<int>(limit))
             return true;
         const auto now = queue.Now();
         if (queued < least) {
             least = queued;
             lastProgress = now;
         } else if (now - lastProgress >= stall) {
+            errno = ETIMEDOUT;
             return false;
         }
     }
@@ -341,12 +363,15 @@ bool SerialPort::Close(int stallMs) {
     // Let the last commands reach the printer for as long as they move; a stalled line is
     // dropped so the close itself cannot hang.
     const bool drained = WaitForQueue(0, stallMs);
+    const int why = errno;
     if (!drained)
         tcflush(m_fd, TCOFLUSH);
     flock(m_fd, LOCK_UN);
     ioctl(m_fd, TIOCNXCL);
     close(m_fd);
     m_fd = -1;
+    m_unsent = false;
+    errno = why;
     return drained;
 }
 

@@ -30,7 +30,8 @@ public:
 class OutputQueue {
 public:
     virtual ~OutputQueue() = default;
-    // Bytes written to the port and not yet on the line; false when the port cannot tell.
+    // Bytes written to the port and not yet on the line; false when the port cannot tell,
+    // errno saying why (EIO: the line hung up).
     virtual bool Get(int fd, int &bytes) = 0;
     // Lets the line work for a while.
     virtual void Pause(std::chrono::microseconds time) = 0;
@@ -119,8 +120,11 @@ public:
     size_t ChunkBytes() const;
 
     // Waits until at most `limit` bytes wait in the output queue. False when the queue has
-    // not shrunk for stallMs: the printer holds XOFF or the line is dead. A port that cannot
-    // tell its queue counts as drained.
+    // not shrunk for stallMs (the printer holds XOFF or the line stands still; errno is
+    // ETIMEDOUT), or when the queue cannot be asked while bytes written to it may still be
+    // there (errno from the query: EIO when the line hung up, and they may never leave). A
+    // queue that cannot be asked after it was seen empty, with nothing written since, holds
+    // nothing of ours.
     bool WaitForQueue(size_t limit, int stallMs);
 
     // Bytes waiting in the input queue, -1 on an error.
@@ -133,12 +137,14 @@ public:
     int Read(void *data, size_t size);
 
     // Lets the output drain while it makes progress (what has not moved for stallMs is
-    // dropped), then closes. True when everything left; safe on a closed port.
+    // dropped), then closes. True when everything left; false, errno as WaitForQueue leaves
+    // it, when that is not known. Safe on a closed port.
     bool Close(int stallMs);
 
 private:
     int m_fd = -1;
     int m_baud = 9600;
+    bool m_unsent = false; // written to since the output queue was last seen empty
     int m_sliceMs = 10;
     std::function<void(int)> m_turn;
 };

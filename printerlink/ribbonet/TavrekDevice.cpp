@@ -92,13 +92,15 @@ int CTavrekDevice::OpenPort(int port, const platform::LineSettings &settings) {
 }
 
 bool CTavrekDevice::ClosePort() {
-    // A line that already failed gets no second wait.
+    // A line that already failed gets no second wait, and its failure was told already.
     const bool drained = m_hComPort.Close(m_lineDead ? 0 : kStallMs);
-    const bool stalled = !drained && !m_lineDead;
+    const bool failed = !drained && !m_lineDead;
+    if (failed)
+        m_linkFault = FaultOf(errno);
     m_OpenStatus = 0;
     m_lineDead = false;
     m_lineDeadFault = LinkFault::Other;
-    return !stalled;
+    return !failed;
 }
 
 // A line that stalled or failed stays dead until it is closed: every later write fails at
@@ -110,20 +112,24 @@ int CTavrekDevice::LineStalled(LinkFault fault) {
     return LineDead();
 }
 
-int CTavrekDevice::LineFailed(int error) {
+CTavrekDevice::LinkFault CTavrekDevice::FaultOf(int error) {
     switch (error) {
     case ETIMEDOUT:
-        return LineStalled(LinkFault::TookNoData);
-    // A terminal whose far end went away is hung up: its writes fail with EIO (a
+        return LinkFault::TookNoData;
+    // A terminal whose far end went away is hung up: its writes and queries fail with EIO (a
     // pseudo-terminal whose printer side closed, a USB serial adapter pulled out), or the
     // device is no longer there at all.
     case EIO:
     case ENXIO:
     case ENODEV:
-        return LineStalled(LinkFault::Gone);
+        return LinkFault::Gone;
     default:
-        return LineStalled(LinkFault::Other);
+        return LinkFault::Other;
     }
+}
+
+int CTavrekDevice::LineFailed(int error) {
+    return LineStalled(FaultOf(error));
 }
 
 int CTavrekDevice::LineDead() {
@@ -195,8 +201,8 @@ int CTavrekDevice::SerialClose() {
     const bool drained = !m_OpenStatus || ClosePort();
     m_OpenStatus = 0;
     if (!drained) {
-        // The printer stopped taking bytes: the end of the job never reached it.
-        m_linkFault = LinkFault::TookNoData;
+        // The printer stopped taking bytes or went away: the end of the job never reached it,
+        // as far as anyone can tell.
         L().Line(kLevel2, "2.RB_SerialClose Drain Error, ErrorCode=[%d]!!!", {I(-1)});
         L().Line(kLevel1, "1.RB_SerialClose End");
         return Fail(-1);
@@ -274,7 +280,7 @@ int CTavrekDevice::SerialWrite1(const char *data, int length) {
             if (int code = DeviceActiveStatus())
                 return code;
             if (!m_hComPort.WaitForQueue(step, kStallMs))
-                return LineStalled();
+                return LineFailed(errno);
             const size_t n = std::min(step, size - done);
             if (!m_hComPort.Write(data + done, n, kWriteTimeoutMs))
                 return LineFailed(errno);
@@ -382,7 +388,7 @@ int CTavrekDevice::RunSerial(Cmd cmd, const Bound &a) {
     }
     // A label counts as printed once its print command has left the machine.
     if (cmd == Cmd::P && !m_hComPort.WaitForQueue(0, kStallMs))
-        return failed(spec.writeLine, LineStalled());
+        return failed(spec.writeLine, LineFailed(errno));
     if (spec.needsReply) {
         std::memset(m_reply, 0, sizeof m_reply);
         if (int code = SerialReadReply())

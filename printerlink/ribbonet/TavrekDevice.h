@@ -81,12 +81,15 @@ public:
 private:
     int OpenPort(int port, const platform::LineSettings &settings);
     int OpenAndCheck(int port, const platform::LineSettings &settings, const ribbonet::OpenLines &lines);
-    // False when the output stopped moving before it was all out.
+    // False, with m_linkFault saying why, when the output stopped moving or the line hung up
+    // before it was all out.
     bool ClosePort();
     // The line is dead from now on: stalled (the printer took nothing for the time-out), gone
     // or otherwise broken; -1.
-    int LineStalled(LinkFault fault = LinkFault::TookNoData);
-    // The dead line after a failed write of the port, as its errno tells.
+    int LineStalled(LinkFault fault);
+    // What a failed write or wait of the port was, as its errno tells.
+    static LinkFault FaultOf(int error);
+    // The dead line after a failed write or wait of the port, as its errno tells.
     int LineFailed(int error);
     // A later write on the dead line: -1 at once, failed as the line failed.
     int LineDead();

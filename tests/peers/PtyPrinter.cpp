@@ -6,9 +6,8 @@
 #include <poll.h>
 #include <regex>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <unistd.h>
-
-#include "platform/SerialPort.h"
 
 namespace peers {
 
@@ -83,6 +82,25 @@ void PtyPrinter::HangUp() {
     m_master = -1;
 }
 
+void PtyPrinter::GoAwayAfter(const std::string &line) {
+    std::lock_guard lock(m_mutex);
+    m_lastLine = line;
+}
+
+size_t PtyPrinter::Unread() const {
+    std::lock_guard lock(m_mutex);
+    if (m_master < 0)
+        return 0;
+    // The terminal hands what was written on to the printer's side a moment later; a poll that
+    // finds nothing waits for that hand-over, so the count holds everything written so far.
+    pollfd p{m_master, POLLIN, 0};
+    poll(&p, 1, 0);
+    int n = 0;
+    if (ioctl(m_master, FIONREAD, &n) != 0 || n < 0)
+        return 0;
+    return static_cast<size_t>(n);
+}
+
 void PtyPrinter::Run() {
     char buf[4096];
     for (;;) {
@@ -97,7 +115,29 @@ void PtyPrinter::Run() {
         int r = poll(&p, 1, 10);
         if (r <= 0)
             continue;
-        ssize_t n = read(fd, buf, sizeof buf);
+        bool holding;
+        size_t take = sizeof buf;
+        {
+            std::lock_guard lock(m_mutex);
+            holding = m_holding;
+            // Byte by byte while the last line is awaited, so nothing after it is read.
+            if (m_lastLine)
+                take = 1;
+        }
+        if (holding) {
+            int waiting = 0;
+            if ((p.revents & POLLIN) && ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+                // Something more came: the printer goes away without reading it.
+                std::lock_guard lock(m_mutex);
+                close(m_master);
+                m_master = -1;
+                m_stop = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        ssize_t n = read(fd, buf, take);
         if (n > 0) {
             Take(buf, static_cast<size_t>(n));
         } else {
@@ -133,6 +173,10 @@ void PtyPrinter::Take(const char *data, size_t n) {
             if (m_current.size() >= 2 && m_current.compare(m_current.size() - 2, 2, "\r\n") == 0) {
                 m_current.resize(m_current.size() - 2);
                 m_items.push_back({m_current, {}, false});
+                if (m_lastLine && m_current == *m_lastLine) {
+                    m_lastLine.reset();
+                    m_holding = true;
+                }
                 if (m_current == "^S") {
                     ++m_statusQueries;
                     query = true;
@@ -207,6 +251,23 @@ bool PtyPrinter::WaitForEnding(const std::string &tail, std::chrono::millisecond
         return m_raw.size() >= tail.size() &&
                m_raw.compare(m_raw.size() - tail.size(), tail.size(), tail) == 0;
     });
+}
+
+bool PtyPrinterQueue::Get(int fd, int &bytes) {
+    const size_t unread = m_printer.Unread();
+    int queued = 0;
+    if (!m_port.Get(fd, queued))
+        return false;
+    bytes = queued + static_cast<int>(unread);
+    return true;
+}
+
+void PtyPrinterQueue::Pause(std::chrono::microseconds time) {
+    std::this_thread::sleep_for(time);
+}
+
+std::chrono::steady_clock::time_point PtyPrinterQueue::Now() {
+    return std::chrono::steady_clock::now();
 }
 
 void PtyPrinter::Clear() {

@@ -1,7 +1,8 @@
 // A label printer on the master side of a pseudo-terminal: the program under test opens
 // the slave path as its COM port. The printer splits what arrives into CR LF lines, takes
 // a "GP" graphic's payload by the size its header announces, answers the status query
-// "^S" as scripted, and can throttle the line with XOFF/XON or hang up.
+// "^S" as scripted, and can throttle the line with XOFF/XON or hang up, also before it reads
+// what was sent last.
 #pragma once
 
 #include <chrono>
@@ -14,9 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
-class SerialPort;
-}
+#include "platform/SerialPort.h"
 
 namespace peers {
 
@@ -56,6 +55,12 @@ public:
     bool StopLine(platform::SerialPort &port);
     // The printer goes away: the master side closes.
     void HangUp();
+    // The printer takes what comes up to and including the line `line`, then reads nothing
+    // more, and goes away (as HangUp) as soon as anything more waits for it: what came after
+    // that line is never read.
+    void GoAwayAfter(const std::string &line);
+    // Bytes the program wrote that wait at the printer, not read yet; 0 once it is gone.
+    size_t Unread() const;
 
     // Snapshots.
     std::vector<Item> Items() const;
@@ -94,6 +99,24 @@ private:
     size_t m_statusQueries = 0;
     std::optional<std::string> m_answer;
     std::chrono::milliseconds m_answerDelay{0};
+    std::optional<std::string> m_lastLine; // GoAwayAfter's line, until it came
+    bool m_holding = false;                // it came: nothing more is read
+};
+
+// The port's output queue as a line in front of this printer has it: what the printer has
+// not read yet counts as not out, as bytes a UART has not shifted out do, so a wait for the
+// queue is a wait for the printer. The port's own query is asked after the printer, so a line
+// that hung up cannot tell its queue, as a real one cannot. Time is the system's.
+class PtyPrinterQueue : public platform::OutputQueue {
+public:
+    explicit PtyPrinterQueue(const PtyPrinter &printer) : m_printer(printer) {}
+    bool Get(int fd, int &bytes) override;
+    void Pause(std::chrono::microseconds time) override;
+    std::chrono::steady_clock::time_point Now() override;
+
+private:
+    const PtyPrinter &m_printer;
+    platform::TermiosOutputQueue m_port;
 };
 
 } // namespace peers

@@ -1,10 +1,13 @@
 // A serial port's output queue as a script over time of its own: the queue holds `bytes`,
-// stands still while the printer holds XOFF, then drains at the line's pace. Time passes
-// only when the port pauses, so a job that waits half a minute for a slow line runs at once.
+// stands still while the printer holds XOFF, then drains at the line's pace, and may hang up
+// on the way. Time passes only when the port pauses, so a job that waits half a minute for a
+// slow line runs at once.
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "platform/SerialPort.h"
 
@@ -19,7 +22,15 @@ public:
     ScriptedOutputQueue(int bytes, std::chrono::milliseconds held, int baud)
         : m_bytes(bytes), m_held(held), m_bytesPerSecond(baud / 10.0) {}
 
+    // From `when` on the line is hung up: the queue cannot be asked, as a hung-up
+    // terminal's cannot (EIO).
+    void HangUpAt(std::chrono::milliseconds when) { m_hangUp = when; }
+
     bool Get(int, int &bytes) override {
+        if (m_hangUp && m_elapsed >= *m_hangUp) {
+            errno = EIO;
+            return false;
+        }
         const double running = std::chrono::duration<double>(m_elapsed - m_held).count();
         const double sent = running > 0 ? running * m_bytesPerSecond : 0.0;
         bytes = static_cast<int>(std::max(0.0, m_bytes - sent));
@@ -37,6 +48,7 @@ private:
     double m_bytesPerSecond;
     Clock::time_point m_start = Clock::now();
     std::chrono::microseconds m_elapsed{0};
+    std::optional<std::chrono::microseconds> m_hangUp;
 };
 
 // Installs a queue for every port while it lives.

@@ -391,5 +391,104 @@ TEST_F(SerialTest, AFailedWriteSaysWhetherThePrinterTookNoDataOrHungUp) {
     }
 }
 
+// The line hangs up while bytes of ours still wait in the port's output queue: the queue can
+// no longer be asked, and what was in it is not known to have left. The print command's wait
+// for its bytes, a command's wait for room and the close's wait for the last bytes each end
+// at the hang-up, at once (no wait for a stall), as a printer no longer connected. A hang-up
+// once the queue was seen empty, with nothing written since, loses nothing.
+TEST_F(SerialTest, AHangUpBeforeTheQueueDrainedIsAPrinterGoneNotADrain) {
+    const struct {
+        const char *name;
+        std::function<int()> ours; // what went out before, over the pseudo-terminal's own queue
+        int bytes;                 // then the queue the call finds
+        std::chrono::milliseconds held;
+        std::chrono::milliseconds hangUp;
+        std::function<int()> call;
+        int result;
+        double seconds; // script time the call took
+    } cases[] = {
+        {"the print command waits for its bytes", [] { return RB_Z_PrintDirection('B'); }, 4, 10s, 1s,
+         [] { return RB_P_Print(1); }, -1, 1.0},
+        {"a command waits for room", [] { return RB_Z_PrintDirection('B'); }, 4096, 10s, 1s,
+         [] { return RB_A_ASCIIText(1, 2, 0, 1, 1, 1, 'N', "X", 1); }, -1, 1.0},
+        {"the close waits for the last bytes", [] { return RB_FE_EndFormStore(); }, 4096, 0ms, 1s,
+         [] { return RB_SerialClose(); }, -1, 1.0},
+        {"everything had left", [] { return RB_P_Print(1); }, 0, 0ms, 0ms, [] { return RB_SerialClose(); }, 0,
+         0.0},
+    };
+    home.StartLog(2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_EQ(c.ours(), 0);
+        peers::ScriptedOutputQueue queue(c.bytes, c.held, 9600);
+        queue.HangUpAt(c.hangUp);
+        peers::OutputQueueScope scope(queue);
+        errno = 0;
+        g_printDevice.m_lastError = 0;
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_NEAR(queue.Elapsed().count(), c.seconds, 0.1);
+        if (c.result == 0) {
+            EXPECT_EQ(RB_P_Print(1), -12) << "the port is closed";
+            continue;
+        }
+        EXPECT_EQ(errno, ENODEV) << "no longer connected";
+        EXPECT_EQ(g_printDevice.m_lastError, -1);
+        // The line is dead: a later command fails at once, as the line failed.
+        errno = 0;
+        EXPECT_EQ(RB_DirectCommand("Z", 1), g_printDevice.m_OpenStatus ? -1 : -12);
+        if (g_printDevice.m_OpenStatus) {
+            EXPECT_EQ(errno, ENODEV);
+        }
+        // What failed was told; the close says nothing more.
+        EXPECT_EQ(RB_SerialClose(), 0);
+    }
+    const std::string log = home.LogText();
+    EXPECT_TRUE(HasLogLine(log, "2.P_Print, SerialWrite1 Error ErrorCode=[-1]!!!")) << log;
+    EXPECT_TRUE(HasLogLine(log, "2.RB_SerialClose Drain Error, ErrorCode=[-1]!!!")) << log;
+}
+
+// The printer's side of the line closes after a command was written and before the printer
+// read it (switched off, or a USB serial adapter pulled out with the bytes in it): the print
+// command's wait, or the close's, ends as a printer no longer connected, and nothing says
+// the command went. A printer that had read everything loses nothing when it goes.
+TEST_F(SerialTest, APrinterThatGoesAwayBeforeReadingTheLastCommandIsGone) {
+    const struct {
+        const char *name;
+        const char *lastRead;
+        std::function<int()> last;
+        int lastResult;
+        int closeResult;
+        const char *received;
+    } cases[] = {
+        {"the print command unread", "ZB", [] { return RB_P_Print(1); }, -1, 0, "ZB\r\n"},
+        {"the form end unread", "ZB", [] { return RB_FE_EndFormStore(); }, 0, -1, "ZB\r\n"},
+        {"everything read", "P1", [] { return RB_P_Print(1); }, 0, 0, "ZB\r\nP1\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::PtyPrinter line;
+        home.MapPort(1, line.SlavePath());
+        peers::PtyPrinterQueue queue(line);
+        peers::OutputQueueScope scope(queue);
+        Open();
+        line.GoAwayAfter(c.lastRead);
+        EXPECT_EQ(RB_Z_PrintDirection('B'), 0);
+        errno = 0;
+        EXPECT_EQ(c.last(), c.lastResult);
+        if (c.lastResult != 0) {
+            EXPECT_EQ(errno, ENODEV);
+        }
+        ASSERT_TRUE(line.WaitForEnding(std::string(c.lastRead) + "\r\n"));
+        line.HangUp();
+        errno = 0;
+        EXPECT_EQ(RB_SerialClose(), c.closeResult);
+        if (c.closeResult != 0) {
+            EXPECT_EQ(errno, ENODEV);
+        }
+        EXPECT_EQ(line.Raw(), c.received);
+    }
+}
+
 } // namespace
 } // namespace rbtest

@@ -184,6 +184,46 @@ TEST_F(SerialJobTest, APrinterThatStopsTakingDataEndsTheJobWithAReport) {
         << log;
 }
 
+// The printer goes away (switched off, its USB serial adapter pulled out) after the job's
+// last commands were written and before it read them: the print command, or the form end
+// after it. Those bytes never left, so the job is not printed: it ends with the words that the
+// printer is no longer connected, as a hang-up mid-label does, and nothing else is claimed.
+TEST_F(SerialJobTest, APrinterThatGoesAwayBeforeReadingTheLastCommandsFailsTheJob) {
+    const std::string framing = "ZB\r\nQ624,800\r\n";
+    const std::string form = "FK1\r\nFS1\"Form1\"\r\n";
+    const struct {
+        const char *name;
+        bool formDownload;
+        const char *lastRead; // the last line the printer reads
+        std::string received;
+    } cases[] = {
+        {"the print command unread", false, "LB53,296,513,611,1", framing + kLabelLines},
+        {"the form end unread", true, "P3", form + framing + kLabelLines + "P3\r\n"},
+    };
+    const std::string inkroll = (m_home / "Inkroll.ini").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::PtyPrinter line;
+        WritePrivateProfileString("ComPorts", "COM1", line.SlavePath().c_str(), inkroll);
+        line.GoAwayAfter(c.lastRead);
+        // The port's queue holds what the printer has not read, as a UART's holds what it has
+        // not sent.
+        peers::PtyPrinterQueue queue(line);
+        peers::OutputQueueScope scope(queue);
+        progress = ScriptedProgress{};
+        app::DirectJob j = SerialJob();
+        j.formDownload = c.formDownload;
+        EXPECT_EQ(app::DirectPrintJob(progress, pass).Run(j), app::JobOutcome::Failed) << progress.everything;
+        EXPECT_EQ(line.Raw(), c.received);
+        EXPECT_TRUE(progress.report.ends_with(CString(objects::kPrinterGone).ToUtf8() +
+                                              "\r\n인쇄를 마치지 못했습니다.\r\n"))
+            << progress.everything;
+        EXPECT_EQ(progress.everything.find("오류 코드"), std::string::npos) << progress.everything;
+        EXPECT_EQ(progress.everything.find(CString(objects::kPrinterTookNoData).ToUtf8()), std::string::npos)
+            << progress.everything;
+    }
+}
+
 // A real port's output queue in front of the printer: the job ends as printed only when
 // its bytes left, and a line that stops moving for five seconds fails the job with a report.
 struct QueueJobCase {
