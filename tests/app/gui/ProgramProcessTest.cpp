@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,74 +21,6 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/wx/AppFixture.h"
-
-TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
-    const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
-    struct stat st {};
-    ASSERT_EQ(::stat(program.c_str(), &st), 0) << program;
-
-    const TempDir folder("tabrino-process");
-    const std::string &home = folder.Path();
-    ASSERT_FALSE(home.empty());
-    wxExecuteEnv env;
-    wxGetEnvMap(&env.env);
-    env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
-    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
-    // Its output is kept (and shown when the test fails).
-    auto *process = new wxProcess(wxPROCESS_REDIRECT);
-    const long pid = wxExecute(wxString::FromUTF8(program), wxEXEC_ASYNC, process, &env);
-    ASSERT_GT(pid, 0);
-
-    // The association is written once the main window is up.
-    const std::string desktop = home + "/data/applications/tabrino.desktop";
-    PumpUntil([&] { return ::stat(desktop.c_str(), &st) == 0; }, std::chrono::seconds(15));
-    ASSERT_EQ(::stat(desktop.c_str(), &st), 0) << "the program did not come up";
-    EXPECT_TRUE(wxProcess::Exists(static_cast<int>(pid))) << [&] {
-        std::string text;
-        if (wxInputStream *err = process->GetErrorStream()) {
-            char buf[4096];
-            while (err->CanRead() && !err->Read(buf, sizeof buf).Eof())
-                text.append(buf, err->LastRead());
-            text.append(buf, err->LastRead());
-        }
-        return text;
-    }();
-
-    // Somewhere on the screen: the grey surround of the page and the white of page and rulers,
-    // once the program has drawn them.
-    const std::string shot = home + "/screen.png";
-    wxInitAllImageHandlers();
-    long shotResult = -1;
-    wxImage image;
-    int grey = 0, white = 0;
-    PumpUntil(
-        [&] {
-            wxArrayString output, errors;
-            shotResult =
-                wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC);
-            image = shotResult == 0 ? wxImage(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG) : wxImage();
-            grey = white = 0;
-            for (int y = 0; image.IsOk() && y < image.GetHeight(); y += 4) {
-                for (int x = 0; x < image.GetWidth(); x += 4) {
-                    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-                    if (r == 128 && g == 128 && b == 128)
-                        ++grey;
-                    if (r == 255 && g == 255 && b == 255)
-                        ++white;
-                }
-            }
-            return grey > 1000 && white > 1000;
-        },
-        std::chrono::seconds(15));
-    process->Detach(); // it deletes itself when the program has ended
-    wxKill(pid, wxSIGTERM);
-    // Gone before its folders go.
-    EXPECT_TRUE(PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }));
-    ASSERT_EQ(shotResult, 0);
-    ASSERT_TRUE(image.IsOk());
-    EXPECT_GT(grey, 1000);
-    EXPECT_GT(white, 1000);
-}
 
 namespace {
 
@@ -140,6 +73,51 @@ bool DialogShows(const std::string &title) {
     return std::find(dialogs.begin(), dialogs.end(), title) != dialogs.end();
 }
 
+// Whether the program's main window shows, its title ending as given.
+bool MainWindowShows(const std::string &titleEnd) {
+    const std::vector<std::string> normal = WindowsShown("_NET_WM_WINDOW_TYPE_NORMAL");
+    return std::any_of(normal.begin(), normal.end(),
+                       [&](const std::string &t) { return t.ends_with(titleEnd); });
+}
+
+// Whether the screen, taken into the file, shows a drawn label: the grey surround of the page
+// and the white of page and rulers.
+bool ScreenShowsALabel(const std::string &shot) {
+    wxInitAllImageHandlers();
+    wxArrayString output, errors;
+    if (wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC) != 0)
+        return false;
+    const wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    int grey = 0, white = 0;
+    for (int y = 0; image.IsOk() && y < image.GetHeight(); y += 4) {
+        for (int x = 0; x < image.GetWidth(); x += 4) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            grey += r == 128 && g == 128 && b == 128;
+            white += r == 255 && g == 255 && b == 255;
+        }
+    }
+    return grey > 1000 && white > 1000;
+}
+
+// The program started by a shell command line, killed when the test ends however it goes.
+class ShellStarted {
+public:
+    ShellStarted(const std::string &command, wxExecuteEnv &env)
+        : m_pid(
+              wxExecute(wxString::FromUTF8("/bin/sh -c \"" + command + "\""), wxEXEC_ASYNC, nullptr, &env)) {}
+    ~ShellStarted() {
+        if (Runs())
+            wxKill(m_pid, wxSIGKILL);
+    }
+    ShellStarted(const ShellStarted &) = delete;
+    ShellStarted &operator=(const ShellStarted &) = delete;
+    long Pid() const { return m_pid; }
+    bool Runs() const { return m_pid > 0 && wxProcess::Exists(static_cast<int>(m_pid)); }
+
+private:
+    long m_pid;
+};
+
 // The signal as the program would get it from a session: a signal this test was started to
 // ignore (and would hand on ignored) is set back for the time of the start.
 class SignalAsASessionSendsIt {
@@ -157,6 +135,49 @@ private:
 };
 
 } // namespace
+
+TEST(ProgramProcess, StartsAndDrawsItsMainWindow) {
+    const std::string program = std::string(TABRINO_BINARY_DIR) + "/bin/Tabrino";
+    struct stat st {};
+    ASSERT_EQ(::stat(program.c_str(), &st), 0) << program;
+
+    const TempDir folder("tabrino-process");
+    const std::string &home = folder.Path();
+    ASSERT_FALSE(home.empty());
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
+    env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
+    // Its output is kept (and shown when the test fails).
+    auto *process = new wxProcess(wxPROCESS_REDIRECT);
+    const long pid = wxExecute(wxString::FromUTF8(program), wxEXEC_ASYNC, process, &env);
+    ASSERT_GT(pid, 0);
+
+    // The association is written once the main window is up.
+    const std::string desktop = home + "/data/applications/tabrino.desktop";
+    PumpUntil([&] { return ::stat(desktop.c_str(), &st) == 0; }, std::chrono::seconds(15));
+    ASSERT_EQ(::stat(desktop.c_str(), &st), 0) << "the program did not come up";
+    EXPECT_TRUE(wxProcess::Exists(static_cast<int>(pid))) << [&] {
+        std::string text;
+        if (wxInputStream *err = process->GetErrorStream()) {
+            char buf[4096];
+            while (err->CanRead() && !err->Read(buf, sizeof buf).Eof())
+                text.append(buf, err->LastRead());
+            text.append(buf, err->LastRead());
+        }
+        return text;
+    }();
+
+    // Somewhere on the screen: the grey surround of the page and the white of page and rulers,
+    // once the program has drawn them.
+    const bool drawn =
+        PumpUntil([&] { return ScreenShowsALabel(home + "/screen.png"); }, std::chrono::seconds(15));
+    process->Detach(); // it deletes itself when the program has ended
+    wxKill(pid, wxSIGTERM);
+    // Gone before its folders go.
+    EXPECT_TRUE(PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }));
+    EXPECT_TRUE(drawn);
+}
 
 // The session's end (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) ends the program at once, also while
 // a message box waits for its OK, and its private temporary folder goes with it.
@@ -248,29 +269,15 @@ TEST(ProgramProcess, AProfileWithEntriesItCannotShowKeepsTheRestThroughAStartAnd
     env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
     env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
     const std::string said = home + "/said.txt";
-    const long pid = wxExecute(wxString::FromUTF8("/bin/sh -c \"exec '" + program + "' 2>'" + said + "'\""),
-                               wxEXEC_ASYNC, nullptr, &env);
-    ASSERT_GT(pid, 0);
-    // Ended however the test goes.
-    struct Ender {
-        long pid;
-        ~Ender() {
-            if (wxProcess::Exists(static_cast<int>(pid)))
-                wxKill(pid, wxSIGKILL);
-        }
-    } ender{pid};
+    const ShellStarted started("exec '" + program + "' 2>'" + said + "'", env);
+    ASSERT_GT(started.Pid(), 0);
 
     // Up once it has registered the association and its main window shows.
     const std::string desktop = home + "/data/applications/tabrino.desktop";
     struct stat st {};
     ASSERT_TRUE(PumpUntil([&] { return ::stat(desktop.c_str(), &st) == 0; }, std::chrono::seconds(15)))
         << "the program did not come up";
-    const auto mainWindowShows = [] {
-        const std::vector<std::string> normal = WindowsShown("_NET_WM_WINDOW_TYPE_NORMAL");
-        return std::any_of(normal.begin(), normal.end(),
-                           [](const std::string &t) { return t.ends_with("Label Form Editor"); });
-    };
-    ASSERT_TRUE(PumpUntil(mainWindowShows, std::chrono::seconds(15)));
+    ASSERT_TRUE(PumpUntil([] { return MainWindowShows("Label Form Editor"); }, std::chrono::seconds(15)));
 
     // Alt+F opens the File menu; had a box come up, it would have the keys instead.
     wxUIActionSimulator keys;
@@ -281,8 +288,7 @@ TEST(ProgramProcess, AProfileWithEntriesItCannotShowKeepsTheRestThroughAStartAnd
     ASSERT_TRUE(menuShows) << "the File menu did not open";
     SaveScreenshot("profile-recent-files-in-the-program");
     keys.Char('x');
-    EXPECT_TRUE(
-        PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(15)))
+    EXPECT_TRUE(PumpUntil([&] { return !started.Runs(); }, std::chrono::seconds(15)))
         << "Exit did not end the program";
 
     const std::string written = support::FileBytes(profile);
@@ -314,50 +320,20 @@ TEST(ProgramProcess, UnderAFileSizeLimitTheProgramDrawsAndClosesInsteadOfEndingB
     wxGetEnvMap(&env.env);
     env.env["TABRINO_HOME"] = wxString::FromUTF8(home + "/config");
     env.env["XDG_DATA_HOME"] = wxString::FromUTF8(home + "/data");
-    long pid = 0;
+    std::optional<ShellStarted> started;
     {
         const SignalAsASessionSendsIt unignored(SIGXFSZ);
         // 512 bytes in the shell's blocks: less than any barcode picture.
-        pid = wxExecute(
-            wxString::FromUTF8("/bin/sh -c \"ulimit -f 1; exec '" + program + "' '" + label + "'\""),
-            wxEXEC_ASYNC, nullptr, &env);
+        started.emplace("ulimit -f 1; exec '" + program + "' '" + label + "'", env);
     }
-    ASSERT_GT(pid, 0);
-    struct Ender {
-        long pid;
-        ~Ender() {
-            if (wxProcess::Exists(static_cast<int>(pid)))
-                wxKill(pid, wxSIGKILL);
-        }
-    } ender{pid};
-
-    const auto mainWindowShows = [] {
-        const std::vector<std::string> normal = WindowsShown("_NET_WM_WINDOW_TYPE_NORMAL");
-        return std::any_of(normal.begin(), normal.end(),
-                           [](const std::string &t) { return t == "bars.LID - Label Form Editor"; });
-    };
-    ASSERT_TRUE(PumpUntil(mainWindowShows, std::chrono::seconds(15))) << "the program did not come up";
+    ASSERT_GT(started->Pid(), 0);
+    ASSERT_TRUE(
+        PumpUntil([] { return MainWindowShows("bars.LID - Label Form Editor"); }, std::chrono::seconds(15)))
+        << "the program did not come up";
     // Drawn: the grey surround and the white page on the screen, the barcode drawn with them.
-    const std::string shot = home + "/screen.png";
-    wxInitAllImageHandlers();
-    const bool drawn = PumpUntil(
-        [&] {
-            wxArrayString output, errors;
-            if (wxExecute(wxString::Format("import -window root %s", shot), output, errors, wxEXEC_SYNC) != 0)
-                return false;
-            const wxImage image(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
-            int grey = 0, white = 0;
-            for (int y = 0; image.IsOk() && y < image.GetHeight(); y += 4) {
-                for (int x = 0; x < image.GetWidth(); x += 4) {
-                    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-                    grey += r == 128 && g == 128 && b == 128;
-                    white += r == 255 && g == 255 && b == 255;
-                }
-            }
-            return grey > 1000 && white > 1000;
-        },
-        std::chrono::seconds(15));
-    ASSERT_TRUE(wxProcess::Exists(static_cast<int>(pid))) << "the size limit's signal ended the program";
+    const bool drawn =
+        PumpUntil([&] { return ScreenShowsALabel(home + "/screen.png"); }, std::chrono::seconds(15));
+    ASSERT_TRUE(started->Runs()) << "the size limit's signal ended the program";
     EXPECT_TRUE(drawn);
     SaveScreenshot("file-size-limit-label-drawn");
 
@@ -367,7 +343,6 @@ TEST(ProgramProcess, UnderAFileSizeLimitTheProgramDrawsAndClosesInsteadOfEndingB
                           std::chrono::seconds(15)))
         << "the File menu did not open";
     keys.Char('x');
-    EXPECT_TRUE(
-        PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, std::chrono::seconds(15)))
+    EXPECT_TRUE(PumpUntil([&] { return !started->Runs(); }, std::chrono::seconds(15)))
         << "Exit did not end the program";
 }
