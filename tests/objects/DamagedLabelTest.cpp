@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "RecordingQREncoder.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
@@ -348,8 +349,11 @@ TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
 // A damaged QR code frame (a fuzzed label had one a pixel wide and none high) opens as the
 // page shows it however often it is painted: square, to its shorter side, and with the
 // symbol's own size where that leaves nothing. Painting then moves no edge, and the first
-// save writes what the next open shows: open, save, open, save gives the same bytes.
+// save writes what the next open shows: open, save, open, save gives the same bytes. Only a
+// frame with no size has its symbol made at the open: squaring takes none, so a label of many
+// QR codes opens as fast as one of other objects.
 TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
+    RecordingQREncoder encoder;
     CDiagramQRCode reference;
     reference.SetData(L"QR");
     ASSERT_TRUE(reference.IsBitmapReady());
@@ -360,15 +364,20 @@ TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
         const wchar_t *frame; // left, top, right, bottom in inches (96 pixels an inch)
         const wchar_t *data;
         CRect opened;
+        bool symbolAtOpen;
     } cases[] = {
-        {"a pixel wide, none high", L"0.500000,0.500000,0.510417,0.500000", L"QR", symbol},
-        {"none wide, a pixel high", L"0.500000,0.500000,0.500000,0.510417", L"QR", symbol},
-        {"no size at all", L"0.500000,0.500000,0.500000,0.500000", L"QR", symbol},
-        {"wider than high", L"0.500000,0.500000,1.541667,1.125000", L"QR", CRect(48, 48, 108, 108)},
-        {"a pixel square", L"0.500000,0.500000,0.510417,0.510417", L"QR", CRect(48, 48, 49, 49)},
-        // Without a symbol the page shows the placeholder in the frame as it is.
-        {"no content to make a symbol of", L"0.500000,0.500000,0.510417,0.500000", L"",
-         CRect(48, 48, 49, 48)},
+        // clang-format off
+        {"a pixel wide, none high", L"0.500000,0.500000,0.510417,0.500000", L"QR", symbol, true},
+        {"none wide, a pixel high", L"0.500000,0.500000,0.500000,0.510417", L"QR", symbol, true},
+        {"no size at all", L"0.500000,0.500000,0.500000,0.500000", L"QR", symbol, true},
+        {"wider than high", L"0.500000,0.500000,1.541667,1.125000", L"QR", CRect(48, 48, 108, 108), false},
+        {"square in inches, 76 x 77 pixels", L"0.006000,0.500000,0.806000,1.300000", L"QR", CRect(1, 48, 77, 124), false},
+        {"a pixel square", L"0.500000,0.500000,0.510417,0.510417", L"QR", CRect(48, 48, 49, 49), false},
+        // Without a symbol the page shows the placeholder in the square frame; one that is
+        // left with no size keeps none.
+        {"no content, wider than high", L"0.500000,0.500000,1.541667,1.125000", L"", CRect(48, 48, 108, 108), false},
+        {"no content, a pixel wide", L"0.500000,0.500000,0.510417,0.500000", L"", CRect(48, 48, 48, 48), false},
+        // clang-format on
     };
     const std::filesystem::path path = dir / "saved.LID";
     for (const Case &c : cases) {
@@ -377,7 +386,9 @@ TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
                                   L",1,0,0,1,0.010417,1,2,2,2,0,0,0,3;\r\n";
         std::string saved[2];
         for (std::string &bytes : saved) {
+            encoder.calls.clear();
             ASSERT_TRUE(&bytes == &saved[0] ? Open(kHead + line) : Open(saved[0]));
+            EXPECT_EQ(encoder.calls.size(), &bytes == &saved[0] && c.symbolAtOpen ? 1u : 0u);
             EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
             ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
             EXPECT_EQ(Object(0)->GetRect(), c.opened);
