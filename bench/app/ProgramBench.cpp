@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,19 @@ void WriteLongTexts235(const fs::path &p) {
 }
 void WriteLongTexts1000(const fs::path &p) {
     std::ofstream(p, std::ios::binary) << fixtures::LongTextLabelBytes(1000, 16000);
+}
+// 2,000 QR codes whose frames are not square (0.8 x 0.6 in), as a label written elsewhere may
+// hold them: the open squares them without making their symbols.
+void WriteQRCodes2000(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = (i % 40) * 0.9, y = (i / 40) * 0.7;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "qrcode:%f,%f,%f,%f,QR %d,,0,QR %d,1,0,0,1,0.010417,1,2,2,2,0,0,0,3;", x, y, x + 0.8,
+                      y + 0.6, i, i);
+        w.Line(line);
+    }
 }
 // For comparison: a label as labels are, ten texts.
 void WriteSmallLabel(const fs::path &p) {
@@ -595,6 +609,10 @@ void BM_Text15MCharsCutTo65536(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongText, true);
 }
 
+void BM_QRCodes2000(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteQRCodes2000, false);
+}
+
 void BM_LongTexts235(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongTexts235, false);
 }
@@ -606,6 +624,7 @@ BENCHMARK(BM_SmallLabel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecon
 BENCHMARK(BM_LineBreaksCutTo65536Chars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OneLetterTexts2000KeptOf300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Text15MCharsCutTo65536)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_QRCodes2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts235)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts235OpenSaveNew)
