@@ -113,9 +113,10 @@ public:
     // What the label holds: the objects of both sides, their undo steps and the room kept
     // for the file's bytes.
     size_t HeldBytes() const;
-    // New, once the editor has deleted the label's objects and undo steps (which held held):
-    // the document forgets the label it had, its path and the room its saves kept for the
-    // file's bytes, and what the label held goes back to the system.
+    // New, after the editor has deleted the label's objects and undo steps; held is what the
+    // label held before (HeldBytes). The document forgets the label it had, its path and the
+    // room its saves kept for the file's bytes, and what the label held goes back to the
+    // system.
     void ForgetLabel(size_t held);
     const CString &GetTitle() const { return m_title; }
     void SetTitle(const CString &title) { m_title = title; }
