@@ -107,6 +107,10 @@ public:
     virtual void UnselectAll();
     virtual void DeleteSelected();
     void DeleteAll();
+    // Every object of both sides goes, and with them the sides' undo histories, which hold
+    // the label's earlier states: no step undoes it (New). The sides count as changed, as a
+    // deletion leaves them.
+    void DeleteLabel();
     virtual void AlignLeft();
     virtual void AlignRight();
     virtual void AlignTop();

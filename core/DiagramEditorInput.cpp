@@ -109,6 +109,17 @@ void CDiagramEditor::DeleteAll() {
     Redraw();
 }
 
+void CDiagramEditor::DeleteLabel() {
+    EndDrag();
+    for (CDiagramEntityContainer *side : m_sides) {
+        if (!side)
+            continue;
+        side->RemoveAll();
+        side->ClearUndoStack();
+    }
+    Redraw();
+}
+
 void CDiagramEditor::Cut() {
     if (!m_currentSide)
         return;

@@ -519,6 +519,13 @@ void CDiagramEntityContainer::Clear() {
     SetModified(FALSE);
 }
 
+size_t CDiagramEntityContainer::GetObjectBytes() const {
+    size_t bytes = 0;
+    for (const auto &obj : m_objects)
+        bytes += obj->HeldBytes();
+    return bytes;
+}
+
 int CDiagramEntityContainer::GetSelectCount() const {
     return static_cast<int>(
         std::count_if(m_objects.begin(), m_objects.end(), [](const auto &o) { return o->IsSelected(); }));

@@ -116,6 +116,8 @@ public:
     void SetUndoBudget(size_t bytes);
     size_t GetUndoBudget() const { return m_undoBudget; }
     size_t GetUndoBytes() const { return m_undoLedger->bytes; }
+    // What the side's objects hold (their HeldBytes).
+    size_t GetObjectBytes() const;
     // The snapshot at index (0 the oldest), or null.
     const CUndoItem *GetUndoItem(int index) const;
 

@@ -17,6 +17,7 @@
 #include "core/LabelFileLines.h"
 #include "platform/FileReasons.h"
 #include "platform/FileWriting.h"
+#include "platform/FreedMemory.h"
 #include "platform/Numbers.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
@@ -161,6 +162,14 @@ CString InterruptedSaveNote(const std::string &path) {
     return copies.IsEmpty() ? CString() : FormatString(kInterruptedSave, copies.c_str());
 }
 
+// What a pair of sides holds: their objects and undo steps.
+size_t LabelBytes(const CDiagramEntityContainer *sides) {
+    size_t bytes = 0;
+    for (int i = 0; i < 2; ++i)
+        bytes += sides[i].GetObjectBytes() + sides[i].GetUndoBytes();
+    return bytes;
+}
+
 CString FileTitle(const CString &path) {
     const int slash = path.ReverseFind(L'/');
     CString name = path.Mid(slash + 1);
@@ -188,14 +197,29 @@ void CTabrinoDoc::ClearPathName() {
     m_title = kUntitledText;
 }
 
+size_t CTabrinoDoc::HeldBytes() const {
+    return LabelBytes(m_sides) + m_fileBytes.Capacity();
+}
+
+void CTabrinoDoc::ForgetLabel(size_t held) {
+    ClearPathName();
+    ReleaseSaveRoom();
+    platform::ReturnFreedMemory(held);
+}
+
+void CTabrinoDoc::ReleaseSaveRoom() {
+    m_fileBytes.Release();
+    m_lastStoredBytes = 0;
+}
+
 BOOL CTabrinoDoc::OnNewDocument() {
     if (!SaveModifiedSides())
         return FALSE;
-    m_title = kUntitledText;
+    const size_t held = HeldBytes();
     m_modified = FALSE;
-    m_pathName.Empty();
     m_sides[0].Clear();
     m_sides[1].Clear();
+    ForgetLabel(held);
     return TRUE;
 }
 
@@ -221,6 +245,7 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
     uint64_t size = 0;
     LoadReport report;
     bool loaded = false;
+    size_t gone = 0; // what the label replaced, or a read that failed, held
     if (file.IsOpen() && platform::SizeWithin(file.Get(), utf8Path, kMaxLabelFileBytes, size, &why)) {
         core::LabelFileLines lines(
             [fd = file.Get()](char *to, size_t room) -> std::ptrdiff_t { return ::read(fd, to, room); },
@@ -241,7 +266,16 @@ BOOL CTabrinoDoc::OnOpenDocument(const CString &path) {
             for (int i = 0; i < 2; ++i)
                 m_sides[i].SwapContents(fresh[i]);
         }
+        gone = LabelBytes(fresh);
     }
+    // The label replaced (or what a read that failed made) has gone with the fresh pair, and
+    // the room the replaced label's saves kept goes with it: all it held goes back to the
+    // system.
+    if (loaded) {
+        gone += m_fileBytes.Capacity();
+        ReleaseSaveRoom();
+    }
+    platform::ReturnFreedMemory(gone);
     // A save killed while it wrote the file in place may have left it cut short; the copy it
     // made of the label first is what the user needs then, whatever the read made of the file.
     const CString interrupted = InterruptedSaveNote(utf8Path);
@@ -477,9 +511,8 @@ size_t CTabrinoDoc::StoreRoom() const {
     // more, with room for some growth. The same room for the same label: a save after
     // another takes no new memory.
     constexpr size_t kBytesPerObject = 640;
-    size_t guess = (static_cast<size_t>(m_sides[0].GetSize()) + 2) * kBytesPerObject;
-    for (int i = 0; i < m_sides[0].GetSize(); ++i)
-        guess += m_sides[0].GetAt(i)->HeldBytes();
+    const size_t guess =
+        (static_cast<size_t>(m_sides[0].GetSize()) + 2) * kBytesPerObject + m_sides[0].GetObjectBytes();
     const size_t room = std::max(guess, m_lastStoredBytes);
     return std::min(room + room / 8, kMaxLabelFileBytes);
 }

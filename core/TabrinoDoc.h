@@ -110,6 +110,14 @@ public:
     void SetPathName(const CString &path);
     // Forgets the path: the document is untitled again.
     void ClearPathName();
+    // What the label holds: the objects of both sides, their undo steps and the room kept
+    // for the file's bytes.
+    size_t HeldBytes() const;
+    // New, after the editor has deleted the label's objects and undo steps; held is what the
+    // label held before (HeldBytes). The document forgets the label it had, its path and the
+    // room its saves kept for the file's bytes, and what the label held goes back to the
+    // system.
+    void ForgetLabel(size_t held);
     const CString &GetTitle() const { return m_title; }
     void SetTitle(const CString &title) { m_title = title; }
 
@@ -140,6 +148,8 @@ private:
     StoreOutcome Store(CArchive &archive, size_t limit, bool checkTexts, CString *refusal);
     // The room to reserve for the file's bytes.
     size_t StoreRoom() const;
+    // The room kept for the file's bytes goes back, with what it was sized from.
+    void ReleaseSaveRoom();
     void ShowMessage(const CString &text);
     // Asks before a read-only file is replaced; FALSE when it must not be.
     BOOL MayReplace(const CString &path, platform::WriteOptions &options);
@@ -150,9 +160,10 @@ private:
     CString m_pathName;
     CString m_title;
     std::function<void(const CString &path)> m_saved;
+    // The file's bytes as the last save of this label built them; the next save builds its
+    // bytes in the same memory, which a large label then need not take from the system
+    // again. They go with the label: New and Open give the room back.
     size_t m_lastStoredBytes = 0;
-    // The file's bytes as the last save built them; the next save builds its bytes in the
-    // same memory, which a large label then need not take from the system again.
     CArchive m_fileBytes;
 };
 

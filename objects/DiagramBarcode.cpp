@@ -36,6 +36,13 @@ int GeometryRotation(int rotation) {
     return rotation >= 0 && rotation <= 3 ? rotation : 0;
 }
 
+// An edge length away from from, cut where a label's coordinates end (never before from):
+// a frame the page gives an object reads back from the file as it was.
+double FarEdge(double from, double length) {
+    constexpr double bound = core::kMaxEdgePixels;
+    return std::max(from, std::min(from + length, bound));
+}
+
 CString TempBitmapPath() {
     return CString(platform::TempFile(platform::kTempBarcodeBmp));
 }
@@ -313,6 +320,14 @@ BOOL CDiagramBarcode::FromLine(const CString &line) {
     // Built into this machine's temporary bitmap when first shown.
     m_bitmapFile.Empty();
     RequestSymbol();
+    // Read as the page shows it: a frame with no height (a damaged line, or one whose edges
+    // lie at or past the bound of a label's coordinates) takes the height the page gives it,
+    // so that painting changes nothing and a save writes what the next open shows. Only such
+    // a frame has its symbol made now.
+    if (GetTop() == GetBottom()) {
+        const CRect frame = GetRect();
+        SettleFrame(frame.left == frame.right && frame.top == frame.bottom);
+    }
     return TRUE;
 }
 
@@ -333,11 +348,22 @@ void CDiagramBarcode::FitToImage() {
     const double left = GetLeft(), top = GetTop();
     if (GeometryRotation(m_props.rotation) % 2 == 0) {
         if (GetTop() == GetBottom())
-            SetBottom(top + h / 2);
-        SetRight(left + w / 2);
+            SetBottom(FarEdge(top, h / 2));
+        SetRight(FarEdge(left, w / 2));
     } else {
-        SetBottom(top + (w > h ? w / 2 : h / 2));
+        SetBottom(FarEdge(top, w > h ? w / 2 : h / 2));
     }
+}
+
+bool CDiagramBarcode::SettleFrame(bool placedWithAClick) {
+    if (placedWithAClick) {
+        const double left = GetLeft(), top = GetTop();
+        SetRect(left, top, FarEdge(left, kPlacedWidth), FarEdge(top, kPlacedHeight));
+    }
+    if (!IsBitmapReady())
+        return false;
+    FitToImage();
+    return true;
 }
 
 void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
@@ -345,17 +371,13 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
     const LOGPEN oldPen = dc->SelectPen(GetOutlinePen());
     const bool printing = dc->IsPrinting() || IsDirectMode(mode);
 
-    if (IsBitmapReady()) {
+    // The object takes its size from the symbol before anything is drawn, and the bars are
+    // drawn in that size: the frame and the handles, drawn from the object's own rectangle,
+    // then cover the bars from the first paint. A barcode placed with a click takes the
+    // placing height and the symbol's length at once.
+    const bool placedWithAClick = rect.left == rect.right && rect.top == rect.bottom;
+    if (SettleFrame(placedWithAClick)) {
         const CString display = GetDisplayText();
-        // The object takes its size from the symbol before anything is drawn, and the bars
-        // are drawn in that size: the frame and the handles, drawn from the object's own
-        // rectangle, then cover the bars from the first paint. A barcode placed with a
-        // click takes the placing height and the symbol's length at once.
-        if (rect.left == rect.right && rect.top == rect.bottom) {
-            const double left = GetLeft(), top = GetTop();
-            SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
-        }
-        FitToImage();
         rect = ZoomedRect(GetZoom());
         const int rot = GeometryRotation(m_props.rotation);
         const objects::Symbology *facts = objects::FindSymbology(m_props.symbology);
@@ -436,11 +458,8 @@ void CDiagramBarcode::Draw(CDC *dc, int mode, CRect rect) {
         // Data its symbology cannot carry builds no symbol. The object still shows where it
         // stands, with the frame it has (an outline or not) and the placeholder of an object
         // without a picture, so it can be found, selected and mended.
-        if (rect.left == rect.right && rect.top == rect.bottom) {
-            const double left = GetLeft(), top = GetTop();
-            SetRect(left, top, left + kPlacedWidth, top + kPlacedHeight);
+        if (placedWithAClick)
             rect = ZoomedRect(GetZoom());
-        }
         dc->SelectPen(GetLinePen());
         DrawImagePlaceholder(dc, rect);
         if (IsDirectMode(mode))

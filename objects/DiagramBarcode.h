@@ -104,6 +104,10 @@ private:
     // first needed (into the bitmap file it had, or this machine's temporary one).
     void RequestSymbol();
     void EnsureSymbol() const;
+    // The frame as the page shows the object: one placed with a click takes the placing
+    // size, and with a symbol its length follows the symbol, as does its height where it has
+    // none; each far edge stops where a label's coordinates end. True when there is a symbol.
+    bool SettleFrame(bool placedWithAClick);
     void FitToImage();
     void SendPrinterCommand(int mode, const CRect &bars);
 

@@ -220,20 +220,15 @@ BOOL CDiagramQRCode::FromLine(const CString &line) {
     if (!objects::ReadObjectLine(*this, line, QRCodeObjectTail))
         return FALSE;
     // Read as the page shows it, however often it is painted: a frame that is not square
-    // (a label written elsewhere, a damaged one) is made square, and one that is left with no
-    // size takes the symbol's, as the paints would do one after the other. So painting
-    // changes nothing, and a save writes what the next open shows. Only such a frame needs
-    // the symbol made now; without a symbol the page shows the placeholder in the frame as
-    // it is.
-    const CRect frame = GetRect();
-    if (frame.Width() != frame.Height() || frame.Width() == 0) {
-        if (IsBitmapReady()) {
-            SquareFrame();
-            const CRect square = GetRect();
-            if (square.Width() == 0 && square.Height() == 0)
-                FrameToSymbol();
-        }
-    }
+    // (a label written elsewhere, a damaged one, or one square in inches that the pixels
+    // round apart) is made square, and one that is left with no size takes the symbol's, as
+    // the paints would do one after the other. So painting changes nothing, and a save
+    // writes what the next open shows. Squaring needs no symbol; only a frame with no size
+    // has the symbol made now (without one it keeps no size and shows the placeholder).
+    SquareFrame();
+    const CRect square = GetRect();
+    if (square.Width() == 0 && square.Height() == 0 && IsBitmapReady())
+        FrameToSymbol();
     return TRUE;
 }
 
@@ -254,6 +249,11 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
     // fixed in the dialog shows its symbol at the next paint.
     BuildBitmap(CString(SymbolPath().c_str()));
 
+    const bool printing = dc->IsPrinting() || IsDirectMode(mode);
+    // On the page a QR code is square, to its shorter side, with its symbol or without.
+    if (!printing)
+        SquareFrame();
+
     if (!IsBitmapReady()) {
         DrawImagePlaceholder(dc, rect);
         dc->SelectPen(oldPen);
@@ -267,12 +267,11 @@ void CDiagramQRCode::Draw(CDC *dc, int mode, CRect rect) {
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
 
-    if (dc->IsPrinting() || IsDirectMode(mode)) {
+    if (printing) {
         PrintSymbol(dc, mode, rect);
         return;
     }
 
-    SquareFrame();
     // Placed with a click: the symbol's own side, where it was placed.
     if (rect.left == rect.right && rect.top == rect.bottom)
         FrameToSymbol();

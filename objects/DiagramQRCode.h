@@ -1,7 +1,8 @@
 // CDiagramQRCode: the label object that shows a QR code. Its symbol comes from the QR
 // library, which writes it as a picture into the temporary folder; the object keeps the
 // symbol it loaded, rebuilt only when the content or a setting changed, and made only when it
-// is first needed: making, reading or copying an object encodes nothing and touches no file. On the label
+// is first needed: making or copying an object encodes nothing and touches no file, nor does
+// reading one, but for a frame read with no size, which takes the symbol's. On the label
 // printer it prints as the printer's own QR command, so the printer builds the symbol and fills in its field
 // codes.
 #pragma once
@@ -108,7 +109,8 @@ private:
         bool operator==(const BuildKey &) const = default;
     };
     BuildKey KeyFor(const std::string &content) const;
-    // On screen a QR code is square, to its shorter side, from its own top-left corner.
+    // On screen a QR code is square, to its shorter side, from its own top-left corner, with
+    // its symbol or without.
     void SquareFrame();
     // The frame takes the symbol's own size, from its top-left corner.
     void FrameToSymbol();

@@ -377,9 +377,12 @@ void CTabrinoView::OnFileNew() {
         return;
     m_editor.SetRedraw(TRUE);
     m_editor.RedrawWindow();
-    m_editor.DeleteAll();
-    // A new label has no file yet: Save must ask for a path, never overwrite the last one.
-    doc->ClearPathName();
+    // The old label goes whole, with its undo steps and the room its saves kept: what it
+    // held goes with it. A new label has no file yet: Save must ask for a path, never
+    // overwrite the last one.
+    const size_t held = doc->HeldBytes();
+    m_editor.DeleteLabel();
+    doc->ForgetLabel(held);
     if (m_titleChanged)
         m_titleChanged();
 
@@ -391,7 +394,7 @@ void CTabrinoView::OnFileNew() {
     g_screenDpi = ScreenDpi();
     SetPaperMm(mm->cx, mm->cy);
     m_editor.RedrawWindow();
-    m_editor.DeleteAll();
+    m_editor.DeleteLabel();
 }
 
 void CTabrinoView::InsertObject(UINT commandId) {

@@ -5,7 +5,9 @@
 // the click alone), and from File > Exit to the end of the process (exit_s). The goal for
 // each label: the menu answers within a second of the window, and Exit ends the program
 // within a second as well; the labels of long texts (every text far wider than the page)
-// also paint within a second. A small label shows what the program itself takes.
+// also paint within a second. A small label shows what the program itself takes. And what
+// the program holds in memory around the largest label opened, saved and left by Ctrl+N,
+// round after round (OpenSaveNew).
 //
 // Run under a display of its own: xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" app_program_bench
 #include <benchmark/benchmark.h>
@@ -16,14 +18,18 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +88,19 @@ void WriteLongTexts235(const fs::path &p) {
 }
 void WriteLongTexts1000(const fs::path &p) {
     std::ofstream(p, std::ios::binary) << fixtures::LongTextLabelBytes(1000, 16000);
+}
+// 2,000 QR codes whose frames are not square (0.8 x 0.6 in), as a label written elsewhere may
+// hold them: the open squares them without making their symbols.
+void WriteQRCodes2000(const fs::path &p) {
+    LabelWriter w(p);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = (i % 40) * 0.9, y = (i / 40) * 0.7;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "qrcode:%f,%f,%f,%f,QR %d,,0,QR %d,1,0,0,1,0.010417,1,2,2,2,0,0,0,3;", x, y, x + 0.8,
+                      y + 0.6, i, i);
+        w.Line(line);
+    }
 }
 // For comparison: a label as labels are, ten texts.
 void WriteSmallLabel(const fs::path &p) {
@@ -202,6 +221,16 @@ public:
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
     }
+    // A key with a modifier held (Control_L, Alt_L).
+    void Chord(KeySym modifier, KeySym sym, Window focus = 0) {
+        if (focus)
+            Focus(focus);
+        const KeyCode mod = XKeysymToKeycode(m_display, modifier);
+        XTestFakeKeyEvent(m_display, mod, True, CurrentTime);
+        Key(sym);
+        XTestFakeKeyEvent(m_display, mod, False, CurrentTime);
+        XFlush(m_display);
+    }
 
 private:
     // The display server may still be letting go of the program a run before ended: a
@@ -257,7 +286,10 @@ private:
 // temporary folder; everything is removed at the end, the program ended if it still runs.
 class ProgramRun {
 public:
-    explicit ProgramRun(const std::function<void(const fs::path &)> &write) {
+    // The program starts on the label, or with the label as the first of its recent files.
+    enum class Label { Opened, Recent };
+    explicit ProgramRun(const std::function<void(const fs::path &)> &write, Label label = Label::Opened)
+        : m_open(label == Label::Opened) {
         const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
         std::string pattern = (base / "tabrino-program-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -265,11 +297,22 @@ public:
         m_dir = pattern;
         m_label = m_dir / "label.LID";
         write(m_label);
+        if (!m_open) {
+            fs::create_directory(m_dir / "config");
+            std::ofstream(m_dir / "config" / "Tabrino.profile")
+                << "[Recent File List]\nFile1=" << m_label.string() << "\n";
+        }
     }
+    const fs::path &LabelPath() const { return m_label; }
     ~ProgramRun() {
+        // Ended as a logout ends it, so that it takes its temporary folder along; killed when
+        // it does not end.
         if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
+            ::kill(m_pid, SIGTERM);
+            if (!WaitFor([this] { return Ended(); }, std::chrono::seconds(10))) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, nullptr, 0);
+            }
         }
         std::error_code ec;
         if (!m_dir.empty())
@@ -287,7 +330,10 @@ public:
             std::freopen("/dev/null", "w", stdout);
             if (!std::getenv("TABRINO_BENCH_STDERR"))
                 std::freopen("/dev/null", "w", stderr);
-            ::execl(TABRINO_PROGRAM, TABRINO_PROGRAM, label.c_str(), static_cast<char *>(nullptr));
+            if (m_open)
+                ::execl(TABRINO_PROGRAM, TABRINO_PROGRAM, label.c_str(), static_cast<char *>(nullptr));
+            else
+                ::execl(TABRINO_PROGRAM, TABRINO_PROGRAM, static_cast<char *>(nullptr));
             ::_exit(127);
         }
         return m_pid > 0;
@@ -305,6 +351,7 @@ public:
 
 private:
     fs::path m_dir, m_label;
+    bool m_open = true;
     pid_t m_pid = 0;
 };
 
@@ -400,6 +447,155 @@ void OpenPaintMenuExit(benchmark::State &state, void (*write)(const fs::path &),
     }
 }
 
+// What the process holds (its resident set), in MB; 0 once it has gone.
+double ResidentMB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// The resident set once the program has done with what it was asked: the same to within
+// half a MB over half a second.
+double SettledResidentMB(pid_t pid) {
+    double last = ResidentMB(pid);
+    int steady = 0;
+    WaitFor(
+        [&] {
+            const double now = ResidentMB(pid);
+            steady = std::abs(now - last) < 0.5 ? steady + 1 : 0;
+            last = now;
+            return steady >= 5;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100));
+    return last;
+}
+
+ino_t InodeOf(const fs::path &path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The memory a label takes goes with it: the program started without a label (before_MB),
+// the largest label opened from the File menu's recent files (opened_MB), saved with Ctrl+S
+// (saved_MB), and Ctrl+N with the paper dialog's OK (new_MB); then that many rounds more of
+// open, save, new (rounds_new_MB after the last). Goal: new_MB and rounds_new_MB about
+// before_MB. The label's own memory is reported as opened_MB - before_MB.
+void OpenSaveNewRounds(benchmark::State &state, void (*write)(const fs::path &)) {
+    Screen screen;
+    if (!screen) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const int rounds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ProgramRun run(write, ProgramRun::Label::Recent);
+        const auto start = Clock::now();
+        if (!run.Start()) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        Window main = 0;
+        auto titled = [&](const std::string &title) {
+            return WaitFor(
+                [&] {
+                    main = 0;
+                    for (Window w : screen.WindowsOf(run.Pid()))
+                        if (screen.Title(w).find("Label Form Editor") != std::string::npos)
+                            main = w;
+                    return main && screen.Title(main).rfind(title, 0) == 0;
+                },
+                std::chrono::seconds(60));
+        };
+        // A window of the program other than the main one, by its title as X names it.
+        auto otherWindow = [&](const std::string &title) {
+            Window found = 0;
+            WaitFor(
+                [&] {
+                    for (Window w : screen.WindowsOf(run.Pid()))
+                        if (w != main && screen.Title(w) == title && screen.Geometry(w).width > 100)
+                            found = w;
+                    return found != 0;
+                },
+                std::chrono::seconds(60));
+            return found;
+        };
+        if (!titled("Untitled") ||
+            !WaitFor([&] { return screen.ShowsPage(main); }, std::chrono::seconds(60))) {
+            state.SkipWithError("no main window within 60 s");
+            return;
+        }
+        const double before = SettledResidentMB(run.Pid());
+        double opened = 0, saved = 0, renewed = 0;
+        for (int round = 0; round <= rounds; ++round) {
+            // File, then its first recent file.
+            const std::set<Window> popUps = screen.PopUps();
+            screen.Chord(XK_Alt_L, XK_f, main);
+            if (!WaitFor([&] { return screen.PopUps() != popUps; }, std::chrono::seconds(60))) {
+                state.SkipWithError("Alt+F showed no menu");
+                return;
+            }
+            screen.Key(XK_1);
+            // A label left changed by New is not saved: No, the first of the question's three
+            // buttons along its foot, is clicked (again, while the box is still coming up)
+            // until the label is open.
+            WaitFor(
+                [&] {
+                    for (Window w : screen.WindowsOf(run.Pid()))
+                        if (screen.Title(w) == "Tabrino" && screen.Geometry(w).width > 100) {
+                            const XWindowAttributes box = screen.Geometry(w);
+                            screen.Click(box.x + box.width / 6, box.y + box.height - 14);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        }
+                    return main && screen.Title(main).rfind("label.LID", 0) == 0;
+                },
+                std::chrono::seconds(60), std::chrono::milliseconds(50));
+            if (!titled("label.LID")) {
+                state.SkipWithError("the label did not open from the recent files");
+                return;
+            }
+            WaitFor([&] { return screen.ShowsPage(main); }, std::chrono::seconds(60));
+            if (round == 0)
+                opened = SettledResidentMB(run.Pid());
+            const ino_t inode = InodeOf(run.LabelPath());
+            screen.Chord(XK_Control_L, XK_s, main);
+            if (!WaitFor([&] { return InodeOf(run.LabelPath()) != inode; }, std::chrono::seconds(60))) {
+                state.SkipWithError("Ctrl+S wrote no file within 60 s");
+                return;
+            }
+            if (round == 0)
+                saved = SettledResidentMB(run.Pid());
+            screen.Chord(XK_Control_L, XK_n, main);
+            // The paper dialog (its Korean title is not one the X name carries).
+            const Window paper = otherWindow("");
+            if (!paper) {
+                state.SkipWithError("Ctrl+N showed no paper dialog");
+                return;
+            }
+            screen.Key(XK_Return, paper);
+            if (!titled("Untitled")) {
+                state.SkipWithError("Ctrl+N left the label's name");
+                return;
+            }
+            WaitFor([&] { return screen.WindowsOf(run.Pid()).size() == 1; }, std::chrono::seconds(60));
+            if (round == 0)
+                renewed = SettledResidentMB(run.Pid());
+        }
+        const double last = SettledResidentMB(run.Pid());
+        state.SetIterationTime(Seconds(Clock::now() - start));
+        state.counters["before_MB"] = before;
+        state.counters["opened_MB"] = opened;
+        state.counters["saved_MB"] = saved;
+        state.counters["new_MB"] = renewed;
+        state.counters["rounds_new_MB"] = last;
+    }
+}
+
+void BM_LongTexts235OpenSaveNew(benchmark::State &state) {
+    OpenSaveNewRounds(state, &WriteLongTexts235);
+}
+
 void BM_SmallLabel(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteSmallLabel, false);
 }
@@ -413,6 +609,10 @@ void BM_Text15MCharsCutTo65536(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongText, true);
 }
 
+void BM_QRCodes2000(benchmark::State &state) {
+    OpenPaintMenuExit(state, &WriteQRCodes2000, false);
+}
+
 void BM_LongTexts235(benchmark::State &state) {
     OpenPaintMenuExit(state, &WriteLongTexts235, false);
 }
@@ -424,8 +624,15 @@ BENCHMARK(BM_SmallLabel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecon
 BENCHMARK(BM_LineBreaksCutTo65536Chars)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OneLetterTexts2000KeptOf300k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Text15MCharsCutTo65536)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_QRCodes2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts235)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LongTexts1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongTexts235OpenSaveNew)
+    ->ArgName("rounds")
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "objects/DiagramRect.h"
 #include "objects/DiagramText.h"
 #include "objects/LabelObjects.h"
+#include "platform/TextCodec.h"
 #include "tests/support/LongTextLabel.h"
 #include "tests/support/PictureFixtures.h"
 #include "tests/support/SilentPrompt.h"
@@ -122,6 +124,32 @@ void OpenLabel(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * Objects(state));
 }
 BENCHMARK(OpenLabel)->ArgName("objects")->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
+
+// A label of QR codes whose frames are not square (0.8 x 0.6 in, as a label written elsewhere
+// may hold them): an open squares each frame without making its symbol, so it costs what an
+// open of as many other objects costs (the symbols are made when the page shows them).
+void OpenQRCodeLabel(benchmark::State &state) {
+    objects::RegisterLabelObjectTypes();
+    g_screenDpi = 96;
+    TempDir folder;
+    std::string text = "Tabrino_Format_Version:1.00\r\npaper:295,378;\r\n";
+    for (int i = 0; i < Objects(state); ++i) {
+        const double x = (i % 40) * 0.9, y = (i / 40) * 0.7;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "qrcode:%f,%f,%f,%f,QR %d,,0,QR %d,1,0,0,1,0.010417,1,2,2,2,0,0,0,3;\r\n", x, y,
+                      x + 0.8, y + 0.6, i, i);
+        text += line;
+    }
+    const CString path(folder.File("qrcodes.LID", platform::WideToUtf16Le(CString(text).str())));
+    support::SilentPrompt prompt;
+    CTabrinoDoc doc(&prompt);
+    for (auto _ : state)
+        if (!doc.OnOpenDocument(path) || doc.GetSide(0).GetSize() != Objects(state))
+            state.SkipWithError("open failed");
+    state.SetItemsProcessed(state.iterations() * Objects(state));
+}
+BENCHMARK(OpenQRCodeLabel)->ArgName("objects")->Arg(core::kMaxLabelObjects)->Unit(benchmark::kMillisecond);
 
 void UndoSnapshotOfLabel(benchmark::State &state) {
     Label label(Objects(state));

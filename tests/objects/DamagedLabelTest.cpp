@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "RecordingQREncoder.h"
 #include "core/TabrinoDoc.h"
 #include "objects/DiagramQRCode.h"
 #include "objects/DiagramRect.h"
@@ -348,8 +349,11 @@ TEST_F(DamagedLabel, TheMeasuredSizeIsTheWrittenSize) {
 // A damaged QR code frame (a fuzzed label had one a pixel wide and none high) opens as the
 // page shows it however often it is painted: square, to its shorter side, and with the
 // symbol's own size where that leaves nothing. Painting then moves no edge, and the first
-// save writes what the next open shows: open, save, open, save gives the same bytes.
+// save writes what the next open shows: open, save, open, save gives the same bytes. Only a
+// frame with no size has its symbol made at the open: squaring takes none, so a label of many
+// QR codes opens as fast as one of other objects.
 TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
+    RecordingQREncoder encoder;
     CDiagramQRCode reference;
     reference.SetData(L"QR");
     ASSERT_TRUE(reference.IsBitmapReady());
@@ -360,15 +364,20 @@ TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
         const wchar_t *frame; // left, top, right, bottom in inches (96 pixels an inch)
         const wchar_t *data;
         CRect opened;
+        bool symbolAtOpen;
     } cases[] = {
-        {"a pixel wide, none high", L"0.500000,0.500000,0.510417,0.500000", L"QR", symbol},
-        {"none wide, a pixel high", L"0.500000,0.500000,0.500000,0.510417", L"QR", symbol},
-        {"no size at all", L"0.500000,0.500000,0.500000,0.500000", L"QR", symbol},
-        {"wider than high", L"0.500000,0.500000,1.541667,1.125000", L"QR", CRect(48, 48, 108, 108)},
-        {"a pixel square", L"0.500000,0.500000,0.510417,0.510417", L"QR", CRect(48, 48, 49, 49)},
-        // Without a symbol the page shows the placeholder in the frame as it is.
-        {"no content to make a symbol of", L"0.500000,0.500000,0.510417,0.500000", L"",
-         CRect(48, 48, 49, 48)},
+        // clang-format off
+        {"a pixel wide, none high", L"0.500000,0.500000,0.510417,0.500000", L"QR", symbol, true},
+        {"none wide, a pixel high", L"0.500000,0.500000,0.500000,0.510417", L"QR", symbol, true},
+        {"no size at all", L"0.500000,0.500000,0.500000,0.500000", L"QR", symbol, true},
+        {"wider than high", L"0.500000,0.500000,1.541667,1.125000", L"QR", CRect(48, 48, 108, 108), false},
+        {"square in inches, 76 x 77 pixels", L"0.006000,0.500000,0.806000,1.300000", L"QR", CRect(1, 48, 77, 124), false},
+        {"a pixel square", L"0.500000,0.500000,0.510417,0.510417", L"QR", CRect(48, 48, 49, 49), false},
+        // Without a symbol the page shows the placeholder in the square frame; one that is
+        // left with no size keeps none.
+        {"no content, wider than high", L"0.500000,0.500000,1.541667,1.125000", L"", CRect(48, 48, 108, 108), false},
+        {"no content, a pixel wide", L"0.500000,0.500000,0.510417,0.500000", L"", CRect(48, 48, 48, 48), false},
+        // clang-format on
     };
     const std::filesystem::path path = dir / "saved.LID";
     for (const Case &c : cases) {
@@ -377,7 +386,9 @@ TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
                                   L",1,0,0,1,0.010417,1,2,2,2,0,0,0,3;\r\n";
         std::string saved[2];
         for (std::string &bytes : saved) {
+            encoder.calls.clear();
             ASSERT_TRUE(&bytes == &saved[0] ? Open(kHead + line) : Open(saved[0]));
+            EXPECT_EQ(encoder.calls.size(), &bytes == &saved[0] && c.symbolAtOpen ? 1u : 0u);
             EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
             ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
             EXPECT_EQ(Object(0)->GetRect(), c.opened);
@@ -390,6 +401,77 @@ TEST_F(DamagedLabel, AQRCodeFrameOpensAsThePageShowsItSoThatSavesAgree) {
             bytes = doc.StoreToBytes();
         }
         EXPECT_EQ(saved[1], saved[0]);
+    }
+}
+
+// A damaged barcode line at the bound of a label's coordinates (100,000 pixels), or with no
+// height: the open reads its frame as the page shows it, each edge within the bound, so that
+// painting changes neither its height nor its place and the first save writes what the next
+// open shows: open, paint, save, open, save gives the same bytes twice.
+TEST_F(DamagedLabel, ABarcodeAtTheCoordinateBoundOpensAsThePageShowsItSoThatSavesAgree) {
+    constexpr int bound = core::kMaxEdgePixels;
+    const struct Case {
+        const char *what;
+        const wchar_t *frame; // left, top, right, bottom in inches (96 pixels an inch)
+        int rotation;
+        const wchar_t *data; // Code 39
+    } cases[] = {
+        // clang-format off
+        {"top and bottom past the bound", L"10.000000,1042.000000,11.802083,1043.000000", 0, L"0123456789"},
+        {"bottom past the bound", L"10.000000,1041.500000,11.802083,1043.000000", 0, L"0123456789"},
+        {"bars from the bound on", L"1041.000000,10.000000,1043.000000,10.400000", 0, L"0123456789"},
+        {"upside down, past the bound", L"1041.500000,1042.000000,1043.000000,1042.000000", 2, L"0123456789"},
+        {"no height, far from the bound", L"10.000000,10.000000,11.802083,10.000000", 0, L"0123456789"},
+        {"turned, top past the bound", L"10.000000,1042.000000,11.000000,1043.000000", 1, L"0123456789"},
+        {"turned, bars running past the bound", L"10.000000,1041.600000,11.625000,1041.900000", 3, L"0123456789"},
+        {"a point past the bound", L"1042.000000,1042.000000,1042.000000,1042.000000", 0, L"0123456789"},
+        {"a point past the bound, data that makes no symbol", L"1042.000000,1042.000000,1042.000000,1042.000000", 0, L"abc"},
+        {"a point below the bound, data that makes no symbol", L"1041.500000,1041.500000,1041.500000,1041.500000", 0, L"abc"},
+        // clang-format on
+    };
+    auto within = [](const CRect &r) {
+        return r.left >= -bound && r.top >= -bound && r.right <= bound && r.bottom <= bound &&
+               r.left <= r.right && r.top <= r.bottom;
+    };
+    // Along the bars' height: top and bottom of an upright or upside-down barcode, left and
+    // right of a turned one.
+    auto height = [](const CRect &r, int rotation) {
+        return rotation % 2 == 0 ? std::make_pair(r.top, r.bottom) : std::make_pair(r.left, r.right);
+    };
+    const std::filesystem::path path = dir / "saved.LID";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring line =
+            std::wstring(L"barcode:") + c.frame + L",,,0,4," + c.data +
+            L",0,0,1,0.010417,15,Arial,0,0,0,1,0,0,2.000000,1,C\\colon\\TBTEMP\\tempbar.bmp," +
+            std::to_wstring(c.rotation) + L",1,0;\r\n";
+        ASSERT_TRUE(Open(kHead + line));
+        ASSERT_EQ(doc.GetSide(0).GetSize(), 1);
+        const CRect opened = Object(0)->GetRect();
+        EXPECT_TRUE(within(opened)) << opened.left << "," << opened.top << "," << opened.right << ","
+                                    << opened.bottom;
+        // Shown as the program shows it, at two zooms.
+        for (double zoom : {1.0, 2.0}) {
+            platform::RecordingDC dc;
+            Object(0)->DrawZoomed(&dc, OUTPUT_SCREEN, zoom);
+        }
+        const CRect shown = Object(0)->GetRect();
+        EXPECT_TRUE(within(shown)) << shown.left << "," << shown.top << "," << shown.right << ","
+                                   << shown.bottom;
+        EXPECT_EQ(height(shown, c.rotation), height(opened, c.rotation)) << "the paint changed the height";
+        EXPECT_EQ(std::make_pair(shown.left, shown.top), std::make_pair(opened.left, opened.top));
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path.string())));
+        const std::string saved = doc.StoreToBytes();
+
+        // The next open shows what the save wrote, and saving it again writes the same.
+        ASSERT_TRUE(Open(saved));
+        EXPECT_EQ(Object(0)->GetRect(), shown);
+        ASSERT_TRUE(doc.OnSaveDocument(CString(path.string())));
+        EXPECT_TRUE(doc.StoreToBytes() == saved) << "the second save wrote other bytes";
+        platform::RecordingDC dc;
+        Object(0)->DrawZoomed(&dc, OUTPUT_SCREEN, 1.0);
+        EXPECT_EQ(Object(0)->GetRect(), shown);
+        EXPECT_TRUE(prompt.messages.empty()) << LastMessage().ToUtf8();
     }
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "ObjectTestSupport.h"
+#include "RecordingQREncoder.h"
 #include "objects/DiagramQRCode.h"
-#include "objects/QREncoder.h"
 #include "peers/QrReader.h"
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
@@ -18,22 +18,6 @@
 using platform::DrawKind;
 
 namespace {
-
-// The library itself, with every call written down.
-struct RecordingEncoder : objects::QREncoder {
-    struct Call {
-        std::string content, path;
-        std::vector<int> args;
-    };
-    std::vector<Call> calls;
-    RecordingEncoder() { objects::SetQREncoder(this); }
-    ~RecordingEncoder() override { objects::SetQREncoder(nullptr); }
-    int Encode(const char *content, const char *path, int a3, int a4, int a5, int a6, int a7, int a8, int a9,
-               int a10, int a11, int a12) override {
-        calls.push_back({content, path, {a3, a4, a5, a6, a7, a8, a9, a10, a11, a12}});
-        return objects::LibraryQREncoder().Encode(content, path, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12);
-    }
-};
 
 class QRCode : public ObjectTest {
 protected:
@@ -53,7 +37,7 @@ protected:
         return texts.size() == 1 && texts[0].text == CString(L"이미지") &&
                dc.CallsOf(DrawKind::StretchImage).empty();
     }
-    RecordingEncoder encoder;
+    RecordingQREncoder encoder;
 };
 
 TEST_F(QRCode, ANewObjectAsksForItsSymbolOnceWithTheTwelveArgumentsWhenItIsFirstNeeded) {
@@ -173,6 +157,13 @@ TEST_F(QRCode, PlacedObjectsKeepTheirCornerAndBecomeSquare) {
     platform::RecordingDC dc;
     Paint(dragged, dc);
     EXPECT_EQ(CRect(30, 40, 90, 100), dragged.GetRect());
+    // Without a symbol too: the placeholder stands in a square, as an open reads the frame.
+    CDiagramQRCode empty;
+    empty.SetData(L"");
+    empty.SetRect(CRect(30, 40, 130, 100));
+    Paint(empty, dc);
+    EXPECT_FALSE(empty.IsBitmapReady());
+    EXPECT_EQ(CRect(30, 40, 90, 100), empty.GetRect());
 
     CDiagramQRCode clicked;
     clicked.SetRect(CRect(30, 40, 30, 40));

@@ -101,6 +101,7 @@ const TypeCase kTypes[] = {
      [] { return new CDiagramQRCode; },
      [](CDiagramEntity &e, const std::filesystem::path &) {
          auto &q = As<CDiagramQRCode>(e);
+         q.SetRect(20, 30, 80, 90); // square, as the page shows a QR code and an open reads it
          q.SetData(L"QR, 12:34");
          q.SetFixedRatio(FALSE);
          q.SetLocked(TRUE);
